@@ -1,0 +1,223 @@
+#include "engine/File.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+std::atomic<unsigned> g_temp_counter{0};
+
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
+
+void Fail(const std::string& what, const std::string& path, const std::string& reason) {
+    Debug::LogError("File." + what + ": " + path + ": " + reason);
+}
+
+// Reads the whole file; on failure sets reason and returns false.
+bool ReadFile(const std::string& path, std::string& out, std::string& reason) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        reason = ErrnoText(errno);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        reason = "is a directory";
+        return false;
+    }
+    std::string data;
+    if (st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            reason = ErrnoText(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        data.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    out = std::move(data);
+    return true;
+}
+
+bool WriteAll(int fd, const char* data, size_t size, std::string& reason) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            reason = ErrnoText(errno);
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Temporary file beside the target, flushed, then renamed over it.
+bool WriteAtomically(const std::string& what, const std::string& path, const char* data, size_t size) {
+    if (path.empty()) {
+        Fail(what, path, "empty path");
+        return false;
+    }
+    fs::path target(path);
+    std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(g_temp_counter++);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Fail(what, path, ErrnoText(errno));
+        return false;
+    }
+    std::string reason;
+    bool ok = WriteAll(fd, data, size, reason);
+    if (ok && ::fsync(fd) != 0) {
+        reason = ErrnoText(errno);
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        reason = ErrnoText(errno);
+        ok = false;
+    }
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        reason = ErrnoText(errno);
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        Fail(what, path, reason);
+        return false;
+    }
+    // Make the rename itself durable; not every file system allows syncing a directory.
+    std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool File::Exists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+bool File::ReadAllText(const std::string& path, std::string& out) {
+    std::string reason;
+    if (!ReadFile(path, out, reason)) {
+        Fail("ReadAllText", path, reason);
+        return false;
+    }
+    return true;
+}
+
+bool File::ReadAllBytes(const std::string& path, std::vector<uint8_t>& out) {
+    std::string data, reason;
+    if (!ReadFile(path, data, reason)) {
+        Fail("ReadAllBytes", path, reason);
+        return false;
+    }
+    out.assign(data.begin(), data.end());
+    return true;
+}
+
+bool File::WriteAllText(const std::string& path, const std::string& text) {
+    return WriteAtomically("WriteAllText", path, text.data(), text.size());
+}
+
+bool File::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    return WriteAtomically("WriteAllBytes", path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+bool File::Copy(const std::string& src, const std::string& dst, bool overwrite) {
+    std::string data, reason;
+    if (!ReadFile(src, data, reason)) {
+        Fail("Copy", src, reason);
+        return false;
+    }
+    std::error_code ec;
+    if (!overwrite && fs::exists(fs::symlink_status(dst, ec))) {
+        Fail("Copy", dst, "destination exists");
+        return false;
+    }
+    return WriteAtomically("Copy", dst, data.data(), data.size());
+}
+
+bool File::Delete(const std::string& path) {
+    std::error_code ec;
+    auto st = fs::symlink_status(path, ec);
+    if (!fs::exists(st)) return true;
+    if (fs::is_directory(st)) {
+        Fail("Delete", path, "is a directory");
+        return false;
+    }
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        Fail("Delete", path, ErrnoText(errno));
+        return false;
+    }
+    return true;
+}
+
+bool File::DirectoryExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+bool File::CreateDirectory(const std::string& path) {
+    if (path.empty()) {
+        Fail("CreateDirectory", path, "empty path");
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    std::error_code ec2;
+    if (fs::is_directory(path, ec2)) return true;
+    Fail("CreateDirectory", path, ec ? ec.message() : "not a directory");
+    return false;
+}
+
+bool StreamingAssets::Read(const std::string& relativeOrUrl, std::vector<uint8_t>& out, std::string& error) {
+    std::string path = relativeOrUrl;
+    if (path.rfind("file://", 0) == 0) path = path.substr(7);
+    fs::path root = fs::absolute(fs::path(Application::streamingAssetsPath())).lexically_normal();
+    fs::path p(path);
+    fs::path full = (p.is_absolute() ? p : root / p).lexically_normal();
+    // Keep reads inside the streaming folder.
+    auto rel = full.lexically_relative(root);
+    if (path.empty() || rel.empty() || *rel.begin() == "..") {
+        error = "not a streaming asset: " + relativeOrUrl;
+        return false;
+    }
+    std::string data, reason;
+    if (!ReadFile(full.string(), data, reason)) {
+        error = "cannot read " + full.string() + ": " + reason;
+        return false;
+    }
+    out.assign(data.begin(), data.end());
+    error.clear();
+    return true;
+}
+
+}  // namespace engine

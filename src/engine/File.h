@@ -1,0 +1,37 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes. A write goes to a temporary file next to the target,
+// is flushed to disk and then renamed over the target, so a reader sees either the old or the new content.
+// Failures return false and log one error line; nothing throws.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class File {
+public:
+    // True for an existing regular file (or a link to one).
+    static bool Exists(const std::string& path);
+    static bool ReadAllText(const std::string& path, std::string& out);
+    static bool ReadAllBytes(const std::string& path, std::vector<uint8_t>& out);
+    // The parent folder must exist.
+    static bool WriteAllText(const std::string& path, const std::string& text);
+    static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+    // Fails when dst exists and overwrite is false.
+    static bool Copy(const std::string& src, const std::string& dst, bool overwrite);
+    // True when no file is left at path (also when there was none).
+    static bool Delete(const std::string& path);
+    static bool DirectoryExists(const std::string& path);
+    // Creates missing parents too; true when the folder exists afterwards.
+    static bool CreateDirectory(const std::string& path);
+};
+
+class StreamingAssets {
+public:
+    // Reads a file under Application::streamingAssetsPath(). Accepts a path relative to that folder, an
+    // absolute path inside it, or either form behind a "file://" prefix. On failure returns false with a
+    // readable error.
+    static bool Read(const std::string& relativeOrUrl, std::vector<uint8_t>& out, std::string& error);
+};
+
+}  // namespace engine

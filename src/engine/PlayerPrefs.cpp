@@ -1,0 +1,222 @@
+#include "engine/PlayerPrefs.h"
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <variant>
+
+#include "engine/Application.h"
+#include "engine/File.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+// File form: {"<key>": {"int": 3}, "<key>": {"float": 0.5}, "<key>": {"string": "text"}, ...}
+// A float that is not finite is stored as the text "nan", "inf" or "-inf".
+
+namespace {
+
+using Value = std::variant<int, float, std::string>;
+
+struct PrefsState {
+    bool loaded = false;
+    std::string folder;  // the persistent folder the values belong to
+    std::map<std::string, Value> values;
+    bool dirty = false;  // changed since the last successful save
+};
+
+std::mutex g_mutex;
+PrefsState g_prefs;
+
+std::string PrefsPath(const std::string& folder) {
+    return folder + "/prefs.json";
+}
+
+nlohmann::json FloatToJson(float f) {
+    if (std::isnan(f)) return "nan";
+    if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
+    return static_cast<double>(f);
+}
+
+bool FloatFromJson(const nlohmann::json& j, float& out) {
+    if (j.is_number()) {
+        out = j.get<float>();
+        return true;
+    }
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        if (s == "nan")
+            out = std::numeric_limits<float>::quiet_NaN();
+        else if (s == "inf")
+            out = std::numeric_limits<float>::infinity();
+        else if (s == "-inf")
+            out = -std::numeric_limits<float>::infinity();
+        else
+            return false;
+        return true;
+    }
+    return false;
+}
+
+bool EntryFromJson(const nlohmann::json& j, Value& out) {
+    if (!j.is_object() || j.size() != 1) return false;
+    auto it = j.begin();
+    if (it.key() == "int" && it->is_number_integer()) {
+        auto v = it->get<int64_t>();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+        out = static_cast<int>(v);
+        return true;
+    }
+    if (it.key() == "float") {
+        float f = 0;
+        if (!FloatFromJson(*it, f)) return false;
+        out = f;
+        return true;
+    }
+    if (it.key() == "string" && it->is_string()) {
+        out = it->get<std::string>();
+        return true;
+    }
+    return false;
+}
+
+void LoadLocked(const std::string& folder) {
+    g_prefs.values.clear();
+    g_prefs.loaded = true;
+    g_prefs.folder = folder;
+    g_prefs.dirty = false;
+    std::string path = PrefsPath(folder);
+    if (!File::Exists(path)) return;
+    std::string text;
+    if (!File::ReadAllText(path, text)) {
+        Debug::LogError("PlayerPrefs: cannot read " + path + "; starting with empty preferences");
+        return;
+    }
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Debug::LogError("PlayerPrefs: damaged file " + path + "; starting with empty preferences");
+        return;
+    }
+    size_t skipped = 0;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        Value v;
+        if (EntryFromJson(*it, v))
+            g_prefs.values[it.key()] = std::move(v);
+        else
+            ++skipped;
+    }
+    if (skipped > 0)
+        Debug::LogError("PlayerPrefs: ignored " + std::to_string(skipped) + " malformed entries in " + path);
+}
+
+void EnsureLoadedLocked() {
+    std::string folder = Application::persistentDataPath();
+    if (!g_prefs.loaded || g_prefs.folder != folder) LoadLocked(folder);
+}
+
+void SaveLocked() {
+    if (!g_prefs.dirty) return;
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : g_prefs.values) {
+        if (auto* i = std::get_if<int>(&value))
+            doc[key] = {{"int", *i}};
+        else if (auto* f = std::get_if<float>(&value))
+            doc[key] = {{"float", FloatToJson(*f)}};
+        else
+            doc[key] = {{"string", std::get<std::string>(value)}};
+    }
+    // Invalid UTF-8 in a key or text is stored with replacement characters rather than failing the save.
+    std::string text = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+    if (!File::CreateDirectory(g_prefs.folder)) return;
+    if (File::WriteAllText(PrefsPath(g_prefs.folder), text)) g_prefs.dirty = false;
+}
+
+void SetLocked(const std::string& key, Value value) {
+    EnsureLoadedLocked();
+    g_prefs.values[key] = std::move(value);
+    g_prefs.dirty = true;
+    SaveLocked();
+}
+
+template <typename T>
+T GetLocked(const std::string& key, const T& defaultValue) {
+    EnsureLoadedLocked();
+    auto it = g_prefs.values.find(key);
+    if (it == g_prefs.values.end()) return defaultValue;
+    if (auto* v = std::get_if<T>(&it->second)) return *v;
+    return defaultValue;
+}
+
+}  // namespace
+
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    std::lock_guard lock(g_mutex);
+    SetLocked(key, value);
+}
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+    std::lock_guard lock(g_mutex);
+    return GetLocked<int>(key, defaultValue);
+}
+
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    std::lock_guard lock(g_mutex);
+    SetLocked(key, value);
+}
+
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+    std::lock_guard lock(g_mutex);
+    return GetLocked<float>(key, defaultValue);
+}
+
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    std::lock_guard lock(g_mutex);
+    SetLocked(key, value);
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    std::lock_guard lock(g_mutex);
+    return GetLocked<std::string>(key, defaultValue);
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) {
+    std::lock_guard lock(g_mutex);
+    EnsureLoadedLocked();
+    return g_prefs.values.count(key) > 0;
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    std::lock_guard lock(g_mutex);
+    EnsureLoadedLocked();
+    if (g_prefs.values.erase(key) == 0) return;
+    g_prefs.dirty = true;
+    SaveLocked();
+}
+
+void PlayerPrefs::DeleteAll() {
+    std::lock_guard lock(g_mutex);
+    EnsureLoadedLocked();
+    g_prefs.values.clear();
+    g_prefs.dirty = true;
+    SaveLocked();
+}
+
+void PlayerPrefs::Save() {
+    std::lock_guard lock(g_mutex);
+    EnsureLoadedLocked();
+    SaveLocked();
+}
+
+void PlayerPrefs::ReloadForTests() {
+    std::lock_guard lock(g_mutex);
+    g_prefs = PrefsState{};
+}
+
+void PlayerPrefs::ResetForTests() {
+    std::lock_guard lock(g_mutex);
+    g_prefs = PrefsState{};
+}
+
+}  // namespace engine

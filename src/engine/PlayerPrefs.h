@@ -1,0 +1,28 @@
+#pragma once
+// Typed key-value preferences kept in persistentDataPath()/"prefs.json". Loaded on first use (and again after
+// the persistent folder changes); every Set/Delete writes the whole file at once. A key has one type: reading
+// it as another type gives the default.
+#include <string>
+
+namespace engine {
+
+class PlayerPrefs {
+public:
+    static void SetInt(const std::string& key, int value);
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static void SetFloat(const std::string& key, float value);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static void SetString(const std::string& key, const std::string& value);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    // Writes unsaved changes (normally none: every change is saved at once; a failed save is retried here).
+    static void Save();
+
+    // Forget the in-memory state; the next call loads the file again.
+    static void ReloadForTests();
+    static void ResetForTests();
+};
+
+}  // namespace engine
