@@ -1,0 +1,697 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+namespace {
+
+struct DelayedCall {
+    Handle<MonoBehaviour> owner;
+    std::string name;
+    double due;
+    float rate;  // > 0: repeating
+    std::function<void()> call;
+    bool cancelled = false;
+};
+
+struct DelayedDestroy {
+    Object* obj;
+    std::weak_ptr<detail::LifeToken> token;
+    double due;
+};
+
+struct QueuedDestroy {
+    Object* obj;
+    std::weak_ptr<detail::LifeToken> token;
+};
+
+struct System {
+    int id;
+    SystemPhase phase;
+    std::function<void()> step;
+};
+
+struct State {
+    std::vector<std::unique_ptr<GameObject>> roots;
+    std::vector<MonoBehaviour*> behaviours;  // registry; null where destroyed
+    size_t live_behaviours = 0;
+    std::vector<MonoBehaviour*> pending_start;
+    std::vector<std::shared_ptr<Coroutine>> routines;
+    std::vector<DelayedCall> delayed_calls;
+    std::vector<QueuedDestroy> destroy_queue;
+    std::vector<DelayedDestroy> delayed_destroys;
+    std::vector<System> systems;
+    std::vector<std::function<void()>> reset_hooks;
+    std::vector<GameObject*> constructing;
+    int next_system_id = 1;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+std::atomic<int> g_next_instance_id{1};
+
+bool InsideConstruction(const GameObject* go) {
+    auto& roots = S().constructing;
+    if (roots.empty()) return false;
+    for (const GameObject* g = go; g; g = g->parent())
+        if (std::find(roots.begin(), roots.end(), g) != roots.end()) return true;
+    return false;
+}
+
+void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (int i = 0; i < go->childCount(); ++i) CollectSubtree(go->child(i), out);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Time
+
+void Time::Reset() {
+    delta_ = unscaled_delta_ = time_ = unscaled_time_ = 0;
+    realtime_ = 0;
+    time_scale_ = 1;
+    frame_count_ = 0;
+}
+
+void Time::Advance(float unscaledDelta) {
+    if (unscaledDelta < 0) unscaledDelta = 0;
+    unscaled_delta_ = unscaledDelta;
+    delta_ = unscaledDelta * time_scale_;
+    time_ += delta_;
+    unscaled_time_ += unscaledDelta;
+    realtime_ += unscaledDelta;
+    ++frame_count_;
+}
+
+// ---------------------------------------------------------------- Object
+
+Object::Object() : instance_id_(g_next_instance_id++), token_(std::make_shared<detail::LifeToken>()) {}
+
+Object::~Object() { token_->alive = false; }
+
+void Object::Destroy(Object* obj, float delay) { Engine::RequestDestroy(obj, delay); }
+void Object::DestroyImmediate(Object* obj) { Engine::DestroyImmediate(obj); }
+
+void Object::DontDestroyOnLoad(Object* obj) {
+    if (!obj) return;
+    GameObject* go = dynamic_cast<GameObject*>(obj);
+    if (!go)
+        if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
+    if (!go) return;
+    while (go->parent()) go = go->parent();
+    go->survives_scene_change_ = true;
+}
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject* GameObject::Create(const std::string& name, Transform* parent) {
+    std::unique_ptr<GameObject> go(new GameObject());
+    go->SetName(name);
+    auto t = std::make_unique<Transform>();
+    t->game_object_ = go.get();
+    go->components_.push_back(std::move(t));
+    return Engine::AdoptRoot(std::move(go), parent ? parent->gameObject() : nullptr);
+}
+
+GameObject::~GameObject() = default;
+
+Transform* GameObject::transform() const { return static_cast<Transform*>(components_[0].get()); }
+
+GameObject* GameObject::child(int index) const {
+    if (index < 0 || index >= static_cast<int>(children_.size())) return nullptr;
+    return children_[index].get();
+}
+
+void GameObject::DestroyNow() {}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    component->game_object_ = this;
+    components_.push_back(std::move(component));
+}
+
+void GameObject::OnComponentAdded(Component* component) {
+    auto* b = dynamic_cast<MonoBehaviour*>(component);
+    if (!b) return;
+    Engine::RegisterBehaviour(b);
+    if (active_in_hierarchy_ && !InsideConstruction(this)) Engine::Wake(b);
+}
+
+void GameObject::SetActive(bool active) {
+    if (active_self_ == active) return;
+    active_self_ = active;
+    RefreshActive(parent_ ? parent_->active_in_hierarchy_ : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+    bool now = parentActive && active_self_;
+    if (now != active_in_hierarchy_) {
+        active_in_hierarchy_ = now;
+        std::vector<MonoBehaviour*> behaviours;
+        for (auto& c : components_)
+            if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) behaviours.push_back(b);
+        for (auto* b : behaviours) {
+            if (!b->IsAlive() || active_in_hierarchy_ != now) continue;
+            if (now) {
+                if (!InsideConstruction(this)) Engine::Wake(b);
+            } else {
+                Engine::DisableBehaviour(b);
+            }
+        }
+    }
+    std::vector<GameObject*> kids;
+    for (auto& c : children_) kids.push_back(c.get());
+    for (auto* k : kids)
+        if (k->parent_ == this) k->RefreshActive(active_in_hierarchy_);
+}
+
+GameObject* GameObject::Find(const std::string& name) {
+    std::function<GameObject*(GameObject*)> search = [&](GameObject* go) -> GameObject* {
+        if (!go->IsAlive() || !go->active_in_hierarchy_) return nullptr;
+        if (go->name() == name) return go;
+        for (auto& c : go->children_)
+            if (auto* found = search(c.get())) return found;
+        return nullptr;
+    };
+    for (auto& r : S().roots)
+        if (auto* found = search(r.get())) return found;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- LayerMask
+
+namespace {
+std::vector<std::string>& LayerNames() {
+    static std::vector<std::string> names = [] {
+        std::vector<std::string> n(32);
+        n[0] = "Default";
+        n[1] = "TransparentFX";
+        n[2] = "Ignore Raycast";
+        n[4] = "Water";
+        n[5] = "UI";
+        n[8] = "Target";
+        n[9] = "shop1";
+        n[10] = "shop2";
+        return n;
+    }();
+    return names;
+}
+}  // namespace
+
+int LayerMask::NameToLayer(const std::string& name) {
+    auto& names = LayerNames();
+    for (int i = 0; i < 32; ++i)
+        if (!names[i].empty() && names[i] == name) return i;
+    return -1;
+}
+std::string LayerMask::LayerToName(int layer) {
+    if (layer < 0 || layer >= 32) return "";
+    return LayerNames()[layer];
+}
+int LayerMask::GetMask(const std::string& name) {
+    int l = NameToLayer(name);
+    return l < 0 ? 0 : (1 << l);
+}
+void LayerMask::Define(int layer, const std::string& name) {
+    if (layer >= 0 && layer < 32) LayerNames()[layer] = name;
+}
+
+// ---------------------------------------------------------------- Component
+
+Transform* Component::transform() const { return game_object_ ? game_object_->transform() : nullptr; }
+const std::string& Component::name() const { return game_object_->name(); }
+void Component::SetName(const std::string& name) { game_object_->SetName(name); }
+bool Component::CompareTag(const std::string& tag) const { return game_object_->CompareTag(tag); }
+void Component::DestroyNow() {}
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    auto* b = dynamic_cast<MonoBehaviour*>(this);
+    if (!b || !IsAlive() || !gameObject()->activeInHierarchy()) return;
+    if (enabled)
+        Engine::EnableBehaviour(b);
+    else
+        Engine::DisableBehaviour(b);
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject() && gameObject()->activeInHierarchy();
+}
+
+MonoBehaviour::~MonoBehaviour() = default;
+
+std::shared_ptr<Coroutine> MonoBehaviour::StartCoroutine(Routine routine) {
+    return Engine::StartCoroutine(this, std::move(routine));
+}
+void MonoBehaviour::StopCoroutine(const std::shared_ptr<Coroutine>& c) { Engine::StopCoroutine(this, c); }
+void MonoBehaviour::StopAllCoroutines() { Engine::StopAllCoroutines(this); }
+void MonoBehaviour::Invoke(const std::string& method, float delay, std::function<void()> call) {
+    Engine::AddDelayedCall(this, method, delay, 0, std::move(call));
+}
+void MonoBehaviour::InvokeRepeating(const std::string& method, float delay, float rate,
+                                    std::function<void()> call) {
+    Engine::AddDelayedCall(this, method, delay, rate, std::move(call));
+}
+void MonoBehaviour::CancelInvoke(const std::string& method) { Engine::CancelDelayedCalls(this, &method); }
+void MonoBehaviour::CancelInvoke() { Engine::CancelDelayedCalls(this, nullptr); }
+bool MonoBehaviour::IsInvoking(const std::string& method) const { return Engine::HasDelayedCall(this, &method); }
+bool MonoBehaviour::IsInvoking() const { return Engine::HasDelayedCall(this, nullptr); }
+
+// ---------------------------------------------------------------- Engine: scene
+
+void Engine::LogException(const char* where, const char* what) {
+    Debug::LogError(std::string("Exception in ") + where + ": " + what);
+}
+
+std::vector<std::unique_ptr<GameObject>>& Engine::SiblingsOf(GameObject* go) {
+    return go->parent_ ? go->parent_->children_ : S().roots;
+}
+
+GameObject* Engine::AdoptRoot(std::unique_ptr<GameObject> go, GameObject* parent) {
+    GameObject* raw = go.get();
+    raw->parent_ = parent;
+    raw->active_in_hierarchy_ = raw->active_self_ && (!parent || parent->active_in_hierarchy_);
+    if (parent)
+        parent->children_.push_back(std::move(go));
+    else
+        S().roots.push_back(std::move(go));
+    return raw;
+}
+
+void Engine::Reparent(GameObject* go, GameObject* newParent) {
+    auto& from = SiblingsOf(go);
+    auto it = std::find_if(from.begin(), from.end(), [go](auto& p) { return p.get() == go; });
+    if (it == from.end()) return;
+    std::unique_ptr<GameObject> moving = std::move(*it);
+    from.erase(it);
+    go->parent_ = newParent;
+    if (newParent)
+        newParent->children_.push_back(std::move(moving));
+    else
+        S().roots.push_back(std::move(moving));
+    go->RefreshActive(newParent ? newParent->active_in_hierarchy_ : true);
+}
+
+std::vector<GameObject*> Engine::Roots() {
+    std::vector<GameObject*> out;
+    for (auto& r : S().roots) out.push_back(r.get());
+    return out;
+}
+
+size_t Engine::LiveBehaviourCount() { return S().live_behaviours; }
+size_t Engine::RoutineCount() {
+    size_t n = 0;
+    for (auto& c : S().routines)
+        if (c->IsRunning()) ++n;
+    return n;
+}
+
+Engine::ConstructionScope::ConstructionScope(GameObject* root) : root_(root) {
+    S().constructing.push_back(root);
+}
+
+Engine::ConstructionScope::~ConstructionScope() {
+    auto& c = S().constructing;
+    if (auto it = std::find(c.rbegin(), c.rend(), root_); it != c.rend()) c.erase(std::next(it).base());
+    if (!root_ || !root_->IsAlive() || InsideConstruction(root_)) return;
+    std::vector<GameObject*> all;
+    CollectSubtree(root_, all);
+    for (auto* go : all) {
+        if (!go->IsAlive() || !go->activeInHierarchy()) continue;
+        std::vector<MonoBehaviour*> behaviours;
+        for (auto& comp : go->components_)
+            if (auto* b = dynamic_cast<MonoBehaviour*>(comp.get())) behaviours.push_back(b);
+        for (auto* b : behaviours)
+            if (b->IsAlive() && go->activeInHierarchy()) Wake(b);
+    }
+}
+
+bool Engine::IsConstructing() { return !S().constructing.empty(); }
+
+// ---------------------------------------------------------------- Engine: behaviours
+
+void Engine::RegisterBehaviour(MonoBehaviour* b) {
+    auto& s = S();
+    b->registry_index_ = static_cast<int>(s.behaviours.size());
+    s.behaviours.push_back(b);
+    s.pending_start.push_back(b);
+    ++s.live_behaviours;
+}
+
+void Engine::Wake(MonoBehaviour* b) {
+    if (!b->awoken_) {
+        b->awoken_ = true;
+        Guard("Awake", [b] { b->Awake(); });
+    }
+    if (b->IsAlive() && b->enabled() && b->gameObject()->activeInHierarchy()) EnableBehaviour(b);
+}
+
+void Engine::EnableBehaviour(MonoBehaviour* b) {
+    if (!b->awoken_) {
+        Wake(b);
+        return;
+    }
+    if (b->enabled_called_) return;
+    b->enabled_called_ = true;
+    Guard("OnEnable", [b] { b->OnEnable(); });
+}
+
+void Engine::DisableBehaviour(MonoBehaviour* b) {
+    StopAllCoroutines(b);
+    if (!b->enabled_called_) return;
+    b->enabled_called_ = false;
+    Guard("OnDisable", [b] { b->OnDisable(); });
+}
+
+// ---------------------------------------------------------------- Engine: destroy
+
+void Engine::RequestDestroy(Object* obj, float delay) {
+    if (!obj || !obj->IsAlive()) return;
+    if (auto* t = dynamic_cast<Transform*>(obj)) {
+        // Like the engines we mirror: a transform goes only with its object.
+        Debug::LogWarning("Destroying a Transform is not allowed: " + t->name());
+        return;
+    }
+    if (delay > 0) {
+        S().delayed_destroys.push_back({obj, obj->Token(), static_cast<double>(Time::time()) + delay});
+        return;
+    }
+    // From now on handles to the object (and, for a scene object, its subtree) are empty.
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        std::vector<GameObject*> all;
+        CollectSubtree(go, all);
+        for (auto* g : all) {
+            g->MarkDead();
+            for (auto& c : g->components_) c->MarkDead();
+        }
+    } else {
+        obj->MarkDead();
+    }
+    S().destroy_queue.push_back({obj, obj->Token()});
+}
+
+void Engine::DestroyImmediate(Object* obj) {
+    if (!obj) return;
+    if (obj->IsAlive()) RequestDestroy(obj, 0);
+    auto& q = S().destroy_queue;
+    auto it = std::find_if(q.begin(), q.end(), [obj](auto& e) { return e.obj == obj; });
+    if (it == q.end()) return;
+    QueuedDestroy entry = *it;
+    q.erase(it);
+    if (entry.token.expired()) return;
+
+    auto& s = S();
+    auto retire = [&s](MonoBehaviour* b) {
+        if (b->enabled_called_) {
+            b->enabled_called_ = false;
+            Guard("OnDisable", [b] { b->OnDisable(); });
+        }
+        if (b->awoken_) Guard("OnDestroy", [b] { b->OnDestroy(); });
+        StopAllCoroutines(b);
+        CancelDelayedCalls(b, nullptr);
+        if (b->registry_index_ >= 0 && b->registry_index_ < static_cast<int>(s.behaviours.size())) {
+            s.behaviours[b->registry_index_] = nullptr;
+            b->registry_index_ = -1;
+            --s.live_behaviours;
+        }
+        std::erase(s.pending_start, b);
+    };
+
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        std::vector<GameObject*> all;
+        CollectSubtree(go, all);
+        std::vector<std::weak_ptr<detail::LifeToken>> tokens;
+        for (auto* g : all) {
+            std::vector<MonoBehaviour*> behaviours;
+            for (auto& c : g->components_)
+                if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) behaviours.push_back(b);
+            for (auto* b : behaviours) retire(b);
+        }
+        // OnDestroy may have moved the object; look it up where it is now.
+        auto& siblings = SiblingsOf(go);
+        auto pos = std::find_if(siblings.begin(), siblings.end(), [go](auto& p) { return p.get() == go; });
+        if (pos != siblings.end()) {
+            std::unique_ptr<GameObject> dying = std::move(*pos);
+            siblings.erase(pos);
+        }
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        if (auto* b = dynamic_cast<MonoBehaviour*>(c)) retire(b);
+        auto& comps = c->gameObject()->components_;
+        auto pos = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
+        if (pos != comps.end()) {
+            std::unique_ptr<Component> dying = std::move(*pos);
+            comps.erase(pos);
+        }
+    }
+}
+
+void Engine::ProcessDestroys() {
+    auto& s = S();
+    double now = Time::time();
+    std::vector<DelayedDestroy> due;
+    std::erase_if(s.delayed_destroys, [&](DelayedDestroy& d) {
+        if (d.token.expired()) return true;
+        if (d.due > now) return false;
+        due.push_back(d);
+        return true;
+    });
+    for (auto& d : due)
+        if (!d.token.expired()) RequestDestroy(d.obj, 0);
+
+    // OnDestroy may request further destroys; they are carried out in this same pass.
+    while (!s.destroy_queue.empty()) {
+        QueuedDestroy next = s.destroy_queue.front();
+        if (next.token.expired()) {
+            s.destroy_queue.erase(s.destroy_queue.begin());
+            continue;
+        }
+        DestroyImmediate(next.obj);
+    }
+    // Compact the registry when it has many holes.
+    if (s.behaviours.size() > 64 && s.live_behaviours * 2 < s.behaviours.size()) {
+        std::vector<MonoBehaviour*> live;
+        live.reserve(s.live_behaviours);
+        for (auto* b : s.behaviours)
+            if (b) {
+                b->registry_index_ = static_cast<int>(live.size());
+                live.push_back(b);
+            }
+        s.behaviours.swap(live);
+    }
+}
+
+void Engine::Reset() {
+    auto& s = S();
+    s.constructing.clear();
+    // Everything goes, survivors included.
+    for (int guard = 0; guard < 8 && !s.roots.empty(); ++guard) {
+        std::vector<GameObject*> roots;
+        for (auto& r : s.roots) roots.push_back(r.get());
+        for (auto* r : roots) RequestDestroy(r, 0);
+        ProcessDestroys();
+    }
+    s.roots.clear();
+    s.behaviours.clear();
+    s.live_behaviours = 0;
+    s.pending_start.clear();
+    s.routines.clear();
+    s.delayed_calls.clear();
+    s.destroy_queue.clear();
+    s.delayed_destroys.clear();
+    Time::Reset();
+    auto hooks = s.reset_hooks;
+    for (auto& h : hooks) Guard("reset hook", h);
+}
+
+void Engine::AddResetHook(std::function<void()> hook) { S().reset_hooks.push_back(std::move(hook)); }
+
+void Engine::LoadScene() {
+    for (auto* r : Roots())
+        if (!r->survivesSceneChange()) RequestDestroy(r, 0);
+}
+
+// ---------------------------------------------------------------- Engine: routines
+
+std::shared_ptr<Coroutine> Engine::StartCoroutine(MonoBehaviour* owner, Routine routine) {
+    auto c = std::make_shared<Coroutine>();
+    c->owner_ = owner;
+    if (!owner || !owner->IsAlive() || !owner->isActiveAndEnabled()) {
+        Debug::LogWarning("Coroutine couldn't be started because the component is inactive or destroyed");
+        c->finished_ = true;
+        return c;
+    }
+    c->routine_ = std::move(routine);
+    S().routines.push_back(c);
+    c->running_step_ = true;
+    bool more = false;
+    if (!Guard("coroutine", [&] { more = c->routine_.MoveNext(); })) more = false;
+    c->running_step_ = false;
+    if (!more) c->finished_ = true;
+    return c;
+}
+
+void Engine::StopCoroutine(MonoBehaviour* owner, const std::shared_ptr<Coroutine>& c) {
+    if (c && c->owner_.Raw() == owner) c->stopped_ = true;
+}
+
+void Engine::StopAllCoroutines(MonoBehaviour* owner) {
+    for (auto& c : S().routines)
+        if (c->owner_.Raw() == owner) c->stopped_ = true;
+}
+
+void Engine::RunRoutines(bool endOfFrame) {
+    auto& s = S();
+    size_t n = s.routines.size();
+    for (size_t i = 0; i < n && i < s.routines.size(); ++i) {
+        std::shared_ptr<Coroutine> c = s.routines[i];
+        if (!c->IsRunning() || c->running_step_) continue;
+        if (!c->owner_.Get()) {
+            c->stopped_ = true;
+            continue;
+        }
+        c->running_step_ = true;
+        bool more = false;
+        if (!Guard("coroutine", [&] { more = c->routine_.Tick(endOfFrame); })) more = false;
+        c->running_step_ = false;
+        if (!more) c->finished_ = true;
+    }
+    std::erase_if(s.routines, [](const std::shared_ptr<Coroutine>& c) {
+        if (c->IsRunning() || c->running_step_) return false;
+        c->routine_ = Routine();  // ends the routine's frame (its locals are destroyed)
+        return true;
+    });
+}
+
+// ---------------------------------------------------------------- Engine: delayed calls
+
+void Engine::AddDelayedCall(MonoBehaviour* owner, const std::string& name, float delay, float rate,
+                            std::function<void()> call) {
+    if (!owner || !owner->IsAlive() || !call) return;
+    S().delayed_calls.push_back(
+        {owner, name, static_cast<double>(Time::time()) + std::max(0.0f, delay), rate, std::move(call)});
+}
+
+void Engine::CancelDelayedCalls(MonoBehaviour* owner, const std::string* name) {
+    for (auto& d : S().delayed_calls)
+        if (d.owner.Raw() == owner && (!name || d.name == *name)) d.cancelled = true;
+}
+
+bool Engine::HasDelayedCall(const MonoBehaviour* owner, const std::string* name) {
+    for (auto& d : S().delayed_calls)
+        if (!d.cancelled && d.owner.Raw() == owner && (!name || d.name == *name)) return true;
+    return false;
+}
+
+void Engine::RunDelayedCalls() {
+    auto& s = S();
+    double now = Time::time();
+    size_t n = s.delayed_calls.size();
+    for (size_t i = 0; i < n && i < s.delayed_calls.size(); ++i) {
+        auto& d = s.delayed_calls[i];
+        if (d.cancelled) continue;
+        if (!d.owner.Get()) {
+            d.cancelled = true;
+            continue;
+        }
+        if (now + 1e-6 < d.due) continue;
+        if (d.rate > 0)
+            d.due += d.rate;
+        else
+            d.cancelled = true;
+        std::function<void()> call = d.call;  // the vector may grow during the call
+        Guard("Invoke", call);
+    }
+    std::erase_if(s.delayed_calls, [](const DelayedCall& d) { return d.cancelled; });
+}
+
+// ---------------------------------------------------------------- Engine: systems and the frame
+
+int Engine::AddSystem(SystemPhase phase, std::function<void()> step) {
+    int id = S().next_system_id++;
+    S().systems.push_back({id, phase, std::move(step)});
+    return id;
+}
+
+void Engine::RemoveSystem(int id) {
+    std::erase_if(S().systems, [id](const System& s) { return s.id == id; });
+}
+
+void Engine::RunSystems(SystemPhase phase) {
+    auto systems = S().systems;
+    for (auto& sys : systems)
+        if (sys.phase == phase) Guard("system", sys.step);
+}
+
+namespace {
+template <class F>
+void ForEachLive(F&& f) {
+    auto& list = S().behaviours;
+    size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        MonoBehaviour* b = list[i];
+        if (b && b->IsAlive() && b->isActiveAndEnabled()) f(b);
+    }
+}
+}  // namespace
+
+void Engine::SendApplicationFocus(bool hasFocus) {
+    ForEachLive([&](MonoBehaviour* b) { Guard("OnApplicationFocus", [&] { b->OnApplicationFocus(hasFocus); }); });
+}
+void Engine::SendApplicationPause(bool paused) {
+    ForEachLive([&](MonoBehaviour* b) { Guard("OnApplicationPause", [&] { b->OnApplicationPause(paused); }); });
+}
+void Engine::SendApplicationQuit() {
+    ForEachLive([&](MonoBehaviour* b) { Guard("OnApplicationQuit", [&] { b->OnApplicationQuit(); }); });
+}
+
+void Engine::Step(float unscaledDelta) {
+    auto& s = S();
+    Time::Advance(unscaledDelta);
+    RunSystems(SystemPhase::Input);
+    RunSystems(SystemPhase::Early);
+
+    // Start: components that existed when the frame began and are active.
+    std::vector<MonoBehaviour*> starting;
+    std::erase_if(s.pending_start, [&](MonoBehaviour* b) {
+        if (b->awoken_ && b->IsAlive() && b->isActiveAndEnabled()) {
+            starting.push_back(b);
+            return true;
+        }
+        return false;
+    });
+    for (auto* b : starting) {
+        if (!b->IsAlive() || b->started_) continue;
+        b->started_ = true;
+        Guard("Start", [b] { b->Start(); });
+    }
+
+    ForEachLive([](MonoBehaviour* b) {
+        if (b->started_) Guard("Update", [b] { b->Update(); });
+    });
+    RunRoutines(false);
+    RunDelayedCalls();
+    ForEachLive([](MonoBehaviour* b) {
+        if (b->started_) Guard("LateUpdate", [b] { b->LateUpdate(); });
+    });
+    RunSystems(SystemPhase::Tween);
+    RunRoutines(true);
+    ProcessDestroys();
+    RunSystems(SystemPhase::Render);
+}
+
+void Engine::RunFor(float seconds, float dt) {
+    if (dt <= 0) return;
+    int frames = static_cast<int>(seconds / dt + 0.5f);
+    for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#pragma once
+// Scene objects. A scene object owns its components and its children; the
+// scene owns the root objects. Every object has a Transform (its first component).
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Object.h"
+
+namespace engine {
+
+class Component;
+class MonoBehaviour;
+class Transform;
+
+// Named render/physics layers. A fixed table, extendable by Define.
+class LayerMask {
+public:
+    static int NameToLayer(const std::string& name);  // -1 when unknown
+    static std::string LayerToName(int layer);         // "" when unknown
+    static int GetMask(const std::string& name);       // 1 << layer, 0 when unknown
+    static void Define(int layer, const std::string& name);
+};
+
+class GameObject : public Object {
+public:
+    // Creates an active object under `parent` (a root of the scene when null), placed
+    // as its parent's last child, with a plain Transform.
+    static GameObject* Create(const std::string& name = "GameObject", Transform* parent = nullptr);
+    // The same with another transform type (the UI uses a rect transform).
+    template <class TTransform>
+    static GameObject* CreateWith(const std::string& name, Transform* parent = nullptr);
+
+    ~GameObject() override;
+
+    Transform* transform() const;
+
+    template <class T, class... Args> T* AddComponent(Args&&... args);
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    // Self, then parents upward; inactive objects are skipped unless asked for.
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    // Self and the subtree, depth-first in child order.
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    void SetActive(bool active);
+    bool activeSelf() const { return active_self_; }
+    bool activeInHierarchy() const { return active_in_hierarchy_; }
+
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+    const std::string& tag() const { return tag_; }
+    void SetTag(const std::string& tag) { tag_ = tag; }
+    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+
+    bool hideInHierarchy() const { return hide_in_hierarchy_; }
+    void SetHideInHierarchy(bool hide) { hide_in_hierarchy_ = hide; }
+    bool survivesSceneChange() const { return survives_scene_change_; }
+
+    // The first active object with this name, searching the scene depth-first.
+    static GameObject* Find(const std::string& name);
+
+    // Hierarchy (the Transform exposes the same with its usual names).
+    GameObject* parent() const { return parent_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    GameObject* child(int index) const;
+
+private:
+    friend class Engine;
+    friend class Transform;
+    friend class Component;
+    friend class Object;
+    GameObject() = default;
+    void DestroyNow() override;
+
+    void AttachComponent(std::unique_ptr<Component> component);
+    void OnComponentAdded(Component* component);
+    // Re-derives activeInHierarchy for this subtree and runs Awake/OnEnable/OnDisable.
+    void RefreshActive(bool parentActive);
+
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    GameObject* parent_ = nullptr;
+    bool active_self_ = true;
+    bool active_in_hierarchy_ = true;
+    bool hide_in_hierarchy_ = false;
+    bool survives_scene_change_ = false;
+    int layer_ = 0;
+    std::string tag_ = "Untagged";
+};
+
+}  // namespace engine
+
+#include "engine/Transform.h"
+
+namespace engine {
+
+template <class TTransform>
+GameObject* GameObject::CreateWith(const std::string& name, Transform* parent) {
+    static_assert(std::is_base_of_v<Transform, TTransform>);
+    auto* go = Create(name, parent);
+    go->components_[0] = std::make_unique<TTransform>();
+    go->components_[0]->game_object_ = go;
+    go->transform()->CopyPoseFrom(nullptr);
+    return go;
+}
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    AttachComponent(std::move(component));
+    OnComponentAdded(raw);
+    return raw;
+}
+
+template <class T> T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
+    return out;
+}
+
+template <class T> T* GameObject::GetComponentInParent(bool includeInactive) const {
+    for (const GameObject* go = this; go; go = go->parent_) {
+        if (!includeInactive && !go->active_in_hierarchy_) continue;
+        if (auto* t = go->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !active_in_hierarchy_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& c : children_)
+        if (auto* t = c->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !active_in_hierarchy_) return out;
+    for (auto* t : GetComponents<T>()) out.push_back(t);
+    for (auto& c : children_) {
+        auto sub = c->GetComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), sub.begin(), sub.end());
+    }
+    return out;
+}
+
+}  // namespace engine

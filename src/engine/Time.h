@@ -1,0 +1,33 @@
+#pragma once
+// Frame time as the game sees it. The engine's Step sets every value, so tests
+// and the headless driver control time completely.
+namespace engine {
+
+class Time {
+public:
+    static float deltaTime() { return delta_; }                    // scaled frame time
+    static float unscaledDeltaTime() { return unscaled_delta_; }
+    static float time() { return time_; }                          // scaled time since start
+    static float unscaledTime() { return unscaled_time_; }
+    static float realtimeSinceStartup() { return static_cast<float>(realtime_); }
+    static double realtimeSinceStartupAsDouble() { return realtime_; }
+    static float timeScale() { return time_scale_; }
+    static void SetTimeScale(float scale) { time_scale_ = scale < 0 ? 0 : scale; }
+    static int frameCount() { return frame_count_; }
+    static float fixedDeltaTime() { return 0.02f; }
+
+private:
+    friend class Engine;
+    static void Reset();
+    static void Advance(float unscaledDelta);
+
+    static inline float delta_ = 0;
+    static inline float unscaled_delta_ = 0;
+    static inline float time_ = 0;
+    static inline float unscaled_time_ = 0;
+    static inline double realtime_ = 0;
+    static inline float time_scale_ = 1;
+    static inline int frame_count_ = 0;
+};
+
+}  // namespace engine
