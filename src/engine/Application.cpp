@@ -35,6 +35,7 @@ struct AppState {
 };
 
 std::mutex g_mutex;
+std::mutex g_device_id_mutex;  // one generator of the id at a time
 AppState g_state;
 std::atomic<bool> g_quit{false};
 
@@ -153,7 +154,7 @@ std::string NewDeviceId() {
     std::random_device rd;
     static const char* hex = "0123456789abcdef";
     std::string id;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 4; ++i) {
         uint32_t word = rd();
         for (int n = 0; n < 4; ++n) {
             id += hex[(word >> 4) & 0xF];
@@ -247,6 +248,7 @@ std::string Application::identifier() {
 }
 
 std::string Application::deviceUniqueIdentifier() {
+    std::lock_guard generating(g_device_id_mutex);
     std::string folder = persistentDataPath();
     {
         std::lock_guard lock(g_mutex);

@@ -13,7 +13,8 @@ class Clock {
 public:
     static int64_t NowUnixMillis();  // UTC
     static int64_t NowUnixSeconds();
-    // Freeze the clock at a moment; it then moves only through Advance.
+    // Freeze the clock at a moment; it then moves only through Advance. Advance on the system clock freezes
+    // it at the current moment first.
     static void SetFake(int64_t unixMillis);
     static void Advance(int64_t ms);
     static bool IsFake();

@@ -20,7 +20,7 @@ public:
     // Writes unsaved changes (normally none: every change is saved at once; a failed save is retried here).
     static void Save();
 
-    // Forget the in-memory state; the next call loads the file again.
+    // Both forget the in-memory state (unsaved changes too); the next call loads the file again.
     static void ReloadForTests();
     static void ResetForTests();
 };

@@ -20,7 +20,7 @@ public:
 };
 
 // An independent generator for code that makes its own, usually clock-seeded: Knuth's subtractive method
-// with 55 lagged values, seeded from one int.
+// with 55 lagged values, seeded from one int, giving the C# runtime's seeded System.Random sequence.
 class SystemRandom {
 public:
     explicit SystemRandom(int seed);

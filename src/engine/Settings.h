@@ -8,7 +8,8 @@ namespace engine {
 
 class Settings {
 public:
-    // Replaces the file values; overrides stay. A missing file gives no values and a warning.
+    // Replaces the file values; overrides stay. False when the file is missing (a warning) or not a JSON
+    // object (an error); there are then no file values.
     static bool Load(const std::string& path);
     // "key=value"; false (and a warning) when there is no '=' or the key is empty.
     static bool ApplyOverride(const std::string& assignment);

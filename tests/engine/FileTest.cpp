@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Application.h"
+#include "engine/File.h"
+#include "engine/Log.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "engine_file_XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+        Application::ResetForTests();
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Slurp(const std::string& name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(FileTest, WritesReplaceContentAndLeaveNoTemporaryFiles) {
+    ASSERT_TRUE(File::WriteAllText(Path("a.txt"), "first version, rather long"));
+    ASSERT_TRUE(File::WriteAllText(Path("a.txt"), "second"));
+    EXPECT_EQ(Slurp("a.txt"), "second");
+
+    std::vector<uint8_t> bytes = {0, 1, 2, 255, 0, 42};
+    ASSERT_TRUE(File::WriteAllBytes(Path("b.bin"), bytes));
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(File::ReadAllBytes(Path("b.bin"), back));
+    EXPECT_EQ(back, bytes);
+
+    ASSERT_TRUE(File::WriteAllText(Path("empty.txt"), ""));
+    std::string text = "stale";
+    ASSERT_TRUE(File::ReadAllText(Path("empty.txt"), text));
+    EXPECT_EQ(text, "");
+
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"a.txt", "b.bin", "empty.txt"}));
+}
+
+TEST_F(FileTest, WriteUnderAFileUsedAsFolderFailsAndLogs) {
+    ASSERT_TRUE(File::WriteAllText(Path("blocker"), "keep me"));
+    LogCapture cap;
+    EXPECT_FALSE(File::WriteAllText(Path("blocker/inner.txt"), "x"));
+    EXPECT_FALSE(File::WriteAllBytes(Path("blocker/inner.bin"), {1, 2}));
+    EXPECT_EQ(cap.Count(LogLevel::Error), 2u);
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, Path("blocker/inner.txt")));
+    EXPECT_EQ(Slurp("blocker"), "keep me");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"blocker"});
+}
+
+TEST_F(FileTest, WriteThatFailsMidwayKeepsThePreviousContent) {
+    ASSERT_TRUE(File::WriteAllText(Path("save.json"), "old content"));
+
+    // A file-size limit makes the data write itself fail after the temporary file was created.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    LogCapture cap;
+    bool ok = File::WriteAllText(Path("save.json"), std::string(64 * 1024, 'n'));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(cap.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(Slurp("save.json"), "old content");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"save.json"});
+}
+
+TEST_F(FileTest, WriteOverAFolderFailsAndLeavesItAlone) {
+    ASSERT_TRUE(File::CreateDirectory(Path("folder/sub")));
+    LogCapture cap;
+    EXPECT_FALSE(File::WriteAllText(Path("folder"), "x"));
+    EXPECT_EQ(cap.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(File::DirectoryExists(Path("folder/sub")));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"folder"});
+}
+
+TEST_F(FileTest, ReadOfMissingFileFailsWithOneErrorAndKeepsOutput) {
+    LogCapture cap;
+    std::string text = "untouched";
+    std::vector<uint8_t> bytes = {7};
+    EXPECT_FALSE(File::ReadAllText(Path("missing.txt"), text));
+    EXPECT_FALSE(File::ReadAllBytes(Path("missing.txt"), bytes));
+    EXPECT_EQ(text, "untouched");
+    EXPECT_EQ(bytes, std::vector<uint8_t>{7});
+    EXPECT_EQ(cap.Count(LogLevel::Error), 2u);
+}
+
+TEST_F(FileTest, CopyHonoursOverwriteFlag) {
+    ASSERT_TRUE(File::WriteAllText(Path("src"), "new"));
+    ASSERT_TRUE(File::WriteAllText(Path("dst"), "old"));
+    {
+        LogCapture cap;
+        EXPECT_FALSE(File::Copy(Path("src"), Path("dst"), false));
+        EXPECT_EQ(cap.Count(LogLevel::Error), 1u);
+    }
+    EXPECT_EQ(Slurp("dst"), "old");
+    EXPECT_TRUE(File::Copy(Path("src"), Path("dst"), true));
+    EXPECT_EQ(Slurp("dst"), "new");
+    EXPECT_TRUE(File::Copy(Path("src"), Path("fresh"), false));
+    EXPECT_EQ(Slurp("fresh"), "new");
+    LogCapture cap;
+    EXPECT_FALSE(File::Copy(Path("nothing"), Path("other"), true));
+    EXPECT_FALSE(File::Exists(Path("other")));
+    EXPECT_EQ(cap.Count(LogLevel::Error), 1u);
+}
+
+TEST_F(FileTest, DeleteRemovesFilesAcceptsMissingAndRefusesFolders) {
+    ASSERT_TRUE(File::WriteAllText(Path("x"), "1"));
+    EXPECT_TRUE(File::Delete(Path("x")));
+    EXPECT_FALSE(File::Exists(Path("x")));
+    EXPECT_TRUE(File::Delete(Path("x")));
+    ASSERT_TRUE(File::CreateDirectory(Path("d")));
+    LogCapture cap;
+    EXPECT_FALSE(File::Delete(Path("d")));
+    EXPECT_TRUE(File::DirectoryExists(Path("d")));
+    EXPECT_EQ(cap.Count(LogLevel::Error), 1u);
+}
+
+TEST_F(FileTest, CreateDirectoryMakesParentsAndExistsTellsFilesFromFolders) {
+    EXPECT_TRUE(File::CreateDirectory(Path("a/b/c")));
+    EXPECT_TRUE(File::CreateDirectory(Path("a/b/c")));
+    EXPECT_TRUE(File::DirectoryExists(Path("a/b/c")));
+    EXPECT_FALSE(File::Exists(Path("a/b/c")));
+    ASSERT_TRUE(File::WriteAllText(Path("a/f"), "1"));
+    EXPECT_TRUE(File::Exists(Path("a/f")));
+    EXPECT_FALSE(File::DirectoryExists(Path("a/f")));
+    LogCapture cap;
+    EXPECT_FALSE(File::CreateDirectory(Path("a/f/g")));
+    EXPECT_EQ(cap.Count(LogLevel::Error), 1u);
+}
+
+TEST_F(FileTest, StreamingAssetsReadAcceptsRelativeAbsoluteAndFileUrl) {
+    ASSERT_TRUE(File::CreateDirectory(Path("stream/db")));
+    ASSERT_TRUE(File::WriteAllText(Path("stream/db/game.db"), "DB"));
+    ASSERT_TRUE(File::WriteAllText(Path("secret.txt"), "no"));
+    Application::SetStreamingAssetsPath(Path("stream"));
+
+    for (const std::string& name :
+         {std::string("db/game.db"), Path("stream/db/game.db"), "file://" + Path("stream/db/game.db")}) {
+        std::vector<uint8_t> out;
+        std::string error = "old";
+        EXPECT_TRUE(StreamingAssets::Read(name, out, error)) << name << ": " << error;
+        EXPECT_EQ(std::string(out.begin(), out.end()), "DB") << name;
+        EXPECT_EQ(error, "");
+    }
+    for (const std::string& name : {std::string("db/none.db"), std::string("../secret.txt"),
+                                    Path("secret.txt"), "file://" + Path("stream/../secret.txt")}) {
+        std::vector<uint8_t> out;
+        std::string error;
+        EXPECT_FALSE(StreamingAssets::Read(name, out, error)) << name;
+        EXPECT_FALSE(error.empty()) << name;
+        EXPECT_TRUE(out.empty()) << name;
+    }
+}
+
+}  // namespace

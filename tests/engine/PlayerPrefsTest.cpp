@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "engine_prefs_XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        // A folder that does not exist yet: the first save creates it.
+        Application::SetPersistentDataPath((dir_ / "data").string());
+        PlayerPrefs::ResetForTests();
+    }
+    void TearDown() override {
+        PlayerPrefs::ResetForTests();
+        Application::ResetForTests();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    fs::path PrefsFile() const { return dir_ / "data" / "prefs.json"; }
+    std::string Slurp() const {
+        std::ifstream in(PrefsFile(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void WriteRaw(const std::string& text) {
+        fs::create_directories(dir_ / "data");
+        std::ofstream(PrefsFile(), std::ios::binary) << text;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(PlayerPrefsTest, ValuesAreSavedAtOnceAndSurviveAReload) {
+    PlayerPrefs::SetInt("CURRENTBOW", 101);
+    ASSERT_TRUE(fs::exists(PrefsFile()));
+    PlayerPrefs::SetFloat("volume", 0.25f);
+    PlayerPrefs::SetString("language", "english");
+    PlayerPrefs::SetString("empty", "");
+    PlayerPrefs::SetInt("BONUS_TIME", -7);
+
+    PlayerPrefs::ReloadForTests();
+    EXPECT_EQ(PlayerPrefs::GetInt("CURRENTBOW"), 101);
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("volume"), 0.25f);
+    EXPECT_EQ(PlayerPrefs::GetString("language"), "english");
+    EXPECT_TRUE(PlayerPrefs::HasKey("empty"));
+    EXPECT_EQ(PlayerPrefs::GetString("empty", "dflt"), "");
+    EXPECT_EQ(PlayerPrefs::GetInt("BONUS_TIME"), -7);
+    EXPECT_EQ(fs::directory_iterator(dir_ / "data")->path().filename(), "prefs.json");
+}
+
+TEST_F(PlayerPrefsTest, ReadingAKeyAsAnotherTypeGivesTheDefault) {
+    PlayerPrefs::SetInt("n", 5);
+    PlayerPrefs::SetFloat("f", 1.5f);
+    PlayerPrefs::SetString("s", "12");
+
+    EXPECT_EQ(PlayerPrefs::GetString("n", "none"), "none");
+    EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("n", -1.0f), -1.0f);
+    EXPECT_EQ(PlayerPrefs::GetInt("f", 9), 9);
+    EXPECT_EQ(PlayerPrefs::GetInt("s", 3), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("missing", 4), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("missing"), 0);
+    EXPECT_FALSE(PlayerPrefs::HasKey("missing"));
+
+    // Setting another type replaces the value and its type.
+    PlayerPrefs::SetString("n", "five");
+    PlayerPrefs::ReloadForTests();
+    EXPECT_EQ(PlayerPrefs::GetInt("n", -1), -1);
+    EXPECT_EQ(PlayerPrefs::GetString("n"), "five");
+}
+
+TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAllAreSaved) {
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetInt("b", 2);
+    PlayerPrefs::DeleteKey("a");
+    PlayerPrefs::ReloadForTests();
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_EQ(PlayerPrefs::GetInt("b"), 2);
+
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::ReloadForTests();
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+    PlayerPrefs::SetInt("c", 3);
+    PlayerPrefs::ReloadForTests();
+    EXPECT_EQ(PlayerPrefs::GetInt("c"), 3);
+}
+
+TEST_F(PlayerPrefsTest, DamagedFileGivesDefaultsOneErrorAndStaysUntilTheNextSet) {
+    for (const std::string& damaged :
+         {std::string("{\"a\": {\"int\": 1"), std::string("[1,2]"), std::string("\x00\x01garbage", 9)}) {
+        WriteRaw(damaged);
+        PlayerPrefs::ReloadForTests();
+        LogCapture cap;
+        EXPECT_EQ(PlayerPrefs::GetInt("a", 42), 42);
+        EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+        EXPECT_EQ(PlayerPrefs::GetString("b", "d"), "d");
+        PlayerPrefs::Save();
+        EXPECT_EQ(cap.Count(LogLevel::Error), 1u);
+        EXPECT_EQ(Slurp(), damaged);
+
+        PlayerPrefs::SetInt("fresh", 1);
+        PlayerPrefs::ReloadForTests();
+        EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
+        EXPECT_EQ(cap.Count(LogLevel::Error), 1u);
+    }
+}
+
+TEST_F(PlayerPrefsTest, MalformedEntriesAreDroppedAndTheRestKept) {
+    WriteRaw(
+        R"({"ok": {"int": 7}, "big": {"int": 99999999999}, "odd": {"bool": true}, "txt": {"string": 5}})");
+    LogCapture cap;
+    EXPECT_EQ(PlayerPrefs::GetInt("ok"), 7);
+    EXPECT_FALSE(PlayerPrefs::HasKey("big"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("odd"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("txt"));
+    EXPECT_EQ(cap.Count(LogLevel::Error), 1u);
+}
+
+TEST_F(PlayerPrefsTest, UnusualValuesSaveAndReload) {
+    PlayerPrefs::SetFloat("nan", std::nanf(""));
+    PlayerPrefs::SetFloat("inf", -INFINITY);
+    PlayerPrefs::SetInt("min", INT32_MIN);
+    PlayerPrefs::SetString("utf8", "\xE4\xB8\xAD\xE6\x96\x87 \"quoted\"\n");
+    PlayerPrefs::SetString("broken",
+                           "a\xFF"
+                           "b");  // not UTF-8: kept with a replacement character
+    PlayerPrefs::ReloadForTests();
+    EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
+    EXPECT_EQ(PlayerPrefs::GetFloat("inf"), -INFINITY);
+    EXPECT_EQ(PlayerPrefs::GetInt("min"), INT32_MIN);
+    EXPECT_EQ(PlayerPrefs::GetString("utf8"), "\xE4\xB8\xAD\xE6\x96\x87 \"quoted\"\n");
+    EXPECT_EQ(PlayerPrefs::GetString("broken"),
+              "a\xEF\xBF\xBD"
+              "b");
+    EXPECT_TRUE(nlohmann::json::accept(Slurp()));
+}
+
+TEST_F(PlayerPrefsTest, ChangingThePersistentFolderSwitchesStores) {
+    PlayerPrefs::SetInt("k", 1);
+    Application::SetPersistentDataPath((dir_ / "other").string());
+    EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+    PlayerPrefs::SetInt("k", 2);
+    Application::SetPersistentDataPath((dir_ / "data").string());
+    EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
+}
+
+TEST_F(PlayerPrefsTest, FailedSaveIsRetriedBySave) {
+    // A file in place of the persistent folder makes the save fail.
+    std::ofstream(dir_ / "data") << "x";
+    LogCapture cap;
+    PlayerPrefs::SetInt("k", 5);
+    EXPECT_GE(cap.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(PlayerPrefs::GetInt("k"), 5);
+
+    fs::remove(dir_ / "data");
+    PlayerPrefs::Save();
+    PlayerPrefs::ReloadForTests();
+    EXPECT_EQ(PlayerPrefs::GetInt("k"), 5);
+}
+
+}  // namespace
