@@ -213,7 +213,9 @@ bool ReadFloat(const JsonValue& j, float& out, ReadContext& ctx) {
     }
     NumberValue n = NumberOf(j, ctx);
     if (n.kind == NumberValue::None) return Mismatch("a number", j, ctx);
-    if (std::isfinite(n.d) && std::fabs(n.d) > std::numeric_limits<float>::max()) {
+    // Halfway between the largest float and 2^128: from there on the float would be infinite.
+    static const double kFloatLimit = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
+    if (std::isfinite(n.d) && std::fabs(n.d) >= kFloatLimit) {
         return ctx.Fail("number out of float range");
     }
     out = static_cast<float>(n.d);

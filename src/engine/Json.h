@@ -8,6 +8,7 @@
 //     struct LoginCondom : NetBaseData { LoginData data; };
 //     JSON_RECORD_DERIVED(LoginCondom, NetBaseData, data)
 //
+// A derived struct without its own declaration is read and written as its base.
 // Field types: bool, integers, enums (as their number), float, double, std::string, records,
 // std::vector<T>, std::optional<T>, std::shared_ptr<T>, std::map<std::string, T> and JsonValue.
 //
