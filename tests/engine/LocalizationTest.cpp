@@ -1,0 +1,320 @@
+#include "engine/Localization.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "support/EngineFixture.h"
+
+using engine::LocalizationManager;
+using Encoding = engine::LocalizationManager::Encoding;
+
+namespace {
+
+const char* kTable =
+    "Key,Type,Desc,English,Chinese,Spanish\n"
+    "OK,Text,,OK,确定,Aceptar\n"
+    "Cancel,Text,,Cancel,取消,\n";
+
+class LocalizationTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("loc_test_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "Resources");
+        // No default table unless a test writes one.
+        engine::Application::SetAssetsPath(dir_.string());
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        engine::Application::ResetForTests();
+        std::filesystem::remove_all(dir_);
+    }
+    std::string WriteFile(const std::string& name, const std::string& bytes) {
+        auto path = dir_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    static void Load(const char* table = kTable) { ASSERT_EQ(LocalizationManager::ImportCSV(table), ""); }
+
+    std::filesystem::path dir_;
+};
+
+std::string Utf32Le(const std::u32string& s) {
+    std::string out;
+    for (char32_t c : s)
+        for (int i = 0; i < 4; ++i) out += static_cast<char>((static_cast<uint32_t>(c) >> (8 * i)) & 0xFF);
+    return out;
+}
+
+TEST_F(LocalizationTest, ImportHandlesQuotedSeparatorsEscapedQuotesAndLineBreaks) {
+    const char* table =
+        "Key,Type,Desc,English,French\r\n"
+        "\"Lose connection,please login!\",Text,\"a, b\",\"Connection lost, log in\",\"Connexion perdue\"\r\n"
+        "quote,Text,,\"He said \"\"hi\"\"\",\"\"\"\"\r\n"
+        "multi,Text,,\"line one\nline two\",\"x\r\ny\"\r\n"
+        "\r\n"
+        "last,Text,,end,fin";
+    Load(table);
+    EXPECT_EQ(LocalizationManager::GetTranslation("Lose connection,please login!"),
+              "Connection lost, log in");
+    EXPECT_EQ(LocalizationManager::GetTranslation("quote"), "He said \"hi\"");
+    EXPECT_EQ(LocalizationManager::GetTranslation("multi"), "line one\nline two");
+    EXPECT_EQ(LocalizationManager::GetTranslation("last"), "end");
+    LocalizationManager::SetCurrentLanguage("French");
+    EXPECT_EQ(LocalizationManager::GetTranslation("quote"), "\"");
+    EXPECT_EQ(LocalizationManager::GetTranslation("multi"), "x\r\ny");
+    EXPECT_EQ(LocalizationManager::GetTranslation("last"), "fin");
+}
+
+TEST_F(LocalizationTest, ImportWithAnotherSeparator) {
+    ASSERT_EQ(LocalizationManager::ImportCSV("Key;Type;Desc;English;German\nOK;Text;;OK, fine;Gut\n", ';'),
+              "");
+    EXPECT_EQ(LocalizationManager::GetAllLanguages(), (std::vector<std::string>{"English", "German"}));
+    EXPECT_EQ(LocalizationManager::GetTranslation("OK"), "OK, fine");
+}
+
+TEST_F(LocalizationTest, MissingTranslationFallsBackToTheTerm) {
+    EXPECT_EQ(LocalizationManager::GetTranslation("OK"), "OK") << "no table at all";
+    Load();
+    LocalizationManager::SetCurrentLanguage("Spanish");
+    std::string out = "untouched";
+    EXPECT_TRUE(LocalizationManager::TryGetTranslation("OK", out));
+    EXPECT_EQ(out, "Aceptar");
+    out = "untouched";
+    EXPECT_FALSE(LocalizationManager::TryGetTranslation("Cancel", out)) << "empty cell";
+    EXPECT_EQ(out, "untouched");
+    EXPECT_EQ(LocalizationManager::GetTranslation("Cancel"), "Cancel");
+    EXPECT_FALSE(LocalizationManager::TryGetTranslation("Nope", out));
+    EXPECT_EQ(LocalizationManager::GetTranslation("Nope"), "Nope");
+    EXPECT_EQ(LocalizationManager::GetTranslation("ok"), "ok") << "terms are case-sensitive";
+}
+
+TEST_F(LocalizationTest, HasLanguageIgnoresCaseAndOptionallyTheRegion) {
+    Load("Key,Type,Desc,English,Chinese (Traditional),Spanish\n");
+    struct Case {
+        const char* name;
+        bool allowRegion;
+        bool expected;
+    } cases[] = {
+        {"English", true, true},
+        {"english", true, true},
+        {"ENGLISH", false, true},
+        {"English (Canada)", true, true},
+        {"english (canada)", true, true},
+        {"English (Canada)", false, false},
+        {"chinese (traditional)", false, true},
+        {"Chinese", true, true},  // the table's own region part is ignored too
+        {"Chinese", false, false},
+        {"Chinese (Simplified)", true, true},
+        {"Spanish (Mexico)", true, true},
+        {"French", true, false},
+        {"", true, false},
+        {"Eng", true, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LocalizationManager::HasLanguage(c.name, c.allowRegion), c.expected)
+            << c.name << " allowRegion=" << c.allowRegion;
+}
+
+TEST_F(LocalizationTest, SetCurrentLanguageUsesTheTableSpellingAndIgnoresUnknownNames) {
+    Load();
+    EXPECT_EQ(LocalizationManager::CurrentLanguage(), "English") << "first language after the first import";
+    LocalizationManager::SetCurrentLanguage("chinese");
+    EXPECT_EQ(LocalizationManager::CurrentLanguage(), "Chinese");
+    EXPECT_EQ(LocalizationManager::GetTranslation("OK"), "确定");
+    LocalizationManager::SetCurrentLanguage("Spanish (Spain)");
+    EXPECT_EQ(LocalizationManager::CurrentLanguage(), "Spanish");
+
+    engine::LogCapture cap;
+    LocalizationManager::SetCurrentLanguage("Klingon");
+    EXPECT_EQ(LocalizationManager::CurrentLanguage(), "Spanish");
+    EXPECT_TRUE(cap.Contains(engine::LogLevel::Warning, "Klingon"));
+}
+
+TEST_F(LocalizationTest, LocalizeEventFiresOnLanguageChangeAndImportButNotForRemovedListeners) {
+    Load();
+    int a = 0, b = 0;
+    int idA = LocalizationManager::OnLocalizeEvent.AddListener([&] { ++a; });
+    int idB = LocalizationManager::OnLocalizeEvent.AddListener([&] { ++b; });
+    EXPECT_NE(idA, idB);
+
+    LocalizationManager::SetCurrentLanguage("Chinese");
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 1);
+    LocalizationManager::SetCurrentLanguage("chinese");  // already current
+    EXPECT_EQ(a, 1);
+    LocalizationManager::SetCurrentLanguage("Klingon");  // ignored
+    EXPECT_EQ(a, 1);
+
+    LocalizationManager::OnLocalizeEvent.RemoveListener(idB);
+    Load();
+    EXPECT_EQ(a, 2) << "an import fires the event";
+    EXPECT_EQ(b, 1);
+    EXPECT_NE(LocalizationManager::ImportCSV("\"broken"), "");
+    EXPECT_EQ(a, 2) << "a failed import does not";
+}
+
+TEST_F(LocalizationTest, LocalizeEventSurvivesListenersThatRemoveOthersOrThrow) {
+    int later = 0, after = 0;
+    int laterId = 0;
+    LocalizationManager::OnLocalizeEvent.AddListener(
+        [&] { LocalizationManager::OnLocalizeEvent.RemoveListener(laterId); });
+    laterId = LocalizationManager::OnLocalizeEvent.AddListener([&] { ++later; });
+    LocalizationManager::OnLocalizeEvent.AddListener([] { throw std::runtime_error("listener fault"); });
+    LocalizationManager::OnLocalizeEvent.AddListener([&] { ++after; });
+    engine::LogCapture cap;
+    Load();
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(after, 1);
+    EXPECT_TRUE(cap.Contains(engine::LogLevel::Error, "listener fault"));
+}
+
+TEST_F(LocalizationTest, FailedImportReportsAnErrorAndKeepsTheTable) {
+    Load();
+    const char* bad[] = {"", "Name,English\nOK,OK\n", "Key,Type,Desc,English\n\"OK,Text,,OK\n"};
+    for (const char* text : bad) {
+        EXPECT_NE(LocalizationManager::ImportCSV(text), "") << text;
+        EXPECT_EQ(LocalizationManager::GetAllLanguages().size(), 3u);
+        EXPECT_EQ(LocalizationManager::GetTranslation("OK"), "OK");
+        EXPECT_TRUE(LocalizationManager::HasLanguage("Spanish"));
+    }
+}
+
+TEST_F(LocalizationTest, ReplaceDropsOldTermsWhileMergeKeepsThem) {
+    Load();
+    LocalizationManager::SetCurrentLanguage("Spanish");
+    ASSERT_EQ(LocalizationManager::ImportCSV(
+                  "Key,Type,Desc,Spanish,French\nRetry,Text,,Reintentar,Réessayer\n", ',', false),
+              "");
+    EXPECT_EQ(LocalizationManager::GetAllLanguages(),
+              (std::vector<std::string>{"English", "Chinese", "Spanish", "French"}));
+    EXPECT_EQ(LocalizationManager::GetTranslation("OK"), "Aceptar");
+    EXPECT_EQ(LocalizationManager::GetTranslation("Retry"), "Reintentar");
+
+    ASSERT_EQ(
+        LocalizationManager::ImportCSV("Key,Type,Desc,German,Spanish\nRetry,Text,,Wiederholen,Otra vez\n"),
+        "");
+    EXPECT_EQ(LocalizationManager::GetAllLanguages(), (std::vector<std::string>{"German", "Spanish"}));
+    EXPECT_EQ(LocalizationManager::CurrentLanguage(), "Spanish") << "kept: the new table has it";
+    EXPECT_EQ(LocalizationManager::GetTranslation("OK"), "OK");
+    EXPECT_EQ(LocalizationManager::GetTranslation("Retry"), "Otra vez");
+
+    ASSERT_EQ(LocalizationManager::ImportCSV("Key,Type,Desc,Korean,German\nRetry,Text,,다시,Wiederholen\n"),
+              "");
+    EXPECT_EQ(LocalizationManager::CurrentLanguage(), "Korean") << "gone: the first language is taken";
+}
+
+TEST_F(LocalizationTest, ClearingTheFirstSourceEmptiesItButKeepsTheLanguageName) {
+    Load();
+    LocalizationManager::SetCurrentLanguage("Chinese");
+    LocalizationManager::ClearFirstSource();
+    EXPECT_TRUE(LocalizationManager::GetAllLanguages().empty());
+    EXPECT_FALSE(LocalizationManager::HasLanguage("Chinese"));
+    EXPECT_EQ(LocalizationManager::GetTranslation("OK"), "OK");
+    Load();
+    EXPECT_EQ(LocalizationManager::CurrentLanguage(), "Chinese");
+    EXPECT_EQ(LocalizationManager::GetTranslation("OK"), "确定");
+
+    LocalizationManager::ClearSources();
+    EXPECT_TRUE(LocalizationManager::GetAllLanguages().empty());
+}
+
+TEST_F(LocalizationTest, ReadsUtf32LittleEndianWithoutMark) {
+    std::string path = WriteFile(
+        "local.csv", Utf32Le(U"Key,Type,Desc,English,Chinese\nOK,Text,,OK,确定\nbow,,,🏹,弓\n"));
+    std::string text = LocalizationManager::ReadCSVFile(path, Encoding::UTF32LE);
+    EXPECT_EQ(text, "Key,Type,Desc,English,Chinese\nOK,Text,,OK,确定\nbow,,,🏹,弓\n");
+    ASSERT_EQ(LocalizationManager::ImportCSV(text), "");
+    EXPECT_EQ(LocalizationManager::GetTranslation("bow"), "🏹");
+}
+
+TEST_F(LocalizationTest, ByteOrderMarkOverridesTheGivenEncoding) {
+    std::string path = WriteFile("bom.csv", "\xEF\xBB\xBFKey,Type,Desc,English\nOK,Text,,Okay\n");
+    std::string text = LocalizationManager::ReadCSVFile(path, Encoding::UTF32LE);
+    EXPECT_EQ(text, "Key,Type,Desc,English\nOK,Text,,Okay\n");
+    ASSERT_EQ(LocalizationManager::ImportCSV(text), "");
+    EXPECT_EQ(LocalizationManager::GetTranslation("OK"), "Okay");
+}
+
+TEST_F(LocalizationTest, DecodesEveryMarkedEncodingAndReplacesBrokenUnits) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string bytes;
+        Encoding given;
+        std::string expected;
+    } cases[] = {
+        {"\xFF\xFE"
+         "A\0"
+         "\x3C\xD8\xF9\xDF"s,
+         Encoding::UTF8, "A🏹"},  // UTF-16 LE, surrogate pair
+        {"\xFE\xFF"
+         "\0A"
+         "\x5F\x13"s,
+         Encoding::UTF32LE, "A弓"},  // UTF-16 BE
+        {"\x00\x00\xFE\xFF"
+         "\x00\x00\x00\x41"s,
+         Encoding::UTF8, "A"},  // UTF-32 BE
+        {"\xFF\xFE\x00\x00"
+         "\x41\x00\x00\x00"s,
+         Encoding::UTF16BE, "A"},  // UTF-32 LE
+        {"A\0\0\0"
+         "\x00\xD8\0\0"
+         "\0\0\x11\0"
+         "B"s,
+         Encoding::UTF32LE, "A\uFFFD\uFFFD\uFFFD"},
+        {"\0A"
+         "\xD8\x00"
+         "\0B"s,
+         Encoding::UTF16BE, "A\uFFFDB"},  // lone surrogate
+        {"plain"s, Encoding::UTF8, "plain"},
+        {""s, Encoding::UTF32LE, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LocalizationManager::DecodeText(c.bytes, c.given), c.expected);
+}
+
+TEST_F(LocalizationTest, MissingFileReadsAsEmptyWithAnError) {
+    engine::LogCapture cap;
+    EXPECT_EQ(LocalizationManager::ReadCSVFile((dir_ / "absent.csv").string(), Encoding::UTF32LE), "");
+    EXPECT_EQ(cap.Count(engine::LogLevel::Error), 1u);
+}
+
+TEST_F(LocalizationTest, DefaultTableIsReadFromTheAssetsAtFirstUse) {
+    WriteFile("Resources/Localization.csv",
+              "\xEF\xBB\xBF"
+              "Key,Type,Desc,English,German\nOK,Text,,Fine,Gut\n");
+    EXPECT_EQ(LocalizationManager::GetTranslation("OK"), "Fine");
+    LocalizationManager::SetCurrentLanguage("german");
+    EXPECT_EQ(LocalizationManager::GetTranslation("OK"), "Gut");
+
+    engine::Engine::Reset();  // back to first use
+    WriteFile("Resources/Localization.csv", "Key,Type,Desc,French\nOK,Text,,Bien\n");
+    EXPECT_EQ(LocalizationManager::CurrentLanguage(), "French");
+    EXPECT_EQ(LocalizationManager::GetTranslation("OK"), "Bien");
+}
+
+TEST_F(LocalizationTest, ShippedTableHasTheGameLanguages) {
+    engine::Application::ResetForTests();
+    engine::LogCapture cap;
+    EXPECT_EQ(LocalizationManager::GetAllLanguages(),
+              (std::vector<std::string>{"English", "Chinese", "Spanish", "Portuguese", "French", "German",
+                                        "Russian", "Japanese", "Korean", "Turkish"}));
+    EXPECT_EQ(cap.Count(engine::LogLevel::Error), 0u);
+    EXPECT_EQ(LocalizationManager::CurrentLanguage(), "English");
+    for (const char* term :
+         {"Loading", "OK", "Cancel", "Connect", "Retry", "Lose connection,please login!"}) {
+        for (const auto& lang : LocalizationManager::GetAllLanguages()) {
+            LocalizationManager::SetCurrentLanguage(lang);
+            std::string out;
+            EXPECT_TRUE(LocalizationManager::TryGetTranslation(term, out)) << term << " in " << lang;
+        }
+    }
+}
+
+}  // namespace
