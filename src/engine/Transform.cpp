@@ -17,24 +17,44 @@ float Norm360(float a) {
 Vector3 Norm360(const Vector3& v) { return {Norm360(v.x), Norm360(v.y), Norm360(v.z)}; }
 }  // namespace
 
-void Transform::SetLocalPosition(const Vector3& p) { local_position_ = p; }
+void Transform::MarkWorldDirty(bool force) {
+    // A stale node never has fresh descendants (a child's refresh refreshes its parent
+    // first), so the walk can stop at the first stale node.
+    if (world_dirty_ && !force) return;
+    world_dirty_ = true;
+    inverse_dirty_ = true;
+    GameObject* go = gameObject();
+    if (!go) return;
+    for (int i = 0; i < go->childCount(); ++i) go->child(i)->transform()->MarkWorldDirty(force);
+}
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    local_position_ = p;
+    MarkWorldDirty();
+}
 
 void Transform::SetLocalRotation(const Quaternion& q) {
     local_rotation_ = q.normalized();
     local_euler_ = Quaternion::EulerNearest(local_rotation_, local_euler_);
+    MarkWorldDirty();
 }
 
 void Transform::SetLocalEulerAngles(const Vector3& e) {
     local_euler_ = Norm360(e);
     local_rotation_ = Quaternion::Euler(e);
+    MarkWorldDirty();
 }
 
-void Transform::SetLocalScale(const Vector3& s) { local_scale_ = s; }
+void Transform::SetLocalScale(const Vector3& s) {
+    local_scale_ = s;
+    MarkWorldDirty();
+}
 
 Vector3 Transform::position() const {
     const Transform* p = parent();
     return p ? p->TransformPoint(local_position_) : local_position_;
 }
+
 
 void Transform::SetPosition(const Vector3& pos) {
     const Transform* p = parent();
@@ -112,12 +132,23 @@ void Transform::LookAt(const Transform* target, const Vector3& worldUp) {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(local_position_, local_rotation_, local_scale_);
-    const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
+    if (world_dirty_) {
+        Matrix4x4 local = Matrix4x4::TRS(local_position_, local_rotation_, local_scale_);
+        const Transform* p = parent();
+        world_ = p ? p->localToWorldMatrix() * local : local;
+        world_dirty_ = false;
+        inverse_dirty_ = true;
+    }
+    return world_;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    if (world_dirty_ || inverse_dirty_) {
+        world_inverse_ = localToWorldMatrix().inverse();
+        inverse_dirty_ = false;
+    }
+    return world_inverse_;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
@@ -204,6 +235,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
     Engine::Reparent(go, target);
+    MarkWorldDirty(true);
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -211,6 +243,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
         local_scale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     }
+    MarkWorldDirty(true);
     OnParentChanged();
 }
 
@@ -220,6 +253,7 @@ void Transform::CopyPoseFrom(const Transform* other) {
     local_rotation_ = other->local_rotation_;
     local_euler_ = other->local_euler_;
     local_scale_ = other->local_scale_;
+    MarkWorldDirty(true);
 }
 
 }  // namespace engine

@@ -74,6 +74,9 @@ public:
     // Used when a transform of another type replaces this one on a new object.
     virtual void CopyPoseFrom(const Transform* other);
 
+    // The world matrix is cached; any change of a local pose marks the subtree stale.
+    void MarkWorldDirty(bool force = false);
+
 protected:
     // Hooks for rect transforms.
     virtual void OnParentChanged() {}
@@ -83,6 +86,10 @@ private:
     Quaternion local_rotation_ = Quaternion::identity();
     Vector3 local_euler_ = Vector3::zero();
     Vector3 local_scale_ = Vector3::one();
+    mutable Matrix4x4 world_ = Matrix4x4::identity();
+    mutable Matrix4x4 world_inverse_ = Matrix4x4::identity();
+    mutable bool world_dirty_ = true;
+    mutable bool inverse_dirty_ = true;
 };
 
 }  // namespace engine
