@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Screen.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/UISystems.h"
 
 namespace engine {
@@ -89,6 +90,7 @@ void Canvas::ForceUpdateCanvases() {
     auto canvases = Registry();
     for (Canvas* c : canvases)
         if (c->IsActive()) c->UpdateRootRect();
+    LayoutRebuilder::RebuildAll();
 }
 
 // ---------------------------------------------------------------- CanvasScaler
