@@ -1,0 +1,137 @@
+#include "Driver.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "engine/Application.h"
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "engine/Trace.h"
+#include "shell/MessageDefine.h"
+#include "shell/UnsafeMsgCenter.h"
+
+namespace {
+
+constexpr float kDefaultFrameStep = 1.0f / 60.0f;
+
+// Stands in for the game's start-up until it exists: announces the start once.
+class StartupStandIn : public engine::MonoBehaviour {
+public:
+    void Start() override { UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_StartHeart); }
+};
+
+bool ParseNumber(const std::string& text, float& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+}  // namespace
+
+const char* Driver::Usage() {
+    return "usage: archery --headless [--data-dir DIR] [--assets-dir DIR] [--seconds N] [--dt SECONDS] "
+           "[--trace] [--set key=value]...";
+}
+
+bool Driver::Parse(int argc, const char* const* argv, DriverOptions& out, std::string& error) {
+    out = DriverOptions();
+    auto fail = [&](std::string reason) {
+        error = std::move(reason);
+        return false;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) return fail(arg + " needs a value");
+            into = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--trace") {
+            out.trace = true;
+        } else if (arg == "--data-dir") {
+            if (!value(out.dataDir)) return false;
+            if (out.dataDir.empty()) return fail("--data-dir is empty");
+        } else if (arg == "--assets-dir") {
+            if (!value(out.assetsDir)) return false;
+            if (out.assetsDir.empty()) return fail("--assets-dir is empty");
+        } else if (arg == "--seconds") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.seconds) || out.seconds < 0) return fail("bad --seconds: " + v);
+        } else if (arg == "--dt") {
+            if (!value(v)) return false;
+            float dt = 0;
+            if (!ParseNumber(v, dt) || dt <= 0) return fail("bad --dt: " + v);
+            out.frameStep = dt;
+        } else if (arg == "--set") {
+            if (!value(v)) return false;
+            auto eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) return fail("bad --set (key=value): " + v);
+            out.overrides.push_back(v);
+        } else {
+            return fail("unknown argument: " + arg);
+        }
+    }
+    return true;
+}
+
+float Driver::FrameStep() const {
+    if (options_.frameStep) return *options_.frameStep;
+    float step = engine::Settings::GetFloat("frame_step", kDefaultFrameStep);
+    if (!(step > 0) || !std::isfinite(step)) {
+        engine::Debug::LogWarning("Driver: frame_step must be above 0; using 1/60 s");
+        return kDefaultFrameStep;
+    }
+    return step;
+}
+
+int Driver::Run() {
+    int sink = 0;
+    if (options_.trace) {
+        engine::Trace::SetEnabled(true);
+        engine::Debug::SetEcho(false);
+        sink = engine::Debug::AddSink([](engine::LogLevel level, const std::string& text) {
+            engine::Trace::Event(std::string("log ") + engine::LogLevelName(level) + " " + text);
+        });
+    }
+
+    if (!options_.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options_.dataDir, ec);
+        if (ec || !std::filesystem::is_directory(options_.dataDir)) {
+            std::fprintf(stderr, "archery: cannot create the data folder %s\n", options_.dataDir.c_str());
+            if (sink) engine::Debug::RemoveSink(sink);
+            return 1;
+        }
+        engine::Application::SetPersistentDataPath(options_.dataDir);
+    }
+    if (!options_.assetsDir.empty()) engine::Application::SetAssetsPath(options_.assetsDir);
+    engine::Settings::Load(engine::Application::assetsPath() + "/settings.json");
+    for (const auto& assignment : options_.overrides) engine::Settings::ApplyOverride(assignment);
+
+    const float step = FrameStep();
+    const long long frames = std::llround(static_cast<double>(options_.seconds) / step);
+    engine::Debug::Log("Driver: " + std::to_string(frames) + " frames of " + std::to_string(step) + " s");
+
+    engine::GameObject::Create("Startup")->AddComponent<StartupStandIn>();
+    for (long long i = 0; i < frames && !engine::Application::IsQuitRequested(); ++i)
+        engine::Engine::Step(step);
+    engine::Engine::SendApplicationQuit();
+
+    std::fflush(stdout);
+    if (sink) engine::Debug::RemoveSink(sink);
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The headless driver of the archery executable: parses the command line, prepares paths,
+// settings and the trace, and steps engine frames at a fixed step.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct DriverOptions {
+    bool headless = false;
+    bool trace = false;
+    std::string dataDir;
+    std::string assetsDir;
+    float seconds = 5.0f;
+    std::optional<float> frameStep;      // --dt; else the setting "frame_step"; else 1/60 s
+    std::vector<std::string> overrides;  // --set key=value, in order
+};
+
+class Driver {
+public:
+    static const char* Usage();
+    // False with a reason in `error` on a bad command line.
+    static bool Parse(int argc, const char* const* argv, DriverOptions& out, std::string& error);
+
+    explicit Driver(DriverOptions options) : options_(std::move(options)) {}
+    // The process exit code.
+    int Run();
+
+private:
+    float FrameStep() const;
+
+    DriverOptions options_;
+};

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::vector<std::string> lines;  // stdout and stderr together
+};
+
+RunResult RunArchery(const std::string& args) {
+    RunResult result;
+    std::string command = std::string(ARCHERY_TEST_BINARY_DIR "/app/archery ") + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::string out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
+    int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) result.lines.push_back(line);
+    return result;
+}
+
+// A trace line: "<seconds with 3 decimals> <kind> <text>".
+struct TraceLine {
+    std::string time, kind, text;
+};
+
+std::optional<TraceLine> ParseTrace(const std::string& line) {
+    size_t dot = line.find('.');
+    size_t space = line.find(' ');
+    if (dot == std::string::npos || dot == 0 || space != dot + 4) return std::nullopt;
+    for (size_t i = 0; i < space; ++i)
+        if (i != dot && !std::isdigit(static_cast<unsigned char>(line[i]))) return std::nullopt;
+    size_t second = line.find(' ', space + 1);
+    if (second == std::string::npos || second + 1 >= line.size()) return std::nullopt;
+    return TraceLine{line.substr(0, space), line.substr(space + 1, second - space - 1),
+                     line.substr(second + 1)};
+}
+
+// A trace line of this kind whose text begins with `text` (and, when given, at this time).
+bool HasTrace(const RunResult& r, const std::string& kind, const std::string& text,
+              const std::string& time = "") {
+    for (const auto& line : r.lines) {
+        auto t = ParseTrace(line);
+        if (t && t->kind == kind && t->text.rfind(text, 0) == 0 && (time.empty() || t->time == time))
+            return true;
+    }
+    return false;
+}
+
+bool HasLineStartingWith(const RunResult& r, const std::string& prefix) {
+    for (const auto& line : r.lines)
+        if (line.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+std::string Joined(const RunResult& r) {
+    std::string all;
+    for (const auto& l : r.lines) all += l + "\n";
+    return all;
+}
+
+class ArcheryDriver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::path(::testing::TempDir()) /
+               ("archery_driver_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+    std::string DataDir() const { return (root / "data" / "nested").string(); }
+    fs::path root;
+};
+
+}  // namespace
+
+TEST_F(ArcheryDriver, HeadlessTraceRunShowsMessagesAndLogLinesAndExitsCleanly) {
+    RunResult r = RunArchery("--headless --data-dir " + DataDir() + " --seconds 1 --trace");
+    EXPECT_EQ(r.exitCode, 0) << Joined(r);
+    EXPECT_TRUE(HasTrace(r, "msg", "Msg_StartHeart", "0.017")) << Joined(r);
+    EXPECT_TRUE(HasTrace(r, "log", "info ")) << Joined(r);
+    EXPECT_TRUE(fs::is_directory(DataDir())) << "the data folder is created";
+    for (const auto& line : r.lines) EXPECT_TRUE(ParseTrace(line).has_value()) << "stray output: " << line;
+}
+
+TEST_F(ArcheryDriver, FrameStepComesFromDtElseTheSettingElseTheDefault) {
+    fs::create_directories(root / "assets");
+    std::ofstream(root / "assets" / "settings.json") << R"({"frame_step": 0.1})";
+    const std::string assets = " --assets-dir " + (root / "assets").string();
+    struct Case {
+        std::string args;
+        std::string firstFrameTime;
+    };
+    const std::vector<Case> cases = {
+        {"", "0.017"},
+        {assets, "0.100"},
+        {assets + " --set frame_step=0.5", "0.500"},
+        {assets + " --set frame_step=0.5 --dt 0.25", "0.250"},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.args);
+        RunResult r = RunArchery("--headless --data-dir " + DataDir() + " --seconds 1 --trace" + tc.args);
+        EXPECT_EQ(r.exitCode, 0) << Joined(r);
+        EXPECT_TRUE(HasTrace(r, "msg", "Msg_StartHeart", tc.firstFrameTime)) << Joined(r);
+    }
+}
+
+TEST_F(ArcheryDriver, BadArgumentsExitWithOneAndAUsageLine) {
+    for (const std::string args : {"--seconds", "--seconds abc", "--seconds -1", "--dt 0", "--set novalue",
+                                   "--set =x", "--bogus", "--data-dir"}) {
+        SCOPED_TRACE(args);
+        RunResult r = RunArchery("--headless " + args);
+        EXPECT_EQ(r.exitCode, 1) << Joined(r);
+        EXPECT_TRUE(HasLineStartingWith(r, "usage: archery ")) << Joined(r);
+    }
+}
+
+TEST_F(ArcheryDriver, WithoutTraceNothingIsPrintedOnStandardOutput) {
+    std::string command = std::string(ARCHERY_TEST_BINARY_DIR "/app/archery --headless --data-dir ") +
+                          DataDir() + " --seconds 0.1 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[256];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
+    int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(out, "");
+}
