@@ -53,6 +53,7 @@ private:
 };
 
 class Coroutine;
+class Collider;
 
 // The base of game components: life-cycle steps, routines and delayed calls.
 class MonoBehaviour : public Behaviour {
@@ -72,6 +73,10 @@ public:
     virtual void OnApplicationFocus(bool hasFocus) {}
     virtual void OnApplicationPause(bool paused) {}
     virtual void OnApplicationQuit() {}
+    // Trigger contacts, delivered to every component of both objects (see Physics.h).
+    virtual void OnTriggerEnter(Collider* other) {}
+    virtual void OnTriggerStay(Collider* other) {}
+    virtual void OnTriggerExit(Collider* other) {}
 
     // Runs the routine's first step now; later steps in the frame's routine phase.
     // Routines stop when this component is disabled or destroyed.

@@ -58,7 +58,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& pos) {
     const Transform* p = parent();
-    local_position_ = p ? p->InverseTransformPoint(pos) : pos;
+    SetLocalPosition(p ? p->InverseTransformPoint(pos) : pos);
 }
 
 Quaternion Transform::rotation() const {
