@@ -1,0 +1,369 @@
+#include "engine/Resources.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/File.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+namespace {
+
+const char* const kTextExtensions[] = {"txt", "json", "csv", "bytes", "xml"};
+
+struct SpriteEntry {
+    float w = 0, h = 0;
+    Vector2 pivot{0.5f, 0.5f};
+    Vector4 border = Vector4::zero();
+    std::string texture;
+};
+
+struct ClipEntry {
+    float length = 0;
+    int channels = 2;
+    int frequency = 44100;
+};
+
+struct State {
+    std::map<std::string, std::shared_ptr<Asset>> registered;
+    std::map<std::string, Resources::Provider> providers;
+    std::map<std::string, std::shared_ptr<Asset>> disk_cache;
+    std::map<std::string, int> load_counts;
+    std::vector<std::shared_ptr<ResourceRequest>> pending;
+    bool pump_registered = false;
+
+    bool tables_read = false;
+    std::string tables_dir;
+    std::map<std::string, SpriteEntry> sprites;
+    std::map<std::string, ClipEntry> clips;
+};
+
+State& R() {
+    static State state = [] {
+        Engine::AddResetHook([] {
+            State& st = R();
+            st.pending.clear();
+            st.disk_cache.clear();
+            st.load_counts.clear();
+            st.tables_read = false;
+            st.sprites.clear();
+            st.clips.clear();
+        });
+        return State();
+    }();
+    return state;
+}
+
+std::string ResourcesDir() {
+    return Application::assetsPath() + "/Resources";
+}
+
+bool SafePath(const std::string& path) {
+    if (path.empty() || path.front() == '/') return false;
+    if (path.find('\\') != std::string::npos || path.find('\0') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (path.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string LastSegment(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool ReadTable(const std::string& file, JsonValue& out) {
+    if (!File::Exists(file)) return false;
+    std::string text, error;
+    if (!File::ReadAllText(file, text)) return false;
+    if (!TryParseJson(text, out, &error) || !out.is_object()) {
+        Debug::LogError("Resources: unreadable table " + file + (error.empty() ? "" : ": " + error));
+        return false;
+    }
+    return true;
+}
+
+float Number(const JsonValue& v, float fallback) {
+    return v.is_number() ? v.get<float>() : fallback;
+}
+
+void ReadTables(State& s) {
+    std::string dir = ResourcesDir();
+    if (s.tables_read && s.tables_dir == dir) return;
+    if (s.tables_read) s.disk_cache.clear();  // the assets folder changed
+    s.tables_read = true;
+    s.tables_dir = dir;
+    s.sprites.clear();
+    s.clips.clear();
+
+    JsonValue table;
+    if (ReadTable(dir + "/sprites.json", table)) {
+        for (auto& [path, v] : table.items()) {
+            SpriteEntry e;
+            e.texture = path;
+            if (v.is_object()) {
+                if (v.contains("w")) e.w = Number(v["w"], 0);
+                if (v.contains("h")) e.h = Number(v["h"], 0);
+                if (auto p = v.find("pivot"); p != v.end() && p->is_array() && p->size() == 2)
+                    e.pivot = {Number((*p)[0], 0.5f), Number((*p)[1], 0.5f)};
+                if (auto b = v.find("border"); b != v.end() && b->is_array() && b->size() == 4)
+                    e.border = {Number((*b)[0], 0), Number((*b)[1], 0), Number((*b)[2], 0),
+                                Number((*b)[3], 0)};
+                if (auto t = v.find("texture"); t != v.end() && t->is_string())
+                    e.texture = t->get<std::string>();
+            }
+            s.sprites[path] = e;
+        }
+    }
+    table = JsonValue();
+    if (ReadTable(dir + "/audio.json", table)) {
+        for (auto& [path, v] : table.items()) {
+            ClipEntry e;
+            if (v.is_number()) {
+                e.length = v.get<float>();
+            } else if (v.is_object()) {
+                if (v.contains("length")) e.length = Number(v["length"], 0);
+                if (v.contains("channels")) e.channels = static_cast<int>(Number(v["channels"], 2));
+                if (v.contains("frequency")) e.frequency = static_cast<int>(Number(v["frequency"], 44100));
+            } else {
+                continue;
+            }
+            s.clips[path] = e;
+        }
+    }
+}
+
+std::shared_ptr<Asset> LoadFromDisk(State& s, const std::string& path) {
+    std::string base = ResourcesDir() + "/" + path;
+    for (const char* ext : kTextExtensions) {
+        std::string file = base + "." + ext;
+        if (!File::Exists(file)) continue;
+        std::string content;
+        if (File::ReadAllText(file, content)) return std::make_shared<TextAsset>(LastSegment(path), content);
+    }
+    if (auto it = s.sprites.find(path); it != s.sprites.end()) {
+        const SpriteEntry& e = it->second;
+        return std::make_shared<Sprite>(LastSegment(path), e.texture, Rect(0, 0, e.w, e.h), e.pivot,
+                                        e.border);
+    }
+    if (auto it = s.clips.find(path); it != s.clips.end())
+        return std::make_shared<AudioClip>(LastSegment(path), it->second.length, it->second.channels,
+                                           it->second.frequency);
+    return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- assets
+
+std::string TextAsset::text() const {
+    if (content_.size() >= 3 && content_.compare(0, 3, "\xEF\xBB\xBF") == 0) return content_.substr(3);
+    return content_;
+}
+
+GameObject* GameObjectTemplate::MakeRoot(const std::string& name) const {
+    return make_root_ ? make_root_(name) : GameObject::Create(name, nullptr);
+}
+
+Texture2D::Texture2D(int width, int height, std::string name) : Asset(std::move(name)) {
+    Reinitialize(width, height);
+}
+
+void Texture2D::Reinitialize(int width, int height) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    pixels_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+}
+
+Color32 Texture2D::GetPixel(int x, int y) const {
+    if (width_ == 0 || height_ == 0) return {};
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void Texture2D::SetPixel(int x, int y, const Color32& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
+}
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect rect, Vector2 pivot) {
+    std::string name = texture ? texture->name() : std::string();
+    auto sprite = std::make_shared<Sprite>(name, name, rect, pivot);
+    sprite->texture_ = std::move(texture);
+    return sprite;
+}
+
+// ---------------------------------------------------------------- registry
+
+void Resources::Register(const std::string& path, std::shared_ptr<Asset> asset) {
+    if (!asset) {
+        Unregister(path);
+        return;
+    }
+    R().registered[path] = std::move(asset);
+}
+
+void Resources::Unregister(const std::string& path) {
+    R().registered.erase(path);
+}
+
+void Resources::RegisterProvider(const std::string& prefix, Provider provider) {
+    if (provider)
+        R().providers[prefix] = std::move(provider);
+    else
+        R().providers.erase(prefix);
+}
+
+// ---------------------------------------------------------------- loading
+
+std::shared_ptr<Asset> Resources::Load(const std::string& path) {
+    State& s = R();
+    if (!SafePath(path)) {
+        Debug::LogWarning("Resources: refused path \"" + path + "\"");
+        return nullptr;
+    }
+    ReadTables(s);
+    if (auto it = s.disk_cache.find(path); it != s.disk_cache.end()) return it->second;
+    ++s.load_counts[path];
+
+    if (auto it = s.registered.find(path); it != s.registered.end()) return it->second;
+
+    // Longest matching prefix first: the map is ordered, so walk it backwards.
+    for (auto it = s.providers.rbegin(); it != s.providers.rend(); ++it) {
+        if (path.compare(0, it->first.size(), it->first) != 0) continue;
+        Provider provider = it->second;  // the provider may register others
+        std::shared_ptr<Asset> asset;
+        Engine::Guard("resource provider", [&] { asset = provider(path); });
+        if (asset) return asset;
+        break;
+    }
+
+    auto asset = LoadFromDisk(s, path);
+    if (asset) s.disk_cache[path] = asset;
+    return asset;
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path) {
+    return LoadAsyncWhere(path, nullptr);
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadAsyncWhere(const std::string& path,
+                                                           std::function<bool(const Asset&)> accepts) {
+    State& s = R();
+    if (!s.pump_registered) {
+        s.pump_registered = true;
+        Engine::AddSystem(SystemPhase::Early, [] { Pump(); });
+    }
+    auto request = std::make_shared<ResourceRequest>();
+    request->path_ = path;
+    request->frame_ = Time::frameCount();
+    request->accepts_ = std::move(accepts);
+    s.pending.push_back(request);
+    return request;
+}
+
+void Resources::Pump() {
+    State& s = R();
+    int frame = Time::frameCount();
+    std::vector<std::shared_ptr<ResourceRequest>> due;
+    std::erase_if(s.pending, [&](const std::shared_ptr<ResourceRequest>& r) {
+        if (r->frame_ >= frame) return false;
+        due.push_back(r);
+        return true;
+    });
+    for (auto& r : due) {
+        auto asset = Load(r->path_);
+        if (asset && r->accepts_ && !r->accepts_(*asset)) asset = nullptr;
+        r->asset_ = std::move(asset);
+        r->done_ = true;
+    }
+}
+
+void Resources::UnloadUnusedAssets() {
+    std::erase_if(R().disk_cache, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+int Resources::LoadCount(const std::string& path) {
+    auto& counts = R().load_counts;
+    auto it = counts.find(path);
+    return it == counts.end() ? 0 : it->second;
+}
+
+// ---------------------------------------------------------------- instantiation
+
+namespace {
+
+GameObject* Build(const GameObjectTemplate& original, Transform* parent, bool worldPositionStays,
+                  const Vector3* position, const Quaternion* rotation) {
+    GameObject* root = original.MakeRoot(original.name() + "(Clone)");
+    bool failed = false;
+    {
+        Engine::ConstructionScope scope(root);
+        try {
+            if (original.factory()) original.factory()(root);
+            if (parent) root->transform()->SetParent(parent, worldPositionStays);
+            if (position) root->transform()->SetPosition(*position);
+            if (rotation) root->transform()->SetRotation(*rotation);
+        } catch (const std::exception& e) {
+            Debug::LogError("Instantiate " + original.name() + " failed: " + e.what());
+            failed = true;
+        } catch (...) {
+            Debug::LogError("Instantiate " + original.name() + " failed: unknown exception");
+            failed = true;
+        }
+        // Destroy is deferred and marks the tree dead at once, so the scope does not wake it.
+        if (failed) Object::Destroy(root);
+    }
+    return failed ? nullptr : root;
+}
+
+const GameObjectTemplate* AsTemplate(const std::shared_ptr<Asset>& original) {
+    if (!original) {
+        Debug::LogError("The Object you want to instantiate is null.");
+        return nullptr;
+    }
+    auto* t = dynamic_cast<const GameObjectTemplate*>(original.get());
+    if (!t) Debug::LogError("Instantiate: \"" + original->name() + "\" is not a scene object template");
+    return t;
+}
+
+}  // namespace
+
+GameObject* Instantiate(const GameObjectTemplate& original, Transform* parent, bool worldPositionStays) {
+    return Build(original, parent, worldPositionStays, nullptr, nullptr);
+}
+
+GameObject* Instantiate(const GameObjectTemplate& original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent) {
+    return Build(original, parent, false, &position, &rotation);
+}
+
+GameObject* Instantiate(const std::shared_ptr<Asset>& original, Transform* parent, bool worldPositionStays) {
+    const GameObjectTemplate* t = AsTemplate(original);
+    return t ? Build(*t, parent, worldPositionStays, nullptr, nullptr) : nullptr;
+}
+
+GameObject* Instantiate(const std::shared_ptr<Asset>& original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent) {
+    const GameObjectTemplate* t = AsTemplate(original);
+    return t ? Build(*t, parent, false, &position, &rotation) : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,425 @@
+#include "engine/Resources.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ResourcesTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::string tmpl = (fs::temp_directory_path() / "engine_resources_XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        old_assets_ = Application::assetsPath();
+        Application::SetAssetsPath((dir_ / "assets").string());
+    }
+    void TearDown() override {
+        for (auto& p : registered_) Resources::Unregister(p);
+        for (auto& p : providers_) Resources::RegisterProvider(p, nullptr);
+        Application::SetAssetsPath(old_assets_);
+        EngineTest::TearDown();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    // Writes a file under the assets folder's Resources/.
+    void Put(const std::string& relative, const std::string& content) {
+        fs::path p = dir_ / "assets" / "Resources" / relative;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << content;
+    }
+    void Reg(const std::string& path, std::shared_ptr<Asset> asset) {
+        registered_.push_back(path);
+        Resources::Register(path, std::move(asset));
+    }
+    template <class F>
+    void RegTemplate(const std::string& path, const std::string& name, F factory) {
+        registered_.push_back(path);
+        Resources::RegisterTemplate(path, name, factory);
+    }
+    void Provide(const std::string& prefix, Resources::Provider p) {
+        providers_.push_back(prefix);
+        Resources::RegisterProvider(prefix, std::move(p));
+    }
+
+    fs::path dir_;
+    std::string old_assets_;
+    std::vector<std::string> registered_, providers_;
+};
+
+TEST_F(ResourcesTest, TextFilesLoadByPathWithoutExtensionInExtensionOrder) {
+    Put("json/login.json", "{\"code\":\"200\"}");
+    Put("cfg/table.csv", "a,b");
+    Put("data/blob.bytes", std::string("\x00\x01\x02", 3));
+    Put("ui/list.xml", "<x/>");
+    Put("both.json", "from json");
+    Put("both.txt", "from txt");
+    Put("bom.txt", "\xEF\xBB\xBFhello");
+
+    struct Case {
+        std::string path, name, text;
+    } cases[] = {
+        {"json/login", "login", "{\"code\":\"200\"}"},
+        {"cfg/table", "table", "a,b"},
+        {"ui/list", "list", "<x/>"},
+        {"both", "both", "from txt"},
+        {"bom", "bom", "hello"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto text = Resources::Load<TextAsset>(c.path);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->name(), c.name);
+        EXPECT_EQ(text->text(), c.text);
+    }
+    EXPECT_EQ(Resources::Load<TextAsset>("bom")->bytes(), "\xEF\xBB\xBFhello");
+    EXPECT_EQ(Resources::Load<TextAsset>("data/blob")->bytes(), std::string("\x00\x01\x02", 3));
+    EXPECT_EQ(Resources::Load("json/login.json"), nullptr) << "paths carry no extension";
+}
+
+TEST_F(ResourcesTest, DiskAssetsAreCachedWhileHeldAndReadAgainAfterUnload) {
+    Put("json/a.json", "A");
+    Put("json/b.json", "B");
+    auto a = Resources::Load("json/a");
+    auto b = Resources::Load("json/b");
+    EXPECT_EQ(Resources::Load("json/a"), a);
+    EXPECT_EQ(Resources::LoadCount("json/a"), 1);
+
+    b.reset();
+    Resources::UnloadUnusedAssets();
+    EXPECT_EQ(Resources::Load("json/a"), a) << "held assets survive the unload";
+    EXPECT_EQ(Resources::LoadCount("json/a"), 1);
+
+    Put("json/b.json", "B2");
+    auto again = Resources::Load<TextAsset>("json/b");
+    EXPECT_EQ(again->text(), "B2");
+    EXPECT_EQ(Resources::LoadCount("json/b"), 2);
+}
+
+TEST_F(ResourcesTest, MissingAndRefusedPathsGiveNoneAndEveryMissCounts) {
+    EXPECT_EQ(Resources::Load("nothing/here"), nullptr);
+    EXPECT_EQ(Resources::Load("nothing/here"), nullptr);
+    EXPECT_EQ(Resources::LoadCount("nothing/here"), 2);
+
+    std::ofstream(dir_ / "assets" / "secret.txt") << "outside";
+    Put("inside.txt", "in");
+    LogCapture cap;
+    const std::vector<std::string> refused = {
+        "", "/etc/hostname", "../secret", "x/../../secret", "..", "a\\b", std::string("inside\0x", 8)};
+    for (const std::string& bad : refused) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(Resources::Load(bad), nullptr);
+    }
+    EXPECT_TRUE(cap.Contains(LogLevel::Warning, "Resources: refused path"));
+    EXPECT_NE(Resources::Load("inside"), nullptr);
+    EXPECT_NE(Resources::Load("./inside"), nullptr) << "a lone dot stays inside the folder";
+}
+
+TEST_F(ResourcesTest, SpritesAndClipsComeFromTheirTablesWithDefaults) {
+    Put("sprites.json", R"({
+        "icon/801": {"w": 128, "h": 64, "pivot": [0, 1], "border": [1, 2, 3, 4], "texture": "atlas"},
+        "animCoin": {}
+    })");
+    Put("audio.json",
+        R"({"music/bgm": 93.5, "sound/hit": {"length": 0.25, "channels": 1, "frequency": 22050}})");
+
+    auto icon = Resources::Load<Sprite>("icon/801");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->name(), "801");
+    EXPECT_EQ(icon->textureName(), "atlas");
+    EXPECT_FLOAT_EQ(icon->width(), 128);
+    EXPECT_FLOAT_EQ(icon->height(), 64);
+    EXPECT_FLOAT_EQ(icon->pivot().x, 0);
+    EXPECT_FLOAT_EQ(icon->pivot().y, 1);
+    EXPECT_FLOAT_EQ(icon->border().x, 1);
+    EXPECT_FLOAT_EQ(icon->border().w, 4);
+
+    auto coin = Resources::Load<Sprite>("animCoin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->textureName(), "animCoin");
+    EXPECT_FLOAT_EQ(coin->pivot().x, 0.5f);
+    EXPECT_FLOAT_EQ(coin->width(), 0);
+
+    auto bgm = Resources::Load<AudioClip>("music/bgm");
+    ASSERT_NE(bgm, nullptr);
+    EXPECT_FLOAT_EQ(bgm->length(), 93.5f);
+    EXPECT_EQ(bgm->channels(), 2);
+    EXPECT_EQ(bgm->frequency(), 44100);
+    auto hit = Resources::Load<AudioClip>("sound/hit");
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->channels(), 1);
+    EXPECT_EQ(hit->frequency(), 22050);
+
+    EXPECT_EQ(Resources::Load<Sprite>("icon/802"), nullptr);
+    EXPECT_EQ(Resources::Load<AudioClip>("music/other"), nullptr);
+    EXPECT_EQ(Resources::Load<AudioClip>("icon/801"), nullptr) << "another type gives none";
+    EXPECT_EQ(Resources::Load<Sprite>("music/bgm"), nullptr);
+}
+
+TEST_F(ResourcesTest, TablesFollowTheAssetsFolderAndABrokenTableIsLoggedAndEmpty) {
+    Put("sprites.json", R"({"a": {"w": 1}})");
+    EXPECT_NE(Resources::Load<Sprite>("a"), nullptr);
+
+    fs::path other = dir_ / "other";
+    fs::create_directories(other / "Resources");
+    std::ofstream(other / "Resources" / "sprites.json") << "{ not json";
+    Application::SetAssetsPath(other.string());
+    LogCapture cap;
+    EXPECT_EQ(Resources::Load<Sprite>("a"), nullptr);
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Resources: unreadable table"));
+}
+
+struct Level {
+    int number = 0;
+};
+
+TEST_F(ResourcesTest, RegisteredAssetsWinOverProvidersAndTheLongestPrefixAnswers) {
+    Provide("levels/", [](const std::string&) { return std::make_shared<TextAsset>("generic", ""); });
+    Provide("levels/level_", [](const std::string& path) -> std::shared_ptr<Asset> {
+        int n = std::stoi(path.substr(13));
+        if (n < 1 || n > 240) return nullptr;
+        return std::make_shared<TypedAsset<Level>>(path, Level{n});
+    });
+    auto special = std::make_shared<TypedAsset<Level>>("special", Level{-1});
+    Reg("levels/level_7", special);
+    Put("levels/level_999.json", "on disk");
+
+    auto l12 = Resources::Load<TypedAsset<Level>>("levels/level_12");
+    ASSERT_NE(l12, nullptr);
+    EXPECT_EQ(l12->value.number, 12);
+    EXPECT_EQ(Resources::Load("levels/level_7"), special);
+    EXPECT_NE(Resources::Load<TextAsset>("levels/x"), nullptr);
+    EXPECT_EQ(Resources::Load<TextAsset>("levels/level_999")->text(), "on disk")
+        << "a provider without an asset leaves the path to the files";
+    EXPECT_EQ(Resources::Load<TypedAsset<int>>("levels/level_12"), nullptr);
+    EXPECT_EQ(Resources::LoadCount("levels/level_12"), 2) << "provider loads are not cached";
+
+    Resources::Register("levels/level_7", nullptr);
+    EXPECT_EQ(Resources::Load<TypedAsset<Level>>("levels/level_7")->value.number, 7);
+
+    Provide("boom/", [](const std::string&) -> std::shared_ptr<Asset> { throw std::runtime_error("bad"); });
+    LogCapture cap;
+    EXPECT_EQ(Resources::Load("boom/1"), nullptr);
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "bad"));
+}
+
+// Issues an asynchronous load in its first Update and records what it sees.
+class AsyncProbe : public MonoBehaviour {
+public:
+    std::string path;
+    std::shared_ptr<ResourceRequest> request;
+    std::vector<std::pair<int, bool>> seen;  // frame, isDone seen in Update
+    bool doneInLateUpdateOfIssue = true;
+    void Update() override {
+        if (!request) {
+            request = Resources::LoadAsync(path);
+            return;
+        }
+        seen.push_back({Time::frameCount(), request->isDone()});
+    }
+    void LateUpdate() override {
+        if (seen.empty()) doneInLateUpdateOfIssue = request->isDone();
+    }
+};
+
+TEST_F(ResourcesTest, AsyncLoadsCompleteEarlyInALaterFrame) {
+    Put("json/a.json", "A");
+    auto* probe = GameObject::Create("probe")->AddComponent<AsyncProbe>();
+    probe->path = "json/a";
+    Frame();  // Start, then Update issues the request
+    ASSERT_NE(probe->request, nullptr);
+    EXPECT_FALSE(probe->doneInLateUpdateOfIssue);
+    EXPECT_FLOAT_EQ(probe->request->progress(), 0);
+    EXPECT_EQ(probe->request->asset(), nullptr);
+    Frame();
+    ASSERT_EQ(probe->seen.size(), 1u);
+    EXPECT_TRUE(probe->seen[0].second) << "done before the next frame's Update";
+    EXPECT_FLOAT_EQ(probe->request->progress(), 1);
+    EXPECT_EQ(probe->request->asset(), Resources::Load("json/a"));
+    EXPECT_EQ(Resources::LoadCount("json/a"), 1);
+}
+
+TEST_F(ResourcesTest, AsyncLoadsLookUpAtCompletionAndFilterByType) {
+    auto any = Resources::LoadAsync("late/one");
+    auto asText = Resources::LoadAsync<TextAsset>("late/one");
+    auto asSprite = Resources::LoadAsync<Sprite>("late/one");
+    auto missing = Resources::LoadAsync("late/none");
+    auto text = std::make_shared<TextAsset>("one", "x");
+    Reg("late/one", text);  // registered after the requests were made
+    Frame();
+    for (auto& r : {any, asText, asSprite, missing}) EXPECT_TRUE(r->isDone()) << r->path();
+    EXPECT_EQ(any->asset(), text);
+    EXPECT_EQ(asText->asset(), text);
+    EXPECT_EQ(asSprite->asset(), nullptr);
+    EXPECT_EQ(missing->asset(), nullptr);
+}
+
+TEST_F(ResourcesTest, AsyncLoadIsAwaitableAndResetDropsPendingRequests) {
+    struct Waiter : MonoBehaviour {
+        bool finished = false;
+        std::shared_ptr<Asset> got;
+        static Routine Wait(Waiter* self, std::shared_ptr<ResourceRequest> r) {
+            co_await WaitFor<ResourceRequest>(r);
+            self->got = r->asset();
+            self->finished = true;
+        }
+    };
+    Put("t.txt", "t");
+    auto* w = GameObject::Create("w")->AddComponent<Waiter>();
+    w->StartCoroutine(Waiter::Wait(w, Resources::LoadAsync("t")));
+    EXPECT_FALSE(w->finished);
+    Frame();
+    EXPECT_TRUE(w->finished);
+    EXPECT_NE(w->got, nullptr);
+
+    auto pending = Resources::LoadAsync("t");
+    Engine::Reset();
+    Frames(3);
+    EXPECT_FALSE(pending->isDone());
+}
+
+// ---------------------------------------------------------------- instantiation
+
+struct CallLog {
+    std::vector<std::string> lines;
+};
+
+class Recorder : public MonoBehaviour {
+public:
+    CallLog* log = nullptr;
+    std::string tag;
+    void Awake() override {
+        std::string parent = transform()->parent() ? transform()->parent()->name() : "-";
+        log->lines.push_back("Awake " + tag + " children=" + std::to_string(gameObject()->childCount()) +
+                             " parent=" + parent);
+    }
+    void OnEnable() override { log->lines.push_back("OnEnable " + tag); }
+};
+
+TEST_F(ResourcesTest, InstantiateBuildsTheWholeTreeBeforeAwakeAndParentsIt) {
+    CallLog log;
+    RegTemplate("prefab/Box", "Box", [&log](GameObject* root) {
+        size_t atStart = log.lines.size();
+        auto* r = root->AddComponent<Recorder>();
+        r->log = &log;
+        r->tag = "root";
+        auto* lid = GameObject::Create("lid", root->transform());
+        auto* l = lid->AddComponent<Recorder>();
+        l->log = &log;
+        l->tag = "lid";
+        root->transform()->SetLocalPosition({1, 2, 3});
+        EXPECT_EQ(log.lines.size(), atStart) << "Awake waits for the tree";
+    });
+    auto* holder = GameObject::Create("holder");
+    holder->transform()->SetPosition({10, 0, 0});
+
+    auto* box = Instantiate(Resources::Load("prefab/Box"), holder->transform());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->name(), "Box(Clone)");
+    EXPECT_EQ(box->parent(), holder);
+    EXPECT_EQ(box->transform()->localPosition(), Vector3(1, 2, 3)) << "local pose kept by default";
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"Awake root children=1 parent=holder", "OnEnable root",
+                                        "Awake lid children=0 parent=Box(Clone)", "OnEnable lid"}));
+
+    auto* world = Instantiate(*Resources::Load<GameObjectTemplate>("prefab/Box"), holder->transform(), true);
+    EXPECT_EQ(world->transform()->position(), Vector3(1, 2, 3)) << "world pose kept";
+    EXPECT_EQ(world->transform()->localPosition(), Vector3(-9, 2, 3));
+
+    auto* placed = Instantiate(Resources::Load("prefab/Box"), Vector3(0, 5, 0), Quaternion::Euler(0, 90, 0),
+                               holder->transform());
+    EXPECT_EQ(placed->parent(), holder);
+    EXPECT_NEAR(placed->transform()->position().y, 5, 1e-5);
+    EXPECT_NEAR(placed->transform()->eulerAngles().y, 90, 1e-3);
+
+    auto* loose = Instantiate(Resources::Load("prefab/Box"));
+    EXPECT_EQ(loose->parent(), nullptr);
+}
+
+TEST_F(ResourcesTest, InstantiateUnderAnInactiveParentDefersAwake) {
+    CallLog log;
+    RegTemplate("prefab/Quiet", "Quiet", [&log](GameObject* root) {
+        auto* r = root->AddComponent<Recorder>();
+        r->log = &log;
+        r->tag = "q";
+    });
+    auto* hidden = GameObject::Create("hidden");
+    hidden->SetActive(false);
+    auto* q = Instantiate(Resources::Load("prefab/Quiet"), hidden->transform());
+    ASSERT_NE(q, nullptr);
+    EXPECT_TRUE(log.lines.empty());
+    hidden->SetActive(true);
+    EXPECT_EQ(log.lines.size(), 2u);
+}
+
+TEST_F(ResourcesTest, InstantiateRefusesNullNonTemplatesAndThrowingFactories) {
+    LogCapture cap;
+    EXPECT_EQ(Instantiate(std::shared_ptr<Asset>()), nullptr);
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "The Object you want to instantiate is null."));
+    EXPECT_EQ(Instantiate(std::make_shared<TextAsset>("words", "")), nullptr);
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "\"words\" is not a scene object template"));
+
+    CallLog log;
+    GameObjectTemplate broken("Broken", [&log](GameObject* root) {
+        auto* r = root->AddComponent<Recorder>();
+        r->log = &log;
+        r->tag = "b";
+        throw std::runtime_error("half built");
+    });
+    EXPECT_EQ(Instantiate(broken), nullptr);
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Instantiate Broken failed: half built"));
+    EXPECT_TRUE(log.lines.empty()) << "a broken tree is never woken";
+    Frame();
+    EXPECT_TRUE(Engine::Roots().empty());
+}
+
+class WideTransform : public Transform {};
+
+TEST_F(ResourcesTest, TemplatesCanAskForAnotherRootTransformType) {
+    registered_.push_back("prefab/Wide");
+    Resources::RegisterTemplate<WideTransform>("prefab/Wide", "Wide", [](GameObject* root) {
+        EXPECT_NE(dynamic_cast<WideTransform*>(root->transform()), nullptr);
+    });
+    auto* go = Instantiate(Resources::Load("prefab/Wide"));
+    ASSERT_NE(go, nullptr);
+    EXPECT_NE(dynamic_cast<WideTransform*>(go->transform()), nullptr);
+}
+
+TEST(Texture2DTest, PixelsAreRgbaFromTheBottomRowAndReadsClampToTheEdge) {
+    Texture2D tex(2, 3, "pic");
+    EXPECT_EQ(tex.pixels().size(), 2u * 3u * 4u);
+    tex.SetPixel(1, 0, Color32(1, 2, 3, 4));
+    tex.SetPixel(5, 5, Color32(9, 9, 9, 9));  // ignored
+    EXPECT_EQ(tex.pixels()[4], 1);
+    EXPECT_EQ(tex.pixels()[7], 4);
+    EXPECT_EQ(tex.GetPixel(7, -2), Color32(1, 2, 3, 4));
+    tex.SetWrapMode(TextureWrapMode::Clamp);
+    EXPECT_EQ(tex.wrapMode(), TextureWrapMode::Clamp);
+    tex.Reinitialize(-1, 4);
+    EXPECT_EQ(tex.width(), 0);
+    EXPECT_TRUE(tex.pixels().empty());
+    EXPECT_EQ(tex.GetPixel(0, 0), Color32());
+
+    auto shared = std::make_shared<Texture2D>(4, 4, "head");
+    auto sprite = Sprite::Create(shared, Rect(0, 0, 4, 4));
+    EXPECT_EQ(sprite->texture(), shared);
+    EXPECT_EQ(sprite->name(), "head");
+    EXPECT_FLOAT_EQ(sprite->pivot().y, 0.5f);
+}
+
+}  // namespace
