@@ -550,20 +550,35 @@ void Engine::StopAllCoroutines(MonoBehaviour* owner) {
 
 void Engine::RunRoutines(bool endOfFrame) {
     auto& s = S();
+    if (endOfFrame) {
+        if (WaitForEndOfFrame::pendingYields == 0) return;
+        WaitForEndOfFrame::pendingYields = 0;
+    }
     size_t n = s.routines.size();
+    bool anyEnded = false;
     for (size_t i = 0; i < n && i < s.routines.size(); ++i) {
-        std::shared_ptr<Coroutine> c = s.routines[i];
-        if (!c->IsRunning() || c->running_step_) continue;
+        // The vector may grow while routines run; the Coroutine objects do not move.
+        Coroutine* c = s.routines[i].get();
+        if (!c->IsRunning()) {
+            anyEnded = true;
+            continue;
+        }
+        if (c->running_step_) continue;
         if (!c->owner_.Get()) {
             c->stopped_ = true;
+            anyEnded = true;
             continue;
         }
         c->running_step_ = true;
         bool more = false;
         if (!Guard("coroutine", [&] { more = c->routine_.Tick(endOfFrame); })) more = false;
         c->running_step_ = false;
-        if (!more) c->finished_ = true;
+        if (!more) {
+            c->finished_ = true;
+            anyEnded = true;
+        }
     }
+    if (!anyEnded && n == s.routines.size()) return;
     std::erase_if(s.routines, [](const std::shared_ptr<Coroutine>& c) {
         if (c->IsRunning() || c->running_step_) return false;
         c->routine_ = Routine();  // ends the routine's frame (its locals are destroyed)

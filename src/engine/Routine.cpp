@@ -7,7 +7,10 @@ namespace engine {
 void NextFrame::OnYield() { frame_ = Time::frameCount(); }
 bool NextFrame::KeepWaiting() { return Time::frameCount() <= frame_; }
 
-void WaitForEndOfFrame::OnYield() { frame_ = Time::frameCount(); }
+void WaitForEndOfFrame::OnYield() {
+    frame_ = Time::frameCount();
+    ++pendingYields;
+}
 bool WaitForEndOfFrame::KeepWaiting() { return false; }
 
 void WaitForSeconds::OnYield() { until_ = static_cast<double>(Time::time()) + seconds_; }
@@ -51,7 +54,7 @@ bool Routine::MoveNext() {
     }
     if (handle_.done()) return false;
     // A nested routine starts at once, in the same step, like an inline call.
-    if (auto* nested = dynamic_cast<NestedRoutine*>(promise.current.get())) {
+    if (auto* nested = (promise.current && promise.current->isNested) ? static_cast<NestedRoutine*>(promise.current.get()) : nullptr) {
         if (!nested->Inner().MoveNext()) return MoveNext();
     }
     return true;
@@ -60,7 +63,7 @@ bool Routine::MoveNext() {
 bool Routine::IsWaiting(bool endOfFrame) {
     YieldInstruction* cur = Current();
     if (!cur) return false;
-    if (auto* nested = dynamic_cast<NestedRoutine*>(cur)) return nested->Inner().IsWaiting(endOfFrame);
+    if (auto* nested = (cur->isNested ? static_cast<NestedRoutine*>(cur) : nullptr)) return nested->Inner().IsWaiting(endOfFrame);
     if (cur->AtEndOfFrame() != endOfFrame) return true;
     return cur->KeepWaiting();
 }
@@ -68,7 +71,7 @@ bool Routine::IsWaiting(bool endOfFrame) {
 bool Routine::Tick(bool endOfFrame) {
     if (Done()) return false;
     YieldInstruction* cur = Current();
-    if (auto* nested = dynamic_cast<NestedRoutine*>(cur)) {
+    if (auto* nested = (cur && cur->isNested) ? static_cast<NestedRoutine*>(cur) : nullptr) {
         if (nested->Inner().Tick(endOfFrame)) return true;
         return MoveNext();  // the inner routine ended: the outer goes on in this same step
     }

@@ -32,6 +32,8 @@ public:
     virtual bool KeepWaiting() = 0;
     // Instructions that resume only at the end of a frame.
     virtual bool AtEndOfFrame() const { return false; }
+    // Set by the nested-routine instruction (saves a dynamic cast per routine per frame).
+    bool isNested = false;
 };
 
 // Resume in the next frame (the equivalent of yielding nothing).
@@ -46,6 +48,8 @@ private:
 
 class WaitForEndOfFrame : public YieldInstruction {
 public:
+    // Yields made since the engine's last end-of-frame pass; the pass is skipped when 0.
+    static inline int pendingYields = 0;
     void OnYield() override;
     bool KeepWaiting() override;
     bool AtEndOfFrame() const override { return true; }
@@ -167,7 +171,7 @@ private:
 // The instruction made by `co_await inner`: the inner routine runs to its end.
 class NestedRoutine : public YieldInstruction {
 public:
-    explicit NestedRoutine(Routine inner) : inner_(std::move(inner)) {}
+    explicit NestedRoutine(Routine inner) : inner_(std::move(inner)) { isNested = true; }
     bool KeepWaiting() override { return !inner_.Done(); }
     Routine& Inner() { return inner_; }
 
