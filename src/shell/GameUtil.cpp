@@ -1,5 +1,7 @@
 #include "shell/GameUtil.h"
 
+#include "engine/Screen.h"
+
 #include <openssl/evp.h>
 
 #include <charconv>
@@ -270,6 +272,8 @@ std::string GameUtil::GetOriginalPrice(std::string_view price, float discount) {
     if (decimalComma) SwapCommaAndPoint(shown);
     return numberFirst ? shown + currency : currency + shown;
 }
+
+float GameUtil::GetDeviceDpi() { return GetDeviceDpi(engine::Screen::width(), engine::Screen::height()); }
 
 float GameUtil::GetDeviceDpi(int screenWidth, int screenHeight) {
     if (screenWidth <= 0) return 0.0f;

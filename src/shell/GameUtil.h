@@ -65,6 +65,7 @@ public:
     static std::string GetOriginalPrice(std::string_view price, float discount);
 
     // Screen height divided by screen width (0 for a width of 0 or less).
+    static float GetDeviceDpi();
     static float GetDeviceDpi(int screenWidth, int screenHeight);
 
     // 32 lower-case hex digits; the digest is logged. nullopt (and an error line) when the file can't be

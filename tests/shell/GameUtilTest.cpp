@@ -1,6 +1,8 @@
 #include "shell/GameUtil.h"
 
 #include <gtest/gtest.h>
+
+#include "engine/Screen.h"
 #include <stdlib.h>
 
 #include <cmath>
@@ -230,6 +232,9 @@ TEST(GameUtilAngles, DirectionDistanceIsTheUnsignedProjection) {
     EXPECT_FLOAT_EQ(GameUtil::GetDirectionDistance({3, 4, 0}, {1, 1, 0}, {0, -5, 0}), 3.0f);
     EXPECT_FLOAT_EQ(GameUtil::GetDeviceDpi(1080, 1920), 1920.0f / 1080.0f);
     EXPECT_FLOAT_EQ(GameUtil::GetDeviceDpi(0, 1920), 0.0f);
+    engine::Screen::SetSize(720, 1600);
+    EXPECT_FLOAT_EQ(GameUtil::GetDeviceDpi(), 1600.0f / 720.0f);
+    engine::Screen::SetSize(1080, 1920);
 }
 
 class GameUtilTree : public EngineTest {
