@@ -16,6 +16,10 @@
 #ifndef ARCHERY_ASSETS_DIR
 #define ARCHERY_ASSETS_DIR "./assets"
 #endif
+// The build's streaming folder; without it the streaming folder is assetsPath() + "/StreamingAssets".
+#ifndef ARCHERY_STREAMING_DIR
+#define ARCHERY_STREAMING_DIR ""
+#endif
 
 namespace engine {
 
@@ -25,6 +29,7 @@ struct AppState {
     std::string persistent = "./data";
     std::string assets = ARCHERY_ASSETS_DIR;
     std::optional<std::string> streaming;
+    bool assetsSet = false;  // the streaming folder follows an explicitly set assets folder
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     std::optional<SystemLanguage> language;
     int frameRate = -1;
@@ -191,11 +196,14 @@ std::string Application::assetsPath() {
 void Application::SetAssetsPath(const std::string& path) {
     std::lock_guard lock(g_mutex);
     g_state.assets = path;
+    g_state.assetsSet = true;
 }
 
 std::string Application::streamingAssetsPath() {
     std::lock_guard lock(g_mutex);
-    return g_state.streaming ? *g_state.streaming : g_state.assets + "/StreamingAssets";
+    if (g_state.streaming) return *g_state.streaming;
+    if (!g_state.assetsSet && *ARCHERY_STREAMING_DIR) return ARCHERY_STREAMING_DIR;
+    return g_state.assets + "/StreamingAssets";
 }
 
 void Application::SetStreamingAssetsPath(const std::string& path) {
