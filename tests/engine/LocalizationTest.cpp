@@ -6,7 +6,10 @@
 #include <fstream>
 
 #include "engine/Application.h"
+#include "engine/Localize.h"
 #include "engine/Log.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "support/EngineFixture.h"
 
 using engine::LocalizationManager;
@@ -315,6 +318,35 @@ TEST_F(LocalizationTest, ShippedTableHasTheGameLanguages) {
             EXPECT_TRUE(LocalizationManager::TryGetTranslation(term, out)) << term << " in " << lang;
         }
     }
+}
+
+TEST_F(LocalizationTest, LocalizeComponentFollowsTheLanguageWhileEnabled) {
+    Load();
+    auto* go = engine::GameObject::CreateWith<engine::RectTransform>("label");
+    auto* text = go->AddComponent<engine::Text>();
+    text->SetText("placeholder");
+    auto* loc = go->AddComponent<engine::Localize>();
+    EXPECT_EQ(text->text(), "placeholder") << "no term yet";
+    loc->SetTerm("OK");
+    EXPECT_EQ(text->text(), "OK");
+
+    LocalizationManager::SetCurrentLanguage("Chinese");
+    EXPECT_EQ(text->text(), "确定");
+
+    loc->SetEnabled(false);
+    LocalizationManager::SetCurrentLanguage("Spanish");
+    EXPECT_EQ(text->text(), "确定") << "disabled: left alone";
+    loc->SetEnabled(true);
+    EXPECT_EQ(text->text(), "Aceptar");
+
+    loc->SetTerm("Cancel");  // empty Spanish cell
+    EXPECT_EQ(text->text(), "Cancel");
+
+    size_t before = LocalizationManager::OnLocalizeEvent.ListenerCount();
+    engine::Object::Destroy(go);
+    Frame();
+    EXPECT_EQ(LocalizationManager::OnLocalizeEvent.ListenerCount(), before - 1);
+    LocalizationManager::SetCurrentLanguage("English");
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// Keeps the Text on its object showing the translation of a term: on enabling, on a term change and
+// whenever the language changes or a table is imported while it is enabled.
+#include <string>
+
+#include "engine/Component.h"
+
+namespace engine {
+
+class Localize : public MonoBehaviour {
+public:
+    const std::string& term() const { return term_; }
+    // Applies at once when enabled. An empty term leaves the text alone.
+    void SetTerm(const std::string& term);
+    // Writes the translation into the Text of this object (none: nothing happens).
+    void OnLocalize();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::string term_;
+    int listener_ = 0;
+};
+
+}  // namespace engine
