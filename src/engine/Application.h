@@ -70,7 +70,8 @@ public:
     static std::string assetsPath();
     static void SetAssetsPath(const std::string& path);
 
-    // Default: assetsPath() + "/StreamingAssets", following later SetAssetsPath calls until set explicitly.
+    // Default: the build's streaming folder; after SetAssetsPath, assetsPath() + "/StreamingAssets"
+    // (following later SetAssetsPath calls) until set explicitly.
     static std::string streamingAssetsPath();
     static void SetStreamingAssetsPath(const std::string& path);
 

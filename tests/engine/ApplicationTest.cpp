@@ -67,7 +67,8 @@ TEST_F(ApplicationTest, DamagedDeviceIdFileIsReplacedOnce) {
 TEST_F(ApplicationTest, PathsHaveDefaultsAndStreamingFollowsAssetsUntilSet) {
     EXPECT_EQ(Application::persistentDataPath(), "./data");
     EXPECT_EQ(Application::assetsPath(), ARCHERY_ASSETS_DIR);
-    EXPECT_EQ(Application::streamingAssetsPath(), std::string(ARCHERY_ASSETS_DIR) + "/StreamingAssets");
+    // By default the build's streaming folder (where the build writes the shipped database).
+    EXPECT_EQ(Application::streamingAssetsPath(), ARCHERY_STREAMING_DIR);
     Application::SetAssetsPath("/opt/game");
     EXPECT_EQ(Application::streamingAssetsPath(), "/opt/game/StreamingAssets");
     Application::SetStreamingAssetsPath("/mnt/stream");
