@@ -182,8 +182,6 @@ void ScrollRect::OnEndDrag(PointerEventData& e) {
     dragging_ = false;
 }
 
-void ScrollRect::OnEnable() {}
-
 void ScrollRect::OnDisable() {
     dragging_ = false;
     velocity_ = Vector2::zero();

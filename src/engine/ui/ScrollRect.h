@@ -66,7 +66,6 @@ public:
     void OnDrag(PointerEventData& eventData) override;
     void OnEndDrag(PointerEventData& eventData) override;
 
-    void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
 
