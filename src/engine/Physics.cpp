@@ -458,8 +458,8 @@ void Physics::StepTriggers() {
             if (!a->isTrigger() && !b->isTrigger()) continue;
             if (a->gameObject() == b->gameObject()) continue;
             if (!Overlap(a, b)) continue;
-            auto key = std::minmax(a->GetInstanceID(), b->GetInstanceID());
-            now[key] = {a, b};
+            int ia = a->GetInstanceID(), ib = b->GetInstanceID();
+            now[{std::min(ia, ib), std::max(ia, ib)}] = {a, b};
         }
 
     auto notify = [](Collider* self, Collider* other, int kind) {
