@@ -102,9 +102,9 @@ template <class TTransform>
 GameObject* GameObject::CreateWith(const std::string& name, Transform* parent) {
     static_assert(std::is_base_of_v<Transform, TTransform>);
     auto* go = Create(name, parent);
-    go->components_[0] = std::make_unique<TTransform>();
-    go->components_[0]->game_object_ = go;
-    go->transform()->CopyPoseFrom(nullptr);
+    auto t = std::make_unique<TTransform>();
+    t->game_object_ = go;
+    go->components_[0] = std::move(t);
     return go;
 }
 
