@@ -1,0 +1,234 @@
+#include "engine/WebRequest.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <unordered_map>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+struct WebRequest::Impl {
+    CURLM* multi = nullptr;
+    // Keeps each request alive while its transfer runs.
+    std::unordered_map<CURL*, std::shared_ptr<WebRequest>> running;
+    bool loopbackOnly = false;
+    int systemId = 0;
+
+    static Impl& Get() {
+        static Impl impl;
+        return impl;
+    }
+
+    void EnsureStarted() {
+        if (multi) return;
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi = curl_multi_init();
+        systemId = Engine::AddSystem(SystemPhase::Early, [] { Get().Pump(); });
+        Engine::AddResetHook([] { Get().AbortAll(); });
+    }
+
+    void Pump() {
+        if (running.empty()) return;
+        int still = 0;
+        curl_multi_perform(multi, &still);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            CURL* easy = msg->easy_handle;
+            CURLcode result = msg->data.result;
+            auto it = running.find(easy);
+            if (it == running.end()) continue;
+            std::shared_ptr<WebRequest> req = std::move(it->second);
+            running.erase(it);
+            long code = 0;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+            if (result == CURLE_OK) {
+                req->Finish(false, "", code);
+            } else {
+                std::string text = req->errorBuffer_.empty() || req->errorBuffer_[0] == '\0'
+                                       ? curl_easy_strerror(result)
+                                       : std::string(req->errorBuffer_.data());
+                req->Finish(true, std::move(text), 0);
+            }
+        }
+    }
+
+    void Detach(WebRequest* req) {
+        if (!req->easy_) return;
+        CURL* easy = static_cast<CURL*>(req->easy_);
+        if (multi) curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+        req->easy_ = nullptr;
+        curl_slist_free_all(static_cast<curl_slist*>(req->headerList_));
+        req->headerList_ = nullptr;
+    }
+
+    void AbortAll() {
+        auto all = std::move(running);
+        running.clear();
+        for (auto& [easy, req] : all) req->Abort();
+    }
+};
+
+namespace {
+
+size_t WriteBody(char* ptr, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(ptr, size * count);
+    return size * count;
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+bool IsLoopbackHost(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return false;
+    bool ok = false;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* host = nullptr;
+        if (curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
+            std::string h = Lower(host);
+            ok = h == "127.0.0.1" || h == "localhost" || h == "[::1]" || h == "::1";
+            curl_free(host);
+        }
+    }
+    curl_url_cleanup(u);
+    return ok;
+}
+
+}  // namespace
+
+bool WebRequestAsyncOperation::isDone() const {
+    return !request_ || request_->isDone();
+}
+
+WebRequest::WebRequest(std::string url, std::string method)
+    : url_(std::move(url)), method_(std::move(method)) {}
+
+WebRequest::~WebRequest() {
+    Impl::Get().Detach(this);
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url) {
+    return std::shared_ptr<WebRequest>(new WebRequest(url, "GET"));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, std::string body,
+                                             const std::string& contentType) {
+    std::shared_ptr<WebRequest> req(new WebRequest(url, "POST"));
+    req->body_ = std::move(body);
+    if (!contentType.empty()) req->SetRequestHeader("Content-Type", contentType);
+    return req;
+}
+
+void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
+    if (operation_) return;
+    for (auto& [n, v] : headers_) {
+        if (Lower(n) == Lower(name)) {
+            v = value;
+            return;
+        }
+    }
+    headers_.emplace_back(name, value);
+}
+
+std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
+    if (operation_) return operation_;
+    operation_ = std::make_shared<WebRequestAsyncOperation>(shared_from_this());
+    Impl& impl = Impl::Get();
+    impl.EnsureStarted();
+
+    if (impl.loopbackOnly && !IsLoopbackHost(url_)) {
+        Finish(true, "Cannot connect to destination host", 0);
+        return operation_;
+    }
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+        Finish(true, "Cannot create the transfer", 0);
+        return operation_;
+    }
+    easy_ = easy;
+    errorBuffer_.assign(CURL_ERROR_SIZE, '\0');
+    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_.data());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &download_.body_);
+    if (timeout > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout) * 1000L);
+    if (impl.loopbackOnly) curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+    if (method_ == "POST") {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body_.data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
+    }
+    curl_slist* list = nullptr;
+    for (const auto& [n, v] : headers_) list = curl_slist_append(list, (n + ": " + v).c_str());
+    // No "Expect: 100-continue" round trip before larger bodies.
+    list = curl_slist_append(list, "Expect:");
+    headerList_ = list;
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+
+    if (curl_multi_add_handle(impl.multi, easy) != CURLM_OK) {
+        Finish(true, "Cannot start the transfer", 0);
+        return operation_;
+    }
+    impl.running.emplace(easy, shared_from_this());
+    // Starts connecting at once rather than at the next frame.
+    int still = 0;
+    curl_multi_perform(impl.multi, &still);
+    return operation_;
+}
+
+void WebRequest::Finish(bool networkError, std::string error, int64_t code) {
+    Impl::Get().Detach(this);
+    done_ = true;
+    networkError_ = networkError;
+    error_ = std::move(error);
+    responseCode_ = code;
+    if (!networkError_ && responseCode_ >= 400) error_ = "HTTP/1.1 " + std::to_string(responseCode_);
+}
+
+void WebRequest::Abort() {
+    if (done_) return;
+    Impl& impl = Impl::Get();
+    std::shared_ptr<WebRequest> keep;
+    if (easy_) {
+        auto it = impl.running.find(static_cast<CURL*>(easy_));
+        if (it != impl.running.end()) {
+            keep = std::move(it->second);
+            impl.running.erase(it);
+        }
+    }
+    download_.body_.clear();
+    Finish(true, "Request aborted", 0);
+}
+
+size_t WebRequest::InFlightCount() {
+    return Impl::Get().running.size();
+}
+
+void WebRequest::WaitForActivity(int milliseconds) {
+    Impl& impl = Impl::Get();
+    if (impl.running.empty() || milliseconds <= 0) return;
+    curl_multi_poll(impl.multi, nullptr, 0, milliseconds, nullptr);
+}
+
+void WebRequest::SetLoopbackOnly(bool on) {
+    Impl::Get().loopbackOnly = on;
+}
+
+bool WebRequest::LoopbackOnly() {
+    return Impl::Get().loopbackOnly;
+}
+
+}  // namespace engine

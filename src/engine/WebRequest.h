@@ -1,0 +1,114 @@
+#pragma once
+// HTTP(S) requests over libcurl's multi interface. Transfers advance in the frame's Early phase, so a
+// request finishes on the main thread and a routine can wait for it:
+//
+//   auto req = engine::WebRequest::Post(url, body, "application/x-www-form-urlencoded");
+//   req->timeout = 15;
+//   co_await engine::WaitFor<engine::WebRequestAsyncOperation>(req->SendWebRequest());
+//   if (!req->isNetworkError()) Use(req->responseCode(), req->downloadHandler().text());
+//
+// Only http and https are spoken; certificates and host names are always verified. Redirects are not
+// followed. Main thread only. Engine::Reset aborts every transfer in flight.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class WebRequest;
+
+// The received body.
+class DownloadHandler {
+public:
+    const std::string& text() const { return body_; }
+    std::span<const uint8_t> data() const {
+        return {reinterpret_cast<const uint8_t*>(body_.data()), body_.size()};
+    }
+
+private:
+    friend class WebRequest;
+    std::string body_;
+};
+
+// What SendWebRequest returns; done when the request is.
+class WebRequestAsyncOperation {
+public:
+    explicit WebRequestAsyncOperation(std::shared_ptr<WebRequest> request) : request_(std::move(request)) {}
+    bool isDone() const;
+    const std::shared_ptr<WebRequest>& webRequest() const { return request_; }
+
+private:
+    std::shared_ptr<WebRequest> request_;
+};
+
+class WebRequest : public std::enable_shared_from_this<WebRequest> {
+public:
+    static std::shared_ptr<WebRequest> Get(const std::string& url);
+    // The body goes out exactly as given.
+    static std::shared_ptr<WebRequest> Post(const std::string& url, std::string body,
+                                            const std::string& contentType);
+
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+    ~WebRequest();
+
+    // Whole seconds for the whole exchange; 0 waits without limit. Read when the request is sent.
+    int timeout = 0;
+
+    // Replaces a header of the same name. Ignored once sent.
+    void SetRequestHeader(const std::string& name, const std::string& value);
+
+    // Starts the transfer; a second call returns the same operation.
+    std::shared_ptr<WebRequestAsyncOperation> SendWebRequest();
+
+    const std::string& url() const { return url_; }
+    const std::string& method() const { return method_; }
+    bool isDone() const { return done_; }
+    // No HTTP answer: connection failure, time-out, abort, refused address.
+    bool isNetworkError() const { return networkError_; }
+    // An answer with a status of 400 or more.
+    bool isHttpError() const { return done_ && !networkError_ && responseCode_ >= 400; }
+    const std::string& error() const { return error_; }
+    int64_t responseCode() const { return responseCode_; }
+    const DownloadHandler& downloadHandler() const { return download_; }
+
+    // Ends the transfer at once as a network error ("Request aborted"); nothing when already done.
+    void Abort();
+
+    // Transfers in flight.
+    static size_t InFlightCount();
+    // Waits at most `milliseconds` for socket activity of the transfers in flight; returns at once when
+    // there are none. Frame loops of tests use it so they wait on the sockets, not on a timer.
+    static void WaitForActivity(int milliseconds);
+
+    // When on, every host other than 127.0.0.1, localhost and ::1 fails as a network error before any
+    // connection is made, and proxies are bypassed. Tests turn it on.
+    static void SetLoopbackOnly(bool on);
+    static bool LoopbackOnly();
+
+    struct Impl;
+
+private:
+    WebRequest(std::string url, std::string method);
+    void Finish(bool networkError, std::string error, int64_t code);
+    friend struct Impl;
+
+    std::string url_;
+    std::string method_;
+    std::string body_;
+    std::vector<std::pair<std::string, std::string>> headers_;
+    std::shared_ptr<WebRequestAsyncOperation> operation_;
+    void* easy_ = nullptr;
+    void* headerList_ = nullptr;
+    bool done_ = false;
+    bool networkError_ = false;
+    std::string error_;
+    int64_t responseCode_ = 0;
+    DownloadHandler download_;
+    std::vector<char> errorBuffer_;
+};
+
+}  // namespace engine

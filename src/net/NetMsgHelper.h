@@ -1,0 +1,53 @@
+#pragma once
+// The server message codec, shared by the game server, the LAN peer and the codec tool:
+// UTF-8 JSON -> gzip -> XOR with the first 50 characters of the codec key -> Base64 with ".", "(" and ")"
+// in place of "+", "/" and "=". The encoded text needs no escaping in a form body.
+//
+// The key is the setting "codec_key" (93 printable characters; a built-in default when the setting is
+// missing or too short). It is never logged.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace VT::Net {
+
+class NetMsgHelper {
+public:
+    static constexpr int KeyLen = 50;
+    static constexpr int StartPosition = 0;
+    static constexpr int JumpIndex = 1;
+    // Substitutes of "+", "/" and "=".
+    static constexpr char kPlus = '.';
+    static constexpr char kSlash = '(';
+    static constexpr char kPad = ')';
+
+    // The key in force: the setting, or the default when the setting holds fewer than KeyLen characters.
+    static std::string key();
+
+    static std::vector<uint8_t> Compress(std::span<const uint8_t> bytes);
+    // Throws std::runtime_error on anything that is not a complete gzip stream.
+    static std::vector<uint8_t> DeCompress(std::span<const uint8_t> bytes);
+    // XOR in place; its own inverse. `cipherKey` must hold at least KeyLen characters.
+    static std::vector<uint8_t>& Encrypt(std::vector<uint8_t>& bytes);
+    static std::vector<uint8_t>& Encrypt(std::vector<uint8_t>& bytes, std::string_view cipherKey);
+    static std::vector<uint8_t>& Decrypt(std::vector<uint8_t>& bytes) { return Encrypt(bytes); }
+    static std::vector<uint8_t>& Decrypt(std::vector<uint8_t>& bytes, std::string_view cipherKey) {
+        return Encrypt(bytes, cipherKey);
+    }
+
+    // The whole codec. An empty `cipherKey` means key(). Decode answers nullopt on a text that is not
+    // Base64 after the substitution or not gzip after the XOR; `why` then says which step failed.
+    static std::string Encode(std::string_view text, bool encrypt = true, std::string_view cipherKey = {});
+    static std::optional<std::string> Decode(std::string_view body, bool encrypt = true,
+                                             std::string_view cipherKey = {}, std::string* why = nullptr);
+
+    // A key fit for the XOR step (at least KeyLen characters).
+    static bool IsUsableKey(std::string_view cipherKey) {
+        return cipherKey.size() >= static_cast<size_t>(KeyLen);
+    }
+};
+
+}  // namespace VT::Net

@@ -1,0 +1,164 @@
+#include "support/FakeGameServer.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <httplib.h>
+#include <chrono>
+#include <cstdlib>
+
+#include "net/NetMsgHelper.h"
+
+namespace {
+
+constexpr const char* kBasePath = "/Vantoril/";
+
+int PortOf(const sockaddr_storage& a) {
+    if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
+    if (a.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
+    return -1;
+}
+
+// httplib does not hand the connection to a handler: find our accepted socket by its two ports and shut it
+// down, so the client sees the connection close with no answer at all.
+void ShutDownConnection(int localPort, int remotePort) {
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir) return;
+    while (dirent* e = readdir(dir)) {
+        int fd = std::atoi(e->d_name);
+        if (fd <= 2) continue;
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
+        sockaddr_storage local{}, peer{};
+        socklen_t ll = sizeof local, pl = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &ll) != 0) continue;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &pl) != 0) continue;
+        if (PortOf(local) == localPort && PortOf(peer) == remotePort) shutdown(fd, SHUT_RDWR);
+    }
+    closedir(dir);
+}
+
+}  // namespace
+
+FakeGameServer::FakeGameServer(std::string codecKey)
+    : key_(codecKey.empty() ? VT::Net::NetMsgHelper::key() : std::move(codecKey)),
+      server_(std::make_unique<httplib::Server>()),
+      default_(Reply::Json(R"({"code":"200","success":"true"})")) {
+    server_->set_keep_alive_max_count(1);
+    server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+        int status = 200;
+        std::string body;
+        bool drop = false;
+        Handle(req.path, req.get_header_value("Content-Type"), req.body, req.remote_port, status, body, drop);
+        if (drop) {
+            ShutDownConnection(port_, req.remote_port);
+            return;
+        }
+        res.status = status;
+        res.set_content(body, "text/plain");
+    });
+    // Bound and listening on return: connections queue until the accept loop runs.
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() does nothing before the accept loop runs, so the destructor could not end it: wait for it.
+    for (int i = 0; i < 5000 && !server_->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+FakeGameServer::~FakeGameServer() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopped_ = true;
+    }
+    stopping_.notify_all();
+    server_->stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+std::string FakeGameServer::hostUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+std::string FakeGameServer::baseUrl() const {
+    return hostUrl() + kBasePath;
+}
+
+std::string FakeGameServer::FullPath(const std::string& path) {
+    return !path.empty() && path.front() == '/' ? path : kBasePath + path;
+}
+
+void FakeGameServer::SetReply(const std::string& path, Reply reply) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    replies_[FullPath(path)] = std::move(reply);
+}
+
+void FakeGameServer::SetDefaultReply(Reply reply) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    default_ = std::move(reply);
+}
+
+std::vector<FakeGameServer::Request> FakeGameServer::Received() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return received_;
+}
+
+size_t FakeGameServer::RequestCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return received_.size();
+}
+
+std::optional<FakeGameServer::Request> FakeGameServer::Last(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::string full = FullPath(path);
+    for (auto it = received_.rbegin(); it != received_.rend(); ++it)
+        if (it->path == full) return *it;
+    return std::nullopt;
+}
+
+void FakeGameServer::Handle(const std::string& path, const std::string& contentType, const std::string& body,
+                            int remotePort, int& status, std::string& responseBody, bool& drop) {
+    (void)remotePort;
+    Request r;
+    r.path = path;
+    r.contentType = contentType;
+    r.rawBody = body;
+    // The body is "data=" followed by the encoded text, which needs no unescaping.
+    auto eq = body.find('=');
+    if (eq != std::string::npos) {
+        if (auto json = VT::Net::NetMsgHelper::Decode(std::string_view(body).substr(eq + 1), true, key_)) {
+            r.json = std::move(*json);
+            r.decoded = true;
+        }
+    }
+    Reply reply;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        received_.push_back(std::move(r));
+        auto it = replies_.find(path);
+        reply = it != replies_.end() ? it->second : default_;
+        if (reply.delayMs > 0)
+            stopping_.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return stopped_; });
+    }
+    status = reply.status;
+    switch (reply.kind) {
+        case Reply::Kind::Json:
+            responseBody = VT::Net::NetMsgHelper::Encode(reply.body, true, key_);
+            break;
+        case Reply::Kind::Raw:
+            responseBody = reply.body;
+            break;
+        case Reply::Kind::Garbled: {
+            // Valid Base64 alphabet, but not a gzip stream after the cipher.
+            std::string good = VT::Net::NetMsgHelper::Encode(R"({"code":"200"})", true, key_);
+            responseBody = std::string(good.size() / 4 * 4, 'A');
+            break;
+        }
+        case Reply::Kind::Drop:
+            drop = true;
+            break;
+    }
+}
