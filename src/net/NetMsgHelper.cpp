@@ -1,5 +1,7 @@
 #include "net/NetMsgHelper.h"
 
+#include <zlib.h>
+
 #include <stdexcept>
 
 #include "engine/Codec.h"
@@ -73,8 +75,94 @@ std::string NetMsgHelper::Encode(std::string_view text, bool encrypt, std::strin
     return body;
 }
 
+namespace {
+
+// Base64 digit values of the codec alphabet (the substitutes and the standard "+" and "/"); -1 otherwise.
+struct DigitTable {
+    int8_t v[256];
+    constexpr DigitTable() : v() {
+        for (int c = 0; c < 256; ++c) v[c] = -1;
+        for (int c = 0; c < 26; ++c) {
+            v['A' + c] = static_cast<int8_t>(c);
+            v['a' + c] = static_cast<int8_t>(26 + c);
+        }
+        for (int c = 0; c < 10; ++c) v['0' + c] = static_cast<int8_t>(52 + c);
+        v['+'] = v[static_cast<unsigned char>(NetMsgHelper::kPlus)] = 62;
+        v['/'] = v[static_cast<unsigned char>(NetMsgHelper::kSlash)] = 63;
+    }
+};
+
+bool IsPad(char c) {
+    return c == NetMsgHelper::kPad || c == '=';
+}
+
+// Base64 with the substitutes straight into bytes, the cipher applied on the way. False on anything but
+// clean, correctly padded text (the caller then takes the general path).
+bool FastBase64(std::string_view text, std::string_view cipherKey, std::vector<uint8_t>& out) {
+    static constexpr DigitTable kTable;
+    if (text.empty() || text.size() % 4 != 0) return false;
+    size_t pad = IsPad(text.back()) ? (IsPad(text[text.size() - 2]) ? 2 : 1) : 0;
+    size_t n = text.size() / 4 * 3 - pad;
+    out.resize(n);
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    size_t groups = text.size() / 4;
+    size_t o = 0;
+    for (size_t g = 0; g < groups; ++g, in += 4) {
+        bool last = g + 1 == groups;
+        int a = kTable.v[in[0]], b = kTable.v[in[1]];
+        int c = last && pad >= 2 ? 0 : kTable.v[in[2]];
+        int d = last && pad >= 1 ? 0 : kTable.v[in[3]];
+        if ((a | b | c | d) < 0) return false;
+        uint32_t triple = (static_cast<uint32_t>(a) << 18) | (static_cast<uint32_t>(b) << 12) |
+                          (static_cast<uint32_t>(c) << 6) | static_cast<uint32_t>(d);
+        uint8_t bytes[3] = {static_cast<uint8_t>(triple >> 16), static_cast<uint8_t>(triple >> 8),
+                            static_cast<uint8_t>(triple)};
+        for (int k = 0; k < 3 && o < n; ++k, ++o) out[o] = bytes[k];
+    }
+    if (!cipherKey.empty()) NetMsgHelper::Encrypt(out, cipherKey);
+    return true;
+}
+
+// One gzip member inflated into a text sized by the member's length trailer. False when the input is not
+// exactly one complete member (the caller then takes the general path).
+bool InflateOneMember(const std::vector<uint8_t>& packed, std::string& out) {
+    if (packed.size() < 18) return false;
+    const uint8_t* t = packed.data() + packed.size() - 4;
+    size_t hint = static_cast<size_t>(t[0]) | static_cast<size_t>(t[1]) << 8 |
+                  static_cast<size_t>(t[2]) << 16 | static_cast<size_t>(t[3]) << 24;
+    if (hint > (64u << 20)) return false;
+    z_stream zs{};
+    if (inflateInit2(&zs, 15 + 16) != Z_OK) return false;
+    out.resize(hint + 1);
+    zs.next_in = const_cast<Bytef*>(packed.data());
+    zs.avail_in = static_cast<uInt>(packed.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    int rc = inflate(&zs, Z_FINISH);
+    bool ok = rc == Z_STREAM_END && zs.avail_in == 0 && zs.total_out == hint;
+    inflateEnd(&zs);
+    if (ok) out.resize(hint);
+    return ok;
+}
+
+}  // namespace
+
 std::optional<std::string> NetMsgHelper::Decode(std::string_view body, bool encrypt,
                                                 std::string_view cipherKey, std::string* why) {
+    std::string keyStorage;
+    if (encrypt && cipherKey.empty()) {
+        keyStorage = key();
+        cipherKey = keyStorage;
+    }
+    if (!encrypt) cipherKey = {};
+    std::vector<uint8_t> bytes;
+    std::string plain;
+    if (FastBase64(body, cipherKey, bytes) && InflateOneMember(bytes, plain)) return plain;
+    return DecodeGeneral(body, cipherKey, why);
+}
+
+std::optional<std::string> NetMsgHelper::DecodeGeneral(std::string_view body, std::string_view cipherKey,
+                                                       std::string* why) {
     std::string b64(body);
     for (char& c : b64) {
         if (c == kPlus) {
@@ -90,13 +178,7 @@ std::optional<std::string> NetMsgHelper::Decode(std::string_view body, bool encr
         if (why) *why = "not Base64";
         return std::nullopt;
     }
-    if (encrypt) {
-        if (cipherKey.empty()) {
-            Decrypt(bytes);
-        } else {
-            Decrypt(bytes, cipherKey);
-        }
-    }
+    if (!cipherKey.empty()) Decrypt(bytes, cipherKey);
     std::vector<uint8_t> plain;
     if (!engine::Codec::Gunzip(bytes, plain)) {
         if (why) *why = "not a complete gzip stream";

@@ -48,6 +48,11 @@ public:
     static bool IsUsableKey(std::string_view cipherKey) {
         return cipherKey.size() >= static_cast<size_t>(KeyLen);
     }
+
+private:
+    // The step-by-step decoder: white space, several gzip members. An empty `cipherKey`: no cipher.
+    static std::optional<std::string> DecodeGeneral(std::string_view body, std::string_view cipherKey,
+                                                    std::string* why);
 };
 
 }  // namespace VT::Net

@@ -108,6 +108,21 @@ TEST_F(CodecTest, RoundTripsArbitraryUtf8InTheCodecAlphabet) {
     }
 }
 
+TEST_F(CodecTest, DecodesLineBrokenAndStandardAlphabetText) {
+    std::string text = R"({"code":"200","data":{"name":"弓箭手 🏹"}})";
+    std::string encoded = NetMsgHelper::Encode(text);
+    std::string broken;
+    for (size_t i = 0; i < encoded.size(); ++i)
+        broken += (i % 16 == 15 ? std::string(1, encoded[i]) + "\r\n" : std::string(1, encoded[i]));
+    std::string standard = encoded;
+    for (char& c : standard) c = c == '.' ? '+' : c == '(' ? '/' : c == ')' ? '=' : c;
+    for (const auto& body : {broken, standard}) {
+        auto decoded = NetMsgHelper::Decode(body);
+        ASSERT_TRUE(decoded.has_value()) << body;
+        EXPECT_EQ(*decoded, text);
+    }
+}
+
 TEST_F(CodecTest, XorStepMatchesTheReferenceBytesAndIsItsOwnInverse) {
     auto fx = Fixture();
     std::string key = fx["key"];

@@ -49,6 +49,7 @@ FakeGameServer::FakeGameServer(std::string codecKey)
       server_(std::make_unique<httplib::Server>()),
       default_(Reply::Json(R"({"code":"200","success":"true"})")) {
     server_->set_keep_alive_max_count(1);
+    server_->set_tcp_nodelay(true);
     server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
         int status = 200;
         std::string body;
