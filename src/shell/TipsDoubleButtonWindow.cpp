@@ -1,0 +1,105 @@
+#include "shell/TipsDoubleButtonWindow.h"
+
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenExtensions.h"
+#include "engine/tween/UITweens.h"
+#include "shell/UIManager.h"
+#include "shell/WindowRegistry.h"
+
+void TipsDoubleButtonWindow::SetTipInfo(const std::string& content, const std::string& left,
+                                        const std::string& right) {
+    contentString = content;
+    leftString = left;
+    rightString = right;
+}
+
+void TipsDoubleButtonWindow::ShowTexts() {
+    if (contentTxt) contentTxt->SetText(contentString);
+    if (leftButtonTxt) leftButtonTxt->SetText(leftString);
+    if (rightButtonTxt) rightButtonTxt->SetText(rightString);
+}
+
+void TipsDoubleButtonWindow::OnEnter() {
+    clickDir = -1;
+    canvasGroup->SetInteractable(false);
+    ShowTexts();
+}
+
+engine::Routine TipsDoubleButtonWindow::EnterAnimatoion() {
+    canvasGroup->SetAlpha(0.0f);
+    if (Bg) {
+        Bg->SetLocalScale(engine::Vector3::zero());
+        engine::DOScale(Bg, 1.0f, 0.3f)->SetEase(engine::Ease::OutBack);
+    }
+    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
+    co_await engine::WaitForCompletion(fade);
+    ShowTexts();
+}
+
+void TipsDoubleButtonWindow::OnDidEnter() {
+    canvasGroup->SetInteractable(true);
+}
+void TipsDoubleButtonWindow::OnResume() {
+    canvasGroup->SetInteractable(true);
+}
+void TipsDoubleButtonWindow::OnPause() {
+    canvasGroup->SetInteractable(false);
+}
+void TipsDoubleButtonWindow::OnExit() {
+    canvasGroup->SetInteractable(false);
+}
+
+void TipsDoubleButtonWindow::CloseSelf() {
+    if (UIManager* manager = UIManager::Instance()) manager->Close(WindowName(), true, true);
+}
+
+void TipsDoubleButtonWindow::OnClickLeft() {
+    clickDir = 0;
+    CloseSelf();
+}
+
+void TipsDoubleButtonWindow::OnClickRight() {
+    if (ShowInterstitial) ShowInterstitial();
+    clickDir = 1;
+    CloseSelf();
+}
+
+void TipsDoubleButtonWindow::OnBack() {
+    if (canvasGroup->interactable()) OnClickLeft();
+}
+
+engine::Routine TipsDoubleButtonWindow::ExitAnimatoion() {
+    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.5f)->SetEase(engine::Ease::Linear);
+    co_await engine::WaitForCompletion(fade);
+}
+
+void TipsDoubleButtonWindow::OnDidExit() {
+    BaseWindow::OnDidExit();
+    std::function<void()> action = clickDir == 1   ? OnClickRightButton
+                                   : clickDir == 0 ? OnClickLeftButton
+                                                   : nullptr;
+    if (action) action();
+}
+
+namespace {
+
+void BuildTipsDoubleButton(engine::GameObject* root) {
+    auto* w = WindowFactory::MakeWindow<TipsDoubleButtonWindow>(root);
+    w->SetWindowLayer(UIWindowLayer::Pop);
+    engine::Image* bg = WindowFactory::AddImage("Bg", root->transform(), {900, 560});
+    w->Bg = bg->rectTransform();
+    w->contentTxt = WindowFactory::AddText("contentTxt", w->Bg, {800, 320}, 44);
+    w->contentTxt->rectTransform()->SetAnchoredPosition({0, 80});
+    engine::Button* left =
+        WindowFactory::AddButton("btnLeft", w->Bg, {360, 130}, w, [w] { w->OnClickLeft(); });
+    left->rectTransform()->SetAnchoredPosition({-200, -180});
+    w->leftButtonTxt = WindowFactory::AddText("leftButtonTxt", left->transform(), {340, 110}, 44);
+    engine::Button* right =
+        WindowFactory::AddButton("btnRight", w->Bg, {360, 130}, w, [w] { w->OnClickRight(); });
+    right->rectTransform()->SetAnchoredPosition({200, -180});
+    w->rightButtonTxt = WindowFactory::AddText("rightButtonTxt", right->transform(), {340, 110}, 44);
+}
+
+}  // namespace
+
+REGISTER_WINDOW(TipsDoubleButton, BuildTipsDoubleButton);

@@ -1,0 +1,24 @@
+#pragma once
+// Blocks input while a request is under way; becomes visible only after `limite` scaled seconds of a
+// showing, so quick requests do not flash it. Kept in the window cache between requests.
+#include "shell/BaseWindow.h"
+
+class WaitingWindow : public BaseWindow {
+public:
+    float limite = 1.5f;
+
+    float Count() const { return count; }
+
+    void Update() override;
+
+protected:
+    void OnEnter() override;
+    engine::Routine EnterAnimatoion() override;
+    void OnDidEnter() override;
+    void OnPause() override;
+    void OnResume() override;
+    void OnExit() override;
+
+private:
+    float count = 0.0f;
+};

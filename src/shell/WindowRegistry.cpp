@@ -1,0 +1,63 @@
+#include "shell/WindowRegistry.h"
+
+#include <utility>
+
+#include "engine/Resources.h"
+
+std::string WindowRegistry::DefaultPath(UIWindowName id) {
+    return std::string("UIWindow/") + ToString(id) + "Window";
+}
+
+bool WindowRegistry::Register(UIWindowName id, Factory factory) {
+    return Register(DefaultPath(id), std::string(ToString(id)) + "Window", std::move(factory));
+}
+
+bool WindowRegistry::Register(const std::string& path, const std::string& name, Factory factory) {
+    engine::Resources::RegisterTemplate<engine::RectTransform>(path, name, std::move(factory));
+    return true;
+}
+
+engine::RectTransform* WindowFactory::AddRect(const std::string& name, engine::Transform* parent,
+                                              const engine::Vector2& size) {
+    engine::RectTransform* rt = engine::UI::CreateObject(name, parent);
+    rt->SetSizeDelta(size);
+    return rt;
+}
+
+engine::RectTransform* WindowFactory::AddStretched(const std::string& name, engine::Transform* parent) {
+    engine::RectTransform* rt = engine::UI::CreateObject(name, parent);
+    rt->StretchToParent();
+    return rt;
+}
+
+engine::Image* WindowFactory::AddImage(const std::string& name, engine::Transform* parent,
+                                       const engine::Vector2& size, const engine::Color& color) {
+    auto* image = AddRect(name, parent, size)->gameObject()->AddComponent<engine::Image>();
+    image->SetColor(color);
+    return image;
+}
+
+engine::Image* WindowFactory::AddFullScreenImage(const std::string& name, engine::Transform* parent,
+                                                 const engine::Color& color) {
+    auto* image = AddStretched(name, parent)->gameObject()->AddComponent<engine::Image>();
+    image->SetColor(color);
+    return image;
+}
+
+engine::Text* WindowFactory::AddText(const std::string& name, engine::Transform* parent,
+                                     const engine::Vector2& size, int fontSize, engine::TextAnchor anchor) {
+    auto* text = AddRect(name, parent, size)->gameObject()->AddComponent<engine::Text>();
+    text->SetFontSize(fontSize);
+    text->SetAlignment(anchor);
+    text->SetRaycastTarget(false);
+    return text;
+}
+
+engine::Button* WindowFactory::AddButton(const std::string& name, engine::Transform* parent,
+                                         const engine::Vector2& size, const engine::Object* owner,
+                                         std::function<void()> onClick) {
+    engine::Image* image = AddImage(name, parent, size);
+    auto* button = image->gameObject()->AddComponent<engine::Button>();
+    if (onClick) button->onClick.AddListener(owner, std::move(onClick));
+    return button;
+}
