@@ -1,0 +1,150 @@
+#pragma once
+// A fresh persistent folder, preferences, clock and player singletons per test; helpers for the login
+// answer and message recording.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <any>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/DataCache.h"
+#include "data/GameData.h"
+#include "data/PurchaseDataCache.h"
+#include "data/UserData.h"
+#include "data/VerifyCodeCache.h"
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
+#include "engine/Settings.h"
+#include "home/HomeGamePanel.h"
+#include "platform/InterstitialController.h"
+#include "shell/LoadResJason.h"
+#include "shell/UnsafeMsgCenter.h"
+#include "support/EngineFixture.h"
+
+// Unix seconds of a local (offset 0) date.
+inline int64_t UnixAt(int year, int month, int day, int hour = 12) {
+    return engine::DateTime(year, month, day, hour, 0, 0, engine::DateTimeKind::Utc).ToUnixSeconds();
+}
+
+class PlayerDataTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "player_data_XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        ResetAll();
+        engine::Application::SetPersistentDataPath(dir_.string());
+        engine::Clock::SetLocalOffsetSeconds(0);
+        SetToday(2025, 6, 15);
+    }
+    void TearDown() override {
+        ResetAll();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+        EngineTest::TearDown();
+    }
+    static void ResetAll() {
+        UserData::ResetForTests();
+        UserData::SetServices({});
+        DataCache::ResetForTests();
+        VerifyCodeCache::ResetForTests();
+        InterstitialController::ResetForTests();
+        PurchaseDataCache::ResetForTests();
+        GameData::ResetForTests();
+        GameData::SetServices({});
+        HomeGamePanel::showAward = false;
+        engine::Application::ResetForTests();
+        engine::Settings::ResetForTests();
+        engine::PlayerPrefs::ResetForTests();
+        engine::Clock::ResetForTests();
+        engine::Resources::Unregister("json/verificationcode");
+    }
+    static void SetToday(int year, int month, int day, int hour = 12) {
+        engine::Clock::SetFake(UnixAt(year, month, day, hour) * 1000);
+    }
+    // A new run on the same device: memory is forgotten, files and preferences stay.
+    static UserData* Restart() {
+        UserData::ResetForTests();
+        DataCache::ResetForTests();
+        VerifyCodeCache::ResetForTests();
+        InterstitialController::ResetForTests();
+        GameData::ResetForTests();
+        engine::PlayerPrefs::ReloadForTests();
+        UserData* user = UserData::GetInstance();
+        user->LoadData();
+        return user;
+    }
+    static UserData* User() { return UserData::GetInstance(); }
+    // The resource answers component with a verification code answer.
+    void ProvideCodes(const std::string& code = "code-1") {
+        engine::Resources::Register(
+            "json/verificationcode",
+            std::make_shared<engine::TextAsset>("verificationcode",
+                                                R"({"code":"200","data":{"code":")" + code + R"("}})"));
+        engine::GameObject::Create("loader")->AddComponent<LoadResJason>();
+    }
+    // A login answer: the given data fields over a minimal valid answer.
+    static std::string LoginAnswer(const engine::JsonValue& fields) {
+        engine::JsonValue data = {{"user_id", "u42"},
+                                  {"country", {{"name", "CN"}, {"count", 1}, {"cost", 100}}},
+                                  {"item_id", engine::JsonValue::array()},
+                                  {"created_at", "0"}};
+        for (auto it = fields.begin(); it != fields.end(); ++it) data[it.key()] = it.value();
+        engine::JsonValue answer = {{"code", "200"}, {"success", "true"}, {"data", data}};
+        return answer.dump();
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    void Write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
+
+    std::filesystem::path dir_;
+};
+
+// Records every message of the given ids with its payload, in order.
+class MessageLog {
+public:
+    explicit MessageLog(std::vector<std::string> ids) : ids_(std::move(ids)) {
+        for (const auto& id : ids_)
+            UnsafeMsgCenter::Instance().Register(
+                id, funmsg(this, id, [this, id](const MsgData& data) { seen.emplace_back(id, data); }));
+    }
+    ~MessageLog() {
+        for (const auto& id : ids_)
+            UnsafeMsgCenter::Instance().Remove(id, funmsg(this, id, [](const MsgData&) {}));
+    }
+    MessageLog(const MessageLog&) = delete;
+    MessageLog& operator=(const MessageLog&) = delete;
+
+    size_t Count(const std::string& id) const {
+        size_t n = 0;
+        for (const auto& [seenId, data] : seen) n += seenId == id;
+        return n;
+    }
+    template <class T>
+    std::vector<T> Payloads(const std::string& id) const {
+        std::vector<T> out;
+        for (const auto& [seenId, data] : seen)
+            if (seenId == id && std::any_cast<T>(&data)) out.push_back(*std::any_cast<T>(&data));
+        return out;
+    }
+
+    std::vector<std::pair<std::string, MsgData>> seen;
+
+private:
+    std::vector<std::string> ids_;
+};
