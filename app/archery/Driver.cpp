@@ -5,8 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
 #include <system_error>
 #include <utility>
+#include "ScriptRunner.h"
 
 #include "engine/Application.h"
 #include "engine/Component.h"
@@ -15,15 +20,17 @@
 #include "engine/Settings.h"
 #include "engine/Trace.h"
 #include "shell/MessageDefine.h"
+#include "shell/SoundManager.h"
 #include "shell/UnsafeMsgCenter.h"
 
 namespace {
 
 constexpr float kDefaultFrameStep = 1.0f / 60.0f;
 
-// Stands in for the game's start-up until it exists: announces the start once.
+// Stands in for the game's start-up until it exists: makes the sound manager and announces the start once.
 class StartupStandIn : public engine::MonoBehaviour {
 public:
+    void Awake() override { SoundManager::GetInstance(); }
     void Start() override { UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_StartHeart); }
 };
 
@@ -41,7 +48,7 @@ bool ParseNumber(const std::string& text, float& out) {
 
 const char* Driver::Usage() {
     return "usage: archery --headless [--data-dir DIR] [--assets-dir DIR] [--seconds N] [--dt SECONDS] "
-           "[--trace] [--set key=value]...";
+           "[--script FILE] [--trace] [--set key=value]...";
 }
 
 bool Driver::Parse(int argc, const char* const* argv, DriverOptions& out, std::string& error) {
@@ -71,6 +78,10 @@ bool Driver::Parse(int argc, const char* const* argv, DriverOptions& out, std::s
         } else if (arg == "--seconds") {
             if (!value(v)) return false;
             if (!ParseNumber(v, out.seconds) || out.seconds < 0) return fail("bad --seconds: " + v);
+            out.secondsGiven = true;
+        } else if (arg == "--script") {
+            if (!value(out.script)) return false;
+            if (out.script.empty()) return fail("--script is empty");
         } else if (arg == "--dt") {
             if (!value(v)) return false;
             float dt = 0;
@@ -85,6 +96,7 @@ bool Driver::Parse(int argc, const char* const* argv, DriverOptions& out, std::s
             return fail("unknown argument: " + arg);
         }
     }
+    if (out.secondsGiven && !out.script.empty()) return fail("--seconds and --script exclude each other");
     return true;
 }
 
@@ -123,15 +135,46 @@ int Driver::Run() {
     for (const auto& assignment : options_.overrides) engine::Settings::ApplyOverride(assignment);
 
     const float step = FrameStep();
-    const long long frames = std::llround(static_cast<double>(options_.seconds) / step);
-    engine::Debug::Log("Driver: " + std::to_string(frames) + " frames of " + std::to_string(step) + " s");
+    std::unique_ptr<ScriptRunner> script;
+    if (!options_.script.empty()) {
+        std::ifstream in(options_.script, std::ios::binary);
+        std::stringstream text;
+        if (in.is_open()) text << in.rdbuf();
+        if (!in.is_open() || in.bad()) {
+            std::fprintf(stderr, "archery: cannot read the script %s\n", options_.script.c_str());
+            if (sink) engine::Debug::RemoveSink(sink);
+            return 1;
+        }
+        ScriptRunner::Options so;
+        so.frameStep = step;
+        so.name = std::filesystem::path(options_.script).filename().string();
+        so.out = &std::cout;
+        so.err = &std::cerr;
+        script = std::make_unique<ScriptRunner>(so);
+        std::string error;
+        if (!script->Load(text.str(), error)) {
+            std::fprintf(stderr, "archery: %s\n", error.c_str());
+            if (sink) engine::Debug::RemoveSink(sink);
+            return 1;
+        }
+    }
 
+    int status = 0;
     engine::GameObject::Create("Startup")->AddComponent<StartupStandIn>();
-    for (long long i = 0; i < frames && !engine::Application::IsQuitRequested(); ++i)
-        engine::Engine::Step(step);
+    if (script) {
+        engine::Debug::Log("Driver: script " + options_.script + ", frames of " + std::to_string(step) +
+                           " s");
+        status = script->Run();
+    } else {
+        const long long frames = std::llround(static_cast<double>(options_.seconds) / step);
+        engine::Debug::Log("Driver: " + std::to_string(frames) + " frames of " + std::to_string(step) + " s");
+        for (long long i = 0; i < frames && !engine::Application::IsQuitRequested(); ++i)
+            engine::Engine::Step(step);
+    }
     engine::Engine::SendApplicationQuit();
 
+    std::cout.flush();
     std::fflush(stdout);
     if (sink) engine::Debug::RemoveSink(sink);
-    return 0;
+    return status;
 }

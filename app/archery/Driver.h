@@ -1,6 +1,7 @@
 #pragma once
 // The headless driver of the archery executable: parses the command line, prepares paths,
-// settings and the trace, and steps engine frames at a fixed step.
+// settings and the trace, and steps engine frames at a fixed step: for --seconds, or as a
+// script (ScriptRunner.h) asks.
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@ struct DriverOptions {
     std::string dataDir;
     std::string assetsDir;
     float seconds = 5.0f;
+    bool secondsGiven = false;
+    std::string script;                  // --script FILE
     std::optional<float> frameStep;      // --dt; else the setting "frame_step"; else 1/60 s
     std::vector<std::string> overrides;  // --set key=value, in order
 };

@@ -1,0 +1,106 @@
+// Runs every script in tests/app/scripts/ through the real executable:
+//   archery --headless --data-dir <fresh folder> --script <file> --trace
+// A script states what the run must show in its own comment lines:
+//   # exit: N          the exit status (default 0)
+//   # output: TEXT     a text the output (stdout and stderr) must contain; any number of these
+//   # prefs: JSON      the preference file the data folder starts with
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ScriptsDir() {
+    return fs::path(__FILE__).parent_path() / "scripts";
+}
+
+std::vector<std::string> Scripts() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(ScriptsDir(), ec))
+        if (entry.path().extension() == ".txt") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Expectations {
+    int exit = 0;
+    std::vector<std::string> outputs;
+    std::string prefs;
+};
+
+Expectations ReadExpectations(const fs::path& script) {
+    Expectations e;
+    std::ifstream in(script);
+    for (std::string line; std::getline(in, line);) {
+        auto take = [&](const std::string& tag, std::string& into) {
+            if (line.rfind(tag, 0) != 0) return false;
+            into = line.substr(tag.size());
+            return true;
+        };
+        std::string v;
+        if (take("# exit: ", v))
+            e.exit = std::stoi(v);
+        else if (take("# output: ", v))
+            e.outputs.push_back(v);
+        else if (take("# prefs: ", v))
+            e.prefs = v;
+    }
+    return e;
+}
+
+std::string Shell(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+class ScriptEndToEnd : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ScriptEndToEnd, RunsAsItsCommentsSay) {
+    const fs::path script = ScriptsDir() / GetParam();
+    const Expectations want = ReadExpectations(script);
+    const fs::path data = fs::path(::testing::TempDir()) /
+                          ("archery_script_" + std::to_string(getpid()) + "_" + script.stem().string());
+    fs::remove_all(data);
+    fs::create_directories(data);
+    if (!want.prefs.empty()) std::ofstream(data / "prefs.json") << want.prefs;
+
+    const std::string command = std::string(ARCHERY_TEST_BINARY_DIR "/app/archery --headless --data-dir ") +
+                                Shell(data.string()) + " --script " + Shell(script.string()) +
+                                " --trace 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
+    const int status = pclose(pipe);
+    fs::remove_all(data);
+
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), want.exit) << out;
+    for (const auto& text : want.outputs) EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
+}
+
+std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name = fs::path(info.param).stem().string();
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, ScriptEndToEnd, ::testing::ValuesIn(Scripts()), TestName);
+
+}  // namespace
