@@ -129,7 +129,7 @@ std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, std::string
 }
 
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
-    if (operation_) return;
+    if (sent_) return;
     for (auto& [n, v] : headers_) {
         if (Lower(n) == Lower(name)) {
             v = value;
@@ -140,19 +140,20 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
 }
 
 std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
-    if (operation_) return operation_;
-    operation_ = std::make_shared<WebRequestAsyncOperation>(shared_from_this());
+    auto operation = std::make_shared<WebRequestAsyncOperation>(shared_from_this());
+    if (sent_) return operation;
+    sent_ = true;
     Impl& impl = Impl::Get();
     impl.EnsureStarted();
 
     if (impl.loopbackOnly && !IsLoopbackHost(url_)) {
         Finish(true, "Cannot connect to destination host", 0);
-        return operation_;
+        return operation;
     }
     CURL* easy = curl_easy_init();
     if (!easy) {
         Finish(true, "Cannot create the transfer", 0);
-        return operation_;
+        return operation;
     }
     easy_ = easy;
     errorBuffer_.assign(CURL_ERROR_SIZE, '\0');
@@ -180,13 +181,13 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
 
     if (curl_multi_add_handle(impl.multi, easy) != CURLM_OK) {
         Finish(true, "Cannot start the transfer", 0);
-        return operation_;
+        return operation;
     }
     impl.running.emplace(easy, shared_from_this());
     // Starts connecting at once rather than at the next frame.
     int still = 0;
     curl_multi_perform(impl.multi, &still);
-    return operation_;
+    return operation;
 }
 
 void WebRequest::Finish(bool networkError, std::string error, int64_t code) {

@@ -61,7 +61,7 @@ public:
     // Replaces a header of the same name. Ignored once sent.
     void SetRequestHeader(const std::string& name, const std::string& value);
 
-    // Starts the transfer; a second call returns the same operation.
+    // Starts the transfer; a later call returns an operation on the same transfer.
     std::shared_ptr<WebRequestAsyncOperation> SendWebRequest();
 
     const std::string& url() const { return url_; }
@@ -100,7 +100,7 @@ private:
     std::string method_;
     std::string body_;
     std::vector<std::pair<std::string, std::string>> headers_;
-    std::shared_ptr<WebRequestAsyncOperation> operation_;
+    bool sent_ = false;
     void* easy_ = nullptr;
     void* headerList_ = nullptr;
     bool done_ = false;
