@@ -21,6 +21,7 @@
 #include "platform/InterstitialController.h"
 #include "platform/Statistics.h"
 #include "shell/MessageDefine.h"
+#include "shell/TimeManager.h"
 #include "shell/UnsafeMsgCenter.h"
 
 using engine::Debug;
@@ -361,7 +362,7 @@ bool UserData::JsonToUserData(const std::string& text) {
 
     if (!d.language.empty()) engine::LocalizationManager::SetCurrentLanguage(d.language);
 
-    if (g_services.SetWheelVideoMoment) g_services.SetWheelVideoMoment(now);
+    TimeManager::GetWheelVideoMoment = now;
     cache->spinResetTime = d.spin_reset_time;
     cache->unreadEmails = d.unread;
     selectHead = d.head_id;
@@ -369,7 +370,7 @@ bool UserData::JsonToUserData(const std::string& text) {
     cache->popup_normal = d.popup_normal;
     cache->popup_theme = d.popup_theme;
     cache->special_time = d.special_time;
-    if (g_services.SetPopSpecialAgainMoment) g_services.SetPopSpecialAgainMoment(now);
+    TimeManager::ServerSetPopSpecialAgainMoment = now;
 
     connection_id = d.connection_id;
     facebook_id = d.facebook_id;
@@ -381,7 +382,7 @@ bool UserData::JsonToUserData(const std::string& text) {
     HomeAutoJump2Bonus = d.auto_jump_bonus;
     NoTipJump2Shop = d.immediate_jump_shop;
     freeMatchCoolDown = d.freeMatch_reset_time;
-    if (g_services.SetFreeMatchMoment) g_services.SetFreeMatchMoment(now);
+    TimeManager::GetFreeMatchMoment = now;
 
     // The display cash is taken off once; a login that finds it still out gives it back first.
     HomeGamePanel::showAward = d.facebook_reward;

@@ -26,11 +26,6 @@ struct GameDataServices;
 
 // What UserData uses of other subsystems. Members left unset are skipped (defaults noted).
 struct UserDataServices {
-    // Countdown timers: a moment (real time since start-up) begins the wheel-video wait, the offer pop-up
-    // window of the login answer, and the free-match cool-down.
-    std::function<void(float)> SetWheelVideoMoment;
-    std::function<void(float)> SetPopSpecialAgainMoment;
-    std::function<void(float)> SetFreeMatchMoment;
     // Social login: the saved record's nickname (nullopt: no saved record) and saving a new nickname.
     std::function<std::optional<std::string>()> SocialNickName;
     std::function<void(const std::string&)> SaveSocialNickName;

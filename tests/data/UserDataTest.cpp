@@ -2,7 +2,9 @@
 
 #include "data/PlayerDataTestSupport.h"
 #include "engine/Localization.h"
+#include "engine/Time.h"
 #include "shell/MessageDefine.h"
+#include "shell/TimeManager.h"
 
 using engine::JsonValue;
 using engine::PlayerPrefs;
@@ -235,12 +237,8 @@ TEST_F(UserDataTest, UnreadableLoginAnswerAppliesNothing) {
 }
 
 TEST_F(UserDataTest, LoginAppliesFlagsAndTheCacheFields) {
-    std::vector<std::pair<std::string, float>> moments;
-    UserDataServices services;
-    services.SetWheelVideoMoment = [&](float t) { moments.emplace_back("wheel", t); };
-    services.SetPopSpecialAgainMoment = [&](float t) { moments.emplace_back("pop", t); };
-    services.SetFreeMatchMoment = [&](float t) { moments.emplace_back("match", t); };
-    UserData::SetServices(services);
+    TimeManager::ResetForTests();
+    Frames(30, 0.1f);
     UserData* user = Restart();
     MessageLog log({MessageDefine::Msg_RequestLadderInfo, MessageDefine::Msg_RequestRankInfo,
                     MessageDefine::Msg_RequestAdLimitInfo, MessageDefine::Msg_UploadCountry,
@@ -283,7 +281,11 @@ TEST_F(UserDataTest, LoginAppliesFlagsAndTheCacheFields) {
     EXPECT_EQ(cache->unreadEmails, 3);
     EXPECT_TRUE(cache->bonus);
     EXPECT_EQ(engine::LocalizationManager::CurrentLanguage(), "French");
-    EXPECT_EQ(moments.size(), 3u);
+    const float now = engine::Time::realtimeSinceStartup();
+    EXPECT_GT(now, 0.0f);
+    EXPECT_EQ(TimeManager::GetWheelVideoMoment, now);
+    EXPECT_EQ(TimeManager::ServerSetPopSpecialAgainMoment, now);
+    EXPECT_EQ(TimeManager::GetFreeMatchMoment, now);
     for (const char* id : {MessageDefine::Msg_RequestLadderInfo, MessageDefine::Msg_RequestRankInfo,
                            MessageDefine::Msg_UploadCountry, MessageDefine::Msg_RequestLevelInfo})
         EXPECT_EQ(log.Count(id), 1u) << id;
