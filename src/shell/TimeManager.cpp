@@ -1,0 +1,205 @@
+#include "shell/TimeManager.h"
+
+#include <cmath>
+
+#include "data/DataCache.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Settings.h"
+#include "engine/Time.h"
+#include "platform/Statistics.h"
+#include "shell/GameUtil.h"
+#include "shell/MessageDefine.h"
+#include "shell/UnsafeMsgCenter.h"
+
+namespace {
+
+constexpr const char* kOfflineKey = "offline_time";
+constexpr const char* kContinueKey = "continue";
+constexpr const char* kCountedPauseKey = "continue_pause";
+
+const bool kResetHookAdded = [] {
+    engine::Engine::AddResetHook([] { TimeManager::ResetForTests(); });
+    return true;
+}();
+
+float Now() {
+    return engine::Time::realtimeSinceStartup();
+}
+
+void Send(const char* id) {
+    UnsafeMsgCenter::Instance().RunListener(id);
+}
+
+}  // namespace
+
+void TimeManager::ServerSetNationalRankTime(int seconds) {
+    RankTime = static_cast<float>(seconds);
+    SetRankMoment = Now();
+    serverSetRankTime = true;
+}
+
+void TimeManager::ServerSetGlobalRankTime(int seconds) {
+    ServerSetNationalRankTime(seconds);
+}
+
+void TimeManager::ServerSetRankLevelTime(int seconds) {
+    RankLevelTime = static_cast<float>(seconds);
+    SetRankLevelMoment = Now();
+    serverSetRankLevel = true;
+}
+
+void TimeManager::ServerSetCardTime() {
+    SetCardTimeMoment = Now();
+}
+
+void TimeManager::ServerSetBonusTime() {
+    SetBonusTimeMoment = Now();
+    serverSetBonusTime = true;
+}
+
+void TimeManager::ServerSetPopupSpecialAgain() {
+    ServerSetPopSpecialAgainMoment = Now();
+    ServerSetPopSpecialAgainTime = true;
+}
+
+float TimeManager::GetBonusThroughTime() {
+    return Now() - SetBonusTimeMoment;
+}
+float TimeManager::GetCardThroughTime() {
+    return Now() - SetCardTimeMoment;
+}
+float TimeManager::GetFreeMatchThroughTime() {
+    return Now() - GetFreeMatchMoment;
+}
+float TimeManager::GetLuckyWheelThroughTime() {
+    return Now() - GetWheelVideoMoment;
+}
+
+void TimeManager::SendEvent(const char* settingKey, const char* defaultToken) {
+    Statistics::Adjust_Event(engine::Settings::GetString(settingKey, defaultToken));
+}
+
+void TimeManager::Init() {
+    OnlineTime = OfflineTime = engine::DateTime::Now();
+    time2Last = 0;
+    std::string offline = engine::PlayerPrefs::GetString(kOfflineKey, "");
+    int returns = engine::PlayerPrefs::GetInt(kContinueKey, 0);
+    auto paused = GameUtil::GetTime(offline);
+    if (!paused) return;
+    OfflineTime = *paused;
+    time2Last = OnlineTime < OfflineTime ? 0 : GameUtil::GetTimeOffset(OnlineTime, OfflineTime);
+
+    if (!GameUtil::isDayContonue(OfflineTime, OnlineTime)) return;
+    if (engine::PlayerPrefs::GetString(kCountedPauseKey, "") == offline) return;
+    engine::PlayerPrefs::SetString(kCountedPauseKey, offline);
+    engine::PlayerPrefs::SetInt(kContinueKey, returns + 1);
+    switch (returns) {
+        case 2:
+            SendEvent("adjust_token_continue3", "cont3e");
+            engine::Debug::Log("AAAAAAAAA----发送连续3天登陆事件");
+            if (engine::PlayerPrefs::GetInt("continue3", 0) == 0) {
+                engine::PlayerPrefs::SetInt("continue3", 1);
+                SendEvent("adjust_token_first_continue3", "fcon3e");
+            }
+            break;
+        case 6:
+            if (engine::PlayerPrefs::GetInt("continue7", 0) == 0) {
+                engine::Debug::Log("AAAAAAAAA----发送连续7天登陆事件");
+                engine::PlayerPrefs::SetInt("continue7", 1);
+                SendEvent("adjust_token_continue7", "cont7e");
+            }
+            break;
+        case 9:
+            if (engine::PlayerPrefs::GetInt("continue10", 0) == 0) {
+                engine::Debug::Log("AAAAAAAAA----发送连续10天登陆事件");
+                engine::PlayerPrefs::SetInt("continue10", 1);
+                SendEvent("adjust_token_continue10", "con10e");
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void TimeManager::QuitCase() {
+    engine::PlayerPrefs::SetString(kOfflineKey, GameUtil::ConvertDateTimeString(engine::DateTime::Now()));
+}
+
+void TimeManager::Start() {
+    Init();
+}
+
+void TimeManager::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus) Init();
+}
+
+void TimeManager::OnApplicationPause(bool paused) {
+    if (paused) QuitCase();
+}
+
+void TimeManager::Update() {
+    float dt = engine::Time::unscaledDeltaTime();
+    if (!(count > limite)) {
+        count += dt;
+        return;
+    }
+    // One second off, the rest carried: a long frame spreads its work over the following frames.
+    count = count - 1.0f + dt;
+    OneSecondStep();
+}
+
+void TimeManager::OneSecondStep() {
+    float now = Now();
+    if (now >= kSessionEventSeconds && !sessionSended) {
+        SendEvent("adjust_token_session", "sess5e");
+        sessionSended = true;
+    }
+    if (serverSetRankTime) {
+        RetRankTime = RankTime - (now - SetRankMoment);
+        if (RetRankTime < 0) {
+            serverSetRankTime = false;
+            RetRankTime = RankTime = 0;
+            Send(MessageDefine::Msg_ResetRank);
+        }
+    }
+    if (serverSetRankLevel) {
+        RetRankLevelTime = RankLevelTime - (now - SetRankLevelMoment);
+        if (RetRankLevelTime < 0) {
+            serverSetRankLevel = false;
+            RetRankLevelTime = RankLevelTime = 0;
+            Send(MessageDefine::Msg_ResetRankLevel);
+        }
+    }
+    if (serverSetBonusTime) {
+        DataCache* cache = DataCache::Instance();
+        if (cache->bonusData) {
+            RetBonusTime = cache->bonusData->reset_time - static_cast<int>(std::floor(GetBonusThroughTime()));
+            if (RetBonusTime <= 0) {
+                serverSetBonusTime = false;
+                RetBonusTime = 0;
+                cache->bonus = true;
+                cache->bonusData->receive = true;
+                Send(MessageDefine::Msg_InitDot);
+            }
+        }
+    }
+}
+
+void TimeManager::ResetForTests() {
+    RankTime = RetRankTime = SetRankMoment = 0;
+    serverSetRankTime = false;
+    RankLevelTime = RetRankLevelTime = SetRankLevelMoment = 0;
+    serverSetRankLevel = false;
+    SetCardTimeMoment = SetBonusTimeMoment = 0;
+    serverSetBonusTime = false;
+    RetBonusTime = 0;
+    ServerSetSpecialMoment = ServerSetHalloweenBoxMoment = 0;
+    ServerSetPopSpecialAgainTime = false;
+    ServerSetPopSpecialAgainMoment = 0;
+    GetEntryMoment = GetFreeMatchMoment = GetWheelVideoMoment = 0;
+    sessionSended = false;
+    time2Last = 0;
+    OnlineTime = OfflineTime = engine::DateTime();
+}
