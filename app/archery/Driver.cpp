@@ -8,10 +8,12 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <utility>
 #include "ScriptRunner.h"
+#include "UIManagerWindowQuery.h"
 
 #include "engine/Application.h"
 #include "engine/Component.h"
@@ -19,19 +21,56 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
+#include "shell/KeyListener.h"
 #include "shell/MessageDefine.h"
 #include "shell/SoundManager.h"
+#include "shell/UIManager.h"
+#include "shell/UIWindowName.h"
 #include "shell/UnsafeMsgCenter.h"
 
 namespace {
 
 constexpr float kDefaultFrameStep = 1.0f / 60.0f;
 
-// Stands in for the game's start-up until it exists: makes the sound manager and announces the start once.
+// Stands in for the game's start-up until it exists: makes the window manager, the sound manager and the
+// back-key listener, and announces the start once.
 class StartupStandIn : public engine::MonoBehaviour {
 public:
-    void Awake() override { SoundManager::GetInstance(); }
+    void Awake() override {
+        UIManager::BuildUIRoot();
+        SoundManager::GetInstance();
+        KeyListener::GetInstance();
+    }
     void Start() override { UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_StartHeart); }
+};
+
+// --test-hooks: scripts open and close windows by name ("Test_ShowWindow", "Test_CloseWindow" with the
+// window's name as text).
+class TestHooks : public engine::MonoBehaviour {
+public:
+    void Awake() override {
+        UnsafeMsgCenter::Instance().Register("Test_ShowWindow", funmsg(this, &TestHooks::OnShow));
+        UnsafeMsgCenter::Instance().Register("Test_CloseWindow", funmsg(this, &TestHooks::OnClose));
+    }
+    void OnDestroy() override {
+        UnsafeMsgCenter::Instance().Remove("Test_ShowWindow", funmsg(this, &TestHooks::OnShow));
+        UnsafeMsgCenter::Instance().Remove("Test_CloseWindow", funmsg(this, &TestHooks::OnClose));
+    }
+
+private:
+    static std::optional<UIWindowName> WindowOf(const MsgData& data) {
+        const auto* name = std::any_cast<std::string>(&data);
+        auto id = name ? UIWindowNameFromString(*name) : std::nullopt;
+        if (!id || !UIManager::Instance())
+            engine::Debug::LogWarning("Driver: test hook without a window to act on");
+        return UIManager::Instance() ? id : std::nullopt;
+    }
+    void OnShow(const MsgData& data) {
+        if (auto id = WindowOf(data)) UIManager::Instance()->Show(*id);
+    }
+    void OnClose(const MsgData& data) {
+        if (auto id = WindowOf(data)) UIManager::Instance()->Close(*id);
+    }
 };
 
 bool ParseNumber(const std::string& text, float& out) {
@@ -48,7 +87,7 @@ bool ParseNumber(const std::string& text, float& out) {
 
 const char* Driver::Usage() {
     return "usage: archery --headless [--data-dir DIR] [--assets-dir DIR] [--seconds N] [--dt SECONDS] "
-           "[--script FILE] [--trace] [--set key=value]...";
+           "[--script FILE] [--test-hooks] [--trace] [--set key=value]...";
 }
 
 bool Driver::Parse(int argc, const char* const* argv, DriverOptions& out, std::string& error) {
@@ -69,6 +108,8 @@ bool Driver::Parse(int argc, const char* const* argv, DriverOptions& out, std::s
             out.headless = true;
         } else if (arg == "--trace") {
             out.trace = true;
+        } else if (arg == "--test-hooks") {
+            out.testHooks = true;
         } else if (arg == "--data-dir") {
             if (!value(out.dataDir)) return false;
             if (out.dataDir.empty()) return fail("--data-dir is empty");
@@ -135,6 +176,7 @@ int Driver::Run() {
     for (const auto& assignment : options_.overrides) engine::Settings::ApplyOverride(assignment);
 
     const float step = FrameStep();
+    UIManagerWindowQuery windows;
     std::unique_ptr<ScriptRunner> script;
     if (!options_.script.empty()) {
         std::ifstream in(options_.script, std::ios::binary);
@@ -147,6 +189,7 @@ int Driver::Run() {
         }
         ScriptRunner::Options so;
         so.frameStep = step;
+        so.windows = &windows;
         so.name = std::filesystem::path(options_.script).filename().string();
         so.out = &std::cout;
         so.err = &std::cerr;
@@ -160,7 +203,9 @@ int Driver::Run() {
     }
 
     int status = 0;
-    engine::GameObject::Create("Startup")->AddComponent<StartupStandIn>();
+    engine::GameObject* startup = engine::GameObject::Create("Startup");
+    startup->AddComponent<StartupStandIn>();
+    if (options_.testHooks) startup->AddComponent<TestHooks>();
     if (script) {
         engine::Debug::Log("Driver: script " + options_.script + ", frames of " + std::to_string(step) +
                            " s");

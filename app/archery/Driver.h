@@ -9,6 +9,7 @@
 struct DriverOptions {
     bool headless = false;
     bool trace = false;
+    bool testHooks = false;  // --test-hooks: messages that open and close windows by name
     std::string dataDir;
     std::string assetsDir;
     float seconds = 5.0f;

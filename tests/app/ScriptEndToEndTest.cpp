@@ -1,5 +1,5 @@
 // Runs every script in tests/app/scripts/ through the real executable:
-//   archery --headless --data-dir <fresh folder> --script <file> --trace
+//   archery --headless --data-dir <fresh folder> --script <file> --test-hooks --trace
 // A script states what the run must show in its own comment lines:
 //   # exit: N          the exit status (default 0)
 //   # output: TEXT     a text the output (stdout and stderr) must contain; any number of these
@@ -79,7 +79,7 @@ TEST_P(ScriptEndToEnd, RunsAsItsCommentsSay) {
 
     const std::string command = std::string(ARCHERY_TEST_BINARY_DIR "/app/archery --headless --data-dir ") +
                                 Shell(data.string()) + " --script " + Shell(script.string()) +
-                                " --trace 2>&1";
+                                " --test-hooks --trace 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;
