@@ -1,5 +1,10 @@
 #include "ScriptRunner.h"
 
+// GCC 12 with the sanitizers reports a false "maybe uninitialized" inside std::regex's compiler.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
