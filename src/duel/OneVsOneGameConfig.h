@@ -10,4 +10,6 @@ public:
     // The local player's target (left, x = -7) and the opponent's (right, x = +7).
     static inline engine::Handle<Target> CurTarget1;
     static inline engine::Handle<Target> CurTarget2;
+    // The arena (1 to 6) being played.
+    static inline int pvpEntry = 0;
 };

@@ -1,11 +1,21 @@
 #pragma once
-// Answers of the ad-limit refresh and the address lookup.
+// Answers of the ad configuration, the ad-limit refresh, the address lookup and the store token.
 #include <string>
+#include <vector>
 
 #include "engine/Json.h"
+#include "net/NetBaseData.h"
 
-struct AdLimitData {};
-JSON_RECORD(AdLimitData)
+struct AdLimitData {
+    int ad_limit = 0;
+    int ad_last = 0;
+};
+JSON_RECORD(AdLimitData, ad_limit, ad_last)
+
+struct AdLimitWrapper : NetBaseData {
+    AdLimitData data;
+};
+JSON_RECORD_DERIVED(AdLimitWrapper, NetBaseData, data)
 
 struct IpData {
     std::string country;
@@ -13,3 +23,40 @@ struct IpData {
     std::string ip;
 };
 JSON_RECORD(IpData, country, timezone, ip)
+
+// One interstitial rule.
+struct InterstitialCondition {
+    int id = 0;
+    std::string country;                  // the country code it applies to
+    std::string situation;                // "join_arena", "single_game" or "page_switch"
+    std::string limitation;               // arena ids or page switch ids, separated by ","
+    int rate = 0;                         // every rate-th count; -1 every count, 0 none
+    int first_condition = 0;              // the count needed before the first
+    int stop_condition_video = 0;         // none once this many rewarded videos were shown today
+    int stop_condition_interstitial = 0;  // daily cap
+    bool open = false;
+};
+JSON_RECORD(InterstitialCondition, id, country, situation, limitation, rate, first_condition,
+            stop_condition_video, stop_condition_interstitial, open)
+
+struct ConditionList {
+    std::vector<InterstitialCondition> conditions;
+};
+JSON_RECORD(ConditionList, conditions)
+
+// The ad configuration (resource answer "Adconfig").
+struct ConditionWrapper : NetBaseData {
+    ConditionList data;
+};
+JSON_RECORD_DERIVED(ConditionWrapper, NetBaseData, data)
+
+struct TokenData {
+    std::string token;
+};
+JSON_RECORD(TokenData, token)
+
+// The game server's answer carrying the SHAREit purchase token.
+struct TokenWrapper : NetBaseData {
+    TokenData data;
+};
+JSON_RECORD_DERIVED(TokenWrapper, NetBaseData, data)

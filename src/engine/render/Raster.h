@@ -1,0 +1,131 @@
+#pragma once
+// The software renderer's drawing primitives: unit meshes of the primitive shapes, a depth-tested triangle
+// rasteriser for the 3D scene and a 2D painter for the UI. Pixel coordinates here run from the top left of
+// the target (x right, y down), pixel centres at +0.5.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Renderer.h"
+#include "engine/render/PixelBuffer.h"
+
+namespace engine {
+
+class Texture2D;
+
+namespace render {
+
+struct TriMesh {
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;
+    std::vector<uint16_t> indices;  // three a triangle, counter-clockwise seen from outside
+    bool twoSided = false;          // flat shapes are seen from both faces
+};
+
+// The unit shape of a primitive: a 1 m cube, a 1 m sphere, cylinder and capsule 1 m across and 2 m tall
+// along y, a 10 m plane on x-z facing up, a 1 m quad and a 1 m disc on x-y facing -z. Null for None and Mesh.
+const TriMesh* PrimitiveMesh(PrimitiveType type);
+
+// A pinhole view with the camera's conventions: looks along `forward`, screen y up.
+struct View {
+    Vector3 position;
+    Vector3 right, up, forward;
+    float tanHalfFov = 0.577f;
+    float aspect = 1.0f;
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    int width = 0, height = 0;  // of the target
+    bool SameAs(const View& other) const;
+};
+
+// The last background drawn, reused while the view stays the same.
+struct BackgroundCache {
+    View view;
+    bool valid = false;
+    PixelBuffer colour;
+    std::vector<float> depth;
+};
+
+struct Rgb {
+    float r, g, b;
+};
+
+// Draws lit triangles into a colour target with a depth buffer (1/z, 0 = nothing drawn).
+class SceneRaster {
+public:
+    SceneRaster(PixelBuffer& target, std::vector<float>& depth, const View& view);
+
+    // The sky, the ground with its lanes and haze; the ground writes depth.
+    void DrawBackground(BackgroundCache* cache = nullptr);
+    // A mesh under `model`, lit by the one light; alpha below 1 blends without writing depth.
+    // Returns the number of triangles drawn.
+    int DrawMesh(const TriMesh& mesh, const Matrix4x4& model, const Color& color);
+
+private:
+    struct Vert {
+        float x, y;   // target pixels
+        float invZ;   // 1 / view depth
+        float light;  // 0..1
+    };
+    struct ViewVert {
+        Vector3 p;  // view space
+        float light;
+    };
+    void DrawClipped(const ViewVert* in, int count, const Rgb& color, float alpha);
+    void Rasterise(const Vert& a, const Vert& b, const Vert& c, const Rgb& color, float alpha);
+
+    PixelBuffer& target_;
+    std::vector<float>& depth_;
+    View view_;
+    float sx_, sy_;  // view-plane units to pixels
+};
+
+// A 2D quad in target pixels: the corners bottom-left, top-left, top-right, bottom-right of a rect whose
+// local size is `size` (pixels). Local coordinates run from the bottom-left corner, y up.
+struct Quad {
+    Vector2 bl, tl, tr, br;
+    Vector2 size;
+};
+
+// Colour plus coverage returned by a shape: premultiplied by nothing, alpha = coverage x opacity.
+using ShapeFn = std::function<Color(float localX, float localY, float pixel)>;
+
+class Painter {
+public:
+    explicit Painter(PixelBuffer& target);
+
+    // Pixels outside [x0, x1) x [y0, y1) stay untouched.
+    void SetClip(int x0, int y0, int x1, int y1);
+    void ResetClip();
+
+    // A rect with rounded corners (radius in local pixels), a slight top-light shade and soft edges.
+    void FillRoundedQuad(const Quad& q, float radius, const Color& color, float shade);
+    // A picture over the quad, the uv rect of the texture (0..1, v up) tinted and optionally grey.
+    void DrawTexture(const Quad& q, const Texture2D& texture, const Rect& uv, const Color& tint, bool gray);
+    // Any shape, evaluated per pixel in local coordinates; `pixel` is the size of one target pixel there.
+    void DrawShape(const Quad& q, const ShapeFn& shape);
+    // A flat triangle (vertex colours averaged by the caller).
+    void FillTriangle(Vector2 a, Vector2 b, Vector2 c, const Color& color);
+    // An 8-bit coverage mask at a target position.
+    void BlitMask(int x, int y, int w, int h, const uint8_t* alpha, int stride, const Color& color);
+
+    // A picture (alpha = coverage) at a target position, its colours times `tint`.
+    void BlitImage(int x, int y, const PixelBuffer& image, const Color& tint);
+
+    static Color Gray(const Color& c);
+
+private:
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    Box Bounds(const Quad& q) const;
+    void Blend(uint8_t* p, int r, int g, int b, int a) const;
+    void BlendSpan(uint8_t* p, int count, int r, int g, int b, int a) const;
+
+    PixelBuffer& target_;
+    Box clip_;
+};
+
+}  // namespace render
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// Draws a frame of the scene into memory, with no display needed: the 3D scene seen through Camera::main()
+// over a sky and a ground (every active Renderer as its primitive shape, lit by one light, depth-tested),
+// then the UI on top in the order of UI::BuildScreenDrawList(): images as rounded panels in their colour or
+// as the icon their sprite's name suggests, pictures from their textures, texts with real glyphs, clip
+// rects, group alpha and grey materials.
+//
+// The scene keeps its layout at the screen size (engine::Screen) and is scaled to the output size, so a
+// 1080 x 1920 screen can be drawn at 540 x 960. Main thread only.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/PixelBuffer.h"
+
+namespace engine {
+
+class Texture2D;
+struct DrawItem;
+class Renderer;
+
+namespace render {
+struct BackgroundCache;
+class GlyphCache;
+class IconCache;
+class Painter;
+class SceneRaster;
+}  // namespace render
+
+class SoftwareRenderer {
+public:
+    SoftwareRenderer();
+    ~SoftwareRenderer();
+    SoftwareRenderer(const SoftwareRenderer&) = delete;
+    SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
+
+    // 0 x 0 (the default) follows the screen size.
+    void SetOutputSize(int width, int height);
+    int outputWidth() const;
+    int outputHeight() const;
+
+    // Draws the current frame. The picture stays valid until the next render.
+    const PixelBuffer& RenderToImage();
+    // The same frame as a texture (rows bottom up).
+    std::shared_ptr<Texture2D> RenderToTexture();
+    // Renders and writes a PNG; false when it could not be written.
+    bool SavePNG(const std::string& path);
+
+    struct Stats {
+        int renderers = 0;  // 3D renderers drawn
+        int triangles = 0;
+        int uiItems = 0;  // UI graphics drawn
+        int glyphs = 0;
+    };
+    const Stats& lastStats() const { return stats_; }
+
+private:
+    void DrawScene();
+    void DrawUI();
+    void DrawItem(render::Painter& painter, const engine::DrawItem& item);
+
+    int width_ = 0, height_ = 0;
+    PixelBuffer frame_;
+    std::vector<float> depth_;
+    std::unique_ptr<render::GlyphCache> glyphs_;
+    std::unique_ptr<render::IconCache> icons_;
+    std::unique_ptr<render::BackgroundCache> background_;
+    Stats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "platform/NewPlayerPrefs.h"
+
+#include "engine/PlayerPrefs.h"
+
+using engine::PlayerPrefs;
+
+namespace {
+
+constexpr const char* kBonusTime = "BONUS_TIME";
+
+void DefaultInt(const char* key, int value) {
+    if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, value);
+}
+
+void DefaultString(const char* key, const char* value) {
+    if (!PlayerPrefs::HasKey(key)) PlayerPrefs::SetString(key, value);
+}
+
+std::string AllLevelsUnlocked() {
+    std::string text = "240!";
+    for (int level = 1; level <= 240; ++level) {
+        if (level > 1) text += ";";
+        text += std::to_string(level) + ",0";
+    }
+    return text;
+}
+
+}  // namespace
+
+void NewPlayerPrefs::Awake() {
+    level_str = AllLevelsUnlocked();
+    DefaultInt("SHOOT11", 0);
+    DefaultInt("M_TOTALWIN", 0);
+    DefaultInt("M_TOTALPLAY", 0);
+    DefaultInt("M_TOTAL_TWO_ROUND_VICTORY", 0);
+    DefaultInt("SELECTED_HEAD_FRAME", 0);
+    DefaultInt("SELECTED_HEAD", 1);
+    DefaultString("SELECTED_FLAG", "AC");
+    DefaultInt("CURRENTBOW", 101);
+    DefaultInt("CURRENTARROW", 201);
+    DefaultInt("CURRENTSIGHT", 301);
+    DefaultString("CURRENT_LEVEL_", "1!1,0");
+    DefaultInt("MULTIPLAYER_WIN_COUNT", 0);
+    DefaultInt("UPGRADE_COUNTER_MASTER_CHEST_1", 1);
+    DefaultInt("UPGRADE_COUNTER_MASTER_CHEST_2", 1);
+    DefaultInt("UPGRADE_COUNTER", 1);
+}
+
+void NewPlayerPrefs::Start() {
+    DefaultInt(kBonusTime, 3600);
+    InvokeRepeating("CounterTimer", 1.0f, 1.0f, [this] { CounterTimer(); });
+}
+
+void NewPlayerPrefs::CounterTimer() {
+    PlayerPrefs::SetInt(kBonusTime, PlayerPrefs::GetInt(kBonusTime, 0) - 1);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Names of older preference keys.
+class PlayerPreferDefine {
+public:
+    static constexpr const char* FirstInstall = "firstinstall";
+    static constexpr const char* UserLogin = "";
+    static constexpr const char* Version = "version";
+    static constexpr const char* NewLevel = "newlevel";
+    static constexpr const char* NewSuperLevel = "newsuperlevel";
+    static constexpr const char* Coin = "coin";
+    static constexpr const char* Cash = "cash";
+    static constexpr const char* NewCoin = "new_coin";
+    static constexpr const char* NewCash = "new_cash";
+    static constexpr const char* Nation = "nation";
+    static constexpr const char* EquipBow = "EquipBow";
+    static constexpr const char* EquipArrow = "EquipArrow";
+    static constexpr const char* EquipSight = "EquipSight";
+    static constexpr const char* CompleteGuide = "CompleteGuide";
+    static constexpr const char* DailyCoin = "DailyCoin";
+    static constexpr const char* DailyCash = "DailyCash";
+    static constexpr const char* TodayCoin = "TodayCoin";
+    static constexpr const char* TodayCash = "TodayCash";
+};

@@ -1,0 +1,11 @@
+#include "rewards/DailyWindow.h"
+
+#include "platform/SDKManager.h"
+#include "platform/Statistics.h"
+
+void DailyWindow::OnVideoSuccessOnClickVideo() {
+    claimType = 1;
+    SDKManager::videoPos = "7day_double_video";
+    Statistics::GA_DesignEvent("7day_double_video");
+    SDKManager::ShowRewardVideo(SDKManager::RewardedAdLocation);
+}

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/Camera.h"
+#include "engine/Renderer.h"
+#include "engine/Resources.h"
+#include "engine/Screen.h"
+#include "engine/render/PixelBuffer.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/ui/UI.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kOutW = 540, kOutH = 960;
+
+// A camera 1.6 m up, 10 m behind the origin, looking along +z.
+Camera* MakeCamera() {
+    GameObject* go = GameObject::Create("Main Camera");
+    go->SetTag("MainCamera");
+    go->transform()->SetPosition({0, 1.6f, -10});
+    return go->AddComponent<Camera>();
+}
+
+MeshRenderer* MakePrimitive(const char* name, PrimitiveType type, const Vector3& pos, const Color& color,
+                            const Vector3& scale = Vector3::one()) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetPosition(pos);
+    go->transform()->SetLocalScale(scale);
+    auto* r = go->AddComponent<MeshRenderer>();
+    r->primitive = type;
+    r->color = color;
+    return r;
+}
+
+RectTransform* MakeCanvas() {
+    RectTransform* root = UI::CreateObject("canvas");
+    root->gameObject()->AddComponent<Canvas>();
+    root->gameObject()->AddComponent<CanvasScaler>();
+    return root;
+}
+
+template <class T>
+T* MakeWidget(const char* name, Transform* parent, Vector2 size, Vector2 pos) {
+    RectTransform* rt = UI::CreateObject(name, parent);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(pos);
+    return rt->gameObject()->AddComponent<T>();
+}
+
+// The output pixel at a screen point (screen pixels, origin bottom-left).
+Color32 At(const PixelBuffer& img, const Vector3& screen) {
+    int x = static_cast<int>(screen.x * img.width() / Screen::width());
+    int y = static_cast<int>(screen.y * img.height() / Screen::height());
+    return img.GetPixel(x, y);
+}
+
+// Which channel clearly leads: 0 red, 1 green, 2 blue, -1 none.
+int Dominant(Color32 c) {
+    int v[3] = {c.r, c.g, c.b};
+    for (int i = 0; i < 3; ++i)
+        if (v[i] > v[(i + 1) % 3] + 60 && v[i] > v[(i + 2) % 3] + 60) return i;
+    return -1;
+}
+
+bool Near(Color32 a, Color32 b, int tolerance = 6) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+int CountDiffering(const PixelBuffer& a, const PixelBuffer& b, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (!Near(a.GetPixel(x, y), b.GetPixel(x, y), 0)) ++n;
+    return n;
+}
+
+}  // namespace
+
+class RenderTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Screen::SetSize(1080, 1920);
+        renderer.SetOutputSize(kOutW, kOutH);
+    }
+    SoftwareRenderer renderer;
+};
+
+TEST_F(RenderTest, SavesAFrameOfSceneAndUiAsAPngWithoutADisplay) {
+    MakeCamera();
+    MakePrimitive("cube", PrimitiveType::Cube, {0, 1, 0}, Color(0.9f, 0.1f, 0.1f));
+    RectTransform* canvas = MakeCanvas();
+    MakeWidget<Image>("panel", canvas, {600, 200}, {0, 700})->SetColor(Color(0.2f, 0.3f, 0.8f));
+    auto* text = MakeWidget<Text>("title", canvas, {600, 200}, {0, 700});
+    text->SetFontSize(60);
+    text->SetText("SCORE 42");
+    Frame();
+
+    std::string path = (std::filesystem::temp_directory_path() / "archery_render_test.png").string();
+    ASSERT_TRUE(renderer.SavePNG(path));
+    PixelBuffer back;
+    ASSERT_TRUE(PixelBuffer::LoadPNG(path, back));
+    std::filesystem::remove(path);
+    ASSERT_EQ(back.width(), kOutW);
+    ASSERT_EQ(back.height(), kOutH);
+    EXPECT_EQ(back.bytes(), renderer.RenderToImage().bytes());
+    // Not blank: sky, ground, the cube, the panel and the glyphs give many colours.
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < back.bytes().size(); i += 4 * 7)
+        colours.insert(back.bytes()[i] << 16 | back.bytes()[i + 1] << 8 | back.bytes()[i + 2]);
+    EXPECT_GT(colours.size(), 50u);
+    EXPECT_GT(renderer.lastStats().triangles, 0);
+    EXPECT_EQ(renderer.lastStats().uiItems, 2);
+    EXPECT_EQ(renderer.lastStats().glyphs, 7);
+}
+
+TEST_F(RenderTest, PrimitivesShowTheirColourWhereTheCameraProjectsThem) {
+    Camera* cam = MakeCamera();
+    auto material = std::make_shared<Material>("Standard");
+    material->SetColor(Color(0.1f, 0.2f, 0.95f));
+    struct Case {
+        const char* name;
+        PrimitiveType type;
+        Vector3 pos;
+        Color color;
+        int channel;
+    };
+    const Case cases[] = {
+        {"cube", PrimitiveType::Cube, {-2.5f, 1.0f, 0}, Color(0.95f, 0.1f, 0.1f), 0},
+        {"sphere", PrimitiveType::Sphere, {0, 1.0f, 0}, Color(0.1f, 0.9f, 0.1f), 1},
+        {"cylinder", PrimitiveType::Cylinder, {2.5f, 1.5f, 0}, Color(0.95f, 0.1f, 0.1f), 0},
+        {"capsule", PrimitiveType::Capsule, {-2.5f, 4.0f, 0}, Color(0.1f, 0.9f, 0.1f), 1},
+        {"disc", PrimitiveType::Disc, {0, 4.0f, 0}, Color(0.95f, 0.1f, 0.1f), 0},
+        {"quad", PrimitiveType::Quad, {2.5f, 4.0f, 0}, Color(0.1f, 0.9f, 0.1f), 1},
+    };
+    for (const Case& c : cases) MakePrimitive(c.name, c.type, c.pos, c.color);
+    // The first material's colour wins over the renderer's own.
+    MakePrimitive("blue by material", PrimitiveType::Cube, {0, 6.5f, 0}, Color::red())
+        ->SetSharedMaterial(material);
+    Frame();
+    const PixelBuffer& img = renderer.RenderToImage();
+    for (const Case& c : cases)
+        EXPECT_EQ(Dominant(At(img, cam->WorldToScreenPoint(c.pos))), c.channel) << c.name;
+    EXPECT_EQ(Dominant(At(img, cam->WorldToScreenPoint({0, 6.5f, 0}))), 2);
+    // Beside the shapes: sky above the horizon, ground below it.
+    Color32 sky = At(img, cam->WorldToScreenPoint({2.5f, 6.8f, 0})),
+            ground = At(img, cam->WorldToScreenPoint({0, 0, -5}));
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_EQ(Dominant(ground), -1);
+    EXPECT_GT(ground.g, ground.b);
+}
+
+TEST_F(RenderTest, NearerShapesHideFartherOnesAndInactiveOnesAreNotDrawn) {
+    Camera* cam = MakeCamera();
+    MakePrimitive("far", PrimitiveType::Cube, {0, 1.6f, 5}, Color(0.1f, 0.1f, 0.95f), {3, 3, 3});
+    MakePrimitive("near", PrimitiveType::Sphere, {0, 1.6f, 0}, Color(0.95f, 0.1f, 0.1f));
+    MakePrimitive("hidden", PrimitiveType::Cube, {0, 1.6f, -2}, Color(0.1f, 0.9f, 0.1f))
+        ->gameObject()
+        ->SetActive(false);
+    Frame();
+    const PixelBuffer& img = renderer.RenderToImage();
+    EXPECT_EQ(Dominant(At(img, cam->WorldToScreenPoint({0, 1.6f, 0}))), 0);
+    EXPECT_EQ(Dominant(At(img, cam->WorldToScreenPoint({1.2f, 1.6f, 3.5f}))), 2);
+}
+
+TEST_F(RenderTest, UiDrawsOverTheSceneWithItsClipGroupAlphaAndGreyMaterial) {
+    Camera* cam = MakeCamera();
+    MakePrimitive("cube", PrimitiveType::Cube, {0, 1.6f, 0}, Color(0.95f, 0.1f, 0.1f), {4, 4, 4});
+    Frame();
+    Vector3 cube = cam->WorldToScreenPoint({0, 1.6f, 0});
+    RectTransform* canvas = MakeCanvas();
+    Vector2 centre(cube.x - 540, cube.y - 960);  // canvas coordinates are centred on the screen
+    auto* cover = MakeWidget<Image>("cover", canvas, {200, 200}, centre);
+    cover->SetColor(Color(0.1f, 0.9f, 0.1f));
+    // A clipped child: only the part inside its masked parent shows.
+    auto* window = MakeWidget<Image>("window", canvas, {200, 200}, centre + Vector2(0, 400));
+    window->SetColor(Color(0.1f, 0.1f, 0.9f));
+    window->gameObject()->AddComponent<RectMask2D>();
+    MakeWidget<Image>("spill", window->transform(), {600, 100}, {0, 0})->SetColor(Color(1, 1, 0));
+    // Half faded by its group.
+    auto* faded = MakeWidget<Image>("faded", canvas, {200, 200}, centre + Vector2(0, -400));
+    faded->SetColor(Color(0.1f, 0.1f, 0.9f));
+    faded->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    // Grey by material.
+    auto* grey = MakeWidget<Image>("grey", canvas, {200, 200}, centre + Vector2(300, 0));
+    grey->SetColor(Color(0.95f, 0.1f, 0.1f));
+    auto gray = std::make_shared<Material>("UI/Gray");
+    gray->SetFloat("_UseUIGrayScale", 1);
+    grey->SetMaterial(gray);
+    Frame();
+
+    const PixelBuffer& img = renderer.RenderToImage();
+    EXPECT_TRUE(Near(At(img, cube), Color32(26, 230, 26, 255))) << "the image hides the cube";
+    EXPECT_TRUE(Near(At(img, cube + Vector3(0, 400, 0)), Color32(255, 255, 0, 255)));
+    EXPECT_FALSE(Near(At(img, cube + Vector3(200, 400, 0)), Color32(255, 255, 0, 255))) << "clipped";
+    Color32 half = At(img, cube + Vector3(0, -400, 0));
+    EXPECT_GT(half.b, 100);
+    EXPECT_LT(half.b, 200);
+    Color32 g = At(img, cube + Vector3(300, 0, 0));
+    EXPECT_LE(std::abs(g.r - g.g), 2);
+    EXPECT_LE(std::abs(g.g - g.b), 2);
+    gray->SetFloat("_UseUIGrayScale", 0);
+    EXPECT_EQ(Dominant(At(renderer.RenderToImage(), cube + Vector3(300, 0, 0))), 0);
+}
+
+TEST_F(RenderTest, TwoScenesDifferOnlyWhereTheyDiffer) {
+    MakeCamera();
+    auto* cube = MakePrimitive("cube", PrimitiveType::Cube, {-2, 1, 0}, Color(0.9f, 0.1f, 0.1f));
+    RectTransform* canvas = MakeCanvas();
+    auto* text = MakeWidget<Text>("label", canvas, {800, 120}, {0, 800});
+    text->SetFontSize(80);
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    text->SetColor(Color::white());
+    text->SetText("LEVEL 1");
+    auto* coin = MakeWidget<Image>("coin", canvas, {160, 160}, {-400, -800});
+    Frame();
+    PixelBuffer a = renderer.RenderToImage();
+
+    text->SetText("LEVEL 2");
+    cube->transform()->SetPosition({2, 1, 0});
+    coin->SetSprite(std::make_shared<Sprite>("icon_coin", "icons", Rect(0, 0, 64, 64)));
+    Frame();
+    const PixelBuffer& b = renderer.RenderToImage();
+
+    // The label's last glyph changed; its first did not.
+    int labelTop = kOutH / 2 - 800 / 2 - 60 / 2 - 5, labelBottom = labelTop + 70;
+    EXPECT_GT(CountDiffering(a, b, 270 + 60, kOutH - labelBottom, 270 + 110, kOutH - labelTop), 20);
+    EXPECT_EQ(CountDiffering(a, b, 270 - 120, kOutH - labelBottom, 270 - 80, kOutH - labelTop), 0);
+    // The cube left the left half for the right half.
+    EXPECT_GT(CountDiffering(a, b, 0, 300, 270, 700), 500);
+    EXPECT_GT(CountDiffering(a, b, 270, 300, 540, 700), 500);
+    // A sprite named as a coin is drawn as one: gold, not the plain white panel.
+    Color32 c = b.GetPixel(270 - 200, 480 - 400);
+    EXPECT_GT(c.r, 200);
+    EXPECT_LT(c.b, 120);
+    EXPECT_EQ(CountDiffering(a, b, 0, kOutH - 60, kOutW, kOutH), 0) << "the sky at the top stays";
+}
