@@ -1,0 +1,25 @@
+#pragma once
+// Keeps a cash label equal to the player's cash balance ("{0:N0}"), refreshed every frame, and rolls it to
+// the balance on "Msg_CashStartChange" (the duration in seconds). While a roll runs the refresh gives way.
+#include "engine/Component.h"
+#include "engine/ui/Text.h"
+#include "shell/NumberChange.h"
+#include "shell/funmsg.h"
+
+class CashUpdater : public engine::MonoBehaviour {
+public:
+    engine::Text* cash = nullptr;
+    NumberChange* change = nullptr;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // "Msg_CashUpdate": true shows the new balance at once.
+    void OnCashUpdate(const MsgData& data);
+    void OnCashStartChange(const MsgData& data);
+
+private:
+    void Refresh();
+};

@@ -1,0 +1,26 @@
+#pragma once
+// Keeps a coin label equal to the player's coin balance ("{0:N0}"), refreshed every frame, and rolls it to
+// the balance when the flying coins arrive ("Msg_CoinStartChange" with the duration in seconds). While a
+// roll runs the refresh gives way to it.
+#include "engine/Component.h"
+#include "engine/ui/Text.h"
+#include "shell/NumberChange.h"
+#include "shell/funmsg.h"
+
+class CoinUpdater : public engine::MonoBehaviour {
+public:
+    engine::Text* coin = nullptr;
+    NumberChange* change = nullptr;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // "Msg_CoinUpdate": true shows the new balance at once.
+    void OnCoinUpdate(const MsgData& data);
+    void OnCoinStartChange(const MsgData& data);
+
+private:
+    void Refresh();
+};
