@@ -38,4 +38,43 @@ public:
 
 class MeshRenderer : public Renderer {};
 
+// A mesh as data: a name and its sub-meshes (one material each), nothing to upload.
+class Mesh {
+public:
+    std::string name;
+    std::vector<std::string> subMeshes;
+    int subMeshCount() const { return static_cast<int>(subMeshes.size()); }
+
+    struct CombineInstance {
+        std::shared_ptr<Mesh> mesh;
+        int subMeshIndex = 0;
+    };
+    // Replaces the sub-meshes with those of the instances, in the instances' order (one per instance, or
+    // a single one with mergeSubMeshes). Instances without a mesh or with an index out of range add
+    // nothing. Vertices are not modelled, so the matrices are not used either way.
+    void CombineMeshes(const std::vector<CombineInstance>& combine, bool mergeSubMeshes = true,
+                       bool useMatrices = true) {
+        std::vector<std::string> parts;
+        for (const CombineInstance& c : combine)
+            if (c.mesh && c.subMeshIndex >= 0 && c.subMeshIndex < c.mesh->subMeshCount())
+                parts.push_back(c.mesh->subMeshes[static_cast<size_t>(c.subMeshIndex)]);
+        if (mergeSubMeshes && !parts.empty()) {
+            std::string merged;
+            for (const std::string& p : parts) merged += (merged.empty() ? "" : "+") + p;
+            parts.assign(1, merged);
+        }
+        subMeshes = std::move(parts);
+    }
+};
+using CombineInstance = Mesh::CombineInstance;
+
+// A skinned mesh as data: the shared mesh, the bone transforms in the mesh's bone order and, inherited,
+// the materials in sub-mesh order. The bones are objects of the renderer's own hierarchy.
+class SkinnedMeshRenderer : public Renderer {
+public:
+    SkinnedMeshRenderer() { primitive = PrimitiveType::Mesh; }
+    std::shared_ptr<Mesh> sharedMesh;
+    std::vector<Transform*> bones;
+};
+
 }  // namespace engine

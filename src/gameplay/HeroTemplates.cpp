@@ -1,0 +1,243 @@
+// The archer's templates, built in code: the first-person hand "prefab/hero/bones" with its animator, the
+// bows "prefab/bow/gong_<id>" (skinned meshes on their own small skeleton, merged into the hand), the bow
+// effects "prefab/bow/gong_eff_<id>", the arrows "prefab/arrow/arrow_<id>" with the flight trail
+// "prefab/arrow/Effect_Arrow_Flying", and the sights "prefab/miaozhun/maozhun_<id>".
+//
+// Layout of the hand (metres, relative to its root, which the mode puts at the camera's ready pose): the
+// bow hand 0.55 ahead, the sight bone above it, the sight's crosshair 0.1 ahead of that, so that the aim
+// view (the camera moved to its zoom position) looks straight along +z through the crosshair.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Renderer.h"
+#include "engine/Resources.h"
+#include "gameplay/BowEff122.h"
+#include "gameplay/BowEffCommon.h"
+#include "gameplay/Breath.h"
+#include "gameplay/CombineHand.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::PrimitiveType;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+constexpr int kFirstBow = 101, kLastBow = 128;
+constexpr int kFirstBowEffect = 122;
+constexpr int kFirstArrow = 201, kLastArrow = 219;
+constexpr int kFirstSight = 301, kLastSight = 319;
+
+// Clip time of the full-draw frame: the camera's zoom into the sight (1.266667 s at speed 1) then ends
+// with the draw clip.
+constexpr float kDrawLength = 2.0f;
+constexpr float kFullDrawTime = kDrawLength - 1.266667f;
+
+GameObject* Node(const std::string& name, Transform* parent, const Vector3& localPos = Vector3::zero(),
+                 const Vector3& localScale = Vector3::one(), const Vector3& localEuler = Vector3::zero()) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(localPos);
+    go->transform()->SetLocalEulerAngles(localEuler);
+    go->transform()->SetLocalScale(localScale);
+    return go;
+}
+
+void Paint(GameObject* go, PrimitiveType primitive, const Color& color) {
+    auto* r = go->AddComponent<engine::MeshRenderer>();
+    r->primitive = primitive;
+    r->color = color;
+}
+
+std::shared_ptr<engine::Material> Mat(const std::string& name, const Color& color) {
+    auto m = std::make_shared<engine::Material>("Standard");
+    m->SetName(name);
+    m->SetColor(color);
+    return m;
+}
+
+engine::SkinnedMeshRenderer* Skin(GameObject* go, const std::string& meshName,
+                                  std::vector<std::string> subMeshes,
+                                  std::vector<std::shared_ptr<engine::Material>> materials,
+                                  std::vector<Transform*> bones) {
+    auto* r = go->AddComponent<engine::SkinnedMeshRenderer>();
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = meshName;
+    mesh->subMeshes = std::move(subMeshes);
+    r->sharedMesh = mesh;
+    r->meshName = meshName;
+    r->color = materials.empty() || !materials.front() ? Color::white() : materials.front()->color();
+    r->sharedMaterials = std::move(materials);
+    r->bones = std::move(bones);
+    return r;
+}
+
+// A colour that walks around the hue circle with the item's index.
+Color ItemColor(int index, float saturation, float value) {
+    float h = static_cast<float>(index % 12) / 12.0f * 6.0f;
+    float c = value * saturation, x = c * (1.0f - std::abs(std::fmod(h, 2.0f) - 1.0f)), m = value - c;
+    float r = 0, g = 0, b = 0;
+    switch (static_cast<int>(h)) {
+        case 0:
+            r = c, g = x;
+            break;
+        case 1:
+            r = x, g = c;
+            break;
+        case 2:
+            g = c, b = x;
+            break;
+        case 3:
+            g = x, b = c;
+            break;
+        case 4:
+            r = x, b = c;
+            break;
+        default:
+            r = c, b = x;
+            break;
+    }
+    return {r + m, g + m, b + m, 1.0f};
+}
+
+std::shared_ptr<engine::RuntimeAnimatorController> HandController() {
+    static std::shared_ptr<engine::RuntimeAnimatorController> controller = [] {
+        using engine::AnimatorConditionMode;
+        using engine::AnimatorControllerParameterType;
+        auto c = std::make_shared<engine::RuntimeAnimatorController>("hand");
+        auto idle = std::make_shared<engine::AnimationClip>("idle", 2.0f, true);
+        auto draw = std::make_shared<engine::AnimationClip>("lakai", kDrawLength, false);
+        engine::AnimationEvent fullDraw;
+        fullDraw.functionName = "OnVertical";
+        fullDraw.time = kFullDrawTime;
+        draw->AddEvent(fullDraw);
+        auto release = std::make_shared<engine::AnimationClip>("she", 0.5f, false);
+        c->AddState("idle", idle);
+        c->AddState("lakai", draw);
+        c->AddState("she", release);
+        c->AddParameter("idle", AnimatorControllerParameterType::Bool, 1.0f);
+        c->AddParameter("lakai", AnimatorControllerParameterType::Bool, 0.0f);
+        c->AddParameter("she", AnimatorControllerParameterType::Bool, 0.0f);
+        for (const char* state : {"lakai", "she", "idle"})
+            c->AddTransition({"", state, {{AnimatorConditionMode::If, state, 0.0f}}, false, 1.0f});
+        return c;
+    }();
+    return controller;
+}
+
+void BuildHand(GameObject* root) {
+    GameObject* rig = Node("bones", root->transform());
+    rig->AddComponent<engine::Animator>()->SetRuntimeAnimatorController(HandController());
+    rig->AddComponent<CombineHand>();
+    auto* breath = rig->AddComponent<Breath>();
+
+    Transform* pelvis = Node("Bip01", rig->transform())->transform();
+    Transform* bowHand = Node("L_Hand", pelvis, Vector3(0.01f, 0.0f, 0.55f))->transform();
+    Node("miaozhun", bowHand, Vector3(0.0f, 0.0183f, 0.1127f));
+    Transform* grip = Node("bow_grip", bowHand)->transform();
+    Node("bow_up", grip, Vector3(0.0f, 0.6f, 0.05f));
+    Node("bow_down", grip, Vector3(0.0f, -0.6f, 0.05f));
+    breath->bowEffRoot = Node("bow_eff_root", bowHand, Vector3(0.0f, 0.0f, 0.02f))->transform();
+    Transform* drawHand = Node("R_Hand", pelvis, Vector3(0.01f, -0.01f, 0.05f))->transform();
+    Node("J", drawHand);
+    Node("bow_string", drawHand);
+
+    GameObject* arms = Node("arms", rig->transform());
+    Skin(arms, "hand_arms", {"arms"}, {Mat("skin", Color(0.93f, 0.76f, 0.62f))}, {pelvis, bowHand, drawHand});
+}
+
+void BuildBow(GameObject* root, int id) {
+    Transform* t = root->transform();
+    Transform* grip = Node("bow_grip", t)->transform();
+    Transform* up = Node("bow_up", grip, Vector3(0.0f, 0.6f, 0.05f))->transform();
+    Transform* down = Node("bow_down", grip, Vector3(0.0f, -0.6f, 0.05f))->transform();
+    Transform* string = Node("bow_string", grip)->transform();
+    std::string name = "gong_" + std::to_string(id);
+    Color limbs = ItemColor(id - kFirstBow, 0.6f, 0.8f);
+    Skin(Node(name + "_limbs", t), name + "_limbs", {"limb_upper", "limb_lower", "grip"},
+         {Mat(name + "_upper", limbs), Mat(name + "_lower", limbs),
+          Mat(name + "_grip", Color(0.25f, 0.18f, 0.12f))},
+         {grip, up, down});
+    Skin(Node(name + "_string", t), name + "_string", {"string"},
+         {Mat(name + "_string", Color(0.95f, 0.95f, 0.9f))}, {up, string, down});
+}
+
+void BuildBowEffect(GameObject* root, int id) {
+    GameObject* smoke = Node("smoke", root->transform(), Vector3::zero(), Vector3(0.12f, 0.12f, 0.12f));
+    Paint(smoke, PrimitiveType::Sphere, ItemColor(id, 0.5f, 1.0f) * Color(1, 1, 1, 0.5f));
+    auto* ps = smoke->AddComponent<engine::ParticleSystem>();
+    ps->main().startLifetime = 1.5f;
+    ps->emission().rateOverTime = 8.0f;
+    if (id == kFirstBowEffect)
+        root->AddComponent<BowEff122>()->smoke = ps;
+    else
+        root->AddComponent<BowEffCommon>();
+}
+
+std::shared_ptr<engine::AudioClip> HitClip() {
+    static auto clip = std::make_shared<engine::AudioClip>("arrow_hit", 0.35f, 1, 22050);
+    return clip;
+}
+
+void BuildArrow(GameObject* root, int id) {
+    root->AddComponent<engine::AudioSource>()->SetClip(HitClip());
+    GameObject* spin = Node("rotate", root->transform());
+    constexpr float kLength = 0.663f;
+    Paint(Node("shaft", spin->transform(), Vector3(0.0f, 0.0f, kLength / 2),
+               Vector3(0.008f, kLength / 2, 0.008f), Vector3(90.0f, 0.0f, 0.0f)),
+          PrimitiveType::Cylinder, ItemColor(id - kFirstArrow, 0.5f, 0.7f));
+    Paint(Node("fletching", spin->transform(), Vector3(0.0f, 0.0f, 0.05f), Vector3(0.03f, 0.03f, 0.08f)),
+          PrimitiveType::Cube, Color(0.9f, 0.2f, 0.2f));
+    GameObject* head = Node("head", root->transform(), Vector3(0.0f, 0.0f, kLength));
+    Paint(Node("tip", head->transform(), Vector3(0.0f, 0.0f, -0.015f), Vector3(0.012f, 0.012f, 0.03f)),
+          PrimitiveType::Capsule, Color(0.6f, 0.6f, 0.65f));
+}
+
+void BuildTrail(GameObject* root) {
+    Paint(root, PrimitiveType::Quad, Color(1.0f, 1.0f, 1.0f, 0.6f));
+    auto* ps = root->AddComponent<engine::ParticleSystem>();
+    ps->main().startLifetime = 0.3f;
+    ps->emission().rateOverTime = 60.0f;
+}
+
+void BuildSight(GameObject* root, int id) {
+    Paint(Node("ring", root->transform(), Vector3::zero(), Vector3(0.05f, 0.004f, 0.05f),
+               Vector3(90.0f, 0.0f, 0.0f)),
+          PrimitiveType::Cylinder, ItemColor(id - kFirstSight, 0.4f, 0.5f));
+    GameObject* crosshair = Node("zhongxindian", root->transform(), Vector3(0.0f, 0.0f, 0.1f));
+    Paint(Node("dot", crosshair->transform(), Vector3::zero(), Vector3(0.004f, 0.004f, 0.004f)),
+          PrimitiveType::Sphere, Color(1.0f, 0.1f, 0.1f));
+}
+
+[[maybe_unused]] const bool kRegistered = [] {
+    using engine::Resources;
+    Resources::RegisterTemplate("prefab/hero/bones", "bones", BuildHand);
+    for (int id = kFirstBow; id <= kLastBow; ++id) {
+        std::string n = std::to_string(id);
+        Resources::RegisterTemplate("prefab/bow/gong_" + n, "gong_" + n,
+                                    [id](GameObject* r) { BuildBow(r, id); });
+        if (id >= kFirstBowEffect)
+            Resources::RegisterTemplate("prefab/bow/gong_eff_" + n, "gong_eff_" + n,
+                                        [id](GameObject* r) { BuildBowEffect(r, id); });
+    }
+    for (int id = kFirstArrow; id <= kLastArrow; ++id) {
+        std::string n = std::to_string(id);
+        Resources::RegisterTemplate("prefab/arrow/arrow_" + n, "arrow_" + n,
+                                    [id](GameObject* r) { BuildArrow(r, id); });
+    }
+    Resources::RegisterTemplate("prefab/arrow/Effect_Arrow_Flying", "Effect_Arrow_Flying", BuildTrail);
+    for (int id = kFirstSight; id <= kLastSight; ++id) {
+        std::string n = std::to_string(id);
+        Resources::RegisterTemplate("prefab/miaozhun/maozhun_" + n, "maozhun_" + n,
+                                    [id](GameObject* r) { BuildSight(r, id); });
+    }
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// A fresh persistent folder per test (the configuration is copied there) and a shot scene on demand.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/GameData.h"
+#include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Settings.h"
+#include "shell/UnsafeMsgCenter.h"
+#include "support/EngineFixture.h"
+#include "support/ShotScene.h"
+
+class ShotTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        std::string tmpl = (std::filesystem::temp_directory_path() / "shot_test_XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        engine::Application::ResetForTests();
+        engine::Settings::ResetForTests();
+        engine::PlayerPrefs::ResetForTests();
+        engine::Application::SetPersistentDataPath(dir_.string());
+    }
+    void TearDown() override {
+        scene_.reset();
+        EngineTest::TearDown();
+        GameData::ResetForTests();
+        engine::Application::ResetForTests();
+        engine::Settings::ResetForTests();
+        engine::PlayerPrefs::ResetForTests();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    ShotScene& Scene(const ShotSceneOptions& options = {}) {
+        scene_ = std::make_unique<ShotScene>(options);
+        return *scene_;
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<ShotScene> scene_;
+};
+
+// Records the messages of the shot protocol in the order they are sent, with bool payloads.
+class ProtocolRecorder {
+public:
+    static const std::vector<std::string>& Ids() {
+        static const std::vector<std::string> ids = {
+            "Msg_EnablePasue",   "Msg_OnVertical",       "Msg_AimPos", "Msg_DisableAim",
+            "Msg_HitPos",        "Msg_EnableTargetMove", "Msg_Shoot",  "Msg_ScreenBlink",
+            "Msg_ShowScoreAnim", "Msg_CameraGoBack",     "Msg_Ready"};
+        return ids;
+    }
+    ProtocolRecorder() {
+        for (const std::string& id : Ids())
+            UnsafeMsgCenter::Instance().Register(id, funmsg(this, id, [this, id](const MsgData& d) {
+                                                     std::string entry = id;
+                                                     if (const bool* b = std::any_cast<bool>(&d))
+                                                         entry += *b ? "(true)" : "(false)";
+                                                     log.push_back(entry);
+                                                 }));
+    }
+    ~ProtocolRecorder() {
+        for (const std::string& id : Ids())
+            UnsafeMsgCenter::Instance().Remove(id, funmsg(this, id, [](const MsgData&) {}));
+    }
+    ProtocolRecorder(const ProtocolRecorder&) = delete;
+    ProtocolRecorder& operator=(const ProtocolRecorder&) = delete;
+
+    std::vector<std::string> log;
+};
