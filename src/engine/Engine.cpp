@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "engine/Log.h"
+#include "engine/SceneVersion.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -139,6 +140,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 }
 
 void GameObject::OnComponentAdded(Component* component) {
+    SceneVersion::Bump();
     auto* b = dynamic_cast<MonoBehaviour*>(component);
     if (!b) return;
     Engine::RegisterBehaviour(b);
@@ -147,6 +149,7 @@ void GameObject::OnComponentAdded(Component* component) {
 
 void GameObject::SetActive(bool active) {
     if (active_self_ == active) return;
+    SceneVersion::Bump();
     active_self_ = active;
     RefreshActive(parent_ ? parent_->active_in_hierarchy_ : true);
 }
@@ -234,6 +237,7 @@ void Component::DestroyNow() {}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
+    SceneVersion::Bump();
     enabled_ = enabled;
     auto* b = dynamic_cast<MonoBehaviour*>(this);
     if (!b || !IsAlive() || !gameObject()->activeInHierarchy()) return;
@@ -401,6 +405,7 @@ void Engine::RequestDestroy(Object* obj, float delay) {
 
 void Engine::DestroyImmediate(Object* obj) {
     if (!obj) return;
+    SceneVersion::Bump();
     if (obj->IsAlive()) RequestDestroy(obj, 0);
     auto& q = S().destroy_queue;
     auto it = std::find_if(q.begin(), q.end(), [obj](auto& e) { return e.obj == obj; });

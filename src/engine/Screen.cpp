@@ -1,4 +1,5 @@
 #include "engine/Screen.h"
+#include "engine/SceneVersion.h"
 
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +22,7 @@ void Screen::SetResolution(int width, int height, bool fullScreen) {
 }
 
 void Screen::Changed() {
+    SceneVersion::Bump();
     static bool hooked = [] {
         Engine::AddResetHook([] {
             width_ = 1080;

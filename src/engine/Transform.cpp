@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/SceneVersion.h"
 
 namespace engine {
 
@@ -18,6 +19,7 @@ Vector3 Norm360(const Vector3& v) { return {Norm360(v.x), Norm360(v.y), Norm360(
 }  // namespace
 
 void Transform::MarkWorldDirty(bool force) {
+    SceneVersion::Bump();
     // A stale node never has fresh descendants (a child's refresh refreshes its parent
     // first), so the walk can stop at the first stale node.
     if (world_dirty_ && !force) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/SceneVersion.h"
 // Canvases, the canvas scaler and canvas groups.
 //
 // Every canvas is a screen-space overlay: world space is screen pixels, origin at the
@@ -20,9 +21,15 @@ public:
     RenderMode renderMode() const { return render_mode_; }
     void SetRenderMode(RenderMode mode) { render_mode_ = mode; }
     int sortingOrder() const { return sorting_order_; }
-    void SetSortingOrder(int order) { sorting_order_ = order; }
+    void SetSortingOrder(int order) {
+        sorting_order_ = order;
+        SceneVersion::Bump();
+    }
     bool overrideSorting() const { return override_sorting_; }
-    void SetOverrideSorting(bool on) { override_sorting_ = on; }
+    void SetOverrideSorting(bool on) {
+        override_sorting_ = on;
+        SceneVersion::Bump();
+    }
     float referencePixelsPerUnit() const { return 100.0f; }
 
     // The root canvas's factor (UI units to pixels).
@@ -99,9 +106,15 @@ public:
     bool interactable() const { return interactable_; }
     void SetInteractable(bool on) { interactable_ = on; }
     bool blocksRaycasts() const { return blocks_raycasts_; }
-    void SetBlocksRaycasts(bool on) { blocks_raycasts_ = on; }
+    void SetBlocksRaycasts(bool on) {
+        blocks_raycasts_ = on;
+        SceneVersion::Bump();
+    }
     bool ignoreParentGroups() const { return ignore_parent_groups_; }
-    void SetIgnoreParentGroups(bool on) { ignore_parent_groups_ = on; }
+    void SetIgnoreParentGroups(bool on) {
+        ignore_parent_groups_ = on;
+        SceneVersion::Bump();
+    }
 
     struct State {
         float alpha = 1.0f;

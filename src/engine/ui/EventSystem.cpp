@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/SceneVersion.h"
+
 #include <algorithm>
 
 #include "engine/Input.h"
@@ -59,16 +61,45 @@ bool EventSystem::IsPointerOverGameObject() const {
     return IsPointerOverGameObject(kMouseId);
 }
 
+namespace {
+// The draw list of the last hit test, reused while the scene is unchanged (and within one
+// frame at most, as a guard against a change that does not bump the scene version).
+struct HitList {
+    uint64_t version = 0;
+    int frame = -1;
+    std::vector<DrawItem> items;
+};
+
+const std::vector<DrawItem>& CurrentHitList() {
+    static HitList cache;
+    if (cache.version != SceneVersion::value || cache.frame != Time::frameCount()) {
+        cache.items = UI::BuildScreenDrawList();
+        cache.version = SceneVersion::value;
+        cache.frame = Time::frameCount();
+    }
+    return cache.items;
+}
+
+bool Contains(const DrawItem& item, const Vector2& p) {
+    const auto& c = item.corners;
+    bool axisAligned = c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y;
+    if (axisAligned) return item.screenRect.Contains(p);
+    const Rect& b = item.screenRect;
+    if (p.x < b.xMin() || p.x > b.xMax() || p.y < b.yMin() || p.y > b.yMax()) return false;
+    return RectTransformUtility::RectangleContainsScreenPoint(item.graphic->rectTransform(), p);
+}
+}  // namespace
+
 void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastResult>& results) const {
     results.clear();
     const Vector2 p = data.position;
-    auto list = UI::BuildScreenDrawList();
+    const auto& list = CurrentHitList();
     for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
         const DrawItem& item = list[i];
         if (!item.raycastTarget || !item.blocksRaycasts || !item.graphic) continue;
-        if (item.graphic->canvasRenderer().cull()) continue;
         if (item.hasClip && !item.clipRect.Contains(p)) continue;
-        if (!RectTransformUtility::RectangleContainsScreenPoint(item.graphic->rectTransform(), p)) continue;
+        if (item.graphic->canvasRenderer().cull()) continue;
+        if (!Contains(item, p)) continue;
         RaycastResult r;
         r.gameObject = item.gameObject;
         r.graphic = item.graphic;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/SceneVersion.h"
 // Drawable UI elements. A Graphic fills a vertex list for its rect (OnPopulateMesh);
 // the mesh modifiers on its object (outline, shadow, gradients) then edit it. The mesh
 // is rebuilt on demand when something changed, so it is always computable even though
@@ -61,7 +62,10 @@ public:
     float GetAlpha() const { return color_.a; }
     void SetAlpha(float a) { color_.a = a; }
     bool cull() const { return cull_; }
-    void SetCull(bool cull) { cull_ = cull; }
+    void SetCull(bool cull) {
+        cull_ = cull;
+        SceneVersion::Bump();
+    }
 
 private:
     Color color_ = Color::white();
@@ -73,7 +77,10 @@ public:
     Color color() const { return color_; }
     virtual void SetColor(const Color& c);
     bool raycastTarget() const { return raycast_target_; }
-    void SetRaycastTarget(bool on) { raycast_target_ = on; }
+    void SetRaycastTarget(bool on) {
+        raycast_target_ = on;
+        SceneVersion::Bump();
+    }
     // Null means the default UI material.
     const std::shared_ptr<Material>& material() const { return material_; }
     void SetMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }

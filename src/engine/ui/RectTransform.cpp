@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/SceneVersion.h"
+
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -61,6 +63,7 @@ void RectTransform::ApplyChildren() {
 }
 
 void RectTransform::SetAnchorMin(const Vector2& v) {
+    SceneVersion::Bump();
     Sync();
     Rect before = rect();
     anchor_min_ = v;
@@ -68,6 +71,7 @@ void RectTransform::SetAnchorMin(const Vector2& v) {
 }
 
 void RectTransform::SetAnchorMax(const Vector2& v) {
+    SceneVersion::Bump();
     Sync();
     Rect before = rect();
     anchor_max_ = v;
@@ -75,6 +79,7 @@ void RectTransform::SetAnchorMax(const Vector2& v) {
 }
 
 void RectTransform::SetPivot(const Vector2& v) {
+    SceneVersion::Bump();
     Sync();
     Rect before = rect();
     pivot_ = v;
@@ -87,6 +92,7 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(const Vector2& v) {
+    SceneVersion::Bump();
     Sync();
     anchored_ = v;
     Apply(rect());
@@ -98,12 +104,14 @@ Vector3 RectTransform::anchoredPosition3D() const {
 }
 
 void RectTransform::SetAnchoredPosition3D(const Vector3& v) {
+    SceneVersion::Bump();
     Vector3 lp = localPosition();
     SetLocalPosition({lp.x, lp.y, v.z});
     SetAnchoredPosition({v.x, v.y});
 }
 
 void RectTransform::SetSizeDelta(const Vector2& v) {
+    SceneVersion::Bump();
     Sync();
     Rect before = rect();
     size_delta_ = v;
@@ -115,6 +123,7 @@ Vector2 RectTransform::offsetMin() const {
 }
 
 void RectTransform::SetOffsetMin(const Vector2& v) {
+    SceneVersion::Bump();
     Vector2 change = v - offsetMin();
     Sync();
     Rect before = rect();
@@ -128,6 +137,7 @@ Vector2 RectTransform::offsetMax() const {
 }
 
 void RectTransform::SetOffsetMax(const Vector2& v) {
+    SceneVersion::Bump();
     Vector2 change = v - offsetMax();
     Sync();
     Rect before = rect();
