@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/SceneVersion.h"
 
 namespace engine {
 
@@ -251,6 +252,22 @@ Bounds Collider::bounds() const {
     return out;
 }
 
+void Collider::WorldSphere(Vector3& center, float& radius) const {
+    if (sphere_version_ != SceneVersion::value) {
+        Bounds lb = LocalBounds();
+        Matrix4x4 m = transform()->localToWorldMatrix();
+        sphere_center_ = m.MultiplyPoint3x4(lb.center);
+        // The longest axis of the linear part bounds how far the box corners can reach.
+        float sx = m.MultiplyVector(Vector3::right()).magnitude();
+        float sy = m.MultiplyVector(Vector3::up()).magnitude();
+        float sz = m.MultiplyVector(Vector3::forward()).magnitude();
+        sphere_radius_ = lb.extents.magnitude() * std::max({sx, sy, sz}) * 1.0001f + 1e-5f;
+        sphere_version_ = SceneVersion::value;
+    }
+    center = sphere_center_;
+    radius = sphere_radius_;
+}
+
 bool BoxCollider::RaycastLocal(const Vector3& o, const Vector3& d, float maxT, float& t, Vector3& n) const {
     Vector3 mn = center - size * 0.5f, mx = center + size * 0.5f;
     float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
@@ -372,6 +389,14 @@ bool CylinderCollider::RaycastLocal(const Vector3& o, const Vector3& d, float ma
 
 namespace {
 bool HitOne(const Collider* c, const Vector3& origin, const Vector3& dir, float maxDistance, RaycastHit& hit) {
+    // Cheap rejection against the enclosing sphere before the exact shape test.
+    Vector3 sc;
+    float sr;
+    c->WorldSphere(sc, sr);
+    Vector3 oc = sc - origin;
+    float along = Vector3::Dot(oc, dir);
+    if (along < -sr || along - sr > maxDistance) return false;
+    if ((oc - dir * along).sqrMagnitude() > sr * sr) return false;
     const Transform* tr = c->transform();
     const Matrix4x4& inv = tr->worldToLocalMatrix();
     Vector3 lo = inv.MultiplyPoint3x4(origin);

@@ -29,6 +29,8 @@ public:
                               Vector3& normal) const = 0;
     // The local-space box that encloses the shape.
     virtual Bounds LocalBounds() const = 0;
+    // A world-space sphere enclosing the shape, cached while the scene is unchanged.
+    void WorldSphere(Vector3& center, float& radius) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -36,6 +38,9 @@ public:
 
 private:
     bool is_trigger_ = false;
+    mutable uint64_t sphere_version_ = 0;
+    mutable Vector3 sphere_center_;
+    mutable float sphere_radius_ = 0;
 };
 
 class BoxCollider : public Collider {
