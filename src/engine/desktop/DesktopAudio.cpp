@@ -1,0 +1,179 @@
+#include "engine/desktop/DesktopAudio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/File.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+AudioSource* FindSource(int instanceId) {
+    for (GameObject* root : Engine::Roots())
+        for (AudioSource* s : root->GetComponentsInChildren<AudioSource>(true))
+            if (s->GetInstanceID() == instanceId) return s;
+    return nullptr;
+}
+
+void Callback(void* self, Uint8* stream, int bytes) {
+    static_cast<DesktopAudio*>(self)->Mix(reinterpret_cast<float*>(stream),
+                                          bytes / static_cast<int>(sizeof(float)));
+}
+
+}  // namespace
+
+DesktopAudio::DesktopAudio() = default;
+
+DesktopAudio::~DesktopAudio() {
+    Close();
+}
+
+bool DesktopAudio::Open() {
+    if (device_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Debug::LogWarning(std::string("Desktop audio: no sound output (") + SDL_GetError() + ")");
+        return false;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = Synth::kRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = Callback;
+    want.userdata = this;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!device_) {
+        Debug::LogWarning(std::string("Desktop audio: no sound output (") + SDL_GetError() + ")");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+void DesktopAudio::Close() {
+    if (!device_) return;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+float DesktopAudio::ClipLength(const std::string& clip) {
+    if (!table_read_) {
+        table_read_ = true;
+        std::string text;
+        if (File::ReadAllText(Application::assetsPath() + "/Resources/audio.json", text)) {
+            auto table = nlohmann::json::parse(text, nullptr, false);
+            if (table.is_object())
+                for (auto it = table.begin(); it != table.end(); ++it) {
+                    std::string key = it.key();
+                    std::string name =
+                        key.substr(key.rfind('/') == std::string::npos ? 0 : key.rfind('/') + 1);
+                    const auto& v = it.value();
+                    float length = v.is_number() ? v.get<float>()
+                                   : v.is_object() && v.contains("length") && v["length"].is_number()
+                                       ? v["length"].get<float>()
+                                       : 0.0f;
+                    if (length > 0) lengths_[name] = length;
+                }
+        }
+    }
+    auto it = lengths_.find(clip);
+    return it != lengths_.end() ? it->second : 0.5f;
+}
+
+std::shared_ptr<const SynthSound> DesktopAudio::Sound(const std::string& clip, float length) {
+    auto& s = sounds_[clip];
+    if (!s) s = Synth::Make(clip, length);
+    return s;
+}
+
+DesktopAudio::Voice DesktopAudio::MakeVoice(int source, const std::string& clip, float startSeconds) {
+    Voice v;
+    v.source = source;
+    v.clip = clip;
+    float length = ClipLength(clip);
+    v.sound = Sound(clip, length);
+    v.length = static_cast<size_t>(length * Synth::kRate);
+    v.position = std::min(v.length, static_cast<size_t>(std::max(0.0f, startSeconds) * Synth::kRate));
+    return v;
+}
+
+void DesktopAudio::OnAudioEvent(const AudioEvent& e) {
+    // Everything that reads the scene or builds a sound happens before the lock.
+    AudioSource* src = e.source ? FindSource(e.source) : nullptr;
+    float volume = src ? (src->mute() ? 0.0f : src->volume()) : 1.0f;
+    Voice fresh;
+    if (e.type == AudioEventType::Play || e.type == AudioEventType::PlayOneShot) {
+        fresh = MakeVoice(e.source, e.clip, e.type == AudioEventType::Play ? e.value : 0.0f);
+        fresh.loop = e.type == AudioEventType::Play && src && src->loop();
+        fresh.oneShot = e.type == AudioEventType::PlayOneShot;
+        fresh.scale = fresh.oneShot ? e.value : 1.0f;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto ofSource = [&](const Voice& v) { return v.source == e.source; };
+    switch (e.type) {
+        case AudioEventType::Play:
+            std::erase_if(voices_, [&](const Voice& v) { return ofSource(v) && !v.oneShot; });
+            source_volume_[e.source] = volume;
+            voices_.push_back(std::move(fresh));
+            break;
+        case AudioEventType::PlayOneShot:
+            source_volume_[e.source] = volume;
+            voices_.push_back(std::move(fresh));
+            break;
+        case AudioEventType::Stop:
+            std::erase_if(voices_, ofSource);
+            break;
+        case AudioEventType::Pause:
+        case AudioEventType::UnPause:
+            for (Voice& v : voices_)
+                if (ofSource(v)) v.paused = e.type == AudioEventType::Pause;
+            break;
+        case AudioEventType::Volume:
+            source_volume_[e.source] = e.value;
+            break;
+        case AudioEventType::ListenerVolume:
+            listener_volume_ = e.value;
+            break;
+        case AudioEventType::ListenerPause:
+            listener_paused_ = e.value != 0.0f;
+            break;
+    }
+}
+
+void DesktopAudio::Mix(float* out, int count) {
+    std::fill(out, out + count, 0.0f);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (listener_paused_) return;
+    for (Voice& v : voices_) {
+        if (v.paused) continue;
+        auto it = source_volume_.find(v.source);
+        float gain = (it != source_volume_.end() ? it->second : 1.0f) * v.scale * listener_volume_;
+        const std::vector<float>& s = v.sound->samples;
+        for (int i = 0; i < count; ++i) {
+            if (v.position >= v.length) {
+                if (!v.loop || v.length == 0) break;
+                v.position = 0;
+            }
+            size_t at = v.sound->repeats && !s.empty() ? v.position % s.size() : v.position;
+            if (at < s.size()) out[i] += gain * s[at];
+            ++v.position;
+        }
+    }
+    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= v.length; });
+    for (int i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+size_t DesktopAudio::VoiceCount() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return voices_.size();
+}
+
+}  // namespace engine
