@@ -275,10 +275,13 @@ void SceneRaster::DrawBackground(BackgroundCache* cache) {
                 std::memcpy(&colours[k], bytes, 4);
             }
             std::fill(z, z + w, 1.0f / t);
-            float gx = (eye.x + dx * t) * invLane + 65536.0f, gz = (eye.z + dz * t) * invStripe + 65536.0f;
+            // Lane and stripe numbers, offset to stay positive (the ground ends at maxDepth).
+            const float gx = (eye.x + dx * t) * invLane, gz = (eye.z + dz * t) * invStripe;
             const float sgx = rx * t * invLane, sgz = rz * t * invStripe;
-            for (int col = 0; col < w; ++col, gx += sgx, gz += sgz) {
-                int k = (static_cast<int>(gx) & 1) | ((static_cast<int>(gz) & 1) << 1);
+            for (int col = 0; col < w; ++col) {
+                float fc = static_cast<float>(col);
+                int k = (static_cast<int>(gx + sgx * fc + 4096.0f) & 1) |
+                        ((static_cast<int>(gz + sgz * fc + 4096.0f) & 1) << 1);
                 std::memcpy(px + col * 4, &colours[k], 4);
             }
             continue;
@@ -288,8 +291,8 @@ void SceneRaster::DrawBackground(BackgroundCache* cache) {
             if (dy < 0 && above) {
                 float t = Mathf::Min(-eye.y / dy, maxDepth);
                 float gx = eye.x + dx * t, gz = eye.z + dz * t;
-                int lane = static_cast<int>(gx * invLane + 65536.0f) & 1;
-                float shade = (static_cast<int>(gz * invStripe + 65536.0f) & 1) ? 1.04f : 1.0f;
+                int lane = static_cast<int>(gx * invLane + 4096.0f) & 1;
+                float shade = (static_cast<int>(gz * invStripe + 4096.0f) & 1) ? 1.04f : 1.0f;
                 float fog = t / (t + 90.0f), keep = (1 - fog) * shade;
                 for (int k = 0; k < 3; ++k) c[k] = grass[lane][k] * keep + haze[k] * fog;
                 z[col] = 1.0f / t;

@@ -74,6 +74,19 @@ Color RendererColor(const Renderer* r) {
     return r->color;
 }
 
+Color MaterialColor(const Renderer* r, size_t index) {
+    if (index < r->sharedMaterials.size() && r->sharedMaterials[index] &&
+        r->sharedMaterials[index]->HasProperty("_Color"))
+        return r->sharedMaterials[index]->color();
+    return r->color;
+}
+
+bool Contains(const std::string& s, const char* word) {
+    std::string lower;
+    for (char c : s) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find(word) != std::string::npos;
+}
+
 }  // namespace
 
 SoftwareRenderer::SoftwareRenderer() = default;
@@ -142,6 +155,8 @@ void SoftwareRenderer::DrawScene() {
     raster.DrawBackground(background_.get());
 
     std::vector<Drawable> opaque, blended;
+    std::vector<const SkinnedMeshRenderer*> skinned;
+    std::unordered_set<const Transform*> live;
     const int mask = cam->cullingMask;
     auto add = [&](const render::TriMesh* mesh, const Matrix4x4& model, const Color& color) {
         Vector3 centre(model(0, 3), model(1, 3), model(2, 3));
@@ -150,16 +165,62 @@ void SoftwareRenderer::DrawScene() {
     };
     std::function<void(GameObject*)> walk = [&](GameObject* go) {
         if (!go->IsAlive() || !go->activeInHierarchy()) return;
+        live.insert(go->transform());
         if (mask & (1 << go->layer()))
             for (const auto& c : go->Components()) {
                 auto* r = dynamic_cast<Renderer*>(c.get());
                 if (!r || !r->IsAlive() || !r->isVisible()) continue;
-                if (const render::TriMesh* mesh = render::PrimitiveMesh(r->primitive))
+                if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+                    skinned.push_back(s);
+                } else if (const render::TriMesh* mesh = render::PrimitiveMesh(r->primitive)) {
                     add(mesh, go->transform()->localToWorldMatrix(), RendererColor(r));
+                }
             }
         for (int i = 0; i < go->childCount(); ++i) walk(go->child(i));
     };
     for (GameObject* root : Engine::Roots()) walk(root);
+
+    // A skinned mesh has no vertices here: its bones are drawn as tubes from the first bone to each of the
+    // others (arms end in hands, a spare material is the grip), or as one line through them for strings.
+    for (const SkinnedMeshRenderer* s : skinned) {
+        std::vector<Vector3> bones;
+        for (const Transform* b : s->bones)
+            if (b && live.count(b)) bones.push_back(b->position());
+        if (bones.size() < 2) continue;
+        const std::string& name = s->sharedMesh ? s->sharedMesh->name : s->meshName;
+        bool chain = Contains(name, "string");
+        bool arms = Contains(name, "arm") || Contains(name, "hand");
+        size_t segments = bones.size() - 1;
+        for (size_t i = 1; i < bones.size(); ++i) {
+            Vector3 a = chain ? bones[i - 1] : bones[0], b = bones[i];
+            Vector3 d = b - a;
+            float len = d.magnitude();
+            if (len < 1e-4f) continue;
+            float radius = chain  ? 0.0025f
+                           : arms ? Mathf::Clamp(len * 0.04f, 0.01f, 0.03f)
+                                  : Mathf::Clamp(len * 0.015f, 0.004f, 0.012f);
+            Color color = MaterialColor(s, chain ? 0 : i - 1);
+            add(render::PrimitiveMesh(PrimitiveType::Cylinder),
+                Matrix4x4::TRS((a + b) * 0.5f, Quaternion::FromToRotation(Vector3::up(), d),
+                               Vector3(2 * radius, 0.5f * len, 2 * radius)),
+                color);
+            // A hand at the end of an arm.
+            if (arms)
+                add(render::PrimitiveMesh(PrimitiveType::Sphere),
+                    Matrix4x4::TRS(b, Quaternion::identity(), Vector3::one() * 2.4f * radius), color);
+        }
+        if (!chain && s->sharedMaterials.size() > segments) {
+            const Transform* first = nullptr;
+            for (const Transform* b : s->bones)
+                if (b && live.count(b)) {
+                    first = b;
+                    break;
+                }
+            add(render::PrimitiveMesh(PrimitiveType::Cube),
+                Matrix4x4::TRS(first->position(), first->rotation(), Vector3(0.035f, 0.12f, 0.035f)),
+                MaterialColor(s, s->sharedMaterials.size() - 1));
+        }
+    }
 
     for (const Drawable& d : opaque) stats_.triangles += raster.DrawMesh(*d.mesh, d.model, d.color);
     std::stable_sort(blended.begin(), blended.end(),
