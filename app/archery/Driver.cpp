@@ -12,6 +12,7 @@
 #include <sstream>
 #include <system_error>
 #include <utility>
+#include "Desktop.h"
 #include "ScriptRunner.h"
 #include "UIManagerWindowQuery.h"
 
@@ -86,7 +87,7 @@ bool ParseNumber(const std::string& text, float& out) {
 }  // namespace
 
 const char* Driver::Usage() {
-    return "usage: archery --headless [--data-dir DIR] [--assets-dir DIR] [--seconds N] [--dt SECONDS] "
+    return "usage: archery [--headless | --window] [--data-dir DIR] [--assets-dir DIR] [--seconds N] [--dt SECONDS] "
            "[--script FILE] [--test-hooks] [--trace] [--set key=value]...";
 }
 
@@ -106,6 +107,8 @@ bool Driver::Parse(int argc, const char* const* argv, DriverOptions& out, std::s
         std::string v;
         if (arg == "--headless") {
             out.headless = true;
+        } else if (arg == "--window") {
+            out.window = true;
         } else if (arg == "--trace") {
             out.trace = true;
         } else if (arg == "--test-hooks") {
@@ -138,6 +141,7 @@ bool Driver::Parse(int argc, const char* const* argv, DriverOptions& out, std::s
         }
     }
     if (out.secondsGiven && !out.script.empty()) return fail("--seconds and --script exclude each other");
+    if (out.headless && out.window) return fail("--headless and --window exclude each other");
     return true;
 }
 
@@ -194,6 +198,7 @@ int Driver::Run() {
         so.out = &std::cout;
         so.err = &std::cerr;
         script = std::make_unique<ScriptRunner>(so);
+        AddDesktopCommands(*script);
         std::string error;
         if (!script->Load(text.str(), error)) {
             std::fprintf(stderr, "archery: %s\n", error.c_str());
@@ -202,6 +207,8 @@ int Driver::Run() {
         }
     }
 
+    // Without a display the window stays closed and the run is headless.
+    std::unique_ptr<engine::DesktopWindow> window = options_.window ? OpenDesktopWindow() : nullptr;
     int status = 0;
     engine::GameObject* startup = engine::GameObject::Create("Startup");
     startup->AddComponent<StartupStandIn>();
@@ -210,6 +217,9 @@ int Driver::Run() {
         engine::Debug::Log("Driver: script " + options_.script + ", frames of " + std::to_string(step) +
                            " s");
         status = script->Run();
+    } else if (window) {
+        engine::Debug::Log("Driver: a window, frames of " + std::to_string(step) + " s");
+        window->RunRealTime(step, options_.secondsGiven ? options_.seconds : INFINITY);
     } else {
         const long long frames = std::llround(static_cast<double>(options_.seconds) / step);
         engine::Debug::Log("Driver: " + std::to_string(frames) + " frames of " + std::to_string(step) + " s");

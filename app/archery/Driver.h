@@ -8,6 +8,7 @@
 
 struct DriverOptions {
     bool headless = false;
+    bool window = false;  // --window: the game in a desktop window (headless without a display)
     bool trace = false;
     bool testHooks = false;  // --test-hooks: messages that open and close windows by name
     std::string dataDir;
