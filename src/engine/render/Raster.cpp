@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "engine/Resources.h"
 
@@ -184,6 +185,17 @@ const Vector3 kToLight = Vector3(-0.35f, 0.8f, -0.45f).normalized();
 constexpr float kAmbient = 0.45f;
 constexpr float kDiffuse = 0.6f;
 
+// Splits rows 0 .. count - 1 into a few bands drawn at once; `draw` must only touch its own rows.
+void InParallel(int count, const std::function<void(int, int)>& draw) {
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    int bands = std::clamp(static_cast<int>(cores), 1, 4);
+    bands = std::min(bands, std::max(1, count / 128));
+    std::vector<std::thread> helpers;
+    for (int b = 1; b < bands; ++b) helpers.emplace_back(draw, count * b / bands, count * (b + 1) / bands);
+    draw(0, count / bands);
+    for (std::thread& t : helpers) t.join();
+}
+
 inline float Light(const Vector3& worldNormal) {
     return kAmbient + kDiffuse * Mathf::Max(0.0f, Vector3::Dot(worldNormal, kToLight));
 }
@@ -233,75 +245,78 @@ void SceneRaster::DrawBackground(BackgroundCache* cache) {
     };
     // Without roll a row is all sky or all ground, at one ground depth.
     const bool level = std::fabs(ry) < 1e-7f;
-    for (int row = 0; row < h; ++row) {
-        uint8_t* px = target_.Row(row);
-        float* z = depth_.data() + static_cast<size_t>(row) * w;
-        float b = (static_cast<float>(h - row) - 0.5f - 0.5f * h) / sy_;
-        float a0 = (0.5f - 0.5f * w) * stepA;
-        float dx = view_.forward.x + view_.up.x * b + view_.right.x * a0;
-        float dy = view_.forward.y + view_.up.y * b + view_.right.y * a0;
-        float dz = view_.forward.z + view_.up.z * b + view_.right.z * a0;
-        if (level && !(dy < 0 && above)) {
-            // The sky's gradient, exact every few pixels and linear in between.
-            const int step = 16;
-            float c0[3], c1[3];
-            auto elevation = [&](int col) {
-                float x = dx + rx * col, y = dy, zz = dz + rz * col;
-                return y > 0 ? y / std::sqrt(x * x + y * y + zz * zz) : 0.0f;
-            };
-            sky(elevation(0), c1);
-            for (int col = 0; col < w; col += step) {
-                std::copy(c1, c1 + 3, c0);
-                int next = std::min(col + step, w);
-                sky(elevation(next), c1);
-                for (int i = col; i < next; ++i) {
-                    float f = static_cast<float>(i - col) / step, c[3];
-                    for (int k = 0; k < 3; ++k) c[k] = c0[k] + (c1[k] - c0[k]) * f;
-                    store(px + i * 4, c);
+    auto rows = [&](int from, int to) {
+        for (int row = from; row < to; ++row) {
+            uint8_t* px = target_.Row(row);
+            float* z = depth_.data() + static_cast<size_t>(row) * w;
+            float b = (static_cast<float>(h - row) - 0.5f - 0.5f * h) / sy_;
+            float a0 = (0.5f - 0.5f * w) * stepA;
+            float dx = view_.forward.x + view_.up.x * b + view_.right.x * a0;
+            float dy = view_.forward.y + view_.up.y * b + view_.right.y * a0;
+            float dz = view_.forward.z + view_.up.z * b + view_.right.z * a0;
+            if (level && !(dy < 0 && above)) {
+                // The sky's gradient, exact every few pixels and linear in between.
+                const int step = 16;
+                float c0[3], c1[3];
+                auto elevation = [&](int col) {
+                    float x = dx + rx * col, y = dy, zz = dz + rz * col;
+                    return y > 0 ? y / std::sqrt(x * x + y * y + zz * zz) : 0.0f;
+                };
+                sky(elevation(0), c1);
+                for (int col = 0; col < w; col += step) {
+                    std::copy(c1, c1 + 3, c0);
+                    int next = std::min(col + step, w);
+                    sky(elevation(next), c1);
+                    for (int i = col; i < next; ++i) {
+                        float f = static_cast<float>(i - col) / step, c[3];
+                        for (int k = 0; k < 3; ++k) c[k] = c0[k] + (c1[k] - c0[k]) * f;
+                        store(px + i * 4, c);
+                    }
                 }
+                continue;
             }
-            continue;
-        }
-        if (level) {
-            float t = Mathf::Min(-eye.y / dy, maxDepth);
-            float fog = t / (t + 90.0f), keep = 1 - fog;
-            uint32_t colours[4];  // by lane and stripe
-            for (int k = 0; k < 4; ++k) {
-                float c[3];
-                float shade = (k & 2) ? 1.04f : 1.0f;
-                for (int ch = 0; ch < 3; ++ch) c[ch] = grass[k & 1][ch] * keep * shade + haze[ch] * fog;
-                uint8_t bytes[4];
-                store(bytes, c);
-                std::memcpy(&colours[k], bytes, 4);
-            }
-            std::fill(z, z + w, 1.0f / t);
-            // Lane and stripe numbers, offset to stay positive (the ground ends at maxDepth).
-            const float gx = (eye.x + dx * t) * invLane, gz = (eye.z + dz * t) * invStripe;
-            const float sgx = rx * t * invLane, sgz = rz * t * invStripe;
-            for (int col = 0; col < w; ++col) {
-                float fc = static_cast<float>(col);
-                int k = (static_cast<int>(gx + sgx * fc + 4096.0f) & 1) |
-                        ((static_cast<int>(gz + sgz * fc + 4096.0f) & 1) << 1);
-                std::memcpy(px + col * 4, &colours[k], 4);
-            }
-            continue;
-        }
-        for (int col = 0; col < w; ++col, px += 4, dx += rx, dy += ry, dz += rz) {
-            float c[3];
-            if (dy < 0 && above) {
+            if (level) {
                 float t = Mathf::Min(-eye.y / dy, maxDepth);
-                float gx = eye.x + dx * t, gz = eye.z + dz * t;
-                int lane = static_cast<int>(gx * invLane + 4096.0f) & 1;
-                float shade = (static_cast<int>(gz * invStripe + 4096.0f) & 1) ? 1.04f : 1.0f;
-                float fog = t / (t + 90.0f), keep = (1 - fog) * shade;
-                for (int k = 0; k < 3; ++k) c[k] = grass[lane][k] * keep + haze[k] * fog;
-                z[col] = 1.0f / t;
-            } else {
-                sky(dy > 0 ? dy / std::sqrt(dx * dx + dy * dy + dz * dz) : 0.0f, c);
+                float fog = t / (t + 90.0f), keep = 1 - fog;
+                uint32_t colours[4];  // by lane and stripe
+                for (int k = 0; k < 4; ++k) {
+                    float c[3];
+                    float shade = (k & 2) ? 1.04f : 1.0f;
+                    for (int ch = 0; ch < 3; ++ch) c[ch] = grass[k & 1][ch] * keep * shade + haze[ch] * fog;
+                    uint8_t bytes[4];
+                    store(bytes, c);
+                    std::memcpy(&colours[k], bytes, 4);
+                }
+                std::fill(z, z + w, 1.0f / t);
+                // Lane and stripe numbers, offset to stay positive (the ground ends at maxDepth).
+                const float gx = (eye.x + dx * t) * invLane, gz = (eye.z + dz * t) * invStripe;
+                const float sgx = rx * t * invLane, sgz = rz * t * invStripe;
+                for (int col = 0; col < w; ++col) {
+                    float fc = static_cast<float>(col);
+                    int k = (static_cast<int>(gx + sgx * fc + 4096.0f) & 1) |
+                            ((static_cast<int>(gz + sgz * fc + 4096.0f) & 1) << 1);
+                    std::memcpy(px + col * 4, &colours[k], 4);
+                }
+                continue;
             }
-            store(px, c);
+            for (int col = 0; col < w; ++col, px += 4, dx += rx, dy += ry, dz += rz) {
+                float c[3];
+                if (dy < 0 && above) {
+                    float t = Mathf::Min(-eye.y / dy, maxDepth);
+                    float gx = eye.x + dx * t, gz = eye.z + dz * t;
+                    int lane = static_cast<int>(gx * invLane + 4096.0f) & 1;
+                    float shade = (static_cast<int>(gz * invStripe + 4096.0f) & 1) ? 1.04f : 1.0f;
+                    float fog = t / (t + 90.0f), keep = (1 - fog) * shade;
+                    for (int k = 0; k < 3; ++k) c[k] = grass[lane][k] * keep + haze[k] * fog;
+                    z[col] = 1.0f / t;
+                } else {
+                    sky(dy > 0 ? dy / std::sqrt(dx * dx + dy * dy + dz * dz) : 0.0f, c);
+                }
+                store(px, c);
+            }
         }
-    }
+    };
+    InParallel(h, rows);
     if (cache) {
         cache->view = view_;
         cache->colour = target_;
