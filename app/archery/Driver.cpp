@@ -22,28 +22,14 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
-#include "shell/KeyListener.h"
-#include "shell/MessageDefine.h"
-#include "shell/SoundManager.h"
 #include "shell/UIManager.h"
 #include "shell/UIWindowName.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/starter.h"
 
 namespace {
 
 constexpr float kDefaultFrameStep = 1.0f / 60.0f;
-
-// Stands in for the game's start-up until it exists: makes the window manager, the sound manager and the
-// back-key listener, and announces the start once.
-class StartupStandIn : public engine::MonoBehaviour {
-public:
-    void Awake() override {
-        UIManager::BuildUIRoot();
-        SoundManager::GetInstance();
-        KeyListener::GetInstance();
-    }
-    void Start() override { UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_StartHeart); }
-};
 
 // --test-hooks: scripts open and close windows by name ("Test_ShowWindow", "Test_CloseWindow" with the
 // window's name as text).
@@ -211,7 +197,7 @@ int Driver::Run() {
     std::unique_ptr<engine::DesktopWindow> window = options_.window ? OpenDesktopWindow() : nullptr;
     int status = 0;
     engine::GameObject* startup = engine::GameObject::Create("Startup");
-    startup->AddComponent<StartupStandIn>();
+    startup->AddComponent<starter>();
     if (options_.testHooks) startup->AddComponent<TestHooks>();
     if (script) {
         engine::Debug::Log("Driver: script " + options_.script + ", frames of " + std::to_string(step) +

@@ -95,7 +95,7 @@ protected:
 TEST_F(ArcheryDriver, HeadlessTraceRunShowsMessagesAndLogLinesAndExitsCleanly) {
     RunResult r = RunArchery("--headless --data-dir " + DataDir() + " --seconds 1 --trace");
     EXPECT_EQ(r.exitCode, 0) << Joined(r);
-    EXPECT_TRUE(HasTrace(r, "msg", "Msg_StartHeart", "0.017")) << Joined(r);
+    EXPECT_TRUE(HasTrace(r, "log", "info UI: PushWindow : Login", "0.017")) << Joined(r);
     EXPECT_TRUE(HasTrace(r, "log", "info ")) << Joined(r);
     EXPECT_TRUE(fs::is_directory(DataDir())) << "the data folder is created";
     for (const auto& line : r.lines) EXPECT_TRUE(ParseTrace(line).has_value()) << "stray output: " << line;
@@ -119,7 +119,7 @@ TEST_F(ArcheryDriver, FrameStepComesFromDtElseTheSettingElseTheDefault) {
         SCOPED_TRACE(tc.args);
         RunResult r = RunArchery("--headless --data-dir " + DataDir() + " --seconds 1 --trace" + tc.args);
         EXPECT_EQ(r.exitCode, 0) << Joined(r);
-        EXPECT_TRUE(HasTrace(r, "msg", "Msg_StartHeart", tc.firstFrameTime)) << Joined(r);
+        EXPECT_TRUE(HasTrace(r, "log", "info UI: PushWindow : Login", tc.firstFrameTime)) << Joined(r);
     }
 }
 

@@ -4,6 +4,7 @@
 //   # exit: N          the exit status (default 0)
 //   # output: TEXT     a text the output (stdout and stderr) must contain; any number of these
 //   # prefs: JSON      the preference file the data folder starts with
+//   # set: KEY=VALUE   a setting passed as --set; any number of these
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +39,7 @@ struct Expectations {
     int exit = 0;
     std::vector<std::string> outputs;
     std::string prefs;
+    std::vector<std::string> settings;
 };
 
 Expectations ReadExpectations(const fs::path& script) {
@@ -56,6 +58,8 @@ Expectations ReadExpectations(const fs::path& script) {
             e.outputs.push_back(v);
         else if (take("# prefs: ", v))
             e.prefs = v;
+        else if (take("# set: ", v))
+            e.settings.push_back(v);
     }
     return e;
 }
@@ -77,9 +81,10 @@ TEST_P(ScriptEndToEnd, RunsAsItsCommentsSay) {
     fs::create_directories(data);
     if (!want.prefs.empty()) std::ofstream(data / "prefs.json") << want.prefs;
 
-    const std::string command = std::string(ARCHERY_TEST_BINARY_DIR "/app/archery --headless --data-dir ") +
-                                Shell(data.string()) + " --script " + Shell(script.string()) +
-                                " --test-hooks --trace 2>&1";
+    std::string command = std::string(ARCHERY_TEST_BINARY_DIR "/app/archery --headless --data-dir ") +
+                          Shell(data.string()) + " --script " + Shell(script.string()) + " --test-hooks --trace";
+    for (const auto& setting : want.settings) command += " --set " + Shell(setting);
+    command += " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;

@@ -1,0 +1,32 @@
+#pragma once
+// Answers the login flow reads of the duel side: the duel result upload's reward and the friend challenge.
+#include <cstdint>
+#include <string>
+
+#include "data/EntryData.h"
+#include "engine/Json.h"
+#include "net/NetBaseData.h"
+
+struct PvpRewardData {
+    int64_t current_coin = 0;
+    int64_t current_cash = 0;
+    bool popup = false;
+    int special_time = 0;
+};
+JSON_RECORD(PvpRewardData, current_coin, current_cash, popup, special_time)
+
+struct PvpRewardCondom : NetBaseData {
+    PvpRewardData data;
+};
+JSON_RECORD_DERIVED(PvpRewardCondom, NetBaseData, data)
+
+// A shared duel: the arena it was played in (the rest of the record belongs to the challenge mode).
+struct DataPvpData {
+    EntryData enrty;
+};
+JSON_RECORD(DataPvpData, enrty)
+
+struct ChallengeDataWapper : NetBaseData {
+    DataPvpData data;
+};
+JSON_RECORD_DERIVED(ChallengeDataWapper, NetBaseData, data)

@@ -1,0 +1,201 @@
+#include "home/FlagWindow.h"
+
+#include <memory>
+
+#include "data/UserData.h"
+#include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/UITweens.h"
+#include "shell/ManagerScene.h"
+#include "shell/MessageDefine.h"
+#include "shell/ShellPlatform.h"
+#include "shell/UIManager.h"
+#include "shell/UnsafeMsgCenter.h"
+#include "shell/WindowRegistry.h"
+
+namespace {
+
+bool ChineseSystem() {
+    auto lang = engine::Application::systemLanguage();
+    return lang == engine::SystemLanguage::Chinese || lang == engine::SystemLanguage::ChineseSimplified;
+}
+
+}  // namespace
+
+void SingleFlag::Start() {
+    nation = spriteName;
+    if (spriteName == "TW") {
+        nation = "TPE";
+        if (TPEFlag) TPEFlag->SetActive(ChineseSystem());
+    }
+}
+
+void SingleFlag::Select() {
+    isSelect = true;
+    if (frame) frame->SetActive(true);
+}
+
+void SingleFlag::UnSelect() {
+    isSelect = false;
+    if (frame) frame->SetActive(false);
+}
+
+void SingleFlag::OnClickFlag() {
+    if (!isSelect && flagWindow) flagWindow->ClickFlag(this);
+}
+
+std::string FlagWindow::FlagPictureName(const std::string& code) {
+    if (code.empty()) return "AC";
+    if (code == "TPE") return ChineseSystem() ? "TPE" : "TW";
+    return code;
+}
+
+void FlagWindow::Start() {
+    BaseWindow::Start();
+    flags.clear();
+    if (root)
+        for (int i = 0; i < root->childCount(); ++i)
+            if (auto* cell = root->GetChild(i)->gameObject()->GetComponent<SingleFlag>())
+                flags.push_back(cell);
+    if (HideClose && btnClose) btnClose->SetActive(false);
+}
+
+void FlagWindow::ShowPreview(const std::string& code) {
+    previewName = FlagPictureName(code);
+    auto sprite = engine::Resources::Load<engine::Sprite>("game_flag/" + previewName);
+    if (!sprite) sprite = engine::Resources::Load<engine::Sprite>("game_flag/AC");
+    if (flag) {
+        flag->SetSprite(sprite);
+        flag->gameObject()->SetActive(true);
+    }
+}
+
+void FlagWindow::Init() {
+    std::string code = UserData::GetInstance()->GetNation();
+    bool chooseOn = false;
+    if (code.empty()) {
+        code = ShellPlatform::GetCountry();
+        chooseOn = true;
+    }
+    if (btnChoose) btnChoose->SetInteractable(chooseOn);
+    for (SingleFlag* cell : flags) {
+        if (cell->nation == code)
+            cell->Select();
+        else
+            cell->UnSelect();
+    }
+    ShowPreview(code);
+    nation = code.empty() ? "AC" : code;
+}
+
+void FlagWindow::ClickFlag(SingleFlag* cell) {
+    for (SingleFlag* other : flags)
+        if (other != cell) other->UnSelect();
+    cell->Select();
+    nation = cell->nation == "TW" ? "TPE" : cell->nation;
+    if (btnChoose) btnChoose->SetInteractable(nation != UserData::GetInstance()->GetNation());
+    ShowPreview(nation);
+}
+
+void FlagWindow::OnClickChoose() {
+    engine::PlayerPrefs::SetString("SELECTED_FLAG", previewName);
+    // A local login knows no country: the first choice is the player's nation, or every later login would
+    // ask again.
+    if (HideClose && UserData::GetInstance()->GetNation().empty()) UserData::GetInstance()->SetNation(nation);
+    if (UIManager* ui = UIManager::Instance()) ui->Close(WindowName());
+}
+
+void FlagWindow::OnClickClose() {
+    if (UIManager* ui = UIManager::Instance()) ui->Close(WindowName());
+}
+
+void FlagWindow::OnClickLogin() {
+    UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_ReLogin);
+}
+
+void FlagWindow::OnBack() {
+    if (!HideClose) OnClickClose();
+}
+
+void FlagWindow::OnEnter() {
+    canvasGroup->SetInteractable(false);
+}
+
+engine::Routine FlagWindow::EnterAnimatoion() {
+    canvasGroup->SetAlpha(0.0f);
+    co_await engine::WaitForSeconds(0.1f);
+    Init();
+    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
+    co_await engine::WaitForCompletion(fade);
+}
+
+void FlagWindow::OnDidEnter() {
+    canvasGroup->SetInteractable(true);
+}
+void FlagWindow::OnPause() {
+    canvasGroup->SetInteractable(false);
+}
+void FlagWindow::OnResume() {
+    canvasGroup->SetInteractable(true);
+}
+void FlagWindow::OnExit() {
+    canvasGroup->SetInteractable(false);
+}
+
+engine::Routine FlagWindow::ExitAnimatoion() {
+    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
+    co_await engine::WaitForCompletion(fade);
+}
+
+void FlagWindow::OnDidExit() {
+    BaseWindow::OnDidExit();
+    if (HideClose) ManagerScene::EnterGameMode(ManagerScene::GuideTemplate, false);
+}
+
+namespace {
+
+const char* kFlagCodes[] = {"CN", "US", "GB", "DE", "FR", "ES", "IT", "JP", "KR", "BR", "TR", "TW"};
+
+void BuildFlag(engine::GameObject* rootObject) {
+    auto* w = WindowFactory::MakeWindow<FlagWindow>(rootObject);
+    w->SetWindowLayer(UIWindowLayer::Pop);
+    engine::Transform* t = rootObject->transform();
+    WindowFactory::AddImage("Bg", t, {1000, 1500}, engine::Color(0.15f, 0.2f, 0.3f, 1));
+    w->flag = WindowFactory::AddImage("flag", t, {400, 260});
+    w->flag->rectTransform()->SetAnchoredPosition({0, 520});
+    engine::RectTransform* grid = WindowFactory::AddRect("root", t, {900, 700});
+    w->root = grid;
+    int i = 0;
+    for (const char* code : kFlagCodes) {
+        engine::Button* button =
+            WindowFactory::AddButton(std::string("flag_") + code, grid, {200, 140}, w, [] {});
+        engine::GameObject* cellObject = button->gameObject();
+        auto* cell = cellObject->AddComponent<SingleFlag>();
+        button->onClick.RemoveAllListeners();
+        button->onClick.AddListener(cell, [cell] { cell->OnClickFlag(); });
+        cell->flagWindow = w;
+        cell->spriteName = code;
+        cell->frame = WindowFactory::AddImage("frame", cellObject->transform(), {210, 150})->gameObject();
+        cell->frame->SetActive(false);
+        if (std::string(code) == "TW") {
+            cell->TPEFlag =
+                WindowFactory::AddImage("TPEFlag", cellObject->transform(), {200, 140})->gameObject();
+            cell->TPEFlag->SetActive(false);
+        }
+        button->rectTransform()->SetAnchoredPosition({-330.0f + 220.0f * (i % 4), 230.0f - 170.0f * (i / 4)});
+        ++i;
+    }
+    w->btnChoose = WindowFactory::AddButton("btnChoose", t, {360, 130}, w, [w] { w->OnClickChoose(); });
+    w->btnChoose->rectTransform()->SetAnchoredPosition({0, -560});
+    WindowFactory::AddText("chooseTxt", w->btnChoose->transform(), {340, 110}, 44)->SetText("Choose");
+    engine::Button* close =
+        WindowFactory::AddButton("btnClose", t, {120, 120}, w, [w] { w->OnClickClose(); });
+    close->rectTransform()->SetAnchoredPosition({440, 700});
+    w->btnClose = close->gameObject();
+}
+
+}  // namespace
+
+REGISTER_WINDOW(Flag, BuildFlag);

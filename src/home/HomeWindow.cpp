@@ -1,0 +1,96 @@
+#include "home/HomeWindow.h"
+
+#include <string>
+
+#include "engine/tween/Tween.h"
+#include "engine/tween/UITweens.h"
+#include "net/HttpNetWork.h"
+#include "shell/LoginWindow.h"
+#include "shell/MessageDefine.h"
+#include "shell/ShellPlatform.h"
+#include "shell/UnsafeMsgCenter.h"
+#include "shell/WindowRegistry.h"
+
+void HomeWindow::RegisterWindowEvent() {
+    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_HomeShowPage,
+                                         funmsg(this, &HomeWindow::OnShowPage));
+}
+
+void HomeWindow::RemoveWindowEvent() {
+    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_HomeShowPage,
+                                       funmsg(this, &HomeWindow::OnShowPage));
+}
+
+void HomeWindow::OnShowPage(const MsgData& data) {
+    if (const auto* p = std::any_cast<HomePageEnum>(&data)) ShowPage(*p);
+}
+
+bool HomeWindow::ShowPage(HomePageEnum target) {
+    if (target != HomePageEnum::Match && !HttpNetWork::isLogin) return false;
+    current = target;
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (pages[i]) pages[i]->SetActive(static_cast<int>(i) == static_cast<int>(target));
+    return true;
+}
+
+void HomeWindow::OnClickExit() {
+    ShellPlatform::Quit();
+}
+
+void HomeWindow::OnEnter() {
+    canvasGroup->SetInteractable(false);
+    auto& centre = UnsafeMsgCenter::Instance();
+    centre.RunListener(MessageDefine::Msg_StopHeartBeat);
+    centre.RunListener(MessageDefine::Msg_StopServer);
+    if (HttpNetWork::isLogin) LoginWindow::firstLogin = false;
+    if (!ShowPage(page)) ShowPage(HomePageEnum::Match);
+}
+
+engine::Routine HomeWindow::EnterAnimatoion() {
+    canvasGroup->SetAlpha(0.0f);
+    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
+    co_await engine::WaitForCompletion(fade);
+}
+
+void HomeWindow::OnDidEnter() {
+    canvasGroup->SetInteractable(true);
+}
+void HomeWindow::OnPause() {
+    canvasGroup->SetInteractable(false);
+}
+void HomeWindow::OnResume() {
+    canvasGroup->SetInteractable(true);
+}
+void HomeWindow::OnExit() {
+    canvasGroup->SetInteractable(false);
+}
+
+engine::Routine HomeWindow::ExitAnimatoion() {
+    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
+    co_await engine::WaitForCompletion(fade);
+}
+
+namespace {
+
+void BuildHome(engine::GameObject* root) {
+    auto* w = WindowFactory::MakeWindow<HomeWindow>(root);
+    w->SetWindowLayer(UIWindowLayer::Normal);
+    engine::Transform* t = root->transform();
+    static const char* kNames[5] = {"Inbox", "Equip", "Match", "Shop", "Rank"};
+    for (int i = 0; i < 5; ++i) {
+        engine::RectTransform* pageRoot = WindowFactory::AddStretched(std::string("page") + kNames[i], t);
+        WindowFactory::AddText("titleTxt", pageRoot, {800, 120}, 60)->SetText(kNames[i]);
+        pageRoot->gameObject()->SetActive(i == 2);
+        w->pages[i] = pageRoot->gameObject();
+        auto page = static_cast<HomePageEnum>(i);
+        engine::Button* tab = WindowFactory::AddButton(std::string("tab") + kNames[i], t, {200, 150}, w,
+                                                       [w, page] { w->ShowPage(page); });
+        tab->rectTransform()->SetAnchoredPosition({-430.0f + 215.0f * i, -860.0f});
+    }
+    engine::Button* exit = WindowFactory::AddButton("btnExit", t, {150, 100}, w, [w] { w->OnClickExit(); });
+    exit->rectTransform()->SetAnchoredPosition({440, 700});
+}
+
+}  // namespace
+
+REGISTER_WINDOW(Home, BuildHome);

@@ -1,0 +1,39 @@
+#pragma once
+// The home screen (window Home = 34): five pages behind five tabs; every page but Match needs a login. The
+// opener sets `page` in the Show callback; "Msg_HomeShowPage" switches the page while the window shows.
+#include <array>
+
+#include "engine/GameObject.h"
+#include "home/HomePageEnum.h"
+#include "shell/BaseWindow.h"
+#include "shell/funmsg.h"
+
+class HomeWindow : public BaseWindow {
+public:
+    // The page the lobby controller gives Home after a game mode.
+    static inline HomePageEnum willGoto = HomePageEnum::Match;
+
+    HomePageEnum page = HomePageEnum::Match;
+    std::array<engine::GameObject*, 5> pages{};
+
+    HomePageEnum CurrentPage() const { return current; }
+    // Switches to the page; refused (false) for a page that needs a login while logged out.
+    bool ShowPage(HomePageEnum target);
+    void OnClickExit();
+
+protected:
+    void RegisterWindowEvent() override;
+    void RemoveWindowEvent() override;
+    void OnEnter() override;
+    engine::Routine EnterAnimatoion() override;
+    void OnDidEnter() override;
+    void OnPause() override;
+    void OnResume() override;
+    void OnExit() override;
+    engine::Routine ExitAnimatoion() override;
+
+private:
+    void OnShowPage(const MsgData& data);
+
+    HomePageEnum current = HomePageEnum::Match;
+};

@@ -1,0 +1,70 @@
+#include "home/LobbyWindow.h"
+
+#include <string>
+
+#include "data/UserData.h"
+#include "shell/MessageDefine.h"
+#include "shell/UIManager.h"
+#include "shell/UnsafeMsgCenter.h"
+#include "shell/WindowRegistry.h"
+
+void LobbyWindow::RateusWindow() {
+    if (!canTouch) return;
+    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Rate, true);
+}
+
+void LobbyWindow::RegisterWindowEvent() {
+    auto& centre = UnsafeMsgCenter::Instance();
+    centre.Register(MessageDefine::Msg_CoinUpdate, funmsg(this, &LobbyWindow::ShowBalances));
+    centre.Register(MessageDefine::Msg_CashUpdate, funmsg(this, &LobbyWindow::ShowBalances));
+}
+
+void LobbyWindow::RemoveWindowEvent() {
+    auto& centre = UnsafeMsgCenter::Instance();
+    centre.Remove(MessageDefine::Msg_CoinUpdate, funmsg(this, &LobbyWindow::ShowBalances));
+    centre.Remove(MessageDefine::Msg_CashUpdate, funmsg(this, &LobbyWindow::ShowBalances));
+}
+
+void LobbyWindow::ShowBalances(const MsgData&) {
+    UserData* user = UserData::GetInstance();
+    if (coinTxt) coinTxt->SetText(std::to_string(user->GetCoin()));
+    if (cashTxt) cashTxt->SetText(std::to_string(user->GetCash()));
+}
+
+void LobbyWindow::OnEnter() {
+    canvasGroup->SetInteractable(false);
+    ShowBalances();
+}
+void LobbyWindow::OnDidEnter() {
+    canvasGroup->SetInteractable(true);
+}
+void LobbyWindow::OnPause() {
+    canvasGroup->SetInteractable(false);
+}
+void LobbyWindow::OnResume() {
+    canvasGroup->SetInteractable(true);
+}
+void LobbyWindow::OnExit() {
+    canvasGroup->SetInteractable(false);
+}
+
+namespace {
+
+void BuildTop(engine::GameObject* root) {
+    auto* w = WindowFactory::MakeWindow<LobbyWindow>(root);
+    w->SetWindowLayer(UIWindowLayer::Fix);
+    engine::RectTransform* bar =
+        WindowFactory::AddImage("bar", root->transform(), {1080, 160})->rectTransform();
+    bar->SetAnchoredPosition({0, 880});
+    w->coinTxt = WindowFactory::AddText("coinTxt", bar, {300, 100}, 44);
+    w->coinTxt->rectTransform()->SetAnchoredPosition({-200, 0});
+    w->cashTxt = WindowFactory::AddText("cashTxt", bar, {300, 100}, 44);
+    w->cashTxt->rectTransform()->SetAnchoredPosition({150, 0});
+    engine::Button* rate =
+        WindowFactory::AddButton("btnRate", bar, {120, 120}, w, [w] { w->RateusWindow(); });
+    rate->rectTransform()->SetAnchoredPosition({450, 0});
+}
+
+}  // namespace
+
+REGISTER_WINDOW(Top, BuildTop);

@@ -1,0 +1,8 @@
+#pragma once
+// The scene controller of the LAN duel ("prefab/gamelogic/WifiGame"); ends on "CLOSE_ONEVSONE".
+#include "shell/GameModeController.h"
+
+class WifiGame : public GameModeController {
+public:
+    const char* CloseMessage() const override;
+};

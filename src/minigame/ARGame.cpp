@@ -1,0 +1,7 @@
+#include "minigame/ARGame.h"
+
+#include "shell/MessageDefine.h"
+
+const char* ARGame::CloseMessage() const {
+    return MessageDefine::CLOSE_ONEVSONE;
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The login screen (window Login = 41). Showing it resets the login state; once entered it shows the
+// end-user agreement on the first start, logs the player in from the resource answer "login", re-sends a
+// duel result the server has not acknowledged ("/pvp_<user id>.txt"), and then leads on to a friend
+// challenge named by a deep link, the nation choice, Home (tutorial done) or the tutorial.
+//
+// Preferences: "firstinstall" (absent = 1; 0 once the agreement was accepted), "New_username",
+// "start<user id>", "CompleteGuide", "totalPvp", "totalPvpCounted".
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "net/NetResponse.h"
+#include "shell/BaseWindow.h"
+#include "shell/funmsg.h"
+
+class LoginWindow : public BaseWindow {
+public:
+    // True from start-up until Home first sees a logged-in player.
+    static inline bool firstLogin = true;
+
+    engine::GameObject* circle = nullptr;
+    engine::GameObject* BtnFB = nullptr;
+    engine::GameObject* BtnGuest = nullptr;
+    engine::Vector2 logoTxtPos{37, 13};
+    engine::Vector2 logoArrowPos{-3, 217};
+    int retryTime = 0;
+    int reconnectTime = 0;
+    bool AutoLog = false;
+    bool OfflineLog = false;
+    bool logingWechat = false;
+    bool haveCallback = false;
+    std::vector<std::string> new_Usernamelist;
+
+    void OnApplicationFocus(bool hasFocus) override;
+
+    // Buttons, also set on tip buttons.
+    void OnClickGuest();
+    void OnClickFB();
+    void OnClickOffline();
+    void OnClickCancel();
+    void OnClickUpdate();
+    void OnClickGiveupChallenge();
+    void OnClickRetryChallenge();
+    void OnRetry();
+    void OnCancel();
+    // The social-network service's start-up answer; starts the channel login.
+    void OnInitComplete();
+
+    // The steps of the flow.
+    void DidGetVersion();
+    void JudgeLogin();
+    void OnLogin(const NetResponse& response);
+    void RestorePvpLogic();
+    void GetGetVertification();
+    void OnGetVertificationCode(const NetResponse& response);
+    void OnUploadRes(const NetResponse& response);
+    void EnterLogic();
+    void ChallengeLogic();
+    void OnGetChallengeData(const NetResponse& response);
+    void EnterChallenge();
+    // The version step: the server notice, then the version answer.
+    void GetAnnouncementInfo();
+    void OnGetAnnouncement(const NetResponse& response);
+    void OnGetVersion(const NetResponse& response);
+
+protected:
+    void RegisterWindowEvent() override;
+    void RemoveWindowEvent() override;
+    void OnEnter() override;
+    engine::Routine EnterAnimatoion() override;
+    void OnDidEnter() override;
+    void OnPause() override;
+    void OnResume() override;
+    void OnExit() override;
+    engine::Routine ExitAnimatoion() override;
+    void OnBack() override {}
+
+private:
+    void OnAccept(const MsgData& data);
+    void OnContinueLogin(const MsgData& data);
+    void OnPlatformLogin(const MsgData& data);
+    void OnLoginSuccess(const MsgData& data);
+    void OnLoginFail(const MsgData& data);
+    void OnGetAccessTokenSuccess(const MsgData& data);
+    void OnGetAccessTokenFail(const MsgData& data);
+    void OnRefreshAccessTokenFail(const MsgData& data);
+    void OnGetUserInfoSuccess(const MsgData& data);
+    void OnGetUserInfoFail(const MsgData& data);
+    void LogIn();
+    void GuestLogin();
+    void UploadPvp();
+    void CountDuel();
+    // Steps 3 to 5 of EnterLogic: nation choice, Home or the tutorial.
+    void EnterNationHomeOrGuide(bool destroyLogin, bool animatedClose);
+    void EnterHomeOrGuide(bool destroyLogin, bool animatedClose);
+    void ShowNetworkError();
+    void ShowDoubleTip(const std::string& content, const std::string& left, const std::string& right,
+                       void (LoginWindow::*onLeft)(), void (LoginWindow::*onRight)());
+    void ShowSingleTip(const std::string& content, const std::string& button, void (LoginWindow::*onClick)());
+    engine::Routine SocialWatchdog();
+    template <class F>
+    NetCallback Answer(F handler);
+};
