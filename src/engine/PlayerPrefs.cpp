@@ -135,6 +135,9 @@ void SaveLocked() {
 
 void SetLocked(const std::string& key, Value value) {
     EnsureLoadedLocked();
+    // Writing a value the store already holds costs a synced file write and changes nothing.
+    auto it = g_prefs.values.find(key);
+    if (it != g_prefs.values.end() && it->second == value && !g_prefs.dirty) return;
     g_prefs.values[key] = std::move(value);
     g_prefs.dirty = true;
     SaveLocked();

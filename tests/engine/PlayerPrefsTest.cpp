@@ -172,3 +172,14 @@ TEST_F(PlayerPrefsTest, FailedSaveIsRetriedBySave) {
 }
 
 }  // namespace
+
+TEST_F(PlayerPrefsTest, SettingTheValueAlreadyStoredDoesNotRewriteTheFile) {
+    PlayerPrefs::SetString("language", "english");
+    auto written = fs::last_write_time(PrefsFile());
+    fs::last_write_time(PrefsFile(), written - std::chrono::hours(1));
+    auto aged = fs::last_write_time(PrefsFile());
+    PlayerPrefs::SetString("language", "english");
+    EXPECT_EQ(fs::last_write_time(PrefsFile()), aged);
+    PlayerPrefs::SetInt("language", 1);  // same key, another type: a change
+    EXPECT_NE(fs::last_write_time(PrefsFile()), aged);
+}
