@@ -60,8 +60,18 @@ JSON_RECORD(EmailListData, list)
 struct LuckyWheelData {};
 JSON_RECORD(LuckyWheelData)
 
-struct StarInfoData {};
-JSON_RECORD(StarInfoData)
+// One campaign star box: box number n sits at index n - 1 of StarInfoData::levels.
+struct StarLevelData {
+    int id = 0;
+    bool claimed = false;
+};
+JSON_RECORD(StarLevelData, id, claimed)
+
+struct StarInfoData {
+    int star = 0;  // stars the player has earned
+    std::vector<StarLevelData> levels;
+};
+JSON_RECORD(StarInfoData, star, levels)
 
 struct HalloweenBoxList {};
 JSON_RECORD(HalloweenBoxList)

@@ -1,0 +1,127 @@
+#include "campaign/BuyAimWindow.h"
+
+#include "campaign/SingleGameConfig.h"
+#include "data/UserData.h"
+#include "engine/Json.h"
+#include "engine/Localization.h"
+#include "engine/Log.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenExtensions.h"
+#include "engine/tween/UITweens.h"
+#include "net/NetBaseData.h"
+#include "shell/LoadResJason.h"
+#include "shell/MessageDefine.h"
+#include "shell/TipsSingleButtonWindow.h"
+#include "shell/UIManager.h"
+#include "shell/UnsafeMsgCenter.h"
+#include "shell/WindowRegistry.h"
+
+void BuyAimWindow::OnEnter() {
+    canvasGroup->SetInteractable(false);
+}
+
+engine::Routine BuyAimWindow::EnterAnimatoion() {
+    canvasGroup->SetAlpha(0.0f);
+    Bg->SetLocalScale(engine::Vector3::zero());
+    engine::DOScale(Bg, 1.0f, 0.3f)->SetEase(engine::Ease::OutBack);
+    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
+    co_await engine::WaitForCompletion(fade);
+}
+
+void BuyAimWindow::OnDidEnter() {
+    canvasGroup->SetInteractable(true);
+}
+void BuyAimWindow::OnResume() {
+    canvasGroup->SetInteractable(true);
+}
+void BuyAimWindow::OnPause() {
+    canvasGroup->SetInteractable(false);
+}
+void BuyAimWindow::OnExit() {
+    canvasGroup->SetInteractable(false);
+}
+
+engine::Routine BuyAimWindow::ExitAnimatoion() {
+    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
+    co_await engine::WaitForCompletion(fade);
+}
+
+void BuyAimWindow::OnDidExit() {
+    BaseWindow::OnDidExit();
+    if (!SingleGameConfig::GetInstance()->HaveAim)
+        UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_EnableAimItem);
+}
+
+void BuyAimWindow::OnBack() {
+    if (canvasGroup->interactable()) OnClickCancel();
+}
+
+void BuyAimWindow::CloseSelf() {
+    if (UIManager* ui = UIManager::Instance()) ui->Close(WindowName(), true, false);
+}
+
+void BuyAimWindow::OnClickCancel() {
+    CloseSelf();
+}
+
+void BuyAimWindow::OnClickContinue() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    // One item at a time: an armed one is not sold again.
+    if (SingleGameConfig::GetInstance()->HaveAim) {
+        CloseSelf();
+        return;
+    }
+    if (UserData::GetInstance()->GetCash() < kPrice) {
+        ui->Show(UIWindowName::CashNotEnough, true);
+        return;
+    }
+    ui->Show(UIWindowName::Waiting, false);
+    OnGetRes("");
+}
+
+void BuyAimWindow::OnGetRes(const std::string&) {
+    UIManager* ui = UIManager::Instance();
+    if (ui) ui->Close(UIWindowName::Waiting, true, false);
+    NetBaseData answer;
+    bool ok = false;
+    if (LoadResJason* loader = LoadResJason::_instance.Get()) {
+        ok = engine::JsonMapper::TryToObject(loader->LoadResourceTextfile("boolarrow"), answer) &&
+             answer.code == "200" && answer.success == "true";
+    } else {
+        engine::Debug::LogError("BuyAimWindow: no resource answers to read \"boolarrow\" from");
+    }
+    if (!ok) {
+        if (ui)
+            ui->Show(UIWindowName::TipsSingleButton, true, [](BaseWindow* w) {
+                if (auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w))
+                    tip->SetTipInfo("", engine::LocalizationManager::GetTranslation("Continue"));
+            });
+        return;
+    }
+    CloseSelf();
+    UserData* user = UserData::GetInstance();
+    user->SetCash(user->GetCash() - kPrice, true);
+    SingleGameConfig::GetInstance()->HaveAim = true;
+    UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_ChangeAim);
+}
+
+namespace {
+
+void BuildBuyAim(engine::GameObject* root) {
+    auto* w = WindowFactory::MakeWindow<BuyAimWindow>(root);
+    w->SetWindowLayer(UIWindowLayer::Pop);
+    w->Bg = WindowFactory::AddImage("Bg", root->transform(), {860, 700}, engine::Color(0.2f, 0.25f, 0.35f, 1))
+                ->rectTransform();
+    WindowFactory::AddText("priceTxt", w->Bg, {600, 120}, 52)->SetText(std::to_string(BuyAimWindow::kPrice));
+    engine::Button* buy =
+        WindowFactory::AddButton("btnContinue", w->Bg, {360, 130}, w, [w] { w->OnClickContinue(); });
+    buy->rectTransform()->SetAnchoredPosition({150, -220});
+    engine::Button* cancel =
+        WindowFactory::AddButton("btnCancel", w->Bg, {300, 130}, w, [w] { w->OnClickCancel(); });
+    cancel->rectTransform()->SetAnchoredPosition({-200, -220});
+}
+
+}  // namespace
+
+REGISTER_WINDOW(BuyAim, BuildBuyAim);

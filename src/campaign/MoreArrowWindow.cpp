@@ -1,0 +1,131 @@
+#include "campaign/MoreArrowWindow.h"
+
+#include "campaign/CampaignVideo.h"
+#include "campaign/SingleGameConfig.h"
+#include "data/UserData.h"
+#include "engine/Localization.h"
+#include "engine/Log.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/UITweens.h"
+#include "platform/SDKManager.h"
+#include "shell/MessageDefine.h"
+#include "shell/MsgPayload.h"
+#include "shell/TipsSingleButtonWindow.h"
+#include "shell/UIManager.h"
+#include "shell/UnsafeMsgCenter.h"
+
+void MoreArrowWindow::RegisterWindowEvent() {
+    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_VideoOver,
+                                         funmsg(this, &MoreArrowWindow::OnVideoOver));
+}
+
+void MoreArrowWindow::RemoveWindowEvent() {
+    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_VideoOver,
+                                       funmsg(this, &MoreArrowWindow::OnVideoOver));
+}
+
+void MoreArrowWindow::OnEnter() {
+    canvasGroup->SetInteractable(false);
+    willContinue = false;
+    waitingVideo = false;
+    PrepareEnter();
+}
+
+void MoreArrowWindow::ShowVideoOption() {
+    const bool ready = CampaignVideo::IsAvailable();
+    videoBtn->gameObject()->SetActive(true);
+    videoBtn->SetInteractable(ready);
+    videoEff->SetActive(ready);
+}
+
+engine::Routine MoreArrowWindow::EnterAnimatoion() {
+    canvasGroup->SetAlpha(0.0f);
+    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
+    co_await engine::WaitForCompletion(fade);
+}
+
+void MoreArrowWindow::OnDidEnter() {
+    canvasGroup->SetInteractable(true);
+}
+void MoreArrowWindow::OnResume() {
+    canvasGroup->SetInteractable(true);
+}
+void MoreArrowWindow::OnPause() {
+    canvasGroup->SetInteractable(false);
+}
+void MoreArrowWindow::OnExit() {
+    canvasGroup->SetInteractable(false);
+}
+
+engine::Routine MoreArrowWindow::ExitAnimatoion() {
+    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
+    co_await engine::WaitForCompletion(fade);
+}
+
+void MoreArrowWindow::OnBack() {
+    if (canvasGroup->interactable()) OnClickGiveup();
+}
+
+void MoreArrowWindow::CloseSelf() {
+    if (UIManager* ui = UIManager::Instance()) ui->Close(WindowName(), true, false);
+}
+
+void MoreArrowWindow::OnClickGiveup() {
+    if (Closing()) return;
+    BeforeGiveUp();
+    CloseSelf();
+}
+
+void MoreArrowWindow::OnClickContinue() {
+    if (Closing()) return;
+    UserData* user = UserData::GetInstance();
+    if (user->GetCash() >= kArrowCost) {
+        if (LogsPurchase()) engine::Debug::Log("MoreArrow: buying one arrow for cash");
+        if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
+        OnDecrease();
+        return;
+    }
+    if (LogsPurchase()) engine::Debug::Log("MoreArrow: not enough cash for one arrow");
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->Show(UIWindowName::TipsSingleButton, true, [](BaseWindow* w) {
+            if (auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w))
+                tip->SetTipInfo(engine::LocalizationManager::GetTranslation("You don't have enough cash!"),
+                                engine::LocalizationManager::GetTranslation("OK"));
+        });
+    }
+}
+
+void MoreArrowWindow::OnDecrease() {
+    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
+    UserData* user = UserData::GetInstance();
+    user->SetCash(user->GetCash() - kArrowCost, true);
+    willContinue = true;
+    CloseSelf();
+}
+
+void MoreArrowWindow::OnClickVideo() {
+    if (Closing()) return;
+    SDKManager::videoPos = VideoPos();
+    waitingVideo = true;
+    CampaignVideo::Show();
+}
+
+void MoreArrowWindow::OnVideoOver(const MsgData& data) {
+    if (!waitingVideo || SDKManager::videoPos != VideoPos()) return;
+    waitingVideo = false;
+    // A video left before its end grants nothing; the offer stays.
+    if (!MsgPayload::AsBool(data) || Closing()) return;
+    willContinue = true;
+    CloseSelf();
+}
+
+void MoreArrowWindow::OnDidExit() {
+    BaseWindow::OnDidExit();
+    waitingVideo = false;
+    if (willContinue) {
+        SingleGameConfig::GetInstance()->AddHit(1);
+        UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_ContinueGame);
+    } else {
+        EndWithoutArrow();
+    }
+}
