@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "engine/Application.h"
@@ -14,11 +15,20 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/Trace.h"
 #include "engine/desktop/DesktopAudio.h"
 
 namespace engine {
 
 namespace {
+
+// Trace lines for what the window hands the game: "desktop press X Y", "desktop key Escape", ...
+void TraceInput(const std::string& what, const Vector2* at = nullptr) {
+    if (!Trace::Enabled()) return;
+    std::string line = "desktop " + what;
+    if (at) line += " " + std::to_string(std::lround(at->x)) + " " + std::to_string(std::lround(at->y));
+    Trace::Event(line);
+}
 
 bool Set(const char* name) {
     const char* v = std::getenv(name);
@@ -135,15 +145,21 @@ void DesktopWindow::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
+                TraceInput("quit");
                 Application::Quit();
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) Application::Quit();
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    TraceInput("quit");
+                    Application::Quit();
+                }
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
+                if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) {
                     Input::InjectKey(KeyCode::Escape, e.type == SDL_KEYDOWN);
+                    if (e.type == SDL_KEYDOWN) TraceInput("key Escape");
+                }
                 break;
             case SDL_MOUSEMOTION: {
                 Vector2 p;
@@ -170,6 +186,7 @@ void DesktopWindow::PumpEvents() {
                 if (button == 0 && down != pressed_) {
                     Input::InjectTouch(0, down ? TouchPhase::Began : TouchPhase::Ended, p);
                     pressed_ = down;
+                    TraceInput(down ? "press" : "release", &p);
                 }
                 last_point_ = p;
                 break;

@@ -5,7 +5,9 @@
 //
 // While open, an Input-phase system reads the window's events (left button press, drag and release give
 // touch 0 Began, Moved and Ended and mouse button 0; other buttons and moves go to the mouse; closing the
-// window asks the application to quit) and a Render-phase system presents the frame. Without a display
+// window, or a terminate signal, asks the application to quit) and a Render-phase system presents the
+// frame. With the trace on, what the window hands the game is traced ("desktop press X Y", "desktop
+// release X Y", "desktop key Escape", "desktop quit", in screen pixels). Without a display
 // (DISPLAY and WAYLAND_DISPLAY unset, or SDL's video failing) Open fails and the caller runs headless.
 #include <memory>
 #include <string>
