@@ -14,6 +14,7 @@
 #include <utility>
 #include "Desktop.h"
 #include "ScriptRunner.h"
+#include "ShotCommands.h"
 #include "UIManagerWindowQuery.h"
 
 #include "engine/Application.h"
@@ -185,6 +186,7 @@ int Driver::Run() {
         so.err = &std::cerr;
         script = std::make_unique<ScriptRunner>(so);
         AddDesktopCommands(*script);
+        AddShotCommands(*script);
         std::string error;
         if (!script->Load(text.str(), error)) {
             std::fprintf(stderr, "archery: %s\n", error.c_str());

@@ -85,12 +85,16 @@ void ArrowCotrl::OnHitPos(const MsgData& data) {
     if (!GameShare::IsPvpMode()) {
         CampaignShotRules& rules = ShotRules::Campaign();
         ::Target* target = CurTarget();
-        if (rules.HaveAim() && !rules.IsSpLevel() && target && target->GetTargetCenter(0)) {
+        bool aimItem = rules.HaveAim() && !rules.IsSpLevel() && target && target->GetTargetCenter(0);
+        if (aimItem) {
             hitPos = target->GetTargetCenter(0)->position();
             rules.SetHaveAim(false);
             Send(MessageDefine::Msg_ChangeAim);
         }
         result = target ? target->GetGradeByHitPos(hitPos) : -1;
+        // A ray that hit nothing sends the end of the ray, far behind the target: its x and y can line up
+        // with a centre although the arrow passes the face.
+        if (!aimItem && !GameShare::HitCollider) result = -1;
         rules.SetCurBull(result);
         mode = result <= 10 ? 1 : 2;
     } else {

@@ -360,12 +360,17 @@ void SingleHeroContrl::CastAimRay() {
     float shift = resisted > 0.0f ? kWindShift * resisted : 0.0f;
     Vector3 origin = camera + Vector3(side != 0 ? shift : -shift, 0.0f, 0.0f);
 
-    auto gradeForDuel = [](const Vector3& point) {
+    auto gradeForDuel = [](const Vector3& point, bool hit) {
         DuelShotRules& duel = ShotRules::Duel();
-        if (Target* mine = duel.CurTarget1())
-            duel.SetCurrentGrade(mine->GetGradeByHitPosPvp(point, duel.my_index()));
-        else
+        Target* mine = duel.CurTarget1();
+        if (!mine) {
             engine::Debug::LogError("SingleHeroContrl: the duel has no target of the local player");
+            return;
+        }
+        std::shared_ptr<OneShotData> grade = mine->GetGradeByHitPosPvp(point, duel.my_index());
+        // The end of a ray that hit nothing can line up with a centre far behind the target.
+        if (!hit) grade->result = -1;
+        duel.SetCurrentGrade(grade);
     };
 
     float length = distance + kRayExtra;
@@ -380,13 +385,13 @@ void SingleHeroContrl::CastAimRay() {
                                       (centre ? centre->position().ToString() : std::string("none")) +
                                       " 击中位置：" + hit.point.ToString());
         } else {
-            gradeForDuel(hit.point);
+            gradeForDuel(hit.point, true);
         }
         Send(MessageDefine::Msg_HitPos, hit.point);
         return;
     }
     GameShare::HitCollider = false;
     Vector3 end = camera + dir * length;
-    if (pvp) gradeForDuel(end);
+    if (pvp) gradeForDuel(end, false);
     Send(MessageDefine::Msg_HitPos, end);
 }

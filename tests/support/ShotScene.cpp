@@ -1,163 +1,20 @@
 #include "ShotScene.h"
 
-#include <any>
-#include <string>
-
-#include "data/GameData.h"
-#include "data/UserData.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
-#include "engine/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "gameplay/GameShare.h"
-#include "shell/MessageDefine.h"
-#include "shell/UnsafeMsgCenter.h"
 
 using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
-namespace {
-
-// The mode's and the HUD's part of the shot protocol.
-class ShotSceneDirector : public engine::MonoBehaviour {
-public:
-    ShotScene* scene = nullptr;
-    float popup = 2.0f;
-    std::function<void(const Vector3&)> onHitPos;
-
-    void Awake() override {
-        auto& centre = UnsafeMsgCenter::Instance();
-        centre.Register(MessageDefine::Msg_ShowScoreAnim, funmsg(this, "score", [this](const MsgData&) {
-                            Invoke("CameraGoBack", popup, [] {
-                                UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_CameraGoBack);
-                            });
-                        }));
-        centre.Register(MessageDefine::Msg_Ready, funmsg(this, "ready", [this](const MsgData&) {
-                            if (scene) scene->NextArrow();
-                        }));
-        centre.Register(MessageDefine::Msg_HitPos, funmsg(this, "hit", [this](const MsgData& d) {
-                            if (const Vector3* p = std::any_cast<Vector3>(&d); p && onHitPos) onHitPos(*p);
-                        }));
-    }
-    void OnDestroy() override {
-        auto& centre = UnsafeMsgCenter::Instance();
-        centre.Remove(MessageDefine::Msg_ShowScoreAnim, funmsg(this, "score", [](const MsgData&) {}));
-        centre.Remove(MessageDefine::Msg_Ready, funmsg(this, "ready", [](const MsgData&) {}));
-        centre.Remove(MessageDefine::Msg_HitPos, funmsg(this, "hit", [](const MsgData&) {}));
-    }
-};
-
-}  // namespace
-
-void ShotScene::LoadEquipment() {
-    GameData* data = GameData::GetInstance();
-    if (data->BowLevelDic.empty()) {
-        data->ReadCateData();
-        data->ReadBowData();
-        data->ReadArrowData();
-        data->ReadSightData();
-    }
-}
-
-ShotScene::ShotScene(const ShotSceneOptions& options) : options_(options) {
-    LoadEquipment();
-    GameData* data = GameData::GetInstance();
-    BowLevel bow = options.bowLevel.cate_id ? options.bowLevel : data->GetBowLevelPrimery(options.bow);
-    ArrowLevel arrow =
-        options.arrowLevel.cate_id ? options.arrowLevel : data->GetArrowLevelPrimery(options.arrow);
-    SightLevel sight =
-        options.sightLevel.cate_id ? options.sightLevel : data->GetSightLevelPrimery(options.sight);
-    // The player owns and wears what is shot with, so the shooter reads the same rows from the player data.
-    for (auto [category, row] :
-         {std::pair{options.bow, bow.id}, {options.arrow, arrow.id}, {options.sight, sight.id}})
-        data->OwnItemDic[category] = OwnItem{row, 0, category};
-    data->BowLevelDic[bow.id] = bow;
-    data->ArrowLevelDic[arrow.id] = arrow;
-    data->SightLevelDic[sight.id] = sight;
-    UserData* user = UserData::GetInstance();
-    user->EquipedBowId = options.bow;
-    user->EquipedArrowId = options.arrow;
-    user->EquipedSightId = options.sight;
-
-    GameShare::CurMode = 1;
-    rules_ = std::make_shared<BasicCampaignRules>();
-    rules_->targetDistance = options.distance;
-    rules_->wind = options.wind;
-    rules_->windDir = options.windDir;
-    ShotRules::SetCampaign(rules_);
-
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    camera_ = cam->AddComponent<engine::Camera>();
-    shot_camera_ = cam->AddComponent<FollowTarget>();
-    cam->transform()->SetPosition(shot_camera_->ReadyPos);
-
-    root_ = GameObject::Create("SingleGame");
-    auto* director = root_->AddComponent<ShotSceneDirector>();
-    director->scene = this;
-    director->popup = options.scorePopup;
-    director->onHitPos = [this](const Vector3& p) { last_hit_pos_ = p; };
-    director_ = director;
-
-    GameObject* targetObject =
-        engine::Instantiate(engine::Resources::Load("prefab/Target/Target_Basic"), root_->transform(), true);
-    targetObject->transform()->SetPosition(targetObject->transform()->position() +
-                                           Vector3(0, 0, options.distance));
-    target_ = targetObject->GetComponent<Target>();
-    rules_->target = target_;
-
-    GameObject* hand =
-        engine::Instantiate(engine::Resources::Load("prefab/hero/bones"), root_->transform(), true);
-    shooter_ = hand->AddComponent<SingleHeroContrl>();
-    shooter_->SetEquipInfo(bow, sight, arrow);
-    hand->transform()->SetLocalEulerAngles(Vector3::zero());
-    hand->transform()->SetLocalPosition(shot_camera_->ReadyPos);
-    hand->transform()->SetLocalScale(Vector3::one());
-    GameObject* rig = hand->transform()->Find("bones")->gameObject();
-    breath_ = rig->GetComponent<Breath>();
-    auto* combine = rig->GetComponent<CombineHand>();
-    combine->SetArrowSkin("prefab/arrow/arrow_" + std::to_string(options.arrow));
-    combine->SetBowSkin("prefab/bow/gong_" + std::to_string(options.bow));
-    combine->SetSightSkin("prefab/miaozhun/maozhun_" + std::to_string(options.sight));
-
+ShotScene::ShotScene(const ShotSceneOptions& options) : range_(options) {
     engine::RectTransform* canvas = engine::UI::CreateObject("Canvas");
     canvas->gameObject()->AddComponent<engine::Canvas>();
     canvas->gameObject()->AddComponent<engine::CanvasScaler>();
     canvas_ = canvas;
-
-    MakeArrow();
-    shooter_->Ready();
-}
-
-ShotScene::~ShotScene() {
-    if (auto* director = static_cast<ShotSceneDirector*>(director_.Get())) {
-        director->scene = nullptr;
-        director->onHitPos = nullptr;
-    }
-}
-
-ArrowCotrl* ShotScene::MakeArrow() {
-    GameObject* go = engine::Instantiate(
-        engine::Resources::Load("prefab/arrow/arrow_" + std::to_string(options_.arrow)), root_->transform());
-    auto* arrow = go->AddComponent<ArrowCotrl>();
-    arrow->SetHandBreath(breath_);
-    arrow->SetCurTarget(target_);
-    go->transform()->SetLocalPosition(Vector3(0.0f, -5.0f, 0.0f));
-    arrow_ = arrow;
-    arrows_.emplace_back(arrow);
-    return arrow;
-}
-
-void ShotScene::NextArrow() {
-    ++ready_count_;
-    shot_camera_->StopLook();
-    shot_camera_->ResetPos();
-    shooter_->ResetPos();
-    MakeArrow();
-    shooter_->Ready();
 }
 
 GameObject* ShotScene::AddUiBlocker(Vector2 center, Vector2 size) {
@@ -199,14 +56,14 @@ bool ShotScene::StepUntil(const std::function<bool()>& done, int maxFrames, floa
 }
 
 std::optional<int> ShotScene::ShootOnce(Vector2 drag, int holdFrames, int maxFrames) {
-    int readyBefore = ready_count_;
-    size_t bookedBefore = rules_->booked.size();
+    int readyBefore = readyCount();
+    size_t bookedBefore = rules().booked.size();
     Press(kPlayPoint);
-    if (!StepUntil([this] { return shooter_->cameraFollowPos; }, maxFrames)) return std::nullopt;
+    if (!StepUntil([this] { return shooter()->cameraFollowPos; }, maxFrames)) return std::nullopt;
     if (drag != Vector2::zero()) MoveTo(kPlayPoint + drag);
     Frames(holdFrames);
     Release();
-    if (!StepUntil([&] { return ready_count_ > readyBefore; }, maxFrames)) return std::nullopt;
-    if (rules_->booked.size() <= bookedBefore) return std::nullopt;
-    return rules_->booked.back();
+    if (!StepUntil([&] { return readyCount() > readyBefore; }, maxFrames)) return std::nullopt;
+    if (rules().booked.size() <= bookedBefore) return std::nullopt;
+    return rules().booked.back();
 }
