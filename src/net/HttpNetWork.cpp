@@ -13,6 +13,7 @@
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "net/NetMsgHelper.h"
+#include "net/SelectServiceWindow.h"
 #include "net/WebRequest.h"
 #include "shell/GameUtil.h"
 #include "shell/MessageDefine.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr const char* kPackage = "vantoril.shooting.free.game.android";
-constexpr const char* kDefaultBaseUrl = "https://game.example.com/Vantoril/";
 constexpr const char* kConnectionError = "Connection error";
 constexpr int kDefaultTimeout = 15;
 
@@ -154,7 +154,7 @@ std::string HttpNetWork::WifiVerifyCode() {
 }
 
 std::string HttpNetWork::ServerBaseUrl() {
-    return engine::Settings::GetString("server_base_url", kDefaultBaseUrl);
+    return SelectServiceWindow::GetIp();
 }
 
 int HttpNetWork::ServerTimeout() {

@@ -3,8 +3,9 @@
 // own), posting it through the message codec and handing exactly one NetResponse to its callback, or none
 // (see the send routine). Requests run as routines on this component, so StopAllRequest ends them all.
 //
-// The server base address is the setting "server_base_url" (ending in "/Vantoril/"); the LAN routes go to
-// `localIP`. Game-server requests time out after the setting "server_timeout" (whole seconds, default 15).
+// The server base address is the one chosen in SelectServiceWindow, else the setting "server_base_url"
+// (ending in "/Vantoril/"); the LAN routes go to `localIP`. Game-server requests time out after the
+// setting "server_timeout" (whole seconds, default 15).
 //
 // Log lines show the address and the length of what was sent or received, never the texts themselves:
 // forms carry the connection id, push tokens, verification codes and receipts.

@@ -50,18 +50,21 @@ FakeGameServer::FakeGameServer(std::string codecKey)
       default_(Reply::Json(R"({"code":"200","success":"true"})")) {
     server_->set_keep_alive_max_count(1);
     server_->set_tcp_nodelay(true);
-    server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         int status = 200;
         std::string body;
         bool drop = false;
-        Handle(req.path, req.get_header_value("Content-Type"), req.body, req.remote_port, status, body, drop);
+        Handle(req.method, req.path, req.get_header_value("Content-Type"), req.body, req.remote_port, status,
+               body, drop);
         if (drop) {
             ShutDownConnection(port_, req.remote_port);
             return;
         }
         res.status = status;
         res.set_content(body, "text/plain");
-    });
+    };
+    server_->Post(".*", handler);
+    server_->Get(".*", handler);
     // Bound and listening on return: connections queue until the accept loop runs.
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
@@ -120,10 +123,12 @@ std::optional<FakeGameServer::Request> FakeGameServer::Last(const std::string& p
     return std::nullopt;
 }
 
-void FakeGameServer::Handle(const std::string& path, const std::string& contentType, const std::string& body,
-                            int remotePort, int& status, std::string& responseBody, bool& drop) {
+void FakeGameServer::Handle(const std::string& method, const std::string& path,
+                            const std::string& contentType, const std::string& body, int remotePort,
+                            int& status, std::string& responseBody, bool& drop) {
     (void)remotePort;
     Request r;
+    r.method = method;
     r.path = path;
     r.contentType = contentType;
     r.rawBody = body;

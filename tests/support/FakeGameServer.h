@@ -1,7 +1,8 @@
 #pragma once
 // A game server for tests: a real HTTP server on 127.0.0.1 (an ephemeral port) that decodes each request
-// with the message codec, answers a scripted reply per path and records what it received. A reply can be
-// delayed, dropped (the connection closes with no answer) or garbled (a body that does not decode).
+// with the message codec, answers a scripted reply per path and records what it received. GET requests
+// (pictures, the address lookup) are answered the same way; a Raw reply sends its body as it is. A reply
+// can be delayed, dropped (the connection closes with no answer) or garbled (a body that does not decode).
 // The destructor stops the server and releases any delayed reply at once.
 //
 //   FakeGameServer server;
@@ -45,6 +46,7 @@ public:
     };
 
     struct Request {
+        std::string method;  // "POST", or "GET" for pictures and the address lookup
         std::string path;
         std::string contentType;
         std::string rawBody;  // exactly as received
@@ -76,8 +78,8 @@ public:
 
 private:
     static std::string FullPath(const std::string& path);
-    void Handle(const std::string& path, const std::string& contentType, const std::string& body,
-                int remotePort, int& status, std::string& responseBody, bool& drop);
+    void Handle(const std::string& method, const std::string& path, const std::string& contentType,
+                const std::string& body, int remotePort, int& status, std::string& responseBody, bool& drop);
 
     std::string key_;
     std::unique_ptr<httplib::Server> server_;
