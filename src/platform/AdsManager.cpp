@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "campaign/SingleWinWindow.h"
 #include "data/UserData.h"
 #include "duel/SingleEntry.h"
 #include "engine/Engine.h"
@@ -37,9 +38,10 @@ bool PayEntryCard() {
     return true;
 }
 
-// The level win window's handler (OnRewardSuccessOnClickSingleVideo) joins this table with that window.
 const std::map<RewardType, bool (*)()>& Handlers() {
     static const std::map<RewardType, bool (*)()> table = {
+        {RewardType::OnClickSingleVideo,
+         &PayOpen<SingleWinWindow, &SingleWinWindow::OnRewardSuccessOnClickSingleVideo>},
         {RewardType::OnClickVideo, &PayOpen<DailyWindow, &DailyWindow::OnVideoSuccessOnClickVideo>},
         {RewardType::OnClickVideoCoin, &PayOpen<BonusWindow, &BonusWindow::OnVideoSuccessOnClickVideoCoin>},
         {RewardType::OnClickVideoCash, &PayOpen<BonusWindow, &BonusWindow::OnVideoSuccessOnClickVideoCash>},

@@ -1,0 +1,97 @@
+// Campaign level 1 played headless from Play to its win window at a fixed 60 Hz step (three straight
+// arrows through the real HUD and windows): simulated seconds per wall second and the worst frame.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "campaign/SingleGame.h"
+#include "campaign/SingleGameConfig.h"
+#include "data/GameData.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "gameplay/SingleHeroContrl.h"
+#include "shell/ManagerScene.h"
+#include "shell/SoundManager.h"
+#include "shell/UIManager.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+void UseScratchFolder() {
+    static const std::string dir = [] {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "campaign_bench_XXXXXX").string();
+        return std::string(mkdtemp(tmpl.data()) ? tmpl : std::filesystem::temp_directory_path().string());
+    }();
+    engine::Application::SetPersistentDataPath(dir);
+}
+
+bool WinShowing() {
+    UIManager* ui = UIManager::Instance();
+    return ui && ui->IsWindowInShowing(UIWindowName::SingleWin);
+}
+
+SingleHeroContrl* Shooter() {
+    engine::GameObject* go = ManagerScene::CurSceneController();
+    SingleGame* game = go ? go->GetComponent<SingleGame>() : nullptr;
+    return game ? game->contrl.Get() : nullptr;
+}
+
+void BM_CampaignLevelOne(benchmark::State& state) {
+    engine::Debug::SetEcho(false);
+    UseScratchFolder();
+    using Clock = std::chrono::steady_clock;
+    double worstUs = 0, wallUs = 0, simSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Engine::Reset();
+        engine::PlayerPrefs::ResetForTests();
+        GameData::ResetForTests();
+        GameData::GetInstance()->GetData();
+        SoundManager::GetInstance();
+        UIManager::BuildUIRoot();
+        ManagerScene::ResetForTests();
+        ManagerScene::SetCurScene(engine::GameObject::Create("Scene")->transform());
+        SingleGameConfig::config = GameData::GetInstance()->LevelDic[1];
+        state.ResumeTiming();
+
+        ManagerScene::EnterGameMode(ManagerScene::SingleTemplate, false);
+        // Touch schedule: down when the shooter is ready to draw, up once the view is on the sight.
+        bool down = false;
+        for (int frame = 0; frame < 60 * 120 && !WinShowing(); ++frame) {
+            SingleHeroContrl* shooter = Shooter();
+            engine::GameObject* go = ManagerScene::CurSceneController();
+            SingleGame* game = go ? go->GetComponent<SingleGame>() : nullptr;
+            if (!down && shooter && game && game->canRuchang && (shooter->canOp || !game->ruchang)) {
+                engine::Input::InjectTouch(0, engine::TouchPhase::Began, {540, 960});
+                down = true;
+            } else if (down && shooter && shooter->cameraFollowPos) {
+                engine::Input::InjectTouch(0, engine::TouchPhase::Ended, {540, 960});
+                down = false;
+            }
+            auto t0 = Clock::now();
+            engine::Engine::Step(kStep);
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            worstUs = std::max(worstUs, us);
+            wallUs += us;
+            simSeconds += kStep;
+        }
+        if (!WinShowing()) state.SkipWithError("level 1 did not reach its win window");
+    }
+    state.counters["sim_per_wall"] = wallUs > 0 ? simSeconds / (wallUs / 1e6) : 0;
+    state.counters["worst_frame_us"] = worstUs;
+    state.counters["sim_s_per_level"] =
+        simSeconds / std::max<double>(1, static_cast<double>(state.iterations()));
+    engine::Engine::Reset();
+}
+BENCHMARK(BM_CampaignLevelOne)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace

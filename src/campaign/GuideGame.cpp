@@ -1,0 +1,301 @@
+#include "campaign/GuideGame.h"
+
+#include <memory>
+
+#include "campaign/CampaignScene.h"
+#include "campaign/SingleGameConfig.h"
+#include "data/UserData.h"
+#include "engine/Log.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenExtensions.h"
+#include "gameplay/ArrowCotrl.h"
+#include "gameplay/Breath.h"
+#include "gameplay/CombineHand.h"
+#include "gameplay/DistanceBar.h"
+#include "gameplay/FollowTarget.h"
+#include "gameplay/GameShare.h"
+#include "gameplay/SingleHeroContrl.h"
+#include "gameplay/Target.h"
+#include "shell/MessageDefine.h"
+#include "shell/MicData.h"
+#include "shell/UIManager.h"
+#include "shell/UnsafeMsgCenter.h"
+
+using engine::Vector3;
+
+namespace {
+
+constexpr float kFlyInTime = 1.5f;
+
+void Send(const char* id, const MsgData& data = MsgData()) {
+    UnsafeMsgCenter::Instance().RunListener(id, data);
+}
+
+using Asset = std::shared_ptr<engine::Asset>;
+
+bool IsTemplate(const Asset& asset) {
+    return std::dynamic_pointer_cast<engine::GameObjectTemplate>(asset) != nullptr;
+}
+
+}  // namespace
+
+void GuideGame::Awake() {
+    engine::Camera* cam = CampaignScene::MainCamera();
+    ShootCamera = cam->transform();
+    follow_ = cam->gameObject()->AddComponent<FollowTarget>();
+
+    auto record = std::make_shared<LevelInfo>();
+    record->TargetDistance = kDistance;
+    SingleGameConfig::config = record;
+    SingleGameConfig::nextConfig.reset();
+    SingleGameConfig::CurTarget.Reset();
+    // A previous game's mode, wind or bought aim item must not reach the tutorial's arrows.
+    GameShare::CurMode = 1;
+    SingleGameConfig* rules = SingleGameConfig::GetInstance();
+    rules->Wind = 0.0f;
+    rules->WindDir = 1;
+    rules->HaveAim = false;
+    SingleGameConfig::InstallShotRules();
+
+    auto& centre = UnsafeMsgCenter::Instance();
+    centre.Register(MessageDefine::Msg_Ready, funmsg(this, &GuideGame::OnReady));
+    centre.Register(MessageDefine::Msg_GuideAgain, funmsg(this, &GuideGame::GuideAgain));
+    centre.Register(MessageDefine::Msg_GameUIEnter, funmsg(this, &GuideGame::OnGameUIEnter));
+    centre.Register(MessageDefine::Msg_LoadingUIExitOver, funmsg(this, &GuideGame::StartGame));
+    centre.Register(MessageDefine::Msg_LoadingUIDidEnter, funmsg(this, &GuideGame::InitGame));
+    centre.Register(MessageDefine::CLOSE_SINGLE, funmsg(this, &GuideGame::OnCloseSelf));
+    centre.Register(MessageDefine::Msg_WindAnimOver, funmsg(this, &GuideGame::windOver));
+    listening_ = true;
+}
+
+void GuideGame::Start() {
+    RecordCameraPos();
+    ResetCameraPos();
+}
+
+void GuideGame::OnDestroy() {
+    RemoveListeners();
+    // Also when the controller is ended without "CLOSE_SINGLE": a second shot camera would answer twice.
+    ReleaseCamera();
+}
+
+void GuideGame::ReleaseCamera() {
+    if (engine::Transform* cam = ShootCamera.Get()) engine::DOKill(cam);
+    if (FollowTarget* follow = follow_.Get()) engine::Object::Destroy(follow);
+    follow_.Reset();
+}
+
+void GuideGame::RemoveListeners() {
+    if (!listening_) return;
+    listening_ = false;
+    auto& centre = UnsafeMsgCenter::Instance();
+    centre.Remove(MessageDefine::Msg_Ready, funmsg(this, &GuideGame::OnReady));
+    centre.Remove(MessageDefine::Msg_GuideAgain, funmsg(this, &GuideGame::GuideAgain));
+    centre.Remove(MessageDefine::Msg_GameUIEnter, funmsg(this, &GuideGame::OnGameUIEnter));
+    centre.Remove(MessageDefine::Msg_LoadingUIExitOver, funmsg(this, &GuideGame::StartGame));
+    centre.Remove(MessageDefine::Msg_LoadingUIDidEnter, funmsg(this, &GuideGame::InitGame));
+    centre.Remove(MessageDefine::CLOSE_SINGLE, funmsg(this, &GuideGame::OnCloseSelf));
+    centre.Remove(MessageDefine::Msg_WindAnimOver, funmsg(this, &GuideGame::windOver));
+}
+
+void GuideGame::RecordCameraPos() {
+    StartPos = Vector3(6.95f, 1.25f, -1.01f);
+    ReadyPos = Vector3(0.04f, 1.6917f, -0.3627f);
+    SightPos = Vector3(-0.65f, 1.49f, -3.15f);
+}
+
+void GuideGame::ResetCameraPos() {
+    if (engine::Transform* cam = ShootCamera.Get()) {
+        cam->SetPosition(StartPos);
+        cam->SetLocalEulerAngles(CampaignScene::kStartEuler);
+    }
+}
+
+// ---- loading ----
+
+void GuideGame::InitGame(const MsgData&) {
+    StartCoroutine(LoadAssets());
+}
+
+engine::Routine GuideGame::LoadAssets() {
+    co_await LoadCJ();
+    co_await LoadTarget();
+    co_await LoadDistance();
+    co_await LoadMan();
+    co_await LoadHand();
+    co_await LoadArrow();
+    Send(MessageDefine::Msg_SingleGameLoadOver);
+}
+
+engine::Routine GuideGame::LoadCJ() {
+    const char* path = UserData::GetInstance()->useOldScene ? "prefab/cj/scene-1-old" : "prefab/cj/scene-1";
+    auto asset = std::make_shared<Asset>();
+    co_await CampaignScene::LoadInto(path, asset);
+    if (IsTemplate(*asset))
+        cj = engine::Instantiate(*asset, transform(), true);
+    else
+        engine::Debug::LogWarning(std::string("GuideGame: no range ") + path);
+}
+
+engine::Routine GuideGame::LoadTarget() {
+    UnloadJianBa();
+    auto asset = std::make_shared<Asset>();
+    co_await CampaignScene::LoadInto("prefab/Target/Target_Basic", asset);
+    if (!IsTemplate(*asset)) {
+        engine::Debug::LogError("GuideGame: no target template");
+        co_return;
+    }
+    engine::GameObject* target = engine::Instantiate(*asset, transform(), true);
+    if (!target) co_return;
+    target->transform()->SetPosition(target->transform()->position() + Vector3(0.0f, 0.0f, kDistance));
+    jianBa_ = target;
+    SingleGameConfig::CurTarget = target->GetComponent<Target>();
+}
+
+engine::Routine GuideGame::LoadDistance() {
+    auto asset = std::make_shared<Asset>();
+    co_await CampaignScene::LoadInto("prefab/Target/DistanceBar", asset);
+    if (!IsTemplate(*asset)) co_return;
+    engine::GameObject* sign = engine::Instantiate(*asset, transform(), true);
+    if (!sign) co_return;
+    if (auto* bar = sign->GetComponent<DistanceBar>()) bar->SetMeter(static_cast<int>(kDistance));
+    sign->transform()->SetPosition(sign->transform()->position() + Vector3(0.9f, 0.0f, 9.0f));
+}
+
+engine::Routine GuideGame::LoadMan() {
+    UnloadMan();
+    co_await engine::NextFrame();
+}
+
+engine::Routine GuideGame::LoadHand() {
+    auto asset = std::make_shared<Asset>();
+    co_await CampaignScene::LoadInto("prefab/hero/bones", asset);
+    engine::GameObject* rig = IsTemplate(*asset) ? engine::Instantiate(*asset, nullptr, true) : nullptr;
+    if (!rig) {
+        engine::Debug::LogError("GuideGame: no hand rig; the tutorial cannot be shot");
+        co_return;
+    }
+    CombineHand* skinner = nullptr;
+    contrl = CampaignScene::SetUpHand(rig, transform(), ReadyPos, &skinner);
+    combine = skinner;
+}
+
+engine::Routine GuideGame::LoadArrow() {
+    auto asset = std::make_shared<Asset>();
+    co_await CampaignScene::LoadInto(CampaignScene::ArrowPath(), asset);
+    ArrowCotrl* arrow = CampaignScene::PlaceArrow(*asset, transform());
+    arrows = arrow ? arrow->gameObject() : nullptr;
+}
+
+void GuideGame::SetArrow() {
+    if (engine::GameObject* waiting = arrows.Get()) engine::Object::Destroy(waiting);
+    arrows.Reset();
+    ArrowCotrl* arrow =
+        CampaignScene::PlaceArrow(engine::Resources::Load(CampaignScene::ArrowPath()), transform());
+    if (arrow) arrows = arrow->gameObject();
+}
+
+void GuideGame::UnloadJianBa() {
+    if (engine::GameObject* target = jianBa_.Get()) engine::Object::Destroy(target);
+    jianBa_.Reset();
+    SingleGameConfig::CurTarget.Reset();
+}
+
+void GuideGame::UnloadMan() {
+    if (engine::GameObject* figure = Hero.Get()) engine::Object::Destroy(figure);
+    Hero.Reset();
+    HeroAnimator.Reset();
+}
+
+bool GuideGame::IsTouchDown() {
+    return CampaignScene::IsTouchDown();
+}
+
+// ---- play ----
+
+void GuideGame::StartGame(const MsgData&) {
+    engine::Debug::Log("Mode: " + gameObject()->name() + " begins");
+    Send(MessageDefine::PLAY_IngameBGM, MicData("BG1", true));
+    Sight();
+    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Guide);
+}
+
+void GuideGame::Sight() {
+    engine::Transform* cam = ShootCamera.Get();
+    if (!cam) return;
+    engine::DOMove(cam, SightPos, kFlyInTime)->SetEase(engine::Ease::OutSine);
+    engine::Handle<GuideGame> self(this);
+    engine::DORotate(cam, Vector3::zero(), kFlyInTime, engine::RotateMode::Fast)
+        ->SetEase(engine::Ease::OutSine)
+        ->OnComplete([self] {
+            if (GuideGame* g = self.Get()) g->Ruchang();
+        });
+}
+
+void GuideGame::Ruchang() {
+    if (engine::Transform* cam = ShootCamera.Get()) {
+        cam->SetLocalPosition(ReadyPos);
+        cam->SetLocalEulerAngles(Vector3::zero());
+    }
+    if (engine::GameObject* figure = Hero.Get()) figure->SetActive(false);
+    if (SingleHeroContrl* shooter = contrl.Get()) shooter->gameObject()->SetActive(true);
+}
+
+void GuideGame::OnGameUIEnter(const MsgData&) {
+    if (SingleHeroContrl* shooter = contrl.Get()) shooter->Ready();
+}
+
+void GuideGame::OnReady(const MsgData&) {
+    if (FollowTarget* follow = follow_.Get()) {
+        follow->StopLook();
+        follow->ResetPos();
+    }
+    if (SingleHeroContrl* shooter = contrl.Get()) {
+        shooter->ResetPos();
+        shooter->UnReady();
+    }
+    if (secondArrow) {
+        SetArrow();
+        SingleGameConfig* rules = SingleGameConfig::GetInstance();
+        rules->WindDir = 1;
+        rules->Wind = kSecondWind;
+        Send(MessageDefine::Msg_ShowWindAnim);
+        secondArrow = false;
+        return;
+    }
+    Send(MessageDefine::Msg_ShowGuideOver);
+}
+
+void GuideGame::windOver(const MsgData&) {
+    if (SingleHeroContrl* shooter = contrl.Get()) shooter->Ready();
+    Send(MessageDefine::Msg_ShowStep4);
+}
+
+void GuideGame::GuideAgain(const MsgData&) {
+    secondArrow = true;
+    SingleGameConfig* rules = SingleGameConfig::GetInstance();
+    rules->WindDir = 1;
+    rules->Wind = 0.0f;
+    SetArrow();
+    Send(MessageDefine::Msg_ShowStep1);
+}
+
+void GuideGame::OnCloseSelf(const MsgData&) {
+    engine::Debug::Log("Mode: " + gameObject()->name() + " ends");
+    ReleaseCamera();
+    RemoveListeners();
+    engine::Object::Destroy(gameObject());
+}
+
+namespace {
+
+void BuildGuideGame(engine::GameObject* root) {
+    root->AddComponent<GuideGame>();
+}
+
+[[maybe_unused]] const bool kRegistered = [] {
+    engine::Resources::RegisterTemplate(GuideGame::TemplatePath, "guideGame", BuildGuideGame);
+    return true;
+}();
+
+}  // namespace

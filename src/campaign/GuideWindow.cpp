@@ -1,0 +1,348 @@
+#include "campaign/GuideWindow.h"
+
+#include <memory>
+#include <string>
+
+#include "campaign/CampaignScene.h"
+#include "campaign/ShotHud.h"
+#include "campaign/SingleGameConfig.h"
+#include "engine/Localization.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Settings.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/UITweens.h"
+#include "engine/ui/EventTrigger.h"
+#include "platform/Statistics.h"
+#include "shell/MessageDefine.h"
+#include "shell/TipsDoubleButtonWindow.h"
+#include "shell/UIManager.h"
+#include "shell/UnsafeMsgCenter.h"
+#include "shell/WindowRegistry.h"
+
+using engine::LocalizationManager;
+
+namespace {
+
+void Send(const char* id) {
+    UnsafeMsgCenter::Instance().RunListener(id);
+}
+
+}  // namespace
+
+void GuideWindow::RegisterWindowEvent() {
+    auto& c = UnsafeMsgCenter::Instance();
+    c.Register(MessageDefine::Msg_ShowScoreAnim, funmsg(this, &GuideWindow::ShowScoreAnim));
+    c.Register(MessageDefine::Msg_RetryUI, funmsg(this, &GuideWindow::Init));
+    c.Register(MessageDefine::Msg_AimPos, funmsg(this, &GuideWindow::OnAimPos));
+    c.Register(MessageDefine::Msg_DisableAim, funmsg(this, &GuideWindow::OnDisableAim));
+    c.Register(MessageDefine::Msg_ShowStep1, funmsg(this, &GuideWindow::Step1));
+    c.Register(MessageDefine::Msg_ShowStep2, funmsg(this, &GuideWindow::Step2));
+    c.Register(MessageDefine::Msg_ShowStep4, funmsg(this, &GuideWindow::Step4));
+    c.Register(MessageDefine::Msg_ShowStep5, funmsg(this, &GuideWindow::Step5));
+    c.Register(MessageDefine::Msg_Shoot, funmsg(this, &GuideWindow::HideStep));
+    c.Register(MessageDefine::Msg_ShowGuideOver, funmsg(this, &GuideWindow::ShowGuideOver));
+    c.Register(MessageDefine::Msg_ShowWindAnim, funmsg(this, &GuideWindow::ShowWindAnim));
+}
+
+void GuideWindow::RemoveWindowEvent() {
+    auto& c = UnsafeMsgCenter::Instance();
+    c.Remove(MessageDefine::Msg_ShowScoreAnim, funmsg(this, &GuideWindow::ShowScoreAnim));
+    c.Remove(MessageDefine::Msg_RetryUI, funmsg(this, &GuideWindow::Init));
+    c.Remove(MessageDefine::Msg_AimPos, funmsg(this, &GuideWindow::OnAimPos));
+    c.Remove(MessageDefine::Msg_DisableAim, funmsg(this, &GuideWindow::OnDisableAim));
+    c.Remove(MessageDefine::Msg_ShowStep1, funmsg(this, &GuideWindow::Step1));
+    c.Remove(MessageDefine::Msg_ShowStep2, funmsg(this, &GuideWindow::Step2));
+    c.Remove(MessageDefine::Msg_ShowStep4, funmsg(this, &GuideWindow::Step4));
+    c.Remove(MessageDefine::Msg_ShowStep5, funmsg(this, &GuideWindow::Step5));
+    c.Remove(MessageDefine::Msg_Shoot, funmsg(this, &GuideWindow::HideStep));
+    c.Remove(MessageDefine::Msg_ShowGuideOver, funmsg(this, &GuideWindow::ShowGuideOver));
+    c.Remove(MessageDefine::Msg_ShowWindAnim, funmsg(this, &GuideWindow::ShowWindAnim));
+}
+
+void GuideWindow::Start() {
+    BaseWindow::Start();
+    Statistics::FastGuideEvent(3);
+}
+
+void GuideWindow::Init(const MsgData&) {}
+
+void GuideWindow::OnEnter() {
+    canvasGroup->SetInteractable(false);
+}
+
+engine::Routine GuideWindow::EnterAnimatoion() {
+    canvasGroup->SetAlpha(0.0f);
+    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
+    co_await engine::WaitForCompletion(fade);
+    co_await engine::WaitForSeconds(kWelcomeSeconds);
+}
+
+void GuideWindow::OnDidEnter() {
+    canvasGroup->SetInteractable(true);
+    Step1();
+}
+
+void GuideWindow::OnPause() {
+    canvasGroup->SetInteractable(false);
+}
+
+void GuideWindow::OnResume() {
+    canvasGroup->SetInteractable(true);
+}
+
+void GuideWindow::OnExit() {
+    canvasGroup->SetInteractable(false);
+}
+
+engine::Routine GuideWindow::ExitAnimatoion() {
+    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
+    co_await engine::WaitForCompletion(fade);
+}
+
+void GuideWindow::OnBack() {
+    if (canvasGroup->interactable()) Quit();
+}
+
+// ---- steps ----
+
+void GuideWindow::ShowPanel(int number, engine::GameObject* panel) {
+    step = number;
+    welcome->SetActive(false);
+    for (engine::GameObject* p : {step1, step2, step3, step4, step5}) p->SetActive(p == panel);
+}
+
+void GuideWindow::HandHold() {
+    handAnim->gameObject()->transform()->parent()->gameObject()->SetActive(true);
+    handAnim->Play("hold", 0, 0.0f);
+    handAnim->SetBool("hold", true);
+    handAnim->SetBool("release", false);
+}
+
+void GuideWindow::HandRelease() {
+    handAnim->SetBool("hold", false);
+    handAnim->SetBool("release", true);
+}
+
+void GuideWindow::Step1(const MsgData&) {
+    ShowPanel(1, step1);
+    Statistics::FastGuideEvent(4);
+    HandHold();
+    Send(MessageDefine::Msg_GameUIEnter);
+}
+
+void GuideWindow::Step2(const MsgData&) {
+    ShowPanel(2, step2);
+    Statistics::FastGuideEvent(5);
+    HandRelease();
+}
+
+void GuideWindow::Step3() {
+    ShowPanel(3, step3);
+    Statistics::FastGuideEvent(6);
+    Statistics::FastGuideEvent(7);
+}
+
+void GuideWindow::Step4(const MsgData&) {
+    ShowPanel(4, step4);
+    Statistics::FastGuideEvent(8);
+    HandHold();
+}
+
+void GuideWindow::Step5(const MsgData&) {
+    ShowPanel(5, step5);
+    Statistics::FastGuideEvent(9);
+    HandRelease();
+}
+
+void GuideWindow::HideStep(const MsgData&) {
+    handAnim->gameObject()->transform()->parent()->gameObject()->SetActive(false);
+    for (engine::GameObject* p : {step1, step2, step3, step4, step5, welcome}) p->SetActive(false);
+}
+
+// ---- aim, score, wind ----
+
+void GuideWindow::OnAimPos(const MsgData&) {
+    ShotHud::PlaceReticle(zhunxing, zhunxingAnim, 0.73f);
+    if (step == 1)
+        Step2();
+    else if (step == 4)
+        Step5();
+}
+
+void GuideWindow::OnDisableAim(const MsgData&) {
+    ShotHud::HideReticle(zhunxing);
+}
+
+void GuideWindow::ShowScoreAnim(const MsgData&) {
+    ShotHud::PlayScore({scoreAnimObj, scoreAnimObj->GetComponent<engine::CanvasGroup>(), scoreBot,
+                        scoreAnimTrans, scoreImg});
+}
+
+void GuideWindow::ShowWindAnim(const MsgData&) {
+    Step3();
+    windAnimObj->SetActive(true);
+    windText->SetText(ShotHud::WindText(SingleGameConfig::GetInstance()->Wind));
+    windAnimTrans->SetAnchorMin({0.5f, 1.0f});
+    windAnimTrans->SetAnchorMax({0.5f, 1.0f});
+    windAnimTrans->SetAnchoredPosition({0.0f, -665.0f});
+}
+
+void GuideWindow::OnTapDown() {
+    if (step != 3) return;
+    HideStep();
+    WindAnim();
+}
+
+void GuideWindow::WindAnim() {
+    ShotHud::PlaceWindArrow(windAnimArrowTrans, SingleGameConfig::GetInstance()->WindDir, -17.0f);
+    ShotHud::PlayWindBanner(windAnimTrans, windAnimArrowTrans, {107.0f, -402.0f},
+                            [] { Send(MessageDefine::Msg_WindAnimOver); });
+}
+
+// ---- the end and leaving ----
+
+void GuideWindow::ShowGuideOver(const MsgData&) {
+    Statistics::FastGuideEvent(10);
+    Statistics::Adjust_Event(engine::Settings::GetString("adjust_token_tutorial_complete", "tutcmp"));
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    engine::Handle<GuideWindow> self(this);
+    ui->Show(UIWindowName::TipsDoubleButton, true, [self](BaseWindow* w) {
+        auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
+        if (!tip) return;
+        tip->SetTipInfo(LocalizationManager::GetTranslation("Perfect!Now you finished the tutorial"),
+                        LocalizationManager::GetTranslation("GO TO MATCH"),
+                        LocalizationManager::GetTranslation("TRY AGAIN"));
+        tip->OnClickLeftButton = [self] {
+            if (GuideWindow* guide = self.Get()) guide->OnClickGotoMatch();
+        };
+        tip->OnClickRightButton = [self] {
+            if (GuideWindow* guide = self.Get()) guide->OnClickTryAgain();
+        };
+    });
+}
+
+void GuideWindow::OnClickGotoMatch() {
+    Statistics::FastGuideEvent(12);
+    Quit();
+}
+
+void GuideWindow::OnClickTryAgain() {
+    Statistics::FastGuideEvent(11);
+    step = 0;
+    windAnimObj->SetActive(false);
+    Send(MessageDefine::Msg_GuideAgain);
+}
+
+void GuideWindow::OnClickPause() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    engine::Handle<GuideWindow> self(this);
+    ui->Show(UIWindowName::TipsDoubleButton, false, [self](BaseWindow* w) {
+        auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
+        if (!tip) return;
+        tip->SetTipInfo(LocalizationManager::GetTranslation("Do you want to exit game?"),
+                        LocalizationManager::GetTranslation("Resume"),
+                        LocalizationManager::GetTranslation("Leave Game"));
+        tip->OnClickLeftButton = nullptr;
+        tip->OnClickRightButton = [self] {
+            if (GuideWindow* guide = self.Get()) guide->Quit();
+        };
+    });
+}
+
+void GuideWindow::Quit() {
+    engine::PlayerPrefs::SetInt("CompleteGuide", 1);
+    CampaignScene::LeaveToLobby(UIWindowName::Home);
+}
+
+namespace {
+
+engine::Image* Decor(const std::string& name, engine::Transform* parent, engine::Vector2 size,
+                     engine::Color color) {
+    engine::Image* image = WindowFactory::AddImage(name, parent, size, color);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+engine::GameObject* Panel(const std::string& name, engine::Transform* parent, const std::string& hint) {
+    engine::Image* panel = Decor(name, parent, {900, 200}, engine::Color(0.1f, 0.12f, 0.18f, 0.7f));
+    panel->rectTransform()->SetAnchoredPosition({0, 520});
+    WindowFactory::AddText("hint", panel->transform(), {860, 180}, 44)->SetText(hint);
+    panel->gameObject()->SetActive(false);
+    return panel->gameObject();
+}
+
+std::shared_ptr<engine::RuntimeAnimatorController> HandController() {
+    static const auto controller = [] {
+        auto c = std::make_shared<engine::RuntimeAnimatorController>("guide_hand");
+        c->AddState("hold", std::make_shared<engine::AnimationClip>("hold", 1.0f, true));
+        c->AddState("release", std::make_shared<engine::AnimationClip>("release", 1.0f, true));
+        c->SetDefaultState("hold");
+        c->AddParameter("hold", engine::AnimatorControllerParameterType::Bool);
+        c->AddParameter("release", engine::AnimatorControllerParameterType::Bool);
+        return c;
+    }();
+    return controller;
+}
+
+void BuildGuide(engine::GameObject* root) {
+    auto* w = WindowFactory::MakeWindow<GuideWindow>(root);
+    w->SetWindowLayer(UIWindowLayer::Normal);
+    engine::Transform* t = root->transform();
+
+    w->welcome = Panel("welcome", t, "Welcome!");
+    w->welcome->SetActive(true);
+    w->step1 = Panel("step1", t, "Hold to draw the bow");
+    w->step2 = Panel("step2", t, "Release to shoot");
+    // The wind step waits for a tap anywhere.
+    engine::Image* tap = WindowFactory::AddFullScreenImage("step3", t, engine::Color(0, 0, 0, 0.01f));
+    WindowFactory::AddText("hint", tap->transform(), {860, 180}, 44)->SetText("Mind the wind! Tap to go on");
+    auto* trigger = tap->gameObject()->AddComponent<engine::EventTrigger>();
+    engine::Handle<GuideWindow> self(w);
+    trigger->Add(engine::EventTriggerType::PointerDown, [self](engine::PointerEventData&) {
+        if (GuideWindow* guide = self.Get()) guide->OnTapDown();
+    });
+    w->step3 = tap->gameObject();
+    w->step3->SetActive(false);
+    w->step4 = Panel("step4", t, "Hold to draw again");
+    w->step5 = Panel("step5", t, "Release to shoot");
+
+    engine::RectTransform* hint = WindowFactory::AddRect("handHint", t, {160, 160});
+    hint->SetAnchoredPosition({0, -300});
+    engine::Image* hand = Decor("hand", hint, {120, 120}, engine::Color(1, 0.9f, 0.8f, 1));
+    w->handAnim = hand->gameObject()->AddComponent<engine::Animator>();
+    w->handAnim->SetRuntimeAnimatorController(HandController());
+    hint->gameObject()->SetActive(false);
+
+    engine::Button* pause = WindowFactory::AddButton("pause", t, {120, 120}, w, [w] { w->OnClickPause(); });
+    pause->rectTransform()->SetAnchoredPosition({460, 840});
+
+    engine::Image* wind = Decor("windAnim", t, {520, 110}, engine::Color(0.1f, 0.12f, 0.18f, 0.8f));
+    w->windAnimObj = wind->gameObject();
+    w->windAnimTrans = wind->rectTransform();
+    w->windAnimArrowTrans =
+        Decor("windArrow", wind->transform(), {90, 60}, engine::Color(0.2f, 0.9f, 0.5f, 1))->rectTransform();
+    w->windText = WindowFactory::AddText("windText", wind->transform(), {300, 60}, 40);
+    w->windText->rectTransform()->SetAnchoredPosition({40, 0});
+    w->windAnimObj->SetActive(false);
+
+    engine::RectTransform* score = WindowFactory::AddRect("scoreAnim", t, {400, 300});
+    score->gameObject()->AddComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
+    w->scoreAnimObj = score->gameObject();
+    w->scoreAnimTrans = score;
+    w->scoreImg = Decor("scoreImg", score, {200, 200}, engine::Color::white());
+    w->scoreBot = Decor("scoreBot", score, {300, 60}, engine::Color(1, 1, 1, 0.6f))->gameObject();
+    w->scoreBot->transform()->SetLocalPosition({0, -130, 0});
+    w->scoreAnimObj->SetActive(false);
+
+    engine::Image* reticle = Decor("zhunxing", t, {220, 220}, engine::Color(1, 1, 1, 0.5f));
+    w->zhunxing = reticle->rectTransform();
+    w->zhunxingAnim = reticle->gameObject()->AddComponent<engine::SkeletonAnimation>();
+    w->zhunxingAnim->SetSkeletonData(ShotHud::ReticleData());
+    ShotHud::HideReticle(w->zhunxing);
+}
+
+}  // namespace
+
+REGISTER_WINDOW(Guide, BuildGuide);

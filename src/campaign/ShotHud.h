@@ -1,0 +1,47 @@
+#pragma once
+// The pieces the campaign HUD and the tutorial window share: the score pop-up after an arrow (its end sends
+// "Msg_CameraGoBack"), the reticle over the sight's crosshair, the wind banner's strength text, and the
+// look of a wind banner.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+class ShotHud {
+public:
+    struct ScorePopup {
+        engine::GameObject* obj = nullptr;
+        engine::CanvasGroup* group = nullptr;
+        engine::GameObject* bot = nullptr;
+        engine::RectTransform* trans = nullptr;
+        engine::Image* img = nullptr;
+    };
+
+    // The grade picture: "score/game_battle_num<g>"; for 0 and 11 the current language's folder.
+    static std::string ScorePicture(int grade);
+    // The pop-up of SingleGameConfig::CurBull (a miss as 0) with its sound; "Msg_CameraGoBack" at its end.
+    static void PlayScore(const ScorePopup& popup);
+
+    // The reticle on the crosshair of the rig's sight, scaled by `scale`, with its aiming animation.
+    static void PlaceReticle(engine::RectTransform* zhunxing, engine::SkeletonAnimation* anim, float scale);
+    // Off screen.
+    static void HideReticle(engine::RectTransform* zhunxing);
+    // The reticle's animations "animation2" and "animation3".
+    static std::shared_ptr<const engine::spine::SkeletonData> ReticleData();
+
+    // The term "WIND" and the strength with one decimal in green.
+    static std::string WindText(float wind);
+    // The banner's direction arrow for a side: (1, 1, 1) from the left, mirrored from the right.
+    static void PlaceWindArrow(engine::RectTransform* arrow, int windDir, float y);
+    // The banner's journey: the arrow slides in, the banner waits a second at the top centre and then moves
+    // to `rest`; `done` runs at the end.
+    static void PlayWindBanner(engine::RectTransform* banner, engine::RectTransform* arrow,
+                               const engine::Vector2& rest, std::function<void()> done);
+};

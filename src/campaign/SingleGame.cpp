@@ -1,0 +1,437 @@
+#include "campaign/SingleGame.h"
+
+#include <algorithm>
+
+#include "campaign/CampaignScene.h"
+#include "campaign/CampaignVideo.h"
+#include "campaign/SingleGameConfig.h"
+#include "data/UserData.h"
+#include "engine/Localization.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Random.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenExtensions.h"
+#include "gameplay/ArrowCotrl.h"
+#include "gameplay/Breath.h"
+#include "gameplay/CombineHand.h"
+#include "gameplay/DistanceBar.h"
+#include "gameplay/FollowTarget.h"
+#include "gameplay/SingleHeroContrl.h"
+#include "gameplay/Target.h"
+#include "net/HttpNetWork.h"
+#include "platform/InterstitialController.h"
+#include "platform/SDKManager.h"
+#include "platform/Statistics.h"
+#include "shell/MSGCenter.h"
+#include "shell/MessageDefine.h"
+#include "shell/MicData.h"
+#include "shell/MsgDefine.h"
+#include "shell/ResourcesManager.h"
+#include "shell/TipsSingleButtonWindow.h"
+#include "shell/UIManager.h"
+#include "shell/UnsafeMsgCenter.h"
+
+using engine::Vector3;
+
+namespace {
+
+constexpr float kFlyInTime = 1.5f;
+
+void Send(const char* id, const MsgData& data = MsgData()) {
+    UnsafeMsgCenter::Instance().RunListener(id, data);
+}
+
+using Asset = std::shared_ptr<engine::Asset>;
+
+std::shared_ptr<Asset> Slot() {
+    return std::make_shared<Asset>();
+}
+
+bool IsTemplate(const Asset& asset) {
+    return std::dynamic_pointer_cast<engine::GameObjectTemplate>(asset) != nullptr;
+}
+
+}  // namespace
+
+void SingleGame::Awake() {
+    engine::Debug::Log("Awake Called");
+    SDKManager::SetChallengeEnable(false);
+    UserData::GetInstance()->ClearTextureCacha();
+    ResourcesManager::RemoveAll();
+    inVideo = false;
+    SingleGameConfig::InstallShotRules();
+    engine::Camera* cam = CampaignScene::MainCamera();
+    ShootCamera = cam->transform();
+    follow_ = cam->gameObject()->AddComponent<FollowTarget>();
+
+    auto& centre = UnsafeMsgCenter::Instance();
+    centre.Register(MessageDefine::Msg_LoadingUIDidEnter, funmsg(this, &SingleGame::InitGame));
+    centre.Register(MessageDefine::Msg_LoadingUIExitOver, funmsg(this, &SingleGame::StartGame));
+    centre.Register(MessageDefine::Msg_GameUIEnter, funmsg(this, &SingleGame::OnGameUIEnter));
+    centre.Register(MessageDefine::Msg_WindAnimOver, funmsg(this, &SingleGame::OnWindAnimOver));
+    centre.Register(MessageDefine::Msg_Ready, funmsg(this, &SingleGame::OnReady));
+    centre.Register(MessageDefine::Msg_Retry, funmsg(this, &SingleGame::ReTry));
+    centre.Register(MessageDefine::Msg_ContinueGame, funmsg(this, &SingleGame::ContinueGame));
+    centre.Register(MessageDefine::CLOSE_SINGLE, funmsg(this, &SingleGame::OnCloseSelf));
+    listening_ = true;
+}
+
+void SingleGame::Start() {
+    engine::Debug::Log("Start Called");
+    if (!engine::PlayerPrefs::HasKey("startFirstSingle")) {
+        engine::PlayerPrefs::SetInt("startFirstSingle", 1);
+        Statistics::FastGuideEvent(16);
+    }
+    RecordCameraPos();
+    ResetCameraPos();
+    SingleGameConfig::GetInstance()->InitCurData();
+}
+
+void SingleGame::Update() {
+    if (!ruchang && canRuchang && IsTouchDown()) Ruchang();
+}
+
+void SingleGame::OnDestroy() {
+    RemoveListeners();
+    // Also when the controller is ended without "CLOSE_SINGLE": a second shot camera would answer twice.
+    ReleaseCamera();
+}
+
+void SingleGame::ReleaseCamera() {
+    if (engine::Transform* cam = ShootCamera.Get()) engine::DOKill(cam);
+    if (FollowTarget* follow = follow_.Get()) engine::Object::Destroy(follow);
+    follow_.Reset();
+}
+
+void SingleGame::RemoveListeners() {
+    if (!listening_) return;
+    listening_ = false;
+    auto& centre = UnsafeMsgCenter::Instance();
+    centre.Remove(MessageDefine::Msg_LoadingUIDidEnter, funmsg(this, &SingleGame::InitGame));
+    centre.Remove(MessageDefine::Msg_LoadingUIExitOver, funmsg(this, &SingleGame::StartGame));
+    centre.Remove(MessageDefine::Msg_GameUIEnter, funmsg(this, &SingleGame::OnGameUIEnter));
+    centre.Remove(MessageDefine::Msg_WindAnimOver, funmsg(this, &SingleGame::OnWindAnimOver));
+    centre.Remove(MessageDefine::Msg_Ready, funmsg(this, &SingleGame::OnReady));
+    centre.Remove(MessageDefine::Msg_Retry, funmsg(this, &SingleGame::ReTry));
+    centre.Remove(MessageDefine::Msg_ContinueGame, funmsg(this, &SingleGame::ContinueGame));
+    centre.Remove(MessageDefine::CLOSE_SINGLE, funmsg(this, &SingleGame::OnCloseSelf));
+}
+
+// ---- loading ----
+
+void SingleGame::InitGame(const MsgData&) {
+    StartCoroutine(LoadAssets());
+}
+
+engine::Routine SingleGame::LoadAssets() {
+    if (!SingleGameConfig::config) {
+        co_await engine::NextFrame();
+        Abort("no level record");
+        co_return;
+    }
+    co_await LoadCJ();
+    co_await LoadTarget();
+    if (!jianBa_.Get()) {
+        Abort("no target " + SingleGameConfig::GetInstance()->JianBa());
+        co_return;
+    }
+    co_await LoadDistance();
+    co_await LoadMan();
+    co_await LoadHand();
+    if (!contrl.Get()) {
+        Abort("no hand rig");
+        co_return;
+    }
+    co_await LoadArrow();
+    Send(MessageDefine::Msg_SingleGameLoadOver);
+}
+
+engine::Routine SingleGame::LoadCJ() {
+    auto asset = Slot();
+    co_await CampaignScene::LoadInto(SingleGameConfig::GetInstance()->SelectCJ(), asset);
+    if (!IsTemplate(*asset)) {
+        engine::Debug::LogWarning("SingleGame: no range " + SingleGameConfig::GetInstance()->SelectCJ());
+        co_return;
+    }
+    cj = engine::Instantiate(*asset, transform(), true);
+}
+
+bool SingleGame::PlaceTarget(engine::GameObject* target) {
+    if (!target) return false;
+    Target* face = target->GetComponent<Target>();
+    if (!face) {
+        engine::Object::Destroy(target);
+        return false;
+    }
+    const LevelInfo& level = *SingleGameConfig::config;
+    target->transform()->SetPosition(target->transform()->position() +
+                                     Vector3(level.TargetOffset, 0.0f, level.TargetDistance));
+    jianBa_ = target;
+    SingleGameConfig::CurTarget = face;
+    return true;
+}
+
+engine::Routine SingleGame::LoadTarget() {
+    UnloadJianBa();
+    auto asset = Slot();
+    co_await CampaignScene::LoadInto(SingleGameConfig::GetInstance()->JianBa(), asset);
+    if (IsTemplate(*asset)) PlaceTarget(engine::Instantiate(*asset, transform(), true));
+}
+
+engine::Routine SingleGame::LoadDistance() {
+    auto asset = Slot();
+    co_await CampaignScene::LoadInto("prefab/Target/DistanceBar", asset);
+    if (!IsTemplate(*asset)) co_return;
+    engine::GameObject* sign = engine::Instantiate(*asset, transform(), true);
+    if (!sign) co_return;
+    const LevelInfo& level = *SingleGameConfig::config;
+    const int whole = static_cast<int>(level.TargetDistance);
+    if (auto* bar = sign->GetComponent<DistanceBar>()) bar->SetMeter(whole);
+    sign->transform()->SetPosition(sign->transform()->position() + Vector3(level.TargetOffset + 1.5f, 0.0f,
+                                                                           static_cast<float>(whole) - 3.0f));
+}
+
+engine::Routine SingleGame::LoadMan() {
+    UnloadMan();
+    co_await engine::NextFrame();
+}
+
+engine::Routine SingleGame::LoadHand() {
+    auto asset = Slot();
+    co_await CampaignScene::LoadInto("prefab/hero/bones", asset);
+    if (!IsTemplate(*asset)) co_return;
+    engine::GameObject* rig = engine::Instantiate(*asset, nullptr, true);
+    if (!rig) co_return;
+    CombineHand* skinner = nullptr;
+    contrl = CampaignScene::SetUpHand(rig, transform(), ReadyPos, &skinner);
+    combine = skinner;
+}
+
+engine::Routine SingleGame::LoadArrow() {
+    auto asset = Slot();
+    co_await CampaignScene::LoadInto(CampaignScene::ArrowPath(), asset);
+    AddArrow(CampaignScene::PlaceArrow(*asset, transform()));
+}
+
+void SingleGame::AddArrow(ArrowCotrl* arrow) {
+    if (arrow) arrows.emplace_back(arrow->gameObject());
+}
+
+void SingleGame::SetArrow() {
+    AddArrow(CampaignScene::PlaceArrow(engine::Resources::Load(CampaignScene::ArrowPath()), transform()));
+}
+
+void SingleGame::ChangeArrow(const MsgData&) {
+    if (!arrows.empty()) {
+        engine::GameObject* last = arrows.back().Get();
+        if (last && last->transform()->parent() == transform()) {
+            engine::Object::Destroy(last);
+            arrows.pop_back();
+        }
+    }
+    SetArrow();
+}
+
+void SingleGame::UnloadJianBa() {
+    if (engine::GameObject* target = jianBa_.Get()) engine::Object::Destroy(target);
+    jianBa_.Reset();
+    // A target of an earlier level is never this level's.
+    SingleGameConfig::CurTarget.Reset();
+}
+
+void SingleGame::SetJianBa() {
+    UnloadJianBa();
+    std::shared_ptr<engine::Asset> asset = engine::Resources::Load(SingleGameConfig::GetInstance()->JianBa());
+    if (IsTemplate(asset) && SingleGameConfig::config)
+        PlaceTarget(engine::Instantiate(asset, transform(), true));
+}
+
+void SingleGame::UnloadMan() {
+    if (engine::GameObject* figure = Hero.Get()) engine::Object::Destroy(figure);
+    Hero.Reset();
+    HeroAnimator.Reset();
+}
+
+void SingleGame::UnloadArrow() {
+    for (auto& arrow : arrows)
+        if (engine::GameObject* go = arrow.Get()) engine::Object::Destroy(go);
+    arrows.clear();
+}
+
+void SingleGame::Abort(const std::string& why) {
+    if (aborted_) return;
+    aborted_ = true;
+    engine::Debug::LogError("SingleGame: the level cannot be played: " + why);
+    CampaignScene::LeaveToLobby(UIWindowName::Map);
+    if (UIManager* ui = UIManager::Instance())
+        ui->Show(UIWindowName::TipsSingleButton, true, [](BaseWindow* w) {
+            if (auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w))
+                tip->SetTipInfo(
+                    engine::LocalizationManager::GetTranslation("This level can not be played now!"),
+                    engine::LocalizationManager::GetTranslation("OK"));
+        });
+}
+
+// ---- play ----
+
+void SingleGame::RecordCameraPos() {
+    StartPos = Vector3(6.95f, 1.25f, -1.01f);
+    SightPos = Vector3(0.04f, 1.6917f, -0.3627f);
+    ReadyPos = Vector3(0.04f, 1.6917f, -0.3627f);
+}
+
+void SingleGame::ResetCameraPos() {
+    if (engine::Transform* cam = ShootCamera.Get()) {
+        cam->SetPosition(StartPos);
+        cam->SetLocalEulerAngles(CampaignScene::kStartEuler);
+    }
+}
+
+void SingleGame::StartGame(const MsgData&) {
+    if (aborted_ || !SingleGameConfig::config) return;
+    engine::Debug::Log("StartGame Called");
+    engine::Debug::Log("Mode: " + gameObject()->name() + " begins");
+    Send(MessageDefine::PLAY_IngameBGM,
+         MicData("BG" + std::to_string(SingleGameConfig::config->sceneId), true));
+    Sight();
+}
+
+void SingleGame::Sight() {
+    engine::Transform* cam = ShootCamera.Get();
+    if (!cam) return;
+    engine::DOMove(cam, SightPos, kFlyInTime)->SetEase(engine::Ease::OutSine);
+    engine::Handle<SingleGame> self(this);
+    engine::DORotate(cam, Vector3::zero(), kFlyInTime, engine::RotateMode::Fast)
+        ->SetEase(engine::Ease::OutSine)
+        ->OnComplete([self] {
+            if (!self.Get()) return;
+            engine::Debug::Log("Push Single");
+            if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::SingleGame);
+        });
+}
+
+void SingleGame::OnGameUIEnter(const MsgData&) {
+    canRuchang = true;
+}
+
+bool SingleGame::IsTouchDown() {
+    return CampaignScene::IsTouchDown();
+}
+
+void SingleGame::Ruchang() {
+    engine::Debug::Log("Ruchang");
+    if (engine::Transform* cam = ShootCamera.Get()) {
+        cam->SetLocalPosition(ReadyPos);
+        cam->SetLocalEulerAngles(Vector3::zero());
+    }
+    if (SingleHeroContrl* shooter = contrl.Get()) {
+        shooter->gameObject()->SetActive(true);
+        shooter->Ready();
+    }
+    CalWind();
+    ruchang = true;
+    MSGCenter::GetInstance()->RunListener(MsgDefine::Msg_EnableBlank, true);
+    if (auto& counters = InterstitialController::OpData) counters->singleRecord += 1;
+    InterstitialController::ReFresh();
+    InterstitialController::Begin(InterstitialController::SingleGame);
+}
+
+void SingleGame::CalWind() {
+    SingleGameConfig* rules = SingleGameConfig::GetInstance();
+    const LevelInfo* level = SingleGameConfig::config.get();
+    if (!level || level->WindMax <= 0.0f) {
+        rules->Wind = 0.0f;
+    } else {
+        float r = engine::Random::Range(std::min(level->WindMin + 0.1f, 5.0f), level->WindMax);
+        rules->Wind = std::min(r, 5.0f);
+    }
+    rules->WindDir = engine::Random::Range(0, 2);
+    Send(MessageDefine::Msg_ShowWindAnim);
+}
+
+void SingleGame::OnWindAnimOver(const MsgData&) {
+    if (SingleHeroContrl* shooter = contrl.Get()) shooter->Ready();
+}
+
+void SingleGame::ShowPromisedVideo() {
+    if (!inVideo) return;
+    inVideo = false;
+    CampaignVideo::Show();
+}
+
+void SingleGame::OnReady(const MsgData&) {
+    if (FollowTarget* follow = follow_.Get()) {
+        follow->StopLook();
+        follow->ResetPos();
+    }
+    if (SingleHeroContrl* shooter = contrl.Get()) {
+        shooter->ResetPos();
+        shooter->UnReady();
+    }
+    SetArrow();
+    SingleGameConfig* rules = SingleGameConfig::GetInstance();
+    if (rules->CanShoot()) {
+        ContinueGame(MsgData());
+        return;
+    }
+    UIManager* ui = UIManager::Instance();
+    if (rules->AllComplete()) {
+        rules->CalResult();
+        ShowPromisedVideo();
+        if (ui) {
+            ui->Close(UIWindowName::SingleGame, false, true);
+            ui->Show(UIWindowName::SingleWin);
+        }
+    } else if (canshowMoreArrow && HttpNetWork::isLogin) {
+        canshowMoreArrow = false;
+        if (ui) ui->Show(UIWindowName::SingleMoreArrow);
+        return;
+    } else {
+        ShowPromisedVideo();
+        if (ui) {
+            ui->Close(UIWindowName::SingleGame, false, true);
+            ui->Show(UIWindowName::SingleLose);
+        }
+    }
+    if (!engine::PlayerPrefs::HasKey("finishFirstSingle")) {
+        engine::PlayerPrefs::SetInt("finishFirstSingle", 1);
+        Statistics::FastGuideEvent(17);
+    }
+}
+
+void SingleGame::ContinueGame(const MsgData&) {
+    Send(MessageDefine::Msg_EnablePasue, true);
+    CalWind();
+}
+
+void SingleGame::ReTry(const MsgData&) {
+    SingleGameConfig::GetInstance()->InitCurData();
+    ResetCameraPos();
+    if (SingleHeroContrl* shooter = contrl.Get()) shooter->UnReady();
+    ruchang = false;
+    canRuchang = false;
+    UnloadArrow();
+    SetArrow();
+    Sight();
+}
+
+void SingleGame::OnCloseSelf(const MsgData&) {
+    engine::Debug::Log("Mode: " + gameObject()->name() + " ends");
+    ReleaseCamera();
+    RemoveListeners();
+    engine::Object::Destroy(gameObject());
+}
+
+namespace {
+
+void BuildSingleGame(engine::GameObject* root) {
+    root->AddComponent<SingleGame>();
+}
+
+[[maybe_unused]] const bool kRegistered = [] {
+    engine::Resources::RegisterTemplate(SingleGame::TemplatePath, "SingleGame", BuildSingleGame);
+    return true;
+}();
+
+}  // namespace
