@@ -48,8 +48,8 @@ TEST_F(LoginFlowTest, FirstStartAcceptsTheAgreementLogsInAndAsksForTheNation) {
 TEST_F(LoginFlowTest, ChoosingTheFirstNationStoresItAndStartsTheTutorialAsTheOnlyController) {
     Boot();
     ASSERT_TRUE(RunUntil([] { return Entered(UIWindowName::Flag); }, 3));
-    engine::GameObject* lobby = ManagerScene::CurSceneController();
-    ASSERT_NE(lobby, nullptr);
+    engine::Handle<engine::GameObject> lobby(ManagerScene::CurSceneController());
+    ASSERT_NE(lobby.Get(), nullptr);
     auto* flag = Win<FlagWindow>(UIWindowName::Flag);
     EXPECT_FALSE(flag->btnClose->activeSelf());
     EXPECT_EQ(flag->nation, "CN") << "the address lookup's default country";
@@ -63,7 +63,7 @@ TEST_F(LoginFlowTest, ChoosingTheFirstNationStoresItAndStartsTheTutorialAsTheOnl
     EXPECT_EQ(UserData::GetInstance()->GetNation(), "DE");
 
     ASSERT_TRUE(RunUntil([] { return Showing(UIWindowName::Loading); }, 2));
-    EXPECT_FALSE(lobby->IsAlive()) << "CLOSE_MENU ended the lobby";
+    EXPECT_EQ(lobby.Get(), nullptr) << "CLOSE_MENU ended the lobby";
     engine::GameObject* guide = ManagerScene::CurSceneController();
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(guide->name(), "guideGame(Clone)");
