@@ -14,6 +14,7 @@
 #include <utility>
 #include "Desktop.h"
 #include "ScriptRunner.h"
+#include "PlatformCommands.h"
 #include "ShotCommands.h"
 #include "UIManagerWindowQuery.h"
 
@@ -187,6 +188,7 @@ int Driver::Run() {
         script = std::make_unique<ScriptRunner>(so);
         AddDesktopCommands(*script);
         AddShotCommands(*script);
+        AddPlatformCommands(*script);
         std::string error;
         if (!script->Load(text.str(), error)) {
             std::fprintf(stderr, "archery: %s\n", error.c_str());
