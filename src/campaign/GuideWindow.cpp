@@ -258,15 +258,8 @@ void GuideWindow::Quit() {
 
 namespace {
 
-engine::Image* Decor(const std::string& name, engine::Transform* parent, engine::Vector2 size,
-                     engine::Color color) {
-    engine::Image* image = WindowFactory::AddImage(name, parent, size, color);
-    image->SetRaycastTarget(false);
-    return image;
-}
-
 engine::GameObject* Panel(const std::string& name, engine::Transform* parent, const std::string& hint) {
-    engine::Image* panel = Decor(name, parent, {900, 200}, engine::Color(0.1f, 0.12f, 0.18f, 0.7f));
+    engine::Image* panel = ShotHud::Decor(name, parent, {900, 200}, engine::Color(0.1f, 0.12f, 0.18f, 0.7f));
     panel->rectTransform()->SetAnchoredPosition({0, 520});
     WindowFactory::AddText("hint", panel->transform(), {860, 180}, 44)->SetText(hint);
     panel->gameObject()->SetActive(false);
@@ -310,7 +303,7 @@ void BuildGuide(engine::GameObject* root) {
 
     engine::RectTransform* hint = WindowFactory::AddRect("handHint", t, {160, 160});
     hint->SetAnchoredPosition({0, -300});
-    engine::Image* hand = Decor("hand", hint, {120, 120}, engine::Color(1, 0.9f, 0.8f, 1));
+    engine::Image* hand = ShotHud::Decor("hand", hint, {120, 120}, engine::Color(1, 0.9f, 0.8f, 1));
     w->handAnim = hand->gameObject()->AddComponent<engine::Animator>();
     w->handAnim->SetRuntimeAnimatorController(HandController());
     hint->gameObject()->SetActive(false);
@@ -318,29 +311,16 @@ void BuildGuide(engine::GameObject* root) {
     engine::Button* pause = WindowFactory::AddButton("pause", t, {120, 120}, w, [w] { w->OnClickPause(); });
     pause->rectTransform()->SetAnchoredPosition({460, 840});
 
-    engine::Image* wind = Decor("windAnim", t, {520, 110}, engine::Color(0.1f, 0.12f, 0.18f, 0.8f));
+    engine::Image* wind = ShotHud::Decor("windAnim", t, {520, 110}, engine::Color(0.1f, 0.12f, 0.18f, 0.8f));
     w->windAnimObj = wind->gameObject();
     w->windAnimTrans = wind->rectTransform();
     w->windAnimArrowTrans =
-        Decor("windArrow", wind->transform(), {90, 60}, engine::Color(0.2f, 0.9f, 0.5f, 1))->rectTransform();
+        ShotHud::Decor("windArrow", wind->transform(), {90, 60}, engine::Color(0.2f, 0.9f, 0.5f, 1))->rectTransform();
     w->windText = WindowFactory::AddText("windText", wind->transform(), {300, 60}, 40);
     w->windText->rectTransform()->SetAnchoredPosition({40, 0});
     w->windAnimObj->SetActive(false);
 
-    engine::RectTransform* score = WindowFactory::AddRect("scoreAnim", t, {400, 300});
-    score->gameObject()->AddComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
-    w->scoreAnimObj = score->gameObject();
-    w->scoreAnimTrans = score;
-    w->scoreImg = Decor("scoreImg", score, {200, 200}, engine::Color::white());
-    w->scoreBot = Decor("scoreBot", score, {300, 60}, engine::Color(1, 1, 1, 0.6f))->gameObject();
-    w->scoreBot->transform()->SetLocalPosition({0, -130, 0});
-    w->scoreAnimObj->SetActive(false);
-
-    engine::Image* reticle = Decor("zhunxing", t, {220, 220}, engine::Color(1, 1, 1, 0.5f));
-    w->zhunxing = reticle->rectTransform();
-    w->zhunxingAnim = reticle->gameObject()->AddComponent<engine::SkeletonAnimation>();
-    w->zhunxingAnim->SetSkeletonData(ShotHud::ReticleData());
-    ShotHud::HideReticle(w->zhunxing);
+    ShotHud::BuildScoreAndReticle(w, t);
 }
 
 }  // namespace

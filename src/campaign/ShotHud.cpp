@@ -134,3 +134,10 @@ void ShotHud::PlayWindBanner(engine::RectTransform* banner, engine::RectTransfor
         if (done) done();
     });
 }
+
+engine::Image* ShotHud::Decor(const std::string& name, engine::Transform* parent, engine::Vector2 size,
+                              engine::Color color) {
+    engine::Image* image = WindowFactory::AddImage(name, parent, size, color);
+    image->SetRaycastTarget(false);
+    return image;
+}

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "shell/WindowRegistry.h"
 
 class ShotHud {
 public:
@@ -44,4 +45,27 @@ public:
     // to `rest`; `done` runs at the end.
     static void PlayWindBanner(engine::RectTransform* banner, engine::RectTransform* arrow,
                                const engine::Vector2& rest, std::function<void()> done);
+
+    // An image that takes no touches (HUD decoration).
+    static engine::Image* Decor(const std::string& name, engine::Transform* parent, engine::Vector2 size,
+                                engine::Color color);
+    // Builds the score pop-up and the reticle of a shooting HUD under `t` and stores them in the
+    // window's fields of the same names (both HUDs have them).
+    template <class W>
+    static void BuildScoreAndReticle(W* w, engine::Transform* t) {
+        engine::RectTransform* score = WindowFactory::AddRect("scoreAnim", t, {400, 300});
+        score->gameObject()->AddComponent<engine::CanvasGroup>()->SetBlocksRaycasts(false);
+        w->scoreAnimObj = score->gameObject();
+        w->scoreAnimTrans = score;
+        w->scoreImg = Decor("scoreImg", score, {200, 200}, engine::Color::white());
+        w->scoreBot = Decor("scoreBot", score, {300, 60}, engine::Color(1, 1, 1, 0.6f))->gameObject();
+        w->scoreBot->transform()->SetLocalPosition({0, -130, 0});
+        w->scoreAnimObj->SetActive(false);
+
+        engine::Image* reticle = Decor("zhunxing", t, {220, 220}, engine::Color(1, 1, 1, 0.5f));
+        w->zhunxing = reticle->rectTransform();
+        w->zhunxingAnim = reticle->gameObject()->AddComponent<engine::SkeletonAnimation>();
+        w->zhunxingAnim->SetSkeletonData(ReticleData());
+        HideReticle(w->zhunxing);
+    }
 };

@@ -256,13 +256,6 @@ void SingleGameWindow::OnDisableAim(const MsgData&) {
 
 namespace {
 
-engine::Image* Decor(const std::string& name, engine::Transform* parent, engine::Vector2 size,
-                     engine::Color color) {
-    engine::Image* image = WindowFactory::AddImage(name, parent, size, color);
-    image->SetRaycastTarget(false);
-    return image;
-}
-
 void BuildSingleGame(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<SingleGameWindow>(root);
     w->SetWindowLayer(UIWindowLayer::Normal);
@@ -285,13 +278,13 @@ void BuildSingleGame(engine::GameObject* root) {
     w->bullNum = WindowFactory::AddText("bullNum", top->transform(), {300, 100}, 56);
     w->bullNum->rectTransform()->SetAnchoredPosition({-80, 0});
     for (int i = 0; i < 3; ++i) {
-        engine::Image* star = Decor("star" + std::to_string(i + 1), top->transform(), {90, 90},
+        engine::Image* star = ShotHud::Decor("star" + std::to_string(i + 1), top->transform(), {90, 90},
                                     engine::Color(1.0f, 0.85f, 0.2f, 1.0f));
         star->rectTransform()->SetAnchoredPosition({180.0f + 110.0f * i, 0});
         w->stars[i] = star->gameObject();
     }
 
-    engine::Image* detail = Decor("detailBg", t, {900, 420}, panel);
+    engine::Image* detail = ShotHud::Decor("detailBg", t, {900, 420}, panel);
     detail->rectTransform()->SetAnchoredPosition({0, 560});
     w->detailBg = detail->gameObject();
     engine::Text** tasks[3] = {&w->task1, &w->task2, &w->task3};
@@ -312,36 +305,22 @@ void BuildSingleGame(engine::GameObject* root) {
     w->aim = WindowFactory::AddButton("aim", t, {160, 160}, w, [w] { w->OnClickAim(); });
     w->aim->rectTransform()->SetAnchoredPosition({430, -700});
     w->aimCanbuy =
-        Decor("aimCanbuy", w->aim->transform(), {140, 140}, engine::Color(0.3f, 0.8f, 0.3f, 1))->gameObject();
+        ShotHud::Decor("aimCanbuy", w->aim->transform(), {140, 140}, engine::Color(0.3f, 0.8f, 0.3f, 1))->gameObject();
     w->aimInuse =
-        Decor("aimInuse", w->aim->transform(), {140, 140}, engine::Color(0.9f, 0.3f, 0.2f, 1))->gameObject();
+        ShotHud::Decor("aimInuse", w->aim->transform(), {140, 140}, engine::Color(0.9f, 0.3f, 0.2f, 1))->gameObject();
 
-    engine::Image* wind = Decor("windAnim", t, {520, 110}, panel);
+    engine::Image* wind = ShotHud::Decor("windAnim", t, {520, 110}, panel);
     w->windAnimObj = wind->gameObject();
     w->windAnimTrans = wind->rectTransform();
     w->windAnimArrowTrans =
-        Decor("windArrow", wind->transform(), {90, 60}, engine::Color(0.2f, 0.9f, 0.5f, 1))->rectTransform();
+        ShotHud::Decor("windArrow", wind->transform(), {90, 60}, engine::Color(0.2f, 0.9f, 0.5f, 1))->rectTransform();
     w->windText = WindowFactory::AddText("windText", wind->transform(), {300, 60}, 40);
     w->windText->rectTransform()->SetAnchoredPosition({40, 15});
     w->windLose = WindowFactory::AddText("windLose", wind->transform(), {300, 40}, 28);
     w->windLose->rectTransform()->SetAnchoredPosition({40, -30});
     w->windAnimObj->SetActive(false);
 
-    engine::RectTransform* score = WindowFactory::AddRect("scoreAnim", t, {400, 300});
-    auto* group = score->gameObject()->AddComponent<engine::CanvasGroup>();
-    group->SetBlocksRaycasts(false);
-    w->scoreAnimObj = score->gameObject();
-    w->scoreAnimTrans = score;
-    w->scoreImg = Decor("scoreImg", score, {200, 200}, engine::Color::white());
-    w->scoreBot = Decor("scoreBot", score, {300, 60}, engine::Color(1, 1, 1, 0.6f))->gameObject();
-    w->scoreBot->transform()->SetLocalPosition({0, -130, 0});
-    w->scoreAnimObj->SetActive(false);
-
-    engine::Image* reticle = Decor("zhunxing", t, {220, 220}, engine::Color(1, 1, 1, 0.5f));
-    w->zhunxing = reticle->rectTransform();
-    w->zhunxingAnim = reticle->gameObject()->AddComponent<engine::SkeletonAnimation>();
-    w->zhunxingAnim->SetSkeletonData(ShotHud::ReticleData());
-    ShotHud::HideReticle(w->zhunxing);
+    ShotHud::BuildScoreAndReticle(w, t);
 }
 
 }  // namespace
