@@ -27,6 +27,7 @@
 #include "shell/UIManager.h"
 #include "shell/UIWindowName.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "net/BackgroundDownload.h"
 #include "shell/starter.h"
 
 namespace {
@@ -202,6 +203,8 @@ int Driver::Run() {
     int status = 0;
     engine::GameObject* startup = engine::GameObject::Create("Startup");
     startup->AddComponent<starter>();
+    // The background data agent stands in the game's scene beside the start-up object.
+    engine::GameObject::Create("BackgroundDownload")->AddComponent<BackgroundDownload>();
     if (options_.testHooks) startup->AddComponent<TestHooks>();
     if (script) {
         engine::Debug::Log("Driver: script " + options_.script + ", frames of " + std::to_string(step) +

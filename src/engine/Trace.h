@@ -10,7 +10,7 @@ class Trace {
 public:
     static void SetEnabled(bool on) { enabled_.store(on, std::memory_order_relaxed); }
     static bool Enabled() { return enabled_.load(std::memory_order_relaxed); }
-    // Prints and flushes one line; nothing when the trace is off.
+    // Prints and flushes one line (line breaks inside it are written as \n); nothing when the trace is off.
     static void Event(const std::string& line);
 
 private:

@@ -4,6 +4,7 @@
 
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITweens.h"
+#include "home/HomeGamePanel.h"
 #include "net/HttpNetWork.h"
 #include "shell/LoginWindow.h"
 #include "shell/MessageDefine.h"
@@ -82,6 +83,12 @@ void BuildHome(engine::GameObject* root) {
         WindowFactory::AddText("titleTxt", pageRoot, {800, 120}, 60)->SetText(kNames[i]);
         pageRoot->gameObject()->SetActive(i == 2);
         w->pages[i] = pageRoot->gameObject();
+        if (i == static_cast<int>(HomePageEnum::Match)) {
+            auto* games = pageRoot->gameObject()->AddComponent<HomeGamePanel>();
+            engine::Button* single = WindowFactory::AddButton("btnSingle", pageRoot, {700, 300}, w,
+                                                              [games] { games->OnClickSingle(); });
+            WindowFactory::AddText("singleTxt", single->transform(), {600, 120}, 56)->SetText("Campaign");
+        }
         auto page = static_cast<HomePageEnum>(i);
         engine::Button* tab = WindowFactory::AddButton(std::string("tab") + kNames[i], t, {200, 150}, w,
                                                        [w, page] { w->ShowPage(page); });

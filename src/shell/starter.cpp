@@ -27,6 +27,7 @@
 #include "gameplay/GameShare.h"
 #include "home/LobbyWindow.h"
 #include "net/HttpNetWork.h"
+#include "net/HttpNetWorkUserData.h"
 #include "platform/Statistics.h"
 #include "shell/GameUtil.h"
 #include "shell/KeyListener.h"
@@ -60,57 +61,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-const char* PlatformName(engine::RuntimePlatform p) {
-    switch (p) {
-        case engine::RuntimePlatform::Android:
-            return "Android";
-        case engine::RuntimePlatform::IPhonePlayer:
-            return "IPhonePlayer";
-        case engine::RuntimePlatform::LinuxPlayer:
-            break;
-    }
-    return "LinuxPlayer";
-}
-
-NetPlayerInfo CurrentPlayer() {
-    UserData* u = UserData::GetInstance();
-    GameData* g = GameData::GetInstance();
-    NetPlayerInfo p;
-    p.user_id = u->user_id;
-    p.facebook_name = u->facebook_name;
-    p.user_name = u->user_name;
-    p.facebook_id = u->facebook_id;
-    p.Adid = u->Adid;
-    p.Idfa = u->Idfa;
-    p.GpsAdid = u->GpsAdid;
-    p.signalId = u->signalId;
-    p.signalToken = u->signalToken;
-    p.Sex = u->Sex;
-    p.Age = u->Age;
-    p.Email = u->Email;
-    p.connection_id = u->connection_id;
-    p.oppoToken = u->oppoToken;
-    p.oppoSsoid = u->oppoSsoid;
-    p.tolvaId = u->tolvaId;
-    p.tolvaToken = u->tolvaToken;
-    p.bow = std::to_string(u->GetEquipBow());
-    p.arrow = std::to_string(u->GetEquipArrow());
-    p.sight = std::to_string(u->GetEquipSight());
-    p.head = std::to_string(u->selectHead);
-    p.total_coin = std::to_string(u->GetCoin());
-    p.version = g->GetVersionName();
-    p.branch = AppChannelName(g->GetChannel());
-    p.device_info = engine::Application::operatingSystem();
-    p.device_id = ShellPlatform::GetDeviceId();
-    p.platform = PlatformName(engine::Application::platform());
-    if (const auto& ip = DataCache::Instance()->IPData) p.ip_address = ip->ip;
-    p.country = ShellPlatform::GetCountry();
-    p.timezone = ShellPlatform::GetTimeZoneOffset();
-    p.challenge_id = OneVsOneGameConfig::challenge_id;
-    p.entry_id = std::to_string(OneVsOneGameConfig::curEntry.id);
-    return p;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- boot
@@ -142,9 +92,7 @@ void starter::ConnectServices() {
     GameData::SetServices(std::move(data));
     UserData::ConnectGameData();
 
-    HttpNetWorkServices net;
-    net.PlayerInfo = CurrentPlayer;
-    HttpNetWork::SetServices(std::move(net));
+    ConnectHttpNetWorkToUserData();
 }
 
 void starter::Awake() {

@@ -1,4 +1,5 @@
-// Runs every script in tests/app/scripts/ through the real executable:
+// Runs every script in tests/app/scripts/, and the main job's scripts in assets/scripts/, through the
+// real executable:
 //   archery --headless --data-dir <fresh folder> --script <file> --test-hooks --trace
 // A script states what the run must show in its own comment lines:
 //   # exit: N          the exit status (default 0)
@@ -27,12 +28,15 @@ fs::path ScriptsDir() {
 }
 
 std::vector<std::string> Scripts() {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(ScriptsDir(), ec))
-        if (entry.path().extension() == ".txt") names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    std::vector<std::string> paths;
+    for (const fs::path& dir : {ScriptsDir(), ScriptsDir().parent_path().parent_path().parent_path() / "assets" /
+                                                  "scripts"}) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(dir, ec))
+            if (entry.path().extension() == ".txt") paths.push_back(entry.path().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 struct Expectations {
