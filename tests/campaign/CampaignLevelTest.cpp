@@ -1,4 +1,5 @@
 // Campaign levels played end to end with injected touches, through the real windows.
+#include <cstdint>
 #include <memory>
 
 #include "CampaignLevelSupport.h"
@@ -96,6 +97,57 @@ TEST_F(CampaignLevelTest, TheExtraArrowContinuesTheLevel) {
     // One X is not 25 points, but it does the ring tasks: a win with two stars.
     EndedIn(UIWindowName::SingleWin);
     EXPECT_EQ(Rules().CurData.Star, 2);
+}
+
+TEST_F(CampaignLevelTest, TheVideoArrowComesAfterItsVideoAndMissingItEndsInTheLoseWindow) {
+    HttpNetWork::isLogin = true;
+    int videos = 0;
+    CampaignVideo::availability = [] { return true; };
+    CampaignVideo::player = [&videos] { ++videos; };
+    PlayLevel(1);
+    ShootOut(kMissDrag);
+    EndedIn(UIWindowName::SingleMoreArrow);
+    const int64_t cash = UserData::GetInstance()->GetCash();
+    auto* offer = Win<SingleMoreArrowWindow>(UIWindowName::SingleMoreArrow);
+    offer->OnClickVideo();
+    EXPECT_EQ(videos, 1);
+    RunFor(1.0f);
+    EXPECT_TRUE(Showing(UIWindowName::SingleMoreArrow)) << "no arrow before the video has ended";
+    EXPECT_EQ(Rules().HitNum, 0);
+
+    UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_VideoOver, MsgData(true));
+    ASSERT_TRUE(StepUntil([] { return !Showing(UIWindowName::SingleMoreArrow) && Rules().HitNum == 1; }));
+    EXPECT_EQ(UserData::GetInstance()->GetCash(), cash);
+    RunFor(0.5f);
+    ASSERT_TRUE(ShootLevel(kMissDrag));
+    EndedIn(UIWindowName::SingleLose);
+    // The video was watched for the arrow: none is owed at the end.
+    EXPECT_EQ(videos, 1);
+    EXPECT_FALSE(SingleGame::inVideo);
+}
+
+TEST_F(CampaignLevelTest, ABoughtAimItemOutlivesARetryAndPutsTheNextArrowInTheX) {
+    HttpNetWork::isLogin = true;
+    PlayLevel(1);
+    ShootOut(kMissDrag);
+    EndedIn(UIWindowName::SingleMoreArrow);
+    Win<SingleMoreArrowWindow>(UIWindowName::SingleMoreArrow)->OnClickGiveup();
+    EndedIn(UIWindowName::SingleLose);
+    Rules().HaveAim = true;  // bought and not used yet
+    Win<SingleLoseWindow>(UIWindowName::SingleLose)->OnClickRetry();
+    ASSERT_TRUE(StepUntil([] { return Entered(UIWindowName::SingleGame); }));
+    EXPECT_TRUE(Rules().HaveAim);
+    auto* hud = Win<SingleGameWindow>(UIWindowName::SingleGame);
+    EXPECT_TRUE(hud->aim->gameObject()->activeSelf());
+    EXPECT_TRUE(hud->aimInuse->activeSelf());
+    EXPECT_FALSE(hud->aim->interactable());
+
+    ASSERT_TRUE(ShootLevel(kMissDrag));
+    EXPECT_EQ(Rules().CurBull, 11) << "aimed far off, placed in the centre";
+    EXPECT_FALSE(Rules().HaveAim);
+    EXPECT_TRUE(hud->aimCanbuy->activeSelf());
+    ASSERT_TRUE(ShootLevel(kMissDrag));
+    EXPECT_LE(Rules().CurBull, 0) << "the item served one arrow only";
 }
 
 TEST_F(CampaignLevelTest, PlayStartsWithTheFirstTouchAfterTheHudHasEntered) {

@@ -206,6 +206,39 @@ TEST_F(CampaignRulesTest, TheLevelStarTextFollowsTheSavedProgressAtTheResult) {
     EXPECT_EQ(engine::PlayerPrefs::GetString("CURRENT_LEVEL_", ""), "6!1,3;2,2;3,1;4,3;5,2;6,0");
 }
 
+struct ProgressTextCase {
+    const char* name;
+    const char* stored;  // the text kept before the run
+    int level;
+    std::vector<int> grades;  // level 1..5 records: 25 points, one 9+, one 10+
+    const char* after;
+};
+
+TEST_F(CampaignRulesTest, TheLevelStarTextAfterWinsAndReplaysTable) {
+    const std::vector<ProgressTextCase> cases = {
+        {"newest level won", kProgress, 5, {10, 9}, "6!1,3;2,2;3,1;4,3;5,2;6,0"},
+        {"older level won again with more stars", kProgress, 3, {11, 11, 11}, "5!1,3;2,2;3,3;4,3;5,0"},
+        {"older level won again with as many stars", kProgress, 3, {9}, kProgress},
+        {"older level won again with fewer stars", kProgress, 2, {9}, kProgress},
+        {"a damaged stored text is rebuilt", "5!1,3;2,2;", 3, {9}, kProgress},
+        {"a missing stored text is rebuilt", "", 5, {9}, "6!1,3;2,2;3,1;4,3;5,1;6,0"},
+    };
+    for (const ProgressTextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(game_->ConvertStringToLevels(kProgress));
+        if (*c.stored)
+            engine::PlayerPrefs::SetString("CURRENT_LEVEL_", c.stored);
+        else
+            engine::PlayerPrefs::DeleteKey("CURRENT_LEVEL_");
+        Start(c.level);
+        Arrows(c.grades);
+        ASSERT_TRUE(Rules().AllComplete());
+        Rules().CalResult();
+        EXPECT_EQ(engine::PlayerPrefs::GetString("CURRENT_LEVEL_", ""), c.after);
+        EXPECT_EQ(engine::PlayerPrefs::GetString("CURRENT_LEVEL_", ""), game_->ConvertLevelsToString());
+    }
+}
+
 TEST_F(CampaignRulesTest, ARetryStartsFromNothingWithTheLevelsArrows) {
     Start(1);
     Arrows({11, 11});
