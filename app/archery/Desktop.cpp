@@ -1,8 +1,10 @@
 #include "Desktop.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ScriptRunner.h"
+#include "engine/Settings.h"
 #include "engine/render/SoftwareRenderer.h"
 
 void AddDesktopCommands(ScriptRunner& runner) {
@@ -24,6 +26,9 @@ void AddDesktopCommands(ScriptRunner& runner) {
 
 std::unique_ptr<engine::DesktopWindow> OpenDesktopWindow() {
     auto window = std::make_unique<engine::DesktopWindow>();
-    if (!window->Open()) return nullptr;
+    engine::DesktopWindow::Options options;
+    options.width = std::max(0, engine::Settings::GetInt("window_width", 0));
+    options.height = std::max(0, engine::Settings::GetInt("window_height", 0));
+    if (!window->Open(options)) return nullptr;
     return window;
 }

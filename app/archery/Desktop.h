@@ -11,5 +11,5 @@ class ScriptRunner;
 void AddDesktopCommands(ScriptRunner& runner);
 
 // The window, with its sound; null when none can be opened (the reason is logged and the run stays
-// headless).
+// headless). The settings "window_width" and "window_height" give its size (0: fitted to the display).
 std::unique_ptr<engine::DesktopWindow> OpenDesktopWindow();

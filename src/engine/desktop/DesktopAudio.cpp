@@ -1,9 +1,11 @@
 #include "engine/desktop/DesktopAudio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -19,6 +21,22 @@ AudioSource* FindSource(int instanceId) {
         for (AudioSource* s : root->GetComponentsInChildren<AudioSource>(true))
             if (s->GetInstanceID() == instanceId) return s;
     return nullptr;
+}
+
+// ALSA prints its own complaints to stderr when there is no sound card (a virtual display, a server);
+// SDL reports the failure anyway, so the library's printer is replaced by a silent one. The library is
+// SDL's, already loaded; nothing is loaded here.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaMessages() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::string(driver) != "alsa") return;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(QuietAlsa);
+    dlclose(alsa);
 }
 
 void Callback(void* self, Uint8* stream, int bytes) {
@@ -37,9 +55,10 @@ DesktopAudio::~DesktopAudio() {
 bool DesktopAudio::Open() {
     if (device_) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Debug::LogWarning(std::string("Desktop audio: no sound output (") + SDL_GetError() + ")");
+        Debug::Log(std::string("Desktop audio: no sound output (") + SDL_GetError() + ")");
         return false;
     }
+    SilenceAlsaMessages();
     SDL_AudioSpec want{}, have{};
     want.freq = Synth::kRate;
     want.format = AUDIO_F32SYS;
@@ -49,7 +68,8 @@ bool DesktopAudio::Open() {
     want.userdata = this;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) {
-        Debug::LogWarning(std::string("Desktop audio: no sound output (") + SDL_GetError() + ")");
+        // No sound device is a normal desktop (a virtual display, a remote session): play on silently.
+        Debug::Log(std::string("Desktop audio: no sound output (") + SDL_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -20,8 +20,8 @@ public:
     DesktopAudio(const DesktopAudio&) = delete;
     DesktopAudio& operator=(const DesktopAudio&) = delete;
 
-    // Opens the default output device; false (logged) when there is none. Works without opening too: the
-    // voices are then kept and advanced by Mix only.
+    // Opens the default output device; false (logged as information) when there is none. Works without
+    // opening too: the voices are then kept and advanced by Mix only.
     bool Open();
     void Close();
     bool isOpen() const { return device_ != 0; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -115,12 +116,25 @@ bool DesktopWindow::Open(const Options& options) {
     Input::EnsureRegistered();
     input_system_ = Engine::AddSystem(SystemPhase::Input, [this] { PumpEvents(); });
     render_system_ = Engine::AddSystem(SystemPhase::Render, [this] { Present(); });
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdl_renderer_, &info);
     Debug::Log("Desktop window: " + std::to_string(w) + " x " + std::to_string(h) +
-               (audio_ ? ", with sound" : ", without sound"));
+               (audio_ ? ", with sound" : ", without sound") + ", presented by SDL's " +
+               (info.name ? info.name : "unknown") + " renderer");
     return true;
 }
 
 void DesktopWindow::Close() {
+    if (stats_.frames > 0) {
+        char line[160];
+        std::snprintf(
+            line, sizeof(line),
+            "Desktop window: %lld frames drawn at %d x %d, mean %.2f ms (render %.2f ms), slowest %.2f ms",
+            stats_.frames, viewport_.width, viewport_.height, stats_.MeanMs(),
+            stats_.renderMs / static_cast<double>(stats_.frames), stats_.slowestMs);
+        Debug::Log(line);
+        stats_ = FrameStats();
+    }
     if (input_system_) Engine::RemoveSystem(input_system_);
     if (render_system_) Engine::RemoveSystem(render_system_);
     input_system_ = render_system_ = 0;
@@ -202,10 +216,19 @@ void DesktopWindow::Present() {
     auto start = std::chrono::steady_clock::now();
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(sdl_renderer_, &ow, &oh);
-    viewport_ = FitAspect(ow, oh, std::max(1, Screen::width()), std::max(1, Screen::height()));
+    Viewport fit = FitAspect(ow, oh, std::max(1, Screen::width()), std::max(1, Screen::height()));
+    if (fit.x != viewport_.x || fit.y != viewport_.y || fit.width != viewport_.width ||
+        fit.height != viewport_.height) {
+        viewport_ = fit;
+        // From here on, window pixels map through the new picture rect.
+        if (Trace::Enabled())
+            Trace::Event("desktop picture " + std::to_string(fit.x) + " " + std::to_string(fit.y) + " " +
+                         std::to_string(fit.width) + " " + std::to_string(fit.height));
+    }
     if (viewport_.width <= 0 || viewport_.height <= 0) return;
     renderer_.SetOutputSize(viewport_.width, viewport_.height);
     const PixelBuffer& frame = renderer_.RenderToImage();
+    const auto rendered = std::chrono::steady_clock::now();
     if (!texture_ || texture_w_ != frame.width() || texture_h_ != frame.height()) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(sdl_renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
@@ -223,8 +246,12 @@ void DesktopWindow::Present() {
     SDL_Rect dst{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
     SDL_RenderCopy(sdl_renderer_, texture_, nullptr, &dst);
     SDL_RenderPresent(sdl_renderer_);
-    last_frame_ms_ =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    using Ms = std::chrono::duration<double, std::milli>;
+    last_frame_ms_ = Ms(std::chrono::steady_clock::now() - start).count();
+    ++stats_.frames;
+    stats_.renderMs += Ms(rendered - start).count();
+    stats_.totalMs += last_frame_ms_;
+    stats_.slowestMs = std::max(stats_.slowestMs, last_frame_ms_);
 }
 
 void DesktopWindow::RunRealTime(float step, float seconds) {

@@ -7,7 +7,8 @@
 // touch 0 Began, Moved and Ended and mouse button 0; other buttons and moves go to the mouse; closing the
 // window, or a terminate signal, asks the application to quit) and a Render-phase system presents the
 // frame. With the trace on, what the window hands the game is traced ("desktop press X Y", "desktop
-// release X Y", "desktop key Escape", "desktop quit", in screen pixels). Without a display
+// release X Y", "desktop key Escape", "desktop quit", in screen pixels), and so is the picture's rect in
+// the window each time it changes ("desktop picture X Y W H", window pixels). Without a display
 // (DISPLAY and WAYLAND_DISPLAY unset, or SDL's video failing) Open fails and the caller runs headless.
 #include <memory>
 #include <string>
@@ -34,6 +35,14 @@ public:
     // The part of a window the picture takes: the largest rect of the screen's aspect, centred.
     struct Viewport {
         int x = 0, y = 0, width = 0, height = 0;
+    };
+    // What drawing the frames has cost since the window opened (logged when it closes).
+    struct FrameStats {
+        long long frames = 0;
+        double renderMs = 0;  // the software renderer's share of totalMs
+        double totalMs = 0;   // rendering, upload and present
+        double slowestMs = 0;
+        double MeanMs() const { return frames ? totalMs / static_cast<double>(frames) : 0.0; }
     };
 
     DesktopWindow();
@@ -63,6 +72,7 @@ public:
 
     SoftwareRenderer& renderer() { return renderer_; }
     double lastFrameMilliseconds() const { return last_frame_ms_; }
+    const FrameStats& frameStats() const { return stats_; }
 
 private:
     SDL_Window* window_ = nullptr;
@@ -77,6 +87,7 @@ private:
     bool pressed_ = false;
     Vector2 last_point_;
     double last_frame_ms_ = 0;
+    FrameStats stats_;
 };
 
 }  // namespace engine
