@@ -6,6 +6,11 @@
 // Layout of the hand (metres, relative to its root, which the mode puts at the camera's ready pose): the
 // bow hand 0.55 ahead, the sight bone above it, the sight's crosshair 0.1 ahead of that, so that the aim
 // view (the camera moved to its zoom position) looks straight along +z through the crosshair.
+//
+// What is seen is laid out around that line of sight and is read by no game code: the bow's grip sits in
+// the fist below and left of the bow hand, so the riser rises a little left of the sight line and the
+// target stays clear; the sight ring reaches out to the line on a bar from the riser; the string meets the
+// drawing hand low on the right (the arrow's own place stays at the draw hand).
 #include <cmath>
 #include <memory>
 #include <string>
@@ -39,6 +44,11 @@ constexpr int kFirstSight = 301, kLastSight = 319;
 // with the draw clip.
 constexpr float kDrawLength = 2.0f;
 constexpr float kFullDrawTime = kDrawLength - 1.266667f;
+
+// The bow's grip from the bow hand: left of and below the line of sight.
+const Vector3 kGripOffset(-0.06f, -0.095f, 0.0f);
+// The sight's root from the bow hand (the "miaozhun" bone).
+const Vector3 kSightOffset(0.0f, 0.0183f, 0.1127f);
 
 GameObject* Node(const std::string& name, Transform* parent, const Vector3& localPos = Vector3::zero(),
                  const Vector3& localScale = Vector3::one(), const Vector3& localEuler = Vector3::zero()) {
@@ -139,17 +149,24 @@ void BuildHand(GameObject* root) {
 
     Transform* pelvis = Node("Bip01", rig->transform())->transform();
     Transform* bowHand = Node("L_Hand", pelvis, Vector3(0.01f, 0.0f, 0.55f))->transform();
-    Node("miaozhun", bowHand, Vector3(0.0f, 0.0183f, 0.1127f));
-    Transform* grip = Node("bow_grip", bowHand)->transform();
+    Node("miaozhun", bowHand, kSightOffset);
+    Transform* grip = Node("bow_grip", bowHand, kGripOffset)->transform();
     Node("bow_up", grip, Vector3(0.0f, 0.6f, 0.05f));
     Node("bow_down", grip, Vector3(0.0f, -0.6f, 0.05f));
     breath->bowEffRoot = Node("bow_eff_root", bowHand, Vector3(0.0f, 0.0f, 0.02f))->transform();
     Transform* drawHand = Node("R_Hand", pelvis, Vector3(0.01f, -0.01f, 0.05f))->transform();
     Node("J", drawHand);
-    Node("bow_string", drawHand);
+    Node("bow_string", drawHand, Vector3(0.05f, -0.1f, 0.29f));
 
-    GameObject* arms = Node("arms", rig->transform());
-    Skin(arms, "hand_arms", {"arms"}, {Mat("skin", Color(0.93f, 0.76f, 0.62f))}, {pelvis, bowHand, drawHand});
+    // The arms as seen from the eye: the bow arm from the left shoulder to the fist round the grip, the
+    // drawing forearm from the right to the hand on the string.
+    auto skin = Mat("skin", Color(0.93f, 0.76f, 0.62f));
+    Transform* shoulder = Node("shoulder_l", pelvis, Vector3(-0.22f, -0.3f, 0.0f))->transform();
+    Transform* fist = Node("fist_l", grip, Vector3(0.0f, 0.0f, -0.01f))->transform();
+    Skin(Node("arm_l", rig->transform()), "hand_arm_l", {"arm"}, {skin}, {shoulder, fist});
+    Transform* elbow = Node("elbow_r", pelvis, Vector3(0.36f, -0.17f, 0.34f))->transform();
+    Transform* fingers = Node("fingers_r", drawHand, Vector3(0.07f, -0.12f, 0.29f))->transform();
+    Skin(Node("arm_r", rig->transform()), "hand_arm_r", {"arm"}, {skin}, {elbow, fingers});
 }
 
 void BuildBow(GameObject* root, int id) {
@@ -169,8 +186,10 @@ void BuildBow(GameObject* root, int id) {
 }
 
 void BuildBowEffect(GameObject* root, int id) {
-    GameObject* smoke = Node("smoke", root->transform(), Vector3::zero(), Vector3(0.12f, 0.12f, 0.12f));
-    Paint(smoke, PrimitiveType::Sphere, ItemColor(id, 0.5f, 1.0f) * Color(1, 1, 1, 0.5f));
+    // A glow round the riser, off the line of sight.
+    GameObject* smoke = Node("smoke", root->transform(), kGripOffset + Vector3(0.0f, 0.16f, 0.0f),
+                             Vector3(0.05f, 0.05f, 0.05f));
+    Paint(smoke, PrimitiveType::Sphere, ItemColor(id, 0.5f, 1.0f) * Color(1, 1, 1, 0.35f));
     auto* ps = smoke->AddComponent<engine::ParticleSystem>();
     ps->main().startLifetime = 1.5f;
     ps->emission().rateOverTime = 8.0f;
@@ -190,29 +209,67 @@ void BuildArrow(GameObject* root, int id) {
     GameObject* spin = Node("rotate", root->transform());
     constexpr float kLength = 0.663f;
     Paint(Node("shaft", spin->transform(), Vector3(0.0f, 0.0f, kLength / 2),
-               Vector3(0.008f, kLength / 2, 0.008f), Vector3(90.0f, 0.0f, 0.0f)),
+               Vector3(0.006f, kLength / 2, 0.006f), Vector3(90.0f, 0.0f, 0.0f)),
           PrimitiveType::Cylinder, ItemColor(id - kFirstArrow, 0.5f, 0.7f));
-    Paint(Node("fletching", spin->transform(), Vector3(0.0f, 0.0f, 0.05f), Vector3(0.03f, 0.03f, 0.08f)),
-          PrimitiveType::Cube, Color(0.9f, 0.2f, 0.2f));
+    // Three slim vanes near the nock (behind the eye while the arrow waits on the string).
+    for (int vane = 0; vane < 3; ++vane) {
+        GameObject* around = Node("fletching", spin->transform(), Vector3(0.0f, 0.0f, 0.03f), Vector3::one(),
+                                  Vector3(0.0f, 0.0f, 120.0f * static_cast<float>(vane)));
+        Paint(Node("vane", around->transform(), Vector3(0.0f, 0.012f, 0.0f), Vector3(0.003f, 0.02f, 0.06f)),
+              PrimitiveType::Cube, vane == 0 ? Color(0.95f, 0.85f, 0.2f) : Color(0.9f, 0.2f, 0.2f));
+    }
     GameObject* head = Node("head", root->transform(), Vector3(0.0f, 0.0f, kLength));
-    Paint(Node("tip", head->transform(), Vector3(0.0f, 0.0f, -0.015f), Vector3(0.012f, 0.012f, 0.03f)),
+    Paint(Node("tip", head->transform(), Vector3(0.0f, 0.0f, -0.015f), Vector3(0.008f, 0.015f, 0.008f),
+               Vector3(90.0f, 0.0f, 0.0f)),
           PrimitiveType::Capsule, Color(0.6f, 0.6f, 0.65f));
 }
 
 void BuildTrail(GameObject* root) {
-    Paint(root, PrimitiveType::Quad, Color(1.0f, 1.0f, 1.0f, 0.6f));
+    // A faint streak behind the arrow's head.
+    Paint(Node("streak", root->transform(), Vector3(0.0f, 0.0f, -0.45f), Vector3(0.006f, 0.3f, 0.006f),
+               Vector3(90.0f, 0.0f, 0.0f)),
+          PrimitiveType::Cylinder, Color(1.0f, 1.0f, 1.0f, 0.35f));
     auto* ps = root->AddComponent<engine::ParticleSystem>();
     ps->main().startLifetime = 0.3f;
     ps->emission().rateOverTime = 60.0f;
 }
 
+// A ring seen along z: thin rods round a circle.
+// A ring about the z axis: thin rods round a circle.
+void Ring(Transform* parent, const Vector3& centre, float radius, float thickness, const Color& color) {
+    constexpr int kSegments = 18;
+    const float length = 2.0f * engine::Mathf::PI * radius / kSegments * 1.1f;
+    for (int i = 0; i < kSegments; ++i) {
+        float deg = 360.0f * static_cast<float>(i) / kSegments;
+        float a = deg * engine::Mathf::Deg2Rad;
+        Paint(Node("ring", parent, centre + Vector3(radius * std::cos(a), radius * std::sin(a), 0.0f),
+                   Vector3(thickness, length / 2, thickness), Vector3(0.0f, 0.0f, deg)),
+              PrimitiveType::Cylinder, color);
+    }
+}
+
+// The ring and pin lie just beyond the crosshair, so that from the aim view (0.3 m behind the crosshair)
+// the target is seen through the ring with the pin in its middle.
 void BuildSight(GameObject* root, int id) {
-    Paint(Node("ring", root->transform(), Vector3::zero(), Vector3(0.05f, 0.004f, 0.05f),
-               Vector3(90.0f, 0.0f, 0.0f)),
-          PrimitiveType::Cylinder, ItemColor(id - kFirstSight, 0.4f, 0.5f));
-    GameObject* crosshair = Node("zhongxindian", root->transform(), Vector3(0.0f, 0.0f, 0.1f));
-    Paint(Node("dot", crosshair->transform(), Vector3::zero(), Vector3(0.004f, 0.004f, 0.004f)),
-          PrimitiveType::Sphere, Color(1.0f, 0.1f, 0.1f));
+    Transform* t = root->transform();
+    Color metal = ItemColor(id - kFirstSight, 0.35f, 0.45f);
+    constexpr float kCrosshair = 0.1f, kRingZ = 0.12f, kRingRadius = 0.025f;
+    Ring(t, Vector3(0.0f, 0.0f, kRingZ), kRingRadius, 0.004f, metal);
+    // The bar from the ring back to the riser (the grip's place seen from the sight's root).
+    Vector3 riser = kGripOffset - kSightOffset;
+    Paint(Node("mount", t, Vector3((riser.x - kRingRadius) / 2, 0.0f, kRingZ),
+               Vector3(-(riser.x + kRingRadius), 0.005f, 0.005f)),
+          PrimitiveType::Cube, metal);
+    Paint(Node("bar", t, Vector3(riser.x, 0.0f, (riser.z + kRingZ) / 2),
+               Vector3(0.007f, 0.007f, kRingZ - riser.z)),
+          PrimitiveType::Cube, Color(0.2f, 0.2f, 0.22f));
+    // The pin on its fibre, on the line of sight.
+    GameObject* crosshair = Node("zhongxindian", t, Vector3(0.0f, 0.0f, kCrosshair));
+    Paint(Node("dot", crosshair->transform(), Vector3(0.0f, 0.0f, 0.012f), Vector3(0.004f, 0.004f, 0.004f)),
+          PrimitiveType::Sphere, Color(0.3f, 1.0f, 0.2f));
+    Paint(Node("fibre", crosshair->transform(), Vector3(0.0f, -0.007f, 0.012f),
+               Vector3(0.001f, 0.006f, 0.001f)),
+          PrimitiveType::Cylinder, Color(0.25f, 0.8f, 0.2f));
 }
 
 [[maybe_unused]] const bool kRegistered = [] {

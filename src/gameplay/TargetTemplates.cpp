@@ -248,10 +248,16 @@ void BuildDistanceBar(GameObject* root) {
     Transform* t = root->transform();
     Box("post", t, Vector3(0, 0.5f, 0.02f), Vector3(0.06f, 1.0f, 0.06f), kWood, false);
     Box("board", t, Vector3(0, 1.2f, 0), Vector3(1.0f, 0.45f, 0.04f), Color::white(), false);
+    // The label: 100 x 40 units at 9 mm a unit, glyphs about a quarter of a metre high.
     GameObject* label = GameObject::CreateWith<engine::RectTransform>("dis", t);
-    label->transform()->SetLocalPosition(Vector3(0, 1.2f, -0.03f));
+    auto* rect = static_cast<engine::RectTransform*>(label->transform());
+    rect->SetSizeDelta(Vector2(100, 40));
+    rect->SetLocalPosition(Vector3(0, 1.2f, -0.03f));
+    rect->SetLocalScale(Vector3(0.009f, 0.009f, 0.009f));
     bar->_dis = label->AddComponent<engine::Text>();
-    bar->_dis->SetColor(Color::black());
+    bar->_dis->SetFontSize(28);
+    bar->_dis->SetAlignment(engine::TextAnchor::MiddleCenter);
+    bar->_dis->SetColor(Color(0.1f, 0.1f, 0.12f));
 }
 
 [[maybe_unused]] const bool kRegistered = [] {

@@ -1,9 +1,12 @@
 #include "engine/render/Icons.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace engine::render {
 
@@ -56,6 +59,23 @@ float Star(P p, float r) {
             inside = !inside;
     }
     return inside ? -best : best;
+}
+
+// Signed distance to a polygon of n points.
+float Polygon(P p, const P* v, int n) {
+    float best = 1e9f;
+    bool inside = false;
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        best = std::min(best, Segment(p, v[j], v[i], 0));
+        if (((v[i].y > p.y) != (v[j].y > p.y)) &&
+            (p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x))
+            inside = !inside;
+    }
+    return inside ? -best : best;
+}
+
+float Ring(P p, float cx, float cy, float r, float half) {
+    return std::fabs(Circle(p, cx, cy, r)) - half;
 }
 
 // Paints layers bottom first.
@@ -130,6 +150,110 @@ void Lock(Layers& l, P p) {
     l.Add(Box(p, 0, -0.5f, 0.06f, 0.16f), 0.3f, 0.2f, 0.05f);
 }
 
+void Cash(Layers& l, P p) {
+    l.Add(Box(p, 0, 0, 0.92f, 0.56f, 0.12f), 0.16f, 0.5f, 0.25f);
+    l.Add(Box(p, 0, 0, 0.8f, 0.44f, 0.08f), 0.35f, 0.75f, 0.4f);
+    l.Add(Circle(p, 0, 0, 0.26f), 0.16f, 0.5f, 0.25f);
+    l.Add(Circle(p, 0, 0, 0.16f), 0.55f, 0.88f, 0.55f);
+}
+
+void HandIcon(Layers& l, P p) {
+    const float skin[3] = {0.98f, 0.84f, 0.7f}, edge[3] = {0.55f, 0.38f, 0.28f};
+    float finger = Segment(p, {-0.12f, 0.0f}, {-0.12f, 0.72f}, 0.17f);
+    float palm = Box(p, 0.08f, -0.42f, 0.42f, 0.42f, 0.2f);
+    float knuckles = Segment(p, {0.08f, -0.08f}, {0.42f, -0.08f}, 0.16f);
+    float all = std::min({finger, palm, knuckles});
+    l.Add(all - 0.07f, edge[0], edge[1], edge[2]);
+    l.Add(all, skin[0], skin[1], skin[2]);
+}
+
+void ReticleIcon(Layers& l, P p) {
+    float d = Ring(p, 0, 0, 0.62f, 0.06f);
+    for (P a : {P{0, 0.35f}, P{0, -0.35f}, P{0.35f, 0}, P{-0.35f, 0}}) {
+        P b{a.x * 2.7f, a.y * 2.7f};
+        d = std::min(d, Segment(p, a, b, 0.05f));
+    }
+    d = std::min(d, Circle(p, 0, 0, 0.08f));
+    l.Add(d, 1, 1, 1);
+}
+
+void ArrowIcon(Layers& l, P p) {
+    const P head[3] = {{0.9f, 0}, {0.2f, 0.62f}, {0.2f, -0.62f}};
+    l.Add(std::min(Polygon(p, head, 3), Box(p, -0.3f, 0, 0.55f, 0.2f)), 1, 1, 1);
+}
+
+// One-colour symbols (white; the caller picks the colour).
+float SymbolDistance(Icon icon, P p) {
+    switch (icon) {
+        case Icon::Pause:
+            return std::min(Box(p, -0.3f, 0, 0.15f, 0.6f, 0.06f), Box(p, 0.3f, 0, 0.15f, 0.6f, 0.06f));
+        case Icon::Back: {
+            const P head[3] = {{-0.75f, 0}, {-0.1f, 0.6f}, {-0.1f, -0.6f}};
+            return std::min(Polygon(p, head, 3), Box(p, 0.3f, 0, 0.45f, 0.17f));
+        }
+        case Icon::Play: {
+            const P tri[3] = {{0.7f, 0}, {-0.45f, 0.68f}, {-0.45f, -0.68f}};
+            return Polygon(p, tri, 3) - 0.04f;
+        }
+        case Icon::Retry: {
+            float arc = std::max(Ring(p, 0, 0, 0.55f, 0.12f), -std::max(p.x, -p.y + 0.05f));
+            const P head[3] = {{0.2f, 0.35f}, {0.85f, 0.35f}, {0.52f, -0.1f}};
+            return std::min(arc, Polygon(p, head, 3));
+        }
+        case Icon::Menu:
+            return std::min({Box(p, 0, 0.45f, 0.65f, 0.1f, 0.08f), Box(p, 0, 0, 0.65f, 0.1f, 0.08f),
+                             Box(p, 0, -0.45f, 0.65f, 0.1f, 0.08f)});
+        case Icon::Settings: {
+            float a = std::atan2(p.y, p.x), r = Length(p.x, p.y);
+            float teeth = 0.6f + 0.14f * (std::cos(8.0f * a) > 0.2f ? 1.0f : 0.0f);
+            return std::max(r - teeth, -(r - 0.26f));
+        }
+        case Icon::Mail: {
+            float body = Box(p, 0, 0, 0.8f, 0.55f, 0.06f);
+            float flap = std::min(Segment(p, {-0.68f, 0.42f}, {0, -0.08f}, 0.08f),
+                                  Segment(p, {0.68f, 0.42f}, {0, -0.08f}, 0.08f));
+            return std::max(body, -(flap - 0.0f));
+        }
+        case Icon::Bow: {
+            float limb = std::max(Ring(p, 0.75f, 0, 1.15f, 0.08f), p.x - 0.05f);
+            limb = std::max(limb, std::fabs(p.y) - 0.85f);
+            float string = Segment(p, {-0.2f, 0.8f}, {-0.2f, -0.8f}, 0.03f);
+            float arrow = Segment(p, {-0.55f, 0}, {0.75f, 0}, 0.04f);
+            const P head[3] = {{0.9f, 0}, {0.6f, 0.18f}, {0.6f, -0.18f}};
+            return std::min({limb, string, arrow, Polygon(p, head, 3)});
+        }
+        case Icon::Target:
+            return std::min({Ring(p, 0, 0, 0.72f, 0.1f), Ring(p, 0, 0, 0.42f, 0.1f), Circle(p, 0, 0, 0.14f)});
+        case Icon::Cart: {
+            const P basket[4] = {{-0.55f, 0.45f}, {0.75f, 0.45f}, {0.55f, -0.2f}, {-0.4f, -0.2f}};
+            float d = std::min(Polygon(p, basket, 4), Segment(p, {-0.85f, 0.65f}, {-0.55f, 0.45f}, 0.07f));
+            d = std::min(d, Segment(p, {-0.4f, -0.2f}, {-0.45f, -0.4f}, 0.06f));
+            d = std::min(d, Segment(p, {-0.45f, -0.4f}, {0.6f, -0.4f}, 0.06f));
+            return std::min({d, Circle(p, -0.32f, -0.66f, 0.13f), Circle(p, 0.45f, -0.66f, 0.13f)});
+        }
+        case Icon::Trophy: {
+            float cup = std::max(Circle(p, 0, 0.45f, 0.55f), p.y - 0.75f);
+            float handles = std::min(Ring(p, -0.5f, 0.45f, 0.22f, 0.06f), Ring(p, 0.5f, 0.45f, 0.22f, 0.06f));
+            return std::min(
+                {cup, handles, Box(p, 0, -0.3f, 0.1f, 0.3f), Box(p, 0, -0.7f, 0.42f, 0.1f, 0.04f)});
+        }
+        case Icon::Close:
+            return std::min(Segment(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.13f),
+                            Segment(p, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.13f));
+        case Icon::Video: {
+            const P lens[3] = {{0.3f, 0}, {0.85f, 0.4f}, {0.85f, -0.4f}};
+            return std::min(Box(p, -0.25f, 0, 0.55f, 0.42f, 0.1f), Polygon(p, lens, 3));
+        }
+        case Icon::Exit: {
+            float door = std::max(Box(p, -0.35f, 0, 0.45f, 0.7f, 0.06f), -Box(p, -0.35f, 0, 0.3f, 0.55f));
+            const P head[3] = {{0.9f, 0}, {0.45f, 0.38f}, {0.45f, -0.38f}};
+            return std::min({door, Box(p, 0.15f, 0, 0.35f, 0.12f), Polygon(p, head, 3)});
+        }
+        default:
+            return 1e9f;
+    }
+}
+
 }  // namespace
 
 Icon IconForName(const std::string& name) {
@@ -137,12 +261,87 @@ Icon IconForName(const std::string& name) {
     for (char c : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     auto has = [&](const char* word) { return n.find(word) != std::string::npos; };
     if (has("lock")) return Icon::Lock;
-    if (has("chest") || has("treasure")) return Icon::Chest;
+    if (has("chest") || has("treasure") || has("box_")) return Icon::Chest;
     if (has("coin") || has("gold") || has("money")) return Icon::Coin;
+    if (has("cash")) return Icon::Cash;
     if (has("flag") || has("nation") || has("country")) return Icon::Flag;
     if (has("avatar") || has("head") || has("portrait")) return Icon::Head;
     if (has("star")) return Icon::Star;
     return Icon::None;
+}
+
+namespace {
+
+// "btnNext2" -> {"btn", "next"}; "tab_inbox" -> {"tab", "inbox"}; "FlagDE" -> {"flag", "de"}.
+std::vector<std::string> Words(const std::string& name) {
+    std::vector<std::string> words;
+    std::string cur;
+    auto flush = [&] {
+        if (!cur.empty()) words.push_back(cur);
+        cur.clear();
+    };
+    for (size_t i = 0; i < name.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if (!std::isalpha(c)) {
+            flush();
+            continue;
+        }
+        bool upper = std::isupper(c);
+        bool prevLower = i > 0 && std::islower(static_cast<unsigned char>(name[i - 1]));
+        if (upper && prevLower) flush();
+        cur += static_cast<char>(std::tolower(c));
+    }
+    flush();
+    return words;
+}
+
+}  // namespace
+
+NamedIcon IconForObject(const std::string& name) {
+    struct Entry {
+        const char* word;
+        Icon icon;
+        IconStyle style;
+    };
+    using S = IconStyle;
+    static const Entry kWords[] = {
+        {"coin", Icon::Coin, S::Picture},       {"gold", Icon::Coin, S::Picture},
+        {"cash", Icon::Cash, S::Picture},       {"star", Icon::Star, S::Picture},
+        {"rate", Icon::Star, S::Symbol},        {"flag", Icon::Flag, S::Picture},
+        {"avatar", Icon::Head, S::Picture},     {"head", Icon::Head, S::Picture},
+        {"guest", Icon::Head, S::Badge},        {"chest", Icon::Chest, S::Picture},
+        {"lock", Icon::Lock, S::Badge},         {"locked", Icon::Lock, S::Badge},
+        {"hand", Icon::Hand, S::Picture},       {"zhunxing", Icon::Reticle, S::Picture},
+        {"reticle", Icon::Reticle, S::Picture}, {"crosshair", Icon::Reticle, S::Picture},
+        {"arrow", Icon::Arrow, S::Picture},     {"pause", Icon::Pause, S::Symbol},
+        {"back", Icon::Back, S::Symbol},        {"return", Icon::Back, S::Symbol},
+        {"play", Icon::Play, S::Symbol},        {"next", Icon::Play, S::Symbol},
+        {"retry", Icon::Retry, S::Symbol},      {"again", Icon::Retry, S::Symbol},
+        {"restart", Icon::Retry, S::Symbol},    {"menu", Icon::Menu, S::Symbol},
+        {"setting", Icon::Settings, S::Symbol}, {"settings", Icon::Settings, S::Symbol},
+        {"inbox", Icon::Mail, S::Symbol},       {"mail", Icon::Mail, S::Symbol},
+        {"equip", Icon::Bow, S::Symbol},        {"bow", Icon::Bow, S::Symbol},
+        {"match", Icon::Target, S::Symbol},     {"aim", Icon::Reticle, S::Symbol},
+        {"shop", Icon::Cart, S::Symbol},        {"store", Icon::Cart, S::Symbol},
+        {"rank", Icon::Trophy, S::Symbol},      {"close", Icon::Close, S::Symbol},
+        {"video", Icon::Video, S::Symbol},      {"exit", Icon::Exit, S::Symbol},
+        {"quit", Icon::Exit, S::Symbol},
+    };
+    for (const std::string& w : Words(name))
+        for (const Entry& e : kWords)
+            if (w == e.word) return {e.icon, e.style};
+    return {};
+}
+
+std::string FlagCode(const std::string& name) {
+    auto words = Words(name);
+    for (size_t i = 0; i + 1 < words.size(); ++i)
+        if (words[i] == "flag" && words[i + 1].size() == 2) {
+            std::string code = words[i + 1];
+            for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return code;
+        }
+    return "";
 }
 
 ShapeFn IconShape(Icon icon, float side, const Color& tint) {
@@ -169,9 +368,107 @@ ShapeFn IconShape(Icon icon, float side, const Color& tint) {
             case Icon::Lock:
                 Lock(l, p);
                 break;
+            case Icon::Cash:
+                Cash(l, p);
+                break;
+            case Icon::Hand:
+                HandIcon(l, p);
+                break;
+            case Icon::Reticle:
+                ReticleIcon(l, p);
+                break;
+            case Icon::Arrow:
+                ArrowIcon(l, p);
+                break;
             case Icon::None:
                 break;
+            default:
+                l.Add(SymbolDistance(icon, p), 1, 1, 1);
+                break;
         }
+        return l.Result();
+    };
+}
+
+ShapeFn FlagShape(const std::string& code, float width, float height, const Color& tint) {
+    if (width <= 0 || height <= 0) return nullptr;
+    return [code, width, height, tint](float x, float y, float pixel) {
+        // u, v in 0..1 from the bottom left; q centred, in units of half the height.
+        float u = x / width, v = y / height;
+        P q{(x - width * 0.5f) * 2.0f / height, (y - height * 0.5f) * 2.0f / height};
+        Layers l(2.0f * pixel / height, tint);
+        auto field = [&](float r, float g, float b) { l.Add(Box(q, 0, 0, width / height, 1.0f), r, g, b); };
+        auto bands = [&](bool vertical, std::initializer_list<std::array<float, 3>> colours) {
+            float t = vertical ? u : 1.0f - v;
+            int n = static_cast<int>(colours.size());
+            int i = std::clamp(static_cast<int>(t * static_cast<float>(n)), 0, n - 1);
+            const auto& c = *(colours.begin() + i);
+            field(c[0], c[1], c[2]);
+        };
+        const std::array<float, 3> red{0.82f, 0.12f, 0.15f}, white{0.97f, 0.97f, 0.97f},
+            blue{0.12f, 0.25f, 0.6f}, gold{1.0f, 0.8f, 0.1f}, green{0.1f, 0.55f, 0.3f},
+            black{0.1f, 0.1f, 0.1f};
+        float aspect = width / height;
+        if (code == "DE") {
+            bands(false, {black, red, gold});
+        } else if (code == "FR") {
+            bands(true, {blue, white, red});
+        } else if (code == "IT") {
+            bands(true, {green, white, red});
+        } else if (code == "ES") {
+            bands(false, {red, gold, gold, red});
+        } else if (code == "JP") {
+            field(white[0], white[1], white[2]);
+            l.Add(Circle(q, 0, 0, 0.55f), red[0], red[1], red[2]);
+        } else if (code == "KR") {
+            field(white[0], white[1], white[2]);
+            l.Add(Circle(q, 0, 0, 0.5f), blue[0], blue[1], blue[2]);
+            l.Add(std::max(Circle(q, 0, 0, 0.5f), -q.y), red[0], red[1], red[2]);
+        } else if (code == "CN") {
+            field(red[0], red[1], red[2]);
+            l.Add(Star({q.x + aspect * 0.55f, q.y - 0.45f}, 0.32f), gold[0], gold[1], gold[2]);
+        } else if (code == "US") {
+            int stripe = std::clamp(static_cast<int>((1.0f - v) * 7.0f), 0, 6);
+            field(stripe % 2 ? white[0] : red[0], stripe % 2 ? white[1] : red[1],
+                  stripe % 2 ? white[2] : red[2]);
+            l.Add(Box({u, v}, 0.2f, 0.78f, 0.2f, 0.22f), blue[0], blue[1], blue[2]);
+        } else if (code == "GB") {
+            field(blue[0], blue[1], blue[2]);
+            l.Add(std::min(Box(q, 0, 0, aspect, 0.2f), Box(q, 0, 0, 0.2f, 1.0f)), white[0], white[1],
+                  white[2]);
+            l.Add(std::min(Box(q, 0, 0, aspect, 0.1f), Box(q, 0, 0, 0.1f, 1.0f)), red[0], red[1], red[2]);
+        } else if (code == "BR") {
+            field(green[0], green[1], green[2]);
+            const P diamond[4] = {{-aspect * 0.8f, 0}, {0, 0.8f}, {aspect * 0.8f, 0}, {0, -0.8f}};
+            l.Add(Polygon(q, diamond, 4), gold[0], gold[1], gold[2]);
+            l.Add(Circle(q, 0, 0, 0.42f), blue[0], blue[1], blue[2]);
+        } else if (code == "TR") {
+            field(red[0], red[1], red[2]);
+            l.Add(std::max(Circle(q, -0.3f, 0, 0.5f), -Circle(q, -0.18f, 0, 0.4f)), white[0], white[1],
+                  white[2]);
+            l.Add(Star({q.x - 0.45f, q.y}, 0.2f), white[0], white[1], white[2]);
+        } else if (code == "TW") {
+            field(red[0], red[1], red[2]);
+            l.Add(Box({u, v}, 0.25f, 0.75f, 0.25f, 0.25f), blue[0], blue[1], blue[2]);
+            l.Add(Circle({u * aspect, v}, 0.25f * aspect, 0.75f, 0.1f), white[0], white[1], white[2]);
+        } else {
+            // Two bands in colours of the code's own.
+            unsigned h = 2166136261u;
+            for (char c : code) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+            auto hue = [](unsigned k) {
+                float t = static_cast<float>(k % 360) / 60.0f;
+                float x2 = 1.0f - std::fabs(std::fmod(t, 2.0f) - 1.0f);
+                std::array<float, 3> c{};
+                int i = static_cast<int>(t) % 6;
+                const float table[6][3] = {{1, x2, 0}, {x2, 1, 0}, {0, 1, x2},
+                                           {0, x2, 1}, {x2, 0, 1}, {1, 0, x2}};
+                for (int k2 = 0; k2 < 3; ++k2) c[static_cast<size_t>(k2)] = 0.2f + 0.7f * table[i][k2];
+                return c;
+            };
+            bands((h >> 9) & 1u, {hue(h), white, hue(h >> 12)});
+        }
+        // A thin dark edge so that light flags stand out from light panels.
+        l.Add(std::fabs(Box(q, 0, 0, aspect, 1.0f)) - 0.03f, 0.2f, 0.2f, 0.25f, 0.5f);
         return l.Result();
     };
 }

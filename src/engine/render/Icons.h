@@ -1,22 +1,69 @@
 #pragma once
-// Drawn icons for sprites whose name says what they show: a coin, a chest, a flag, a head (an avatar), a
-// star or a lock. Anything else has none and is drawn as a plain panel.
+// Drawn icons for images whose sprite or object name says what they show. Pictures (a coin, a chest, a flag,
+// a head, a star, a lock, cash, a pointing hand, a reticle, an arrow) stand in for the image itself;
+// symbols (pause, back, play, retry, menu, settings, mail, bow, target, cart, trophy, close, video, exit)
+// are drawn in one colour on the image's panel, as on a button. Anything else is a plain panel.
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/render/Raster.h"
 
 namespace engine::render {
 
-enum class Icon { None, Coin, Chest, Flag, Head, Star, Lock };
+enum class Icon {
+    None,
+    Coin,
+    Chest,
+    Flag,
+    Head,
+    Star,
+    Lock,
+    Cash,
+    Hand,
+    Reticle,
+    Arrow,
+    Pause,
+    Back,
+    Play,
+    Retry,
+    Menu,
+    Settings,
+    Mail,
+    Bow,
+    Target,
+    Cart,
+    Trophy,
+    Close,
+    Video,
+    Exit,
+};
+
+enum class IconStyle {
+    Picture,  // in its own colours, tinted, instead of the panel
+    Symbol,   // one colour that stands out from the panel under it
+    Badge,    // in its own colours over the panel
+};
+
+struct NamedIcon {
+    Icon icon = Icon::None;
+    IconStyle style = IconStyle::Picture;
+};
 
 // The icon a sprite name suggests (case does not matter).
 Icon IconForName(const std::string& name);
+// The icon an object's name suggests, read as words ("btnNext", "tab_inbox", "star2", "locked").
+NamedIcon IconForObject(const std::string& name);
+// The two-letter nation code of a flag's object name ("flag_DE" -> "DE"); empty if none.
+std::string FlagCode(const std::string& name);
+
 // The icon as a shape over a square of `side` local units, tinted.
 ShapeFn IconShape(Icon icon, float side, const Color& tint);
+// A simple flag of a nation code over a `width` x `height` rect; unknown codes get stripes of their own.
+ShapeFn FlagShape(const std::string& code, float width, float height, const Color& tint);
 
-// Icons drawn once per size (white, coverage in alpha), to be tinted when blitted.
+// Icons drawn once per size (coverage in alpha), to be tinted when blitted.
 class IconCache {
 public:
     const PixelBuffer& Get(Icon icon, int side);

@@ -496,6 +496,62 @@ inline int Alpha255(float a) {
 
 }  // namespace
 
+namespace {
+
+float Linear(float c) {
+    c = Mathf::Clamp01(c);
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+struct LinearTable {
+    float v[256];
+    LinearTable() {
+        for (int i = 0; i < 256; ++i) v[i] = Linear(static_cast<float>(i) / 255.0f);
+    }
+};
+
+}  // namespace
+
+float RelativeLuminance(const Color& c) {
+    return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
+}
+
+float ContrastRatio(float a, float b) {
+    if (a < b) std::swap(a, b);
+    return (a + 0.05f) / (b + 0.05f);
+}
+
+Color ReadableOn(const Color& text, float background) {
+    if (background < 0 || ContrastRatio(RelativeLuminance(text), background) >= kReadableContrast)
+        return text;
+    const Color light(1.0f, 1.0f, 1.0f, text.a), dark(0.08f, 0.09f, 0.12f, text.a);
+    return ContrastRatio(RelativeLuminance(light), background) >=
+                   ContrastRatio(RelativeLuminance(dark), background)
+               ? light
+               : dark;
+}
+
+LuminanceStats Painter::Luminance(int x0, int y0, int x1, int y1, int step) const {
+    static const LinearTable table;
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, target_.width()), y1 = std::min(y1, target_.height());
+    step = std::max(1, step);
+    LuminanceStats out;
+    float sum = 0;
+    int n = 0;
+    for (int y = y0; y < y1; y += step) {
+        const uint8_t* p = target_.Row(y) + x0 * 4;
+        for (int x = x0; x < x1; x += step, p += 4 * step) {
+            float l = 0.2126f * table.v[p[0]] + 0.7152f * table.v[p[1]] + 0.0722f * table.v[p[2]];
+            sum += l;
+            out.low = std::min(out.low, l), out.high = std::max(out.high, l);
+            ++n;
+        }
+    }
+    if (n) out.mean = sum / static_cast<float>(n);
+    return out;
+}
+
 Painter::Painter(PixelBuffer& target) : target_(target) {
     ResetClip();
 }

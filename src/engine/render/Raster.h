@@ -91,6 +91,20 @@ struct Quad {
 // Colour plus coverage returned by a shape: premultiplied by nothing, alpha = coverage x opacity.
 using ShapeFn = std::function<Color(float localX, float localY, float pixel)>;
 
+// Relative luminance of an sRGB colour, 0 (black) .. 1 (white).
+float RelativeLuminance(const Color& c);
+// How far apart two luminances are: 1 (the same) .. 21 (black on white).
+float ContrastRatio(float luminanceA, float luminanceB);
+// Text at least this far from what is under it reads well.
+constexpr float kReadableContrast = 3.0f;
+// `text` itself when it stands out enough from a background of luminance `background`, else a light or a
+// dark colour, whichever stands out more (same alpha).
+Color ReadableOn(const Color& text, float background);
+
+struct LuminanceStats {
+    float mean = -1.0f, low = 1.0f, high = 0.0f;
+};
+
 class Painter {
 public:
     explicit Painter(PixelBuffer& target);
@@ -114,6 +128,13 @@ public:
     void BlitImage(int x, int y, const PixelBuffer& image, const Color& tint);
 
     static Color Gray(const Color& c);
+
+    // The relative luminance (0 black .. 1 white) of the target over [x0, x1) x [y0, y1), sampled every
+    // `step` pixels; the mean is -1 when the box is empty.
+    LuminanceStats Luminance(int x0, int y0, int x1, int y1, int step = 2) const;
+    float MeanLuminance(int x0, int y0, int x1, int y1, int step = 2) const {
+        return Luminance(x0, y0, x1, y1, step).mean;
+    }
 
 private:
     struct Box {

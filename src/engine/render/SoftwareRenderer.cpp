@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <unordered_set>
 
 #include "engine/Camera.h"
@@ -58,6 +60,157 @@ bool Contains(const std::string& s, const char* word) {
     std::string lower;
     for (char c : s) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lower.find(word) != std::string::npos;
+}
+
+std::string Lower(const std::string& s) {
+    std::string out;
+    for (char c : s) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+using render::NamedIcon;
+
+// Whether `word` is one of the words of an object name ("selectFrame", "frame_2").
+bool IsWord(const std::string& name, const char* word) {
+    std::string lower = Lower(name);
+    size_t n = std::strlen(word);
+    for (size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1)) {
+        bool startOk = at == 0 || !std::isalpha(static_cast<unsigned char>(lower[at - 1])) ||
+                       std::isupper(static_cast<unsigned char>(name[at]));
+        bool endOk = at + n == lower.size() || !std::isalpha(static_cast<unsigned char>(lower[at + n])) ||
+                     std::isupper(static_cast<unsigned char>(name[at + n]));
+        if (startOk && endOk) return true;
+    }
+    return false;
+}
+
+// An active text with something to say below the object.
+bool HasLabel(const GameObject* go) {
+    for (const Text* t : go->GetComponentsInChildren<Text>())
+        if (t && t->IsAlive() && !t->text().empty()) return true;
+    return false;
+}
+
+using AddFn = std::function<void(const render::TriMesh*, const Matrix4x4&, const Color&)>;
+
+bool EndsWith(const std::string& s, const char* tail) {
+    size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+void Tube(const AddFn& add, const Vector3& a, const Vector3& b, float radius, const Color& color) {
+    Vector3 d = b - a;
+    float len = d.magnitude();
+    if (len < 1e-4f) return;
+    add(render::PrimitiveMesh(PrimitiveType::Cylinder),
+        Matrix4x4::TRS((a + b) * 0.5f, Quaternion::FromToRotation(Vector3::up(), d),
+                       Vector3(2 * radius, 0.5f * len, 2 * radius)),
+        color);
+}
+
+void Ball(const AddFn& add, const Vector3& at, const Quaternion& rotation, const Vector3& size,
+          const Color& color) {
+    add(render::PrimitiveMesh(PrimitiveType::Sphere), Matrix4x4::TRS(at, rotation, size), color);
+}
+
+// The colour of the first sub-mesh whose name holds `word`.
+bool SubMeshColor(const SkinnedMeshRenderer& s, const char* word, Color& out) {
+    if (!s.sharedMesh) return false;
+    for (size_t i = 0; i < s.sharedMesh->subMeshes.size(); ++i)
+        if (Contains(s.sharedMesh->subMeshes[i], word)) {
+            out = MaterialColor(&s, i);
+            return true;
+        }
+    return false;
+}
+
+// A bow from its grip and tips: a riser either side of the grip and limbs that sweep back towards the
+// string and forward again at the tips.
+void DrawBow(const AddFn& add, const Transform& grip, const Vector3& up, const Vector3& down,
+             const Vector3& stringSide, const Color& riserColor, const Color& gripColor) {
+    const Vector3 g = grip.position();
+    const Vector3 axis = (up - down).normalized();
+    const Quaternion turn =
+        Quaternion::FromToRotation(grip.rotation() * Vector3::up(), axis) * grip.rotation();
+    const Color limbColor(riserColor.r * 0.3f + 0.05f, riserColor.g * 0.3f + 0.05f,
+                          riserColor.b * 0.3f + 0.05f, riserColor.a);
+    for (const Vector3& tip : {up, down}) {
+        Vector3 riserEnd = g + (tip - g) * 0.42f;
+        float riserLength = (riserEnd - g).magnitude();
+        add(render::PrimitiveMesh(PrimitiveType::Cube),
+            Matrix4x4::TRS((g + riserEnd) * 0.5f, turn, Vector3(0.018f, riserLength, 0.032f)), riserColor);
+        Vector3 bend = riserEnd + (tip - riserEnd) * 0.5f + stringSide * 0.025f;
+        Tube(add, riserEnd, bend, 0.0065f, limbColor);
+        Ball(add, bend, turn, Vector3::one() * 0.013f, limbColor);
+        Tube(add, bend, tip, 0.0045f, limbColor);
+    }
+    add(render::PrimitiveMesh(PrimitiveType::Cube), Matrix4x4::TRS(g, turn, Vector3(0.026f, 0.11f, 0.04f)),
+        gripColor);
+}
+
+// A skinned mesh has no vertices here: it is drawn from its bones. A bow (bones named grip, up and down)
+// as riser, limbs and, with a string bone, its string; arms as tubes from the first bone to each of the
+// others, ending in hands; strings as one line through their bones; anything else as tubes from the
+// first bone (a spare material is the grip).
+void DrawSkinned(const SkinnedMeshRenderer& s, const std::unordered_set<const Transform*>& live,
+                 const AddFn& add) {
+    std::vector<const Transform*> bones;
+    for (const Transform* b : s.bones)
+        if (b && live.count(b)) bones.push_back(b);
+    if (bones.size() < 2) return;
+    auto bone = [&](auto match) -> const Transform* {
+        for (const Transform* b : bones)
+            if (match(Lower(b->gameObject()->name()))) return b;
+        return nullptr;
+    };
+    const std::string& name = s.sharedMesh ? s.sharedMesh->name : s.meshName;
+
+    const Transform* grip = bone([](const std::string& n) { return n.find("grip") != std::string::npos; });
+    const Transform* up = bone([](const std::string& n) { return EndsWith(n, "up"); });
+    const Transform* down = bone([](const std::string& n) { return EndsWith(n, "down"); });
+    if (grip && up && down) {
+        const Transform* string =
+            bone([](const std::string& n) { return n.find("string") != std::string::npos; });
+        Color riser = MaterialColor(&s, 0), gripColor(0.25f, 0.18f, 0.12f), stringColor(0.95f, 0.95f, 0.9f);
+        SubMeshColor(s, "limb", riser);
+        SubMeshColor(s, "grip", gripColor);
+        bool strung = string && SubMeshColor(s, "string", stringColor);
+        Vector3 axis = (up->position() - down->position()).normalized();
+        Vector3 back = grip->rotation() * Vector3::back();
+        if (strung) {
+            Vector3 toString = string->position() - grip->position();
+            toString -= axis * Vector3::Dot(toString, axis);
+            if (toString.sqrMagnitude() > 1e-8f) back = toString.normalized();
+        }
+        DrawBow(add, *grip, up->position(), down->position(), back, riser, gripColor);
+        if (strung) {
+            Tube(add, up->position(), string->position(), 0.0009f, stringColor);
+            Tube(add, string->position(), down->position(), 0.0009f, stringColor);
+        }
+        return;
+    }
+
+    const bool chain = Contains(name, "string");
+    const bool arms = Contains(name, "arm") || Contains(name, "hand");
+    const size_t segments = bones.size() - 1;
+    for (size_t i = 1; i < bones.size(); ++i) {
+        Vector3 a = chain ? bones[i - 1]->position() : bones[0]->position(), b = bones[i]->position();
+        float len = (b - a).magnitude();
+        if (len < 1e-4f) continue;
+        float radius = chain  ? 0.0012f
+                       : arms ? Mathf::Clamp(len * 0.05f, 0.014f, 0.028f)
+                              : Mathf::Clamp(len * 0.015f, 0.004f, 0.012f);
+        Color color = MaterialColor(&s, chain ? 0 : i - 1);
+        Tube(add, a, b, radius, color);
+        // A hand at the end of an arm, its knuckles along the arm.
+        if (arms)
+            Ball(add, b, Quaternion::FromToRotation(Vector3::forward(), b - a),
+                 Vector3(0.062f, 0.052f, 0.075f) * (0.75f + 0.25f * radius / 0.028f), color);
+    }
+    if (!chain && s.sharedMaterials.size() > segments)
+        add(render::PrimitiveMesh(PrimitiveType::Cube),
+            Matrix4x4::TRS(bones[0]->position(), bones[0]->rotation(), Vector3(0.035f, 0.12f, 0.035f)),
+            MaterialColor(&s, s.sharedMaterials.size() - 1));
 }
 
 }  // namespace
@@ -129,6 +282,7 @@ void SoftwareRenderer::DrawScene() {
 
     std::vector<Drawable> opaque, blended;
     std::vector<const SkinnedMeshRenderer*> skinned;
+    std::vector<Text*> worldTexts;
     std::unordered_set<const Transform*> live;
     const int mask = cam->cullingMask;
     auto add = [&](const render::TriMesh* mesh, const Matrix4x4& model, const Color& color) {
@@ -141,6 +295,10 @@ void SoftwareRenderer::DrawScene() {
         live.insert(go->transform());
         if (mask & (1 << go->layer()))
             for (const auto& c : go->Components()) {
+                if (auto* text = dynamic_cast<Text*>(c.get())) {
+                    if (text->IsAlive() && text->enabled() && !text->canvas()) worldTexts.push_back(text);
+                    continue;
+                }
                 auto* r = dynamic_cast<Renderer*>(c.get());
                 if (!r || !r->IsAlive() || !r->isVisible()) continue;
                 if (auto* s = dynamic_cast<SkinnedMeshRenderer*>(r)) {
@@ -153,53 +311,66 @@ void SoftwareRenderer::DrawScene() {
     };
     for (GameObject* root : Engine::Roots()) walk(root);
 
-    // A skinned mesh has no vertices here: its bones are drawn as tubes from the first bone to each of the
-    // others (arms end in hands, a spare material is the grip), or as one line through them for strings.
-    for (const SkinnedMeshRenderer* s : skinned) {
-        std::vector<Vector3> bones;
-        for (const Transform* b : s->bones)
-            if (b && live.count(b)) bones.push_back(b->position());
-        if (bones.size() < 2) continue;
-        const std::string& name = s->sharedMesh ? s->sharedMesh->name : s->meshName;
-        bool chain = Contains(name, "string");
-        bool arms = Contains(name, "arm") || Contains(name, "hand");
-        size_t segments = bones.size() - 1;
-        for (size_t i = 1; i < bones.size(); ++i) {
-            Vector3 a = chain ? bones[i - 1] : bones[0], b = bones[i];
-            Vector3 d = b - a;
-            float len = d.magnitude();
-            if (len < 1e-4f) continue;
-            float radius = chain  ? 0.0025f
-                           : arms ? Mathf::Clamp(len * 0.04f, 0.01f, 0.03f)
-                                  : Mathf::Clamp(len * 0.015f, 0.004f, 0.012f);
-            Color color = MaterialColor(s, chain ? 0 : i - 1);
-            add(render::PrimitiveMesh(PrimitiveType::Cylinder),
-                Matrix4x4::TRS((a + b) * 0.5f, Quaternion::FromToRotation(Vector3::up(), d),
-                               Vector3(2 * radius, 0.5f * len, 2 * radius)),
-                color);
-            // A hand at the end of an arm.
-            if (arms)
-                add(render::PrimitiveMesh(PrimitiveType::Sphere),
-                    Matrix4x4::TRS(b, Quaternion::identity(), Vector3::one() * 2.4f * radius), color);
-        }
-        if (!chain && s->sharedMaterials.size() > segments) {
-            const Transform* first = nullptr;
-            for (const Transform* b : s->bones)
-                if (b && live.count(b)) {
-                    first = b;
-                    break;
-                }
-            add(render::PrimitiveMesh(PrimitiveType::Cube),
-                Matrix4x4::TRS(first->position(), first->rotation(), Vector3(0.035f, 0.12f, 0.035f)),
-                MaterialColor(s, s->sharedMaterials.size() - 1));
-        }
-    }
+    for (const SkinnedMeshRenderer* s : skinned) DrawSkinned(*s, live, add);
 
     for (const Drawable& d : opaque) stats_.triangles += raster.DrawMesh(*d.mesh, d.model, d.color);
     std::stable_sort(blended.begin(), blended.end(),
                      [](const Drawable& a, const Drawable& b) { return a.depth > b.depth; });
     for (const Drawable& d : blended) stats_.triangles += raster.DrawMesh(*d.mesh, d.model, d.color);
     stats_.renderers = static_cast<int>(opaque.size() + blended.size());
+    for (Text* text : worldTexts) DrawWorldText(*text, view);
+}
+
+// A text standing in the scene (a sign's label): its glyphs at their projected size, hidden where the
+// scene is nearer.
+void SoftwareRenderer::DrawWorldText(Text& text, const render::View& view) {
+    if (!glyphs_) glyphs_ = std::make_unique<render::GlyphCache>();
+    if (!glyphs_->available()) return;
+    std::vector<char32_t> cps;
+    for (char32_t cp : DecodeUtf8(text.supportRichText() ? Text::StripRichText(text.text()) : text.text()))
+        if (DrawsGlyph(cp)) cps.push_back(cp);
+    const auto& verts = text.mesh().vertices();
+    if (cps.empty() || verts.empty()) return;
+    const float sx = 0.5f * static_cast<float>(view.width) / (view.tanHalfFov * view.aspect);
+    const float sy = 0.5f * static_cast<float>(view.height) / view.tanHalfFov;
+    const Matrix4x4 m = text.transform()->localToWorldMatrix();
+    struct Projected {
+        Vector2 pixel;
+        float invZ;
+    };
+    auto project = [&](float x, float y, Projected& out) {
+        Vector3 d = m.MultiplyPoint3x4(Vector3(x, y, 0)) - view.position;
+        float z = Vector3::Dot(d, view.forward);
+        if (z < view.nearClip || z > view.farClip) return false;
+        out.invZ = 1.0f / z;
+        out.pixel = Vector2(0.5f * view.width + Vector3::Dot(d, view.right) * out.invZ * sx,
+                            0.5f * view.height - Vector3::Dot(d, view.up) * out.invZ * sy);
+        return true;
+    };
+    Painter painter(frame_);
+    const Color tint = text.canvasRenderer().GetColor();
+    for (size_t quad = 0; quad * 6 + 5 < verts.size(); ++quad) {
+        float x0 = verts[quad * 6].position.x, x1 = x0, y0 = verts[quad * 6].position.y, y1 = y0;
+        for (size_t i = quad * 6; i < quad * 6 + 6; ++i) {
+            x0 = std::min(x0, verts[i].position.x), x1 = std::max(x1, verts[i].position.x);
+            y0 = std::min(y0, verts[i].position.y), y1 = std::max(y1, verts[i].position.y);
+        }
+        Projected top, bottom, centre;
+        float cx = 0.5f * (x0 + x1);
+        if (!project(cx, y1, top) || !project(cx, y0, bottom) || !project(cx, 0.5f * (y0 + y1), centre))
+            continue;
+        int cellPx = static_cast<int>(std::lround((top.pixel - bottom.pixel).magnitude()));
+        int px = static_cast<int>(centre.pixel.x), py = static_cast<int>(centre.pixel.y);
+        if (cellPx < 3 || cellPx > 512 || px < 0 || py < 0 || px >= frame_.width() || py >= frame_.height())
+            continue;
+        if (depth_[static_cast<size_t>(py) * frame_.width() + px] > centre.invZ * 1.01f) continue;
+        const render::GlyphImage* glyph = glyphs_->Get(cps[quad % cps.size()], cellPx, false, false);
+        if (!glyph || glyph->alpha.empty()) continue;
+        Color c = static_cast<Color>(verts[quad * 6].color) * tint;
+        painter.BlitMask(px + glyph->left, py + glyph->top, glyph->width, glyph->height, glyph->alpha.data(),
+                         glyph->width, c);
+        ++stats_.glyphs;
+    }
 }
 
 // ---------------------------------------------------------------- UI
@@ -281,6 +452,9 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
             text->fontStyle() == FontStyle::Italic || text->fontStyle() == FontStyle::BoldAndItalic;
         Color rendererColor = g->canvasRenderer().GetColor();
         rendererColor.a *= item.groupAlpha;
+        // A coin or cash amount gets its icon just before its first glyph.
+        NamedIcon money = render::IconForObject(item.gameObject->name());
+        bool withIcon = money.icon == render::Icon::Coin || money.icon == render::Icon::Cash;
         for (size_t quad = 0; quad * 6 + 5 < verts.size(); ++quad) {
             Vector2 uvMin, uvMax;
             Rect cell = meshBounds(quad * 6, quad * 6 + 6, uvMin, uvMax);
@@ -291,6 +465,15 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
                     bottom = localToPixel(cell.center().x, cell.yMin());
             Vector2 centre = (top + bottom) * 0.5f;
             int cellPx = static_cast<int>(std::lround((top - bottom).magnitude()));
+            if (withIcon) {
+                withIcon = false;
+                Vector2 left = localToPixel(cell.xMin(), cell.center().y);
+                int side = std::max(1, static_cast<int>(std::lround(cellPx * 1.1f)));
+                if (side <= 1024)
+                    painter.BlitImage(static_cast<int>(std::lround(left.x - side * 1.15f)),
+                                      static_cast<int>(std::lround(left.y - side * 0.5f)),
+                                      icons_->Get(money.icon, side), Color(1, 1, 1, c.a));
+            }
             char32_t cp = cps[quad % cps.size()];
             if (!glyphs_->available()) {
                 Quad q = quadOf(
@@ -302,9 +485,20 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
             }
             const render::GlyphImage* glyph = glyphs_->Get(cp, cellPx, bold, italic);
             if (!glyph || glyph->alpha.empty()) continue;
-            painter.BlitMask(static_cast<int>(std::lround(centre.x)) + glyph->left,
-                             static_cast<int>(std::lround(centre.y)) + glyph->top, glyph->width,
-                             glyph->height, glyph->alpha.data(), glyph->width, c);
+            int x = static_cast<int>(std::lround(centre.x)) + glyph->left,
+                y = static_cast<int>(std::lround(centre.y)) + glyph->top;
+            // Text that would not stand out from what lies under it is drawn light or dark instead; over a
+            // busy picture (the range) it also gets a thin outline of the other kind.
+            render::LuminanceStats under = painter.Luminance(x, y, x + glyph->width, y + glyph->height, 3);
+            c = render::ReadableOn(c, under.mean);
+            if (under.high - under.low > 0.35f) {
+                float own = render::RelativeLuminance(c);
+                Color edge = own > 0.4f ? Color(0.05f, 0.05f, 0.08f, c.a * 0.7f) : Color(1, 1, 1, c.a * 0.7f);
+                for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
+                    painter.BlitMask(x + dx, y + dy, glyph->width, glyph->height, glyph->alpha.data(),
+                                     glyph->width, edge);
+            }
+            painter.BlitMask(x, y, glyph->width, glyph->height, glyph->alpha.data(), glyph->width, c);
             ++stats_.glyphs;
         }
         return;
@@ -337,11 +531,24 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
             painter.DrawTexture(q, tex, uv, item.color, gray);
             return;
         }
-        render::Icon icon = sprite ? render::IconForName(sprite->name()) : render::Icon::None;
-        if (sprite && icon == render::Icon::None) icon = render::IconForName(sprite->textureName());
-        if (icon != render::Icon::None) {
-            // The icon keeps its shape: a square in the middle of the rect.
-            float side = std::min(r.width, r.height);
+        const std::string& objectName = item.gameObject->name();
+        NamedIcon named{sprite ? render::IconForName(sprite->name()) : render::Icon::None,
+                        render::IconStyle::Picture};
+        if (sprite && named.icon == render::Icon::None)
+            named.icon = render::IconForName(sprite->textureName());
+        if (named.icon == render::Icon::None) {
+            std::string code = render::FlagCode(objectName);
+            if (!code.empty()) {
+                painter.DrawShape(q, render::FlagShape(code, q.size.x, q.size.y, tint));
+                return;
+            }
+            named = render::IconForObject(objectName);
+            // A button that says what it does in words needs no symbol.
+            if (named.style != render::IconStyle::Picture && HasLabel(item.gameObject)) named = {};
+        }
+        // An icon keeps its shape: a square in the middle of the rect.
+        auto drawIcon = [&](render::Icon icon, float scale, const Color& color) {
+            float side = std::min(r.width, r.height) * scale;
             Rect square(r.center().x - side * 0.5f, r.center().y - side * 0.5f, side, side);
             Quad sq = quadOf(square);
             bool axisAligned = std::fabs(sq.br.y - sq.bl.y) < 0.01f && std::fabs(sq.tl.x - sq.bl.x) < 0.01f;
@@ -349,18 +556,50 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
             if (axisAligned && sidePx > 0 && sidePx <= 1024) {
                 painter.BlitImage(static_cast<int>(std::lround(std::min(sq.bl.x, sq.br.x))),
                                   static_cast<int>(std::lround(std::min(sq.tl.y, sq.bl.y))),
-                                  icons_->Get(icon, sidePx), tint);
+                                  icons_->Get(icon, sidePx), color);
             } else {
-                painter.DrawShape(sq, render::IconShape(icon, sq.size.x, tint));
+                painter.DrawShape(sq, render::IconShape(icon, sq.size.x, color));
             }
+        };
+        if (named.icon != render::Icon::None && named.style == render::IconStyle::Picture) {
+            drawIcon(named.icon, 1.0f, tint);
             return;
         }
-        // A panel: rounded unless it is tiny or covers the screen.
+        if (IsWord(objectName, "frame")) {
+            // A selection frame: its outline only.
+            float width = std::max(2.0f, std::min(q.size.x, q.size.y) * 0.05f);
+            float radius = std::min(std::min(q.size.x, q.size.y) * 0.16f, 18.0f * sx);
+            painter.DrawShape(q, [q, width, radius, tint](float x, float y, float pixel) {
+                float hx = q.size.x * 0.5f, hy = q.size.y * 0.5f;
+                float dx = std::fabs(x - hx) - (hx - radius), dy = std::fabs(y - hy) - (hy - radius);
+                float d = std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) +
+                          std::min(std::max(dx, dy), 0.0f) - radius;
+                float cover = Mathf::Clamp01(0.5f - (std::fabs(d + width * 0.5f) - width * 0.5f) / pixel);
+                return Color(tint.r, tint.g, tint.b, tint.a * cover);
+            });
+            return;
+        }
+        // A panel: rounded unless it is tiny or spans the screen.
         float radius = std::min({q.size.x, q.size.y}) * 0.16f;
         radius = std::min(radius, 18.0f * sx);
         bool covers = q.size.x >= 0.95f * frame_.width() && q.size.y >= 0.9f * frame_.height();
-        if (covers || std::min(q.size.x, q.size.y) < 6.0f) radius = 0;
+        bool spans = q.size.x >= 0.95f * frame_.width();
+        if (spans || std::min(q.size.x, q.size.y) < 6.0f) radius = 0;
         painter.FillRoundedQuad(q, radius, tint, covers ? 0.0f : 0.08f);
+        if (named.icon == render::Icon::None || tint.a <= 0.0f) return;
+        if (named.style == render::IconStyle::Badge) {
+            drawIcon(named.icon, 0.62f, Color(1, 1, 1, std::min(1.0f, tint.a + 0.15f)));
+            return;
+        }
+        // A symbol in a colour that stands out from the panel.
+        float side = std::min(q.size.x, q.size.y) * 0.6f;
+        Vector2 mid = (q.bl + q.tr) * 0.5f;
+        float lum = painter.MeanLuminance(
+            static_cast<int>(mid.x - side * 0.5f), static_cast<int>(mid.y - side * 0.5f),
+            static_cast<int>(mid.x + side * 0.5f), static_cast<int>(mid.y + side * 0.5f), 3);
+        Color ink = lum > 0.35f ? Color(0.13f, 0.18f, 0.28f, tint.a) : Color(1.0f, 1.0f, 1.0f, tint.a);
+        if (gray) ink = Painter::Gray(ink);
+        drawIcon(named.icon, 0.6f, ink);
         return;
     }
 
