@@ -1,5 +1,7 @@
 // Campaign level 1 played headless from Play to its win window at a fixed 60 Hz step (three straight
-// arrows through the real HUD and windows): simulated seconds per wall second and the worst frame.
+// arrows through the real HUD and windows): simulated seconds per wall second, the worst and second worst
+// frame and their frame numbers within the level. Every pass starts from a fresh data folder, so each one
+// saves the stars and unlocks level 2 as a new player does.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -26,13 +28,36 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-void UseScratchFolder() {
-    static const std::string dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "campaign_bench_XXXXXX").string();
-        return std::string(mkdtemp(tmpl.data()) ? tmpl : std::filesystem::temp_directory_path().string());
-    }();
-    engine::Application::SetPersistentDataPath(dir);
+std::string g_scratch;
+
+void RemoveScratchFolder() {
+    std::error_code ec;
+    if (!g_scratch.empty()) std::filesystem::remove_all(g_scratch, ec);
+    g_scratch.clear();
 }
+
+// A new empty data folder in place of the previous one.
+void UseFreshScratchFolder() {
+    RemoveScratchFolder();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "campaign_bench_XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) return;
+    g_scratch = tmpl;
+    engine::Application::SetPersistentDataPath(g_scratch);
+}
+
+// The two slowest frames seen, with their frame numbers.
+struct SlowFrames {
+    double us[2] = {0, 0};
+    int frame[2] = {-1, -1};
+    void Add(double t, int f) {
+        if (t > us[0]) {
+            us[1] = us[0], frame[1] = frame[0];
+            us[0] = t, frame[0] = f;
+        } else if (t > us[1]) {
+            us[1] = t, frame[1] = f;
+        }
+    }
+};
 
 bool WinShowing() {
     UIManager* ui = UIManager::Instance();
@@ -47,13 +72,14 @@ SingleHeroContrl* Shooter() {
 
 void BM_CampaignLevelOne(benchmark::State& state) {
     engine::Debug::SetEcho(false);
-    UseScratchFolder();
     using Clock = std::chrono::steady_clock;
-    double worstUs = 0, wallUs = 0, simSeconds = 0;
+    SlowFrames slow;
+    double wallUs = 0, simSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         engine::Engine::Reset();
         engine::PlayerPrefs::ResetForTests();
+        UseFreshScratchFolder();
         GameData::ResetForTests();
         GameData::GetInstance()->GetData();
         SoundManager::GetInstance();
@@ -80,17 +106,22 @@ void BM_CampaignLevelOne(benchmark::State& state) {
             auto t0 = Clock::now();
             engine::Engine::Step(kStep);
             const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-            worstUs = std::max(worstUs, us);
+            slow.Add(us, frame);
             wallUs += us;
             simSeconds += kStep;
         }
         if (!WinShowing()) state.SkipWithError("level 1 did not reach its win window");
     }
     state.counters["sim_per_wall"] = wallUs > 0 ? simSeconds / (wallUs / 1e6) : 0;
-    state.counters["worst_frame_us"] = worstUs;
+    state.counters["worst_frame_us"] = slow.us[0];
+    state.counters["worst_frame_no"] = slow.frame[0];
+    state.counters["second_worst_frame_us"] = slow.us[1];
+    state.counters["second_worst_frame_no"] = slow.frame[1];
     state.counters["sim_s_per_level"] =
         simSeconds / std::max<double>(1, static_cast<double>(state.iterations()));
     engine::Engine::Reset();
+    engine::PlayerPrefs::ResetForTests();
+    RemoveScratchFolder();
 }
 BENCHMARK(BM_CampaignLevelOne)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -158,6 +158,8 @@ GameData* GameData::GetInstance() {
 
 void GameData::ResetForTests() {
     g_instance.reset();
+    // A test may remove the folder next: queued progress writes land first.
+    engine::File::FlushBackgroundWrites();
 }
 
 void GameData::SetServices(GameDataServices services) {

@@ -184,7 +184,9 @@ public:
     // and changes nothing; answers false then. Sets GetServerNormalLevel in every case.
     bool ConvertStringToLevels(const std::string& text);
     std::string ConvertLevelsToString();
-    // Saves the progress scrambled; false (logged) when the file could not be written.
+    // Saves the progress scrambled through the background writer (crash-safe, in order, never waited for
+    // by the frame); false (logged) when the folder cannot be made. A write that fails later logs
+    // "Write to <path> Error!..." when it happens.
     bool WriteLevel2Local();
     void UnlockLevel(int level);
     bool IsLevelUnlock(int level);
@@ -199,6 +201,7 @@ public:
 
 private:
     GameData() = default;
+    bool SaveProgress(bool wait);
     bool OpenDatabase();
     void CloseDatabase();
     void CheckDatabaseDigest(const std::string& path);

@@ -290,7 +290,7 @@ void GameData::ReadUnlockLevelData() {
     if (!IsLevelUnlock(1)) UnlockLevel(1);
     if (fromLegacy) {
         // The plain file goes only once its content is safely in the scrambled one.
-        if (WriteLevel2Local()) File::Delete(legacy);
+        if (SaveProgress(true)) File::Delete(legacy);
     }
 }
 
@@ -321,12 +321,28 @@ std::string GameData::ConvertLevelsToString() {
 }
 
 bool GameData::WriteLevel2Local() {
+    return SaveProgress(false);
+}
+
+// With `wait` the write is done (and checked) before answering; else it is queued.
+bool GameData::SaveProgress(bool wait) {
     localLevelStr = ConvertLevelsToString();
     std::string path = ProgressFilePath();
     std::string folder = engine::Application::persistentDataPath();
-    if (!File::CreateDirectory(folder) ||
-        !File::WriteAllText(path, StringEncrypt::GetEncryptString(localLevelStr, ""))) {
-        Debug::LogError("Write to " + path + " Error! ErrorLog: the file could not be written");
+    std::string failure = "Write to " + path + " Error! ErrorLog: the file could not be written";
+    if (!File::CreateDirectory(folder)) {
+        Debug::LogError(failure);
+        return false;
+    }
+    if (!wait) {
+        // Scrambling (gzip) costs more than the rest of a frame: the writer does it.
+        File::WriteAllTextInBackground(
+            path, [plain = localLevelStr] { return StringEncrypt::GetEncryptString(plain, ""); },
+            std::move(failure));
+        return true;
+    }
+    if (!File::WriteAllText(path, StringEncrypt::GetEncryptString(localLevelStr, ""))) {
+        Debug::LogError(failure);
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/File.h"
 #include "engine/Log.h"
 #include "engine/SceneVersion.h"
 #include "engine/Time.h"
@@ -668,9 +669,12 @@ void Engine::SendApplicationFocus(bool hasFocus) {
 }
 void Engine::SendApplicationPause(bool paused) {
     ForEachLive([&](MonoBehaviour* b) { Guard("OnApplicationPause", [&] { b->OnApplicationPause(paused); }); });
+    // A paused app may be killed without notice: queued saves land now.
+    if (paused) File::FlushBackgroundWrites();
 }
 void Engine::SendApplicationQuit() {
     ForEachLive([&](MonoBehaviour* b) { Guard("OnApplicationQuit", [&] { b->OnApplicationQuit(); }); });
+    File::FlushBackgroundWrites();
 }
 
 void Engine::Step(float unscaledDelta) {

@@ -1,14 +1,23 @@
 #include "engine/File.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -117,14 +126,183 @@ bool WriteAtomically(const std::string& what, const std::string& path, const cha
     return true;
 }
 
+std::string KeyOf(const std::string& path) {
+    return fs::path(path).lexically_normal().string();
+}
+
+// One worker thread, started on the first queued write. A write runs under `write_mutex_` whoever carries
+// it out (the worker, or a thread that flushes), which keeps the queue's order on disk.
+class BackgroundWriter {
+public:
+    static BackgroundWriter& Get() {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            g_writer = new BackgroundWriter();  // never freed: the detached worker may outlive main
+            // The log's own statics are made before the exit flush is registered, so they outlive it.
+            Debug::RemoveSink(0);
+            ::pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild);
+            std::atexit([] { Get().Drain(); });
+        });
+        return *g_writer;
+    }
+
+    void Enqueue(const std::string& path, std::function<std::string()> makeText, std::string failureLog) {
+        std::string key = KeyOf(path);
+        bool runHere = false;
+        {
+            std::lock_guard lock(mutex_);
+            // The write behind it has not started: only the newest content of the path needs to land.
+            if (!queue_.empty() && queue_.back().key == key) {
+                queue_.back().makeText = std::move(makeText);
+                queue_.back().failureLog = std::move(failureLog);
+                return;
+            }
+            queue_.push_back(Job{path, key, std::move(makeText), std::move(failureLog)});
+            ++pending_[key];
+            if (!worker_started_) {
+                try {
+                    std::thread([this] { WorkerLoop(); }).detach();
+                    worker_started_ = true;
+                } catch (const std::system_error&) {
+                    runHere = true;
+                }
+            }
+        }
+        if (runHere)
+            Drain();
+        else
+            work_.notify_one();
+    }
+
+    void Drain() {
+        while (RunOne()) {
+        }
+        // A write the worker took before the queue ran dry ends before this lock is free.
+        std::lock_guard wait(write_mutex_);
+    }
+
+    bool Flush() {
+        Drain();
+        std::lock_guard lock(mutex_);
+        bool ok = !failed_;
+        failed_ = false;
+        return ok;
+    }
+
+    void WaitFor(const std::string& path) {
+        {
+            std::lock_guard lock(mutex_);
+            if (pending_.empty() || !pending_.count(KeyOf(path))) return;
+        }
+        Drain();
+    }
+
+    void SetHold(bool hold) {
+        {
+            std::lock_guard lock(mutex_);
+            hold_ = hold;
+        }
+        work_.notify_one();
+    }
+
+private:
+    struct Job {
+        std::string path, key;
+        std::function<std::string()> makeText;
+        std::string failureLog;
+    };
+
+    void WorkerLoop() {
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                work_.wait(lock, [this] { return !queue_.empty() && !hold_; });
+            }
+            RunOne();
+        }
+    }
+
+    bool RunOne() {
+        std::lock_guard writing(write_mutex_);
+        Job job;
+        {
+            std::lock_guard lock(mutex_);
+            if (queue_.empty()) return false;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        bool ok = false;
+        try {
+            std::string text = job.makeText();
+            ok = WriteAtomically("WriteAllText", job.path, text.data(), text.size());
+        } catch (const std::exception& e) {
+            Fail("WriteAllText", job.path, e.what());
+        }
+        if (!ok && !job.failureLog.empty()) Debug::LogError(job.failureLog);
+        std::lock_guard lock(mutex_);
+        if (!ok) failed_ = true;
+        auto it = pending_.find(job.key);
+        if (it != pending_.end() && --it->second <= 0) pending_.erase(it);
+        return true;
+    }
+
+    // A forked child has no worker and must not write its parent's queue (the parent does): it starts
+    // over with a fresh writer, its own locks free.
+    static void BeforeFork() {
+        g_writer->write_mutex_.lock();
+        g_writer->mutex_.lock();
+    }
+    static void AfterForkInParent() {
+        g_writer->mutex_.unlock();
+        g_writer->write_mutex_.unlock();
+    }
+    static void AfterForkInChild() { g_writer = new BackgroundWriter(); }
+
+    static inline BackgroundWriter* g_writer = nullptr;
+
+    std::mutex write_mutex_;
+    std::mutex mutex_;  // guards everything below
+    std::condition_variable work_;
+    std::deque<Job> queue_;
+    std::map<std::string, int> pending_;  // queued or running writes by path
+    bool failed_ = false;
+    bool hold_ = false;
+    bool worker_started_ = false;
+};
+
+void WaitForQueuedWrites(const std::string& path) {
+    BackgroundWriter::Get().WaitFor(path);
+}
+
 }  // namespace
 
 bool File::Exists(const std::string& path) {
+    WaitForQueuedWrites(path);
     std::error_code ec;
     return !path.empty() && fs::is_regular_file(path, ec);
 }
 
+void File::WriteAllTextInBackground(const std::string& path, std::string text, std::string failureLog) {
+    auto shared = std::make_shared<const std::string>(std::move(text));
+    BackgroundWriter::Get().Enqueue(
+        path, [shared] { return *shared; }, std::move(failureLog));
+}
+
+void File::WriteAllTextInBackground(const std::string& path, std::function<std::string()> makeText,
+                                    std::string failureLog) {
+    BackgroundWriter::Get().Enqueue(path, std::move(makeText), std::move(failureLog));
+}
+
+bool File::FlushBackgroundWrites() {
+    return BackgroundWriter::Get().Flush();
+}
+
+void File::HoldBackgroundWritesForTests(bool hold) {
+    BackgroundWriter::Get().SetHold(hold);
+}
+
 bool File::ReadAllText(const std::string& path, std::string& out) {
+    WaitForQueuedWrites(path);
     std::string reason;
     if (!ReadFile(path, out, reason)) {
         Fail("ReadAllText", path, reason);
@@ -134,6 +312,7 @@ bool File::ReadAllText(const std::string& path, std::string& out) {
 }
 
 bool File::ReadAllBytes(const std::string& path, std::vector<uint8_t>& out) {
+    WaitForQueuedWrites(path);
     std::string data, reason;
     if (!ReadFile(path, data, reason)) {
         Fail("ReadAllBytes", path, reason);
@@ -144,14 +323,18 @@ bool File::ReadAllBytes(const std::string& path, std::vector<uint8_t>& out) {
 }
 
 bool File::WriteAllText(const std::string& path, const std::string& text) {
+    WaitForQueuedWrites(path);
     return WriteAtomically("WriteAllText", path, text.data(), text.size());
 }
 
 bool File::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    WaitForQueuedWrites(path);
     return WriteAtomically("WriteAllBytes", path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 bool File::Copy(const std::string& src, const std::string& dst, bool overwrite) {
+    WaitForQueuedWrites(src);
+    WaitForQueuedWrites(dst);
     std::string data, reason;
     if (!ReadFile(src, data, reason)) {
         Fail("Copy", src, reason);
@@ -166,6 +349,7 @@ bool File::Copy(const std::string& src, const std::string& dst, bool overwrite) 
 }
 
 bool File::Delete(const std::string& path) {
+    WaitForQueuedWrites(path);
     std::error_code ec;
     auto st = fs::symlink_status(path, ec);
     if (!fs::exists(st)) return true;

@@ -2,7 +2,12 @@
 // Whole-file reads and crash-safe whole-file writes. A write goes to a temporary file next to the target,
 // is flushed to disk and then renamed over the target, so a reader sees either the old or the new content.
 // Failures return false and log one error line; nothing throws.
+//
+// A write can also be handed to the background writer, which carries the writes out one at a time in the
+// order they were queued, so a frame never waits for the disk. Every other call here on a path with queued
+// writes waits for them first, so this process always sees its newest content.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +22,19 @@ public:
     // The parent folder must exist.
     static bool WriteAllText(const std::string& path, const std::string& text);
     static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+    // Queues a crash-safe write and returns at once. A newer write of the same path queued right behind
+    // replaces it. A failed write logs its error line, then `failureLog` when not empty, as it happens.
+    static void WriteAllTextInBackground(const std::string& path, std::string text,
+                                         std::string failureLog = "");
+    // The same with the content made by the writer just before the write (costly encodings stay off the
+    // frame); `makeText` runs on another thread, so it must own what it uses.
+    static void WriteAllTextInBackground(const std::string& path, std::function<std::string()> makeText,
+                                         std::string failureLog = "");
+    // Waits until every queued write is done; false when one failed since the previous flush. Also run
+    // at exit and by Engine::SendApplicationPause(true) and SendApplicationQuit.
+    static bool FlushBackgroundWrites();
+    // While held, queued writes wait for a flush or a call on their path (tests see when data lands).
+    static void HoldBackgroundWritesForTests(bool hold);
     // Fails when dst exists and overwrite is false.
     static bool Copy(const std::string& src, const std::string& dst, bool overwrite);
     // True when no file is left at path (also when there was none).

@@ -116,7 +116,9 @@ void EnsureLoadedLocked() {
     if (!g_prefs.loaded || g_prefs.folder != folder) LoadLocked(folder);
 }
 
-void SaveLocked() {
+// Queues the write unless `wait`, which writes at once (after any queued write) and keeps the change
+// unsaved when that fails.
+void SaveLocked(bool wait) {
     if (!g_prefs.dirty) return;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : g_prefs.values) {
@@ -130,17 +132,22 @@ void SaveLocked() {
     // Invalid UTF-8 in a key or text is stored with replacement characters rather than failing the save.
     std::string text = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
     if (!File::CreateDirectory(g_prefs.folder)) return;
-    if (File::WriteAllText(PrefsPath(g_prefs.folder), text)) g_prefs.dirty = false;
+    if (!wait) {
+        File::WriteAllTextInBackground(PrefsPath(g_prefs.folder), std::move(text));
+        g_prefs.dirty = false;
+    } else if (File::WriteAllText(PrefsPath(g_prefs.folder), text)) {
+        g_prefs.dirty = false;
+    }
 }
 
 void SetLocked(const std::string& key, Value value) {
     EnsureLoadedLocked();
-    // Writing a value the store already holds costs a synced file write and changes nothing.
+    // Writing a value the store already holds would cost a synced file write and change nothing.
     auto it = g_prefs.values.find(key);
     if (it != g_prefs.values.end() && it->second == value && !g_prefs.dirty) return;
     g_prefs.values[key] = std::move(value);
     g_prefs.dirty = true;
-    SaveLocked();
+    SaveLocked(false);
 }
 
 template <typename T>
@@ -195,7 +202,7 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
     EnsureLoadedLocked();
     if (g_prefs.values.erase(key) == 0) return;
     g_prefs.dirty = true;
-    SaveLocked();
+    SaveLocked(false);
 }
 
 void PlayerPrefs::DeleteAll() {
@@ -203,22 +210,26 @@ void PlayerPrefs::DeleteAll() {
     EnsureLoadedLocked();
     g_prefs.values.clear();
     g_prefs.dirty = true;
-    SaveLocked();
+    SaveLocked(false);
 }
 
 void PlayerPrefs::Save() {
     std::lock_guard lock(g_mutex);
     EnsureLoadedLocked();
-    SaveLocked();
+    // A queued write that failed left the file behind the values: write them again.
+    if (!File::FlushBackgroundWrites()) g_prefs.dirty = true;
+    SaveLocked(true);
 }
 
 void PlayerPrefs::ReloadForTests() {
     std::lock_guard lock(g_mutex);
+    File::FlushBackgroundWrites();
     g_prefs = PrefsState{};
 }
 
 void PlayerPrefs::ResetForTests() {
     std::lock_guard lock(g_mutex);
+    File::FlushBackgroundWrites();
     g_prefs = PrefsState{};
 }
 

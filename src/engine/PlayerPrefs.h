@@ -1,7 +1,8 @@
 #pragma once
 // Typed key-value preferences kept in persistentDataPath()/"prefs.json". Loaded on first use (and again after
-// the persistent folder changes); every Set/Delete writes the whole file at once. A key has one type: reading
-// it as another type gives the default.
+// the persistent folder changes); every Set/Delete queues a crash-safe write of the whole file for the
+// background writer (File::WriteAllTextInBackground), so a frame never waits for the disk. A key has one
+// type: reading it as another type gives the default.
 #include <string>
 
 namespace engine {
@@ -17,10 +18,11 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // Writes unsaved changes (normally none: every change is saved at once; a failed save is retried here).
+    // Writes unsaved changes and waits until the file is on disk (a failed save is retried here).
     static void Save();
 
-    // Both forget the in-memory state (unsaved changes too); the next call loads the file again.
+    // Both let queued writes land, then forget the in-memory state (unsaved changes too); the next call
+    // loads the file again.
     static void ReloadForTests();
     static void ResetForTests();
 };

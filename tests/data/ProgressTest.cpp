@@ -3,6 +3,8 @@
 #include "DataTestSupport.h"
 #include "data/StringEncrypt.h"
 #include "engine/Codec.h"
+#include "engine/Engine.h"
+#include "engine/File.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -21,7 +23,24 @@ protected:
         s.WriteDotRecord = [this] { ++dotWrites; };
         GameData::SetServices(s);
     }
+    void TearDown() override {
+        engine::File::HoldBackgroundWritesForTests(false);
+        DataTest::TearDown();
+    }
     std::string Scramble(const std::string& text) { return StringEncrypt::GetEncryptString(text, ""); }
+    // Progress is saved by the background writer: looking at the disk directly lets it land first.
+    std::string Read(const std::string& name) const {
+        engine::File::FlushBackgroundWrites();
+        return DataTest::Read(name);
+    }
+    bool Exists(const std::string& name) const {
+        engine::File::FlushBackgroundWrites();
+        return DataTest::Exists(name);
+    }
+    void Write(const std::string& name, const std::string& text) const {
+        engine::File::FlushBackgroundWrites();
+        DataTest::Write(name, text);
+    }
 
     int equipped[3] = {101, 201, 301};
     std::vector<int> dots[3];
@@ -67,6 +86,36 @@ TEST_F(ProgressTest, ProgressSurvivesARestartWithStarsButNotScores) {
     EXPECT_EQ(back.Star, 3);
     EXPECT_EQ(back.Score, 0);
     EXPECT_FALSE(back.OneComplete || back.TwoComplete || back.ThreeComplete);
+}
+
+TEST_F(ProgressTest, ProgressSavesDoNotWaitForTheDiskAndLandBeforeAnyReadAndOnPause) {
+    GameData& d = Load();
+    engine::File::HoldBackgroundWritesForTests(true);
+    d.ChangeLevelInfo(LevelData(1, 3, 40));
+    d.UnlockLevel(2);
+    EXPECT_FALSE(DataTest::Exists("UnlockLevelEncrypt.txt"));
+    EXPECT_EQ(d.localLevelStr, "2!1,3;2,0");
+
+    // A read through the engine waits for the queued saves.
+    std::string scrambled;
+    ASSERT_TRUE(engine::File::ReadAllText(Path("UnlockLevelEncrypt.txt"), scrambled));
+    EXPECT_EQ(StringEncrypt::GetDecryptString(scrambled, ""), "2!1,3;2,0");
+
+    d.UnlockLevel(3);
+    engine::Engine::SendApplicationPause(true);
+    engine::File::HoldBackgroundWritesForTests(false);
+    EXPECT_EQ(StringEncrypt::GetDecryptString(DataTest::Read("UnlockLevelEncrypt.txt"), ""), "3!1,3;2,0;3,0");
+    Restart();
+    EXPECT_EQ(Load().localLevelStr, "3!1,3;2,0;3,0");
+}
+
+TEST_F(ProgressTest, QueuedProgressSaveThatFailsLogsWhenItFails) {
+    GameData& d = Load();
+    std::filesystem::create_directories(Path("UnlockLevelEncrypt.txt"));  // nothing can be written there
+    LogCapture cap;
+    EXPECT_TRUE(d.WriteLevel2Local());
+    EXPECT_FALSE(engine::File::FlushBackgroundWrites());
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Write to " + Path("UnlockLevelEncrypt.txt") + " Error!"));
 }
 
 TEST_F(ProgressTest, ScramblerRoundTripsAndProducesTheGzipXorBase64Form) {

@@ -2,12 +2,16 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/Application.h"
+#include "engine/Engine.h"
 #include "engine/File.h"
 #include "engine/Log.h"
 
@@ -180,6 +184,155 @@ TEST_F(FileTest, StreamingAssetsReadAcceptsRelativeAbsoluteAndFileUrl) {
         EXPECT_FALSE(error.empty()) << name;
         EXPECT_TRUE(out.empty()) << name;
     }
+}
+
+// The writer is held: queued writes land only when something waits for them.
+class BackgroundWriteTest : public FileTest {
+protected:
+    void SetUp() override {
+        FileTest::SetUp();
+        File::HoldBackgroundWritesForTests(true);
+    }
+    void TearDown() override {
+        File::HoldBackgroundWritesForTests(false);
+        File::FlushBackgroundWrites();
+        FileTest::TearDown();
+    }
+    bool OnDisk(const std::string& name) const { return fs::exists(dir_ / name); }
+};
+
+TEST_F(BackgroundWriteTest, QueuedWritesLandInOrderAndEveryCallOnThePathWaitsForThem) {
+    File::WriteAllTextInBackground(Path("a.txt"), "a1");
+    File::WriteAllTextInBackground(Path("b.txt"), "b1");
+    File::WriteAllTextInBackground(Path("a.txt"), "a2");
+    EXPECT_FALSE(OnDisk("a.txt"));
+    EXPECT_FALSE(OnDisk("b.txt"));
+
+    // Each call on a path with queued writes sees the newest queued content.
+    using Probe = std::function<void()>;
+    const std::pair<const char*, Probe> probes[] = {
+        {"ReadAllText",
+         [&] {
+             std::string text;
+             ASSERT_TRUE(File::ReadAllText(Path("a.txt"), text));
+             EXPECT_EQ(text, "a2");
+         }},
+        {"ReadAllBytes",
+         [&] {
+             std::vector<uint8_t> bytes;
+             ASSERT_TRUE(File::ReadAllBytes(Path("a.txt"), bytes));
+             EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "a2");
+         }},
+        {"Exists", [&] { EXPECT_TRUE(File::Exists(Path("a.txt"))); }},
+        {"Copy",
+         [&] {
+             ASSERT_TRUE(File::Copy(Path("a.txt"), Path("c.txt"), true));
+             EXPECT_EQ(Slurp("c.txt"), "a2");
+         }},
+        {"WriteAllText",
+         [&] {
+             ASSERT_TRUE(File::WriteAllText(Path("a.txt"), "direct"));
+             EXPECT_EQ(Slurp("a.txt"), "direct");
+         }},
+        {"Delete",
+         [&] {
+             ASSERT_TRUE(File::Delete(Path("a.txt")));
+             EXPECT_FALSE(OnDisk("a.txt"));
+         }},
+    };
+    for (const auto& [name, probe] : probes) {
+        SCOPED_TRACE(name);
+        File::WriteAllTextInBackground(Path("a.txt"), "a1");
+        File::WriteAllTextInBackground(Path("b.txt"), "b2");
+        File::WriteAllTextInBackground(Path("a.txt"), "a2");
+        probe();
+        EXPECT_EQ(Slurp("b.txt"), "b2");
+        EXPECT_TRUE(File::FlushBackgroundWrites());
+    }
+    EXPECT_FALSE(OnDisk("a.txt"));  // nothing queued was left to land after the delete
+    for (const auto& name : Entries()) EXPECT_EQ(name.find(".tmp."), std::string::npos) << name;
+}
+
+TEST_F(BackgroundWriteTest, ContentIsMadeByTheWriterAndOnlyTheNewestOfBackToBackWritesIsMade) {
+    int made = 0;
+    auto maker = [&made](std::string text) {
+        return [&made, text] {
+            ++made;
+            return text;
+        };
+    };
+    File::WriteAllTextInBackground(Path("p.txt"), maker("one"));
+    File::WriteAllTextInBackground(Path("p.txt"), maker("two"));
+    EXPECT_EQ(made, 0);
+    EXPECT_TRUE(File::FlushBackgroundWrites());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(Slurp("p.txt"), "two");
+
+    // A maker that throws fails its write only.
+    LogCapture cap;
+    File::WriteAllTextInBackground(Path("p.txt"),
+                                   []() -> std::string { throw std::runtime_error("no text"); });
+    File::WriteAllTextInBackground(Path("q.txt"), "q");
+    EXPECT_FALSE(File::FlushBackgroundWrites());
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "File.WriteAllText: " + Path("p.txt") + ": no text"));
+    EXPECT_EQ(Slurp("p.txt"), "two");
+    EXPECT_EQ(Slurp("q.txt"), "q");
+}
+
+TEST_F(BackgroundWriteTest, FailedWriteLogsItsLinesAndTheNextFlushReportsIt) {
+    ASSERT_TRUE(File::WriteAllText(Path("blocker"), "keep me"));
+    LogCapture cap;
+    File::WriteAllTextInBackground(Path("blocker/inner.txt"), "x", "Saving inner failed");
+    File::WriteAllTextInBackground(Path("fine.txt"), "ok");
+    EXPECT_EQ(cap.Count(LogLevel::Error), 0u);
+    EXPECT_FALSE(File::FlushBackgroundWrites());
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "File.WriteAllText: " + Path("blocker/inner.txt")));
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Saving inner failed"));
+    EXPECT_EQ(Slurp("fine.txt"), "ok");
+    EXPECT_EQ(Slurp("blocker"), "keep me");
+    EXPECT_TRUE(File::FlushBackgroundWrites());  // reported once
+}
+
+TEST_F(BackgroundWriteTest, PauseAndQuitLandQueuedWritesAndResumeDoesNot) {
+    Engine::Reset();
+    File::WriteAllTextInBackground(Path("save.txt"), "1");
+    Engine::SendApplicationPause(false);
+    Engine::SendApplicationFocus(false);
+    EXPECT_FALSE(OnDisk("save.txt"));
+    Engine::SendApplicationPause(true);
+    EXPECT_EQ(Slurp("save.txt"), "1");
+
+    File::WriteAllTextInBackground(Path("save.txt"), "2");
+    Engine::SendApplicationQuit();
+    EXPECT_EQ(Slurp("save.txt"), "2");
+    Engine::Reset();
+}
+
+TEST_F(BackgroundWriteTest, ForkedChildUsesItsOwnWriterAndLeavesTheParentsQueueToTheParent) {
+    File::WriteAllTextInBackground(Path("parent.txt"), "from parent");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        File::WriteAllTextInBackground(Path("child.txt"), "from child");
+        bool ok = File::FlushBackgroundWrites() && fs::exists(dir_ / "child.txt") &&
+                  !fs::exists(dir_ / "parent.txt");
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(OnDisk("parent.txt"));
+    EXPECT_TRUE(File::FlushBackgroundWrites());
+    EXPECT_EQ(Slurp("parent.txt"), "from parent");
+    EXPECT_EQ(Slurp("child.txt"), "from child");
+}
+
+TEST_F(FileTest, UnheldWriterLandsWritesWithoutBeingAsked) {
+    File::WriteAllTextInBackground(Path("later.txt"), "landed");
+    // Waiting on the writer without reading the path: the worker carried it out meanwhile or now.
+    EXPECT_TRUE(File::FlushBackgroundWrites());
+    EXPECT_EQ(Slurp("later.txt"), "landed");
 }
 
 }  // namespace

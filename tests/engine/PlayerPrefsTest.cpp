@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Application.h"
+#include "engine/File.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 
@@ -26,6 +27,7 @@ protected:
         PlayerPrefs::ResetForTests();
     }
     void TearDown() override {
+        File::HoldBackgroundWritesForTests(false);
         PlayerPrefs::ResetForTests();
         Application::ResetForTests();
         std::error_code ec;
@@ -46,6 +48,7 @@ protected:
 
 TEST_F(PlayerPrefsTest, ValuesAreSavedAtOnceAndSurviveAReload) {
     PlayerPrefs::SetInt("CURRENTBOW", 101);
+    ASSERT_TRUE(File::FlushBackgroundWrites());
     ASSERT_TRUE(fs::exists(PrefsFile()));
     PlayerPrefs::SetFloat("volume", 0.25f);
     PlayerPrefs::SetString("language", "english");
@@ -175,11 +178,42 @@ TEST_F(PlayerPrefsTest, FailedSaveIsRetriedBySave) {
 
 TEST_F(PlayerPrefsTest, SettingTheValueAlreadyStoredDoesNotRewriteTheFile) {
     PlayerPrefs::SetString("language", "english");
+    ASSERT_TRUE(File::FlushBackgroundWrites());
     auto written = fs::last_write_time(PrefsFile());
     fs::last_write_time(PrefsFile(), written - std::chrono::hours(1));
     auto aged = fs::last_write_time(PrefsFile());
     PlayerPrefs::SetString("language", "english");
+    ASSERT_TRUE(File::FlushBackgroundWrites());
     EXPECT_EQ(fs::last_write_time(PrefsFile()), aged);
     PlayerPrefs::SetInt("language", 1);  // same key, another type: a change
+    ASSERT_TRUE(File::FlushBackgroundWrites());
     EXPECT_NE(fs::last_write_time(PrefsFile()), aged);
+}
+
+TEST_F(PlayerPrefsTest, ChangesAreQueuedForTheDiskAndSaveWaitsForThem) {
+    File::HoldBackgroundWritesForTests(true);
+    PlayerPrefs::SetInt("newlevel", 2);
+    PlayerPrefs::SetString("CURRENT_LEVEL_", "2!1,3;2,0");
+    EXPECT_FALSE(fs::exists(PrefsFile()));
+    EXPECT_EQ(PlayerPrefs::GetInt("newlevel"), 2);
+    PlayerPrefs::Save();
+    File::HoldBackgroundWritesForTests(false);
+    auto doc = nlohmann::json::parse(Slurp());
+    EXPECT_EQ(doc["newlevel"]["int"], 2);
+    EXPECT_EQ(doc["CURRENT_LEVEL_"]["string"], "2!1,3;2,0");
+}
+
+TEST_F(PlayerPrefsTest, QueuedSaveThatFailsIsRetriedBySave) {
+    // A folder in place of the file makes the queued write fail at its rename.
+    fs::create_directories(PrefsFile());
+    LogCapture cap;
+    PlayerPrefs::SetInt("k", 5);
+    PlayerPrefs::Save();
+    EXPECT_GE(cap.Count(LogLevel::Error), 1u);
+
+    fs::remove(PrefsFile());
+    PlayerPrefs::Save();
+    EXPECT_TRUE(fs::is_regular_file(PrefsFile()));
+    PlayerPrefs::ReloadForTests();
+    EXPECT_EQ(PlayerPrefs::GetInt("k"), 5);
 }
