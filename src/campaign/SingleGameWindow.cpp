@@ -314,10 +314,11 @@ void BuildSingleGame(engine::GameObject* root) {
     w->windAnimTrans = wind->rectTransform();
     w->windAnimArrowTrans =
         ShotHud::Decor("windArrow", wind->transform(), {90, 60}, engine::Color(0.2f, 0.9f, 0.5f, 1))->rectTransform();
+    // The direction arrow ends at the banner's centre; the strength reads to its right.
     w->windText = WindowFactory::AddText("windText", wind->transform(), {300, 60}, 40);
-    w->windText->rectTransform()->SetAnchoredPosition({40, 15});
+    w->windText->rectTransform()->SetAnchoredPosition({130, 15});
     w->windLose = WindowFactory::AddText("windLose", wind->transform(), {300, 40}, 28);
-    w->windLose->rectTransform()->SetAnchoredPosition({40, -30});
+    w->windLose->rectTransform()->SetAnchoredPosition({130, -30});
     w->windAnimObj->SetActive(false);
 
     ShotHud::BuildScoreAndReticle(w, t);

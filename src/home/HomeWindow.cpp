@@ -80,7 +80,9 @@ void BuildHome(engine::GameObject* root) {
     static const char* kNames[5] = {"Inbox", "Equip", "Match", "Shop", "Rank"};
     for (int i = 0; i < 5; ++i) {
         engine::RectTransform* pageRoot = WindowFactory::AddStretched(std::string("page") + kNames[i], t);
-        WindowFactory::AddText("titleTxt", pageRoot, {800, 120}, 60)->SetText(kNames[i]);
+        engine::Text* title = WindowFactory::AddText("titleTxt", pageRoot, {800, 120}, 60);
+        title->SetText(kNames[i]);
+        title->rectTransform()->SetAnchoredPosition({0, 700});
         pageRoot->gameObject()->SetActive(i == 2);
         w->pages[i] = pageRoot->gameObject();
         if (i == static_cast<int>(HomePageEnum::Match)) {
