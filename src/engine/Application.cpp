@@ -172,6 +172,18 @@ std::string NewDeviceId() {
 
 }  // namespace
 
+const char* RuntimePlatformName(RuntimePlatform platform) {
+    switch (platform) {
+        case RuntimePlatform::Android:
+            return "Android";
+        case RuntimePlatform::IPhonePlayer:
+            return "IPhonePlayer";
+        case RuntimePlatform::LinuxPlayer:
+            break;
+    }
+    return "LinuxPlayer";
+}
+
 const char* SystemLanguageName(SystemLanguage lang) {
     auto i = static_cast<size_t>(lang);
     if (i > static_cast<size_t>(SystemLanguage::Unknown)) return "Unknown";

@@ -7,6 +7,9 @@ namespace engine {
 
 enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
 
+// The member name as text ("Android", "IPhonePlayer", "LinuxPlayer").
+const char* RuntimePlatformName(RuntimePlatform platform);
+
 enum class SystemLanguage {
     Afrikaans,
     Arabic,

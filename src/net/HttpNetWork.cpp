@@ -59,18 +59,6 @@ std::string ChannelName(const std::string& setting) {
     return i >= 0 && i < 4 ? kNames[static_cast<size_t>(i)] : "GooglePlay";
 }
 
-const char* PlatformName(engine::RuntimePlatform p) {
-    switch (p) {
-        case engine::RuntimePlatform::Android:
-            return "Android";
-        case engine::RuntimePlatform::IPhonePlayer:
-            return "IPhonePlayer";
-        case engine::RuntimePlatform::LinuxPlayer:
-            break;
-    }
-    return "LinuxPlayer";
-}
-
 NetPlayerInfo DefaultPlayerInfo() {
     using engine::Settings;
     NetPlayerInfo p;
@@ -81,7 +69,7 @@ NetPlayerInfo DefaultPlayerInfo() {
     p.branch = ChannelName(Settings::GetString("project_channel"));
     p.device_info = engine::Application::operatingSystem();
     p.device_id = engine::Application::deviceUniqueIdentifier();
-    p.platform = PlatformName(engine::Application::platform());
+    p.platform = engine::RuntimePlatformName(engine::Application::platform());
     return p;
 }
 

@@ -10,21 +10,6 @@
 #include "platform/SDKManager.h"
 #include "platform/WechatManager.h"
 
-namespace {
-
-const char* PlatformName(engine::RuntimePlatform p) {
-    switch (p) {
-        case engine::RuntimePlatform::Android:
-            return "Android";
-        case engine::RuntimePlatform::IPhonePlayer:
-            return "IPhonePlayer";
-        case engine::RuntimePlatform::LinuxPlayer:
-            break;
-    }
-    return "LinuxPlayer";
-}
-
-}  // namespace
 
 NetPlayerInfo PlayerInfoFromUserData() {
     const UserData& u = *UserData::GetInstance();
@@ -57,7 +42,7 @@ NetPlayerInfo PlayerInfoFromUserData() {
     p.branch = AppChannelName(game->GetChannel());
     p.device_info = engine::Application::operatingSystem();
     p.device_id = SDKManager::GetDeviceId();
-    p.platform = PlatformName(engine::Application::platform());
+    p.platform = engine::RuntimePlatformName(engine::Application::platform());
 
     p.ip_address = IPManager::GetIP();
     p.country = SDKManager::GetCountry();
