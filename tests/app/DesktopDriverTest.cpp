@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 #include "archery/Driver.h"
 #include "engine/render/PixelBuffer.h"
+#include "support/RunCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -21,17 +21,9 @@ struct RunOutput {
 
 // The executable with no display to open a window on.
 RunOutput Headless(const std::string& args) {
-    RunOutput r;
-    std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY " ARCHERY_TEST_BINARY_DIR "/app/archery " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) r.output.append(buffer, n);
-    int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    CommandResult run = RunCommand(
+        "env -u DISPLAY -u WAYLAND_DISPLAY " ARCHERY_TEST_BINARY_DIR "/app/archery " + args + " 2>&1");
+    return {run.ExitCode(), std::move(run.output)};
 }
 
 class TempDir {

@@ -3,7 +3,6 @@
 // something, the two screens must differ, and the arrow must change the HUD and the target only.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "engine/render/PixelBuffer.h"
+#include "support/RunCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -94,14 +94,8 @@ TEST(DesktopRenderTest, HomeAndALevelBeforeAndAfterOneArrowAreDrawnToPngsThatDif
     std::string command = "cd " + dir.string() +
                           " && env -u DISPLAY -u WAYLAND_DISPLAY " ARCHERY_TEST_BINARY_DIR
                           "/app/archery --headless --data-dir data --script render.txt 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    const CommandResult run = RunCommand(command);
+    ASSERT_EQ(run.ExitCode(), 0) << run.output;
 
     engine::PixelBuffer home, before, after;
     ASSERT_TRUE(engine::PixelBuffer::LoadPNG((dir / "home.png").string(), home));

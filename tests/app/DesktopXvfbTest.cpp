@@ -4,7 +4,6 @@
 // xvfb-run, xdotool and xwd are installed (Debian xvfb, xdotool, x11-apps).
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/RunCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -145,12 +146,9 @@ void RunSession(const char* body, Session& s) {
     std::string command = "timeout 90 xvfb-run -a -s '-screen 0 1280x1024x24' bash " +
                           (s.dir / "session.sh").string() + " " ARCHERY_TEST_BINARY_DIR "/app/archery " +
                           s.dir.string() + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[1024];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) s.result.append(buffer, n);
-    pclose(pipe);
+    CommandResult run = RunCommand(command);
+    ASSERT_NE(run.status, -1) << run.output;
+    s.result = std::move(run.output);
     s.out = ReadAll(s.dir / "out.txt");
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -10,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/RunCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -22,16 +23,10 @@ struct RunResult {
 
 RunResult RunArchery(const std::string& args) {
     RunResult result;
-    std::string command = std::string(ARCHERY_TEST_BINARY_DIR "/app/archery ") + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::string out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream in(out);
+    const CommandResult run =
+        RunCommand(std::string(ARCHERY_TEST_BINARY_DIR "/app/archery ") + args + " 2>&1");
+    result.exitCode = run.ExitCode();
+    std::istringstream in(run.output);
     for (std::string line; std::getline(in, line);) result.lines.push_back(line);
     return result;
 }
@@ -136,13 +131,8 @@ TEST_F(ArcheryDriver, BadArgumentsExitWithOneAndAUsageLine) {
 TEST_F(ArcheryDriver, WithoutTraceNothingIsPrintedOnStandardOutput) {
     std::string command = std::string(ARCHERY_TEST_BINARY_DIR "/app/archery --headless --data-dir ") +
                           DataDir() + " --seconds 0.1 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[256];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
-    int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(out, "");
+    const CommandResult run = RunCommand(command);
+    ASSERT_NE(run.status, -1);
+    EXPECT_EQ(run.ExitCode(), 0);
+    EXPECT_EQ(run.output, "");
 }

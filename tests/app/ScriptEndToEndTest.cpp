@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "support/RunCommand.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -89,17 +91,12 @@ TEST_P(ScriptEndToEnd, RunsAsItsCommentsSay) {
                           Shell(data.string()) + " --script " + Shell(script.string()) + " --test-hooks --trace";
     for (const auto& setting : want.settings) command += " --set " + Shell(setting);
     command += " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) out.append(buffer, n);
-    const int status = pclose(pipe);
+    const CommandResult run = RunCommand(command);
     fs::remove_all(data);
 
-    ASSERT_TRUE(WIFEXITED(status)) << out;
-    EXPECT_EQ(WEXITSTATUS(status), want.exit) << out;
+    const std::string& out = run.output;
+    ASSERT_TRUE(WIFEXITED(run.status)) << out;
+    EXPECT_EQ(WEXITSTATUS(run.status), want.exit) << out;
     for (const auto& text : want.outputs) EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
 }
 

@@ -31,8 +31,9 @@
 #include "shell/MessageDefine.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "support/WindowQueries.h"
 
-class LevelPlayTest : public PlayerDataTest {
+class LevelPlayTest : public PlayerDataTest, protected WindowQueries {
 protected:
     static constexpr float kStep = 1.0f / 60.0f;
     static constexpr engine::Vector2 kPlayPoint{540.0f, 960.0f};
@@ -74,17 +75,6 @@ protected:
                                              funmsg(this, id, [this, id](const MsgData&) { ++counts_[id]; }));
     }
     int Count(const std::string& id) { return counts_[id]; }
-
-    static UIManager* UI() { return UIManager::Instance(); }
-    static bool Showing(UIWindowName id) { return UI() && UI()->IsWindowInShowing(id); }
-    static bool Entered(UIWindowName id) {
-        BaseWindow* w = UI() ? UI()->GetWindow(id) : nullptr;
-        return Showing(id) && w->CurState() == UIWindowState::DidEnter;
-    }
-    template <class T>
-    static T* Win(UIWindowName id) {
-        return UI() ? dynamic_cast<T*>(UI()->GetWindow(id)) : nullptr;
-    }
 
     static bool StepUntil(const std::function<bool()>& done, float seconds = 20.0f) {
         for (float t = 0; t < seconds; t += kStep) {

@@ -14,27 +14,13 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/UI.h"
 #include "support/EngineFixture.h"
+#include "support/UiTestSupport.h"
 
 using namespace engine;
 using render::Icon;
 using render::IconStyle;
 
 namespace {
-
-RectTransform* MakeCanvas() {
-    RectTransform* root = UI::CreateObject("canvas");
-    root->gameObject()->AddComponent<Canvas>();
-    root->gameObject()->AddComponent<CanvasScaler>();
-    return root;
-}
-
-template <class T>
-T* MakeWidget(const char* name, Transform* parent, Vector2 size, Vector2 pos) {
-    RectTransform* rt = UI::CreateObject(name, parent);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt->gameObject()->AddComponent<T>();
-}
 
 float Luma(Color32 c) {
     return render::RelativeLuminance(Color(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f));

@@ -12,6 +12,7 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/UI.h"
 #include "support/EngineFixture.h"
+#include "support/UiTestSupport.h"
 
 using namespace engine;
 
@@ -36,21 +37,6 @@ MeshRenderer* MakePrimitive(const char* name, PrimitiveType type, const Vector3&
     r->primitive = type;
     r->color = color;
     return r;
-}
-
-RectTransform* MakeCanvas() {
-    RectTransform* root = UI::CreateObject("canvas");
-    root->gameObject()->AddComponent<Canvas>();
-    root->gameObject()->AddComponent<CanvasScaler>();
-    return root;
-}
-
-template <class T>
-T* MakeWidget(const char* name, Transform* parent, Vector2 size, Vector2 pos) {
-    RectTransform* rt = UI::CreateObject(name, parent);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt->gameObject()->AddComponent<T>();
 }
 
 // The output pixel at a screen point (screen pixels, origin bottom-left).

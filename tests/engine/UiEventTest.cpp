@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "support/EngineFixture.h"
+#include "support/UiTestSupport.h"
 
 using namespace engine;
 
@@ -50,19 +51,9 @@ public:
     void Update() override { g_log.push_back("update"); }
 };
 
-RectTransform* MakeCanvas(const char* name = "canvas") {
-    RectTransform* root = UI::CreateObject(name);
-    root->gameObject()->AddComponent<Canvas>();
-    root->gameObject()->AddComponent<CanvasScaler>();
-    return root;
-}
-
 // An image of `size` centred at screen point `center` on a 1080 x 1920 canvas.
 Image* MakeImage(const char* name, Transform* parent, Vector2 center, Vector2 size = {200, 200}) {
-    RectTransform* rt = UI::CreateObject(name, parent);
-    rt->SetSizeDelta(size);
-    rt->SetPosition({center.x, center.y, 0});
-    return rt->gameObject()->AddComponent<Image>();
+    return MakeRect(name, parent, center, size)->gameObject()->AddComponent<Image>();
 }
 
 void Tap(int finger, Vector2 at) {

@@ -7,27 +7,13 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "support/EngineFixture.h"
+#include "support/UiTestSupport.h"
 
 using namespace engine;
 
 namespace {
 
 // A full-screen 1080 x 1920 canvas (factor 1).
-RectTransform* MakeCanvas(const char* name = "canvas") {
-    RectTransform* root = UI::CreateObject(name);
-    root->gameObject()->AddComponent<Canvas>();
-    root->gameObject()->AddComponent<CanvasScaler>();
-    return root;
-}
-
-template <class T>
-T* Make(const char* name, Transform* parent, Vector2 size = {100, 100}, Vector2 pos = {0, 0}) {
-    RectTransform* rt = UI::CreateObject(name, parent);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt->gameObject()->AddComponent<T>();
-}
-
 // Colours the top three vertices of every glyph run red and the bottom three blue.
 class TwoToneEffect : public BaseMeshEffect {
 public:
@@ -65,7 +51,7 @@ TEST_F(UiGraphicTest, TextPreferredWidthIgnoresRichTextTags) {
         {"<b>x</b>", false, 80},    // rich text off: literal
         {"_", true, 10},
     };
-    Text* text = Make<Text>("t", MakeCanvas());
+    Text* text = MakeWidget<Text>("t", MakeCanvas());
     text->SetFontSize(20);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -77,7 +63,7 @@ TEST_F(UiGraphicTest, TextPreferredWidthIgnoresRichTextTags) {
 }
 
 TEST_F(UiGraphicTest, TextPreferredHeightWrapsAtTheRectWidth) {
-    Text* text = Make<Text>("t", MakeCanvas(), {45, 100});
+    Text* text = MakeWidget<Text>("t", MakeCanvas(), {45, 100});
     text->SetFontSize(10);
     EXPECT_FLOAT_EQ(text->preferredHeight(), 0.0f);
     text->SetText("aaaa bbbb cccc");
@@ -94,7 +80,7 @@ TEST_F(UiGraphicTest, TextPreferredHeightWrapsAtTheRectWidth) {
 
 TEST_F(UiGraphicTest, ContentSizeFitterTakesThePreferredSize) {
     RectTransform* canvas = MakeCanvas();
-    Text* text = Make<Text>("t", canvas, {100, 10});
+    Text* text = MakeWidget<Text>("t", canvas, {100, 10});
     text->SetFontSize(20);
     auto* fitter = text->gameObject()->AddComponent<ContentSizeFitter>();
     fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
@@ -118,7 +104,7 @@ TEST_F(UiGraphicTest, ContentSizeFitterTakesThePreferredSize) {
 }
 
 TEST_F(UiGraphicTest, TextMeshHasSixVerticesPerVisibleGlyphForMeshEffects) {
-    Text* text = Make<Text>("t", MakeCanvas(), {200, 50});
+    Text* text = MakeWidget<Text>("t", MakeCanvas(), {200, 50});
     text->SetFontSize(20);
     text->SetColor(Color::white());
     text->SetText("a <color=#00FF00>b</color>");
@@ -152,7 +138,7 @@ TEST_F(UiGraphicTest, TextMeshHasSixVerticesPerVisibleGlyphForMeshEffects) {
 }
 
 TEST_F(UiGraphicTest, ShadowPutsOffsetCopiesUnderTheOriginal) {
-    Image* image = Make<Image>("i", MakeCanvas(), {10, 10});
+    Image* image = MakeWidget<Image>("i", MakeCanvas(), {10, 10});
     auto* shadow = image->gameObject()->AddComponent<Shadow>();
     shadow->SetEffectDistance({2, -3});
     auto verts = image->mesh().GetUIVertexStream();
@@ -164,7 +150,7 @@ TEST_F(UiGraphicTest, ShadowPutsOffsetCopiesUnderTheOriginal) {
 }
 
 TEST_F(UiGraphicTest, ImageNativeSizeFillAndAspect) {
-    Image* image = Make<Image>("i", MakeCanvas(), {300, 100});
+    Image* image = MakeWidget<Image>("i", MakeCanvas(), {300, 100});
     image->SetNativeSize();  // no sprite: unchanged
     EXPECT_EQ(image->rectTransform()->rect().size(), Vector2(300, 100));
     image->SetSprite(std::make_shared<Sprite>("icon/801", "icons", Rect(0, 0, 64, 32)));
@@ -194,26 +180,26 @@ TEST_F(UiGraphicTest, MaterialCarriesShaderAndFloatProperties) {
     copy.SetFloat("_UseUIGrayScale", 0);
     EXPECT_FLOAT_EQ(gray->GetFloat("_UseUIGrayScale"), 1.0f);
     EXPECT_TRUE(gray->HasProperty("_UseUIGrayScale"));
-    Image* image = Make<Image>("i", MakeCanvas());
+    Image* image = MakeWidget<Image>("i", MakeCanvas());
     image->SetMaterial(gray);
     EXPECT_EQ(UI::BuildScreenDrawList().at(0).material, gray);
 }
 
 TEST_F(UiGraphicTest, DrawListIsDepthFirstAndRecordsGroupsAndClips) {
     RectTransform* canvas = MakeCanvas();
-    Image* bg = Make<Image>("bg", canvas, {1080, 1920});
-    Image* panel = Make<Image>("panel", bg->transform(), {400, 400});
+    Image* bg = MakeWidget<Image>("bg", canvas, {1080, 1920});
+    Image* panel = MakeWidget<Image>("panel", bg->transform(), {400, 400});
     panel->gameObject()->AddComponent<Mask>()->SetShowMaskGraphic(false);
-    Image* row = Make<Image>("row", panel->transform(), {600, 100});
-    Make<RectMask2D>("viewport", panel->transform(), {200, 800});
-    Image* cell = Make<Image>("cell", GameObject::Find("viewport")->transform(), {50, 50});
-    Image* hidden = Make<Image>("hidden", canvas);
+    Image* row = MakeWidget<Image>("row", panel->transform(), {600, 100});
+    MakeWidget<RectMask2D>("viewport", panel->transform(), {200, 800});
+    Image* cell = MakeWidget<Image>("cell", GameObject::Find("viewport")->transform(), {50, 50});
+    Image* hidden = MakeWidget<Image>("hidden", canvas);
     hidden->gameObject()->SetActive(false);
-    Image* off = Make<Image>("off", canvas);
+    Image* off = MakeWidget<Image>("off", canvas);
     off->SetEnabled(false);
-    Image* faded = Make<Image>("faded", canvas);
+    Image* faded = MakeWidget<Image>("faded", canvas);
     faded->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0);
-    Text* label = Make<Text>("label", canvas);
+    Text* label = MakeWidget<Text>("label", canvas);
 
     auto list = UI::BuildScreenDrawList();
     std::vector<std::string> names;
@@ -238,15 +224,15 @@ TEST_F(UiGraphicTest, DrawListIsDepthFirstAndRecordsGroupsAndClips) {
 TEST_F(UiGraphicTest, CanvasesDrawBySortingOrderAndNestedOverrides) {
     RectTransform* top = MakeCanvas("top");
     top->gameObject()->GetComponent<Canvas>()->SetSortingOrder(10);
-    Make<Image>("onTop", top);
+    MakeWidget<Image>("onTop", top);
     RectTransform* base = MakeCanvas("base");
-    Make<Image>("under", base);
+    MakeWidget<Image>("under", base);
     RectTransform* pop = UI::CreateObject("pop", base);
     auto* nested = pop->gameObject()->AddComponent<Canvas>();
     nested->SetOverrideSorting(true);
     nested->SetSortingOrder(20);
-    Make<Image>("popped", pop);
-    Make<Image>("after", base);
+    MakeWidget<Image>("popped", pop);
+    MakeWidget<Image>("after", base);
 
     std::vector<std::string> names;
     for (auto& item : UI::BuildScreenDrawList()) names.push_back(item.gameObject->name());

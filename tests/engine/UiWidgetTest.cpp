@@ -16,25 +16,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "support/EngineFixture.h"
+#include "support/UiTestSupport.h"
 
 using namespace engine;
 
 namespace {
-
-RectTransform* MakeCanvas() {
-    RectTransform* root = UI::CreateObject("canvas");
-    root->gameObject()->AddComponent<Canvas>();
-    root->gameObject()->AddComponent<CanvasScaler>();
-    return root;
-}
-
-// A rect of `size` centred at screen point `center` (the canvas has factor 1).
-RectTransform* MakeRect(const char* name, Transform* parent, Vector2 center, Vector2 size) {
-    RectTransform* rt = UI::CreateObject(name, parent);
-    rt->SetSizeDelta(size);
-    rt->SetPosition({center.x, center.y, 0});
-    return rt;
-}
 
 template <class T>
 T* MakeControl(const char* name, Transform* parent, Vector2 center, Vector2 size = {200, 100}) {

@@ -36,7 +36,20 @@ const Bound kTable[] = {{0.058f, 11}, {0.09f, 10}, {0.155f, 9}, {0.229f, 8}, {0.
 
 }  // namespace
 
-class TargetGradingTest : public EngineTest {};
+class TargetGradingTest : public EngineTest {
+protected:
+    // Player 1's and player 2's targets side by side, as a duel places them, after one frame.
+    static void SpawnDuel(Target*& mine, Target*& theirs) {
+        mine = SpawnTarget("Target_Basic", Vector3(-7, 0, 20));
+        theirs = SpawnTarget("Target_Basic", Vector3(7, 0, 20));
+        ASSERT_TRUE(mine && theirs);
+        mine->PlayerIndex = 1;
+        theirs->PlayerIndex = 2;
+        OneVsOneGameConfig::CurTarget1 = mine;
+        OneVsOneGameConfig::CurTarget2 = theirs;
+        Frame();
+    }
+};
 
 TEST_F(TargetGradingTest, EachRingEndsExactlyAtItsSinglePrecisionBound) {
     for (int frame = 0; frame <= static_cast<int>(FT::BarMove); ++frame) {
@@ -113,14 +126,9 @@ TEST_F(TargetGradingTest, WindmillGradesAgainstItsNearestFaceAndMeasuresTheAngle
 }
 
 TEST_F(TargetGradingTest, DuelRayOnTheOtherPlayersTargetGradesMinusOneAndMarksBothFaces) {
-    Target* mine = SpawnTarget("Target_Basic", Vector3(-7, 0, 20));
-    Target* theirs = SpawnTarget("Target_Basic", Vector3(7, 0, 20));
-    ASSERT_TRUE(mine && theirs);
-    mine->PlayerIndex = 1;
-    theirs->PlayerIndex = 2;
-    OneVsOneGameConfig::CurTarget1 = mine;
-    OneVsOneGameConfig::CurTarget2 = theirs;
-    Frame();
+    Target* mine = nullptr;
+    Target* theirs = nullptr;
+    ASSERT_NO_FATAL_FAILURE(SpawnDuel(mine, theirs));
     Vector3 theirCenter = theirs->GetTargetCenter(0)->position();
 
     GameShare::HitCollider = true;
@@ -136,14 +144,9 @@ TEST_F(TargetGradingTest, DuelRayOnTheOtherPlayersTargetGradesMinusOneAndMarksBo
 }
 
 TEST_F(TargetGradingTest, DuelGradeByDistanceOtherwise) {
-    Target* mine = SpawnTarget("Target_Basic", Vector3(-7, 0, 20));
-    Target* theirs = SpawnTarget("Target_Basic", Vector3(7, 0, 20));
-    ASSERT_TRUE(mine && theirs);
-    mine->PlayerIndex = 1;
-    theirs->PlayerIndex = 2;
-    OneVsOneGameConfig::CurTarget1 = mine;
-    OneVsOneGameConfig::CurTarget2 = theirs;
-    Frame();
+    Target* mine = nullptr;
+    Target* theirs = nullptr;
+    ASSERT_NO_FATAL_FAILURE(SpawnDuel(mine, theirs));
     Vector3 c = mine->GetTargetCenter(0)->position();
     Vector3 point(c.x, c.y + 0.1f, c.z);
     const struct {

@@ -1,7 +1,6 @@
 #include "net/TextureDownloader.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 
@@ -9,6 +8,7 @@
 #include "net/BackgroundDownload.h"
 #include "net/NetTestSupport.h"
 #include "shell/MessageDefine.h"
+#include "support/MakePng.h"
 
 namespace {
 
@@ -30,17 +30,7 @@ std::string Png(int w, int h) {
     };
     set(0, 0, 255, 0, 0);
     set(0, h - 1, 0, 255, 0);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w);
-    image.height = static_cast<png_uint_32>(h);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-    std::string out(size, '\0');
-    png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr);
-    out.resize(size);
-    return out;
+    return MakePng(w, h, rgba);
 }
 
 std::span<const uint8_t> Bytes(const std::string& s) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <png.h>
 
 #include <deque>
 #include <map>
@@ -20,6 +19,7 @@
 #include "platform/PlatformTestSupport.h"
 #include "platform/WechatManager.h"
 #include "shell/MessageDefine.h"
+#include "support/MakePng.h"
 
 namespace {
 
@@ -79,18 +79,7 @@ private:
 };
 
 std::string Png(int width, int height) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 200);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = width;
-    image.height = height;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-    std::string out(size, '\0');
-    png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr);
-    out.resize(size);
-    return out;
+    return MakePng(width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4, 200));
 }
 
 const std::vector<std::string> kWechatMessages = {

@@ -22,8 +22,9 @@
 #include "shell/ManagerScene.h"
 #include "shell/UIManager.h"
 #include "shell/starter.h"
+#include "support/WindowQueries.h"
 
-class StartupTest : public PlayerDataTest {
+class StartupTest : public PlayerDataTest, protected WindowQueries {
 protected:
     static constexpr const char* kUser = "10001";
 
@@ -68,17 +69,6 @@ protected:
         engine::PlayerPrefs::SetInt("firstinstall", 0);
         engine::PlayerPrefs::SetString("nation", "DE");
         if (guideDone) engine::PlayerPrefs::SetInt("CompleteGuide", 1);
-    }
-
-    static UIManager* UI() { return UIManager::Instance(); }
-    static bool Showing(UIWindowName id) { return UI() && UI()->IsWindowInShowing(id); }
-    static bool Entered(UIWindowName id) {
-        BaseWindow* w = UI() ? UI()->GetWindow(id) : nullptr;
-        return Showing(id) && w->CurState() == UIWindowState::DidEnter;
-    }
-    template <class T>
-    static T* Win(UIWindowName id) {
-        return UI() ? dynamic_cast<T*>(UI()->GetWindow(id)) : nullptr;
     }
 
     // Frames of 1/60 s until `done` holds (at most `seconds` of game time); waits on sockets, not on a timer.
