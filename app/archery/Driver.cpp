@@ -220,6 +220,9 @@ int Driver::Run() {
             engine::Engine::Step(step);
     }
     engine::Engine::SendApplicationQuit();
+    // The scene ends before the process's statics do, so routines still waiting on a request end while
+    // what they touch is alive.
+    engine::Engine::Reset();
 
     std::cout.flush();
     std::fflush(stdout);
