@@ -215,18 +215,22 @@ bool View::SameAs(const View& o) const {
            farClip == o.farClip && width == o.width && height == o.height;
 }
 
-void SceneRaster::DrawBackground(BackgroundCache* cache) {
-    if (cache && cache->valid && cache->view.SameAs(view_) && cache->colour.width() == target_.width() &&
-        cache->colour.height() == target_.height()) {
+void SceneRaster::DrawBackground(BackgroundCache* cache, const BackgroundColours& colours) {
+    if (cache && cache->valid && cache->view.SameAs(view_) && cache->colours == colours &&
+        cache->colour.width() == target_.width() && cache->colour.height() == target_.height()) {
         target_.bytes() = cache->colour.bytes();
         depth_ = cache->depth;
         return;
     }
     const int w = target_.width(), h = target_.height();
     const Vector3 eye = view_.position;
-    const float horizon[3] = {0.80f, 0.88f, 0.95f}, zenith[3] = {0.33f, 0.56f, 0.86f};
-    const float grass[2][3] = {{0.33f, 0.54f, 0.24f}, {0.36f, 0.58f, 0.26f}};
-    const float haze[3] = {0.72f, 0.80f, 0.78f};
+    auto rgb = [](const Rgb& c, float out[3]) { out[0] = c.r, out[1] = c.g, out[2] = c.b; };
+    float horizon[3], zenith[3], grass[2][3], haze[3];
+    rgb(colours.horizon, horizon);
+    rgb(colours.zenith, zenith);
+    rgb(colours.ground, grass[0]);
+    rgb(colours.groundAlt, grass[1]);
+    rgb(colours.haze, haze);
     const float invLane = 1.0f / 2.5f, invStripe = 1.0f / 5.0f, maxDepth = 4000.0f;
     const bool above = eye.y > 0.01f;
     // A pixel's ray is forward + right * a + up * b: its view depth is 1, so the ground's depth along it
@@ -319,6 +323,7 @@ void SceneRaster::DrawBackground(BackgroundCache* cache) {
     InParallel(h, rows);
     if (cache) {
         cache->view = view_;
+        cache->colours = colours;
         cache->colour = target_;
         cache->depth = depth_;
         cache->valid = true;

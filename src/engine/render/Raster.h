@@ -39,16 +39,26 @@ struct View {
     bool SameAs(const View& other) const;
 };
 
-// The last background drawn, reused while the view stays the same.
+struct Rgb {
+    float r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+// The colours of the sky and the ground (see Backdrop.h); the defaults are the meadow.
+struct BackgroundColours {
+    Rgb horizon{0.80f, 0.88f, 0.95f}, zenith{0.33f, 0.56f, 0.86f};
+    Rgb ground{0.33f, 0.54f, 0.24f}, groundAlt{0.36f, 0.58f, 0.26f};
+    Rgb haze{0.72f, 0.80f, 0.78f};
+    bool operator==(const BackgroundColours&) const = default;
+};
+
+// The last background drawn, reused while the view and the colours stay the same.
 struct BackgroundCache {
     View view;
+    BackgroundColours colours;
     bool valid = false;
     PixelBuffer colour;
     std::vector<float> depth;
-};
-
-struct Rgb {
-    float r, g, b;
 };
 
 // Draws lit triangles into a colour target with a depth buffer (1/z, 0 = nothing drawn).
@@ -57,7 +67,7 @@ public:
     SceneRaster(PixelBuffer& target, std::vector<float>& depth, const View& view);
 
     // The sky, the ground with its lanes and haze; the ground writes depth.
-    void DrawBackground(BackgroundCache* cache = nullptr);
+    void DrawBackground(BackgroundCache* cache = nullptr, const BackgroundColours& colours = {});
     // A mesh under `model`, lit by the one light; alpha below 1 blends without writing depth.
     // Returns the number of triangles drawn.
     int DrawMesh(const TriMesh& mesh, const Matrix4x4& model, const Color& color);

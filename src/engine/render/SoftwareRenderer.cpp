@@ -15,6 +15,7 @@
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
+#include "engine/render/Backdrop.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/Icons.h"
 #include "engine/render/Raster.h"
@@ -277,13 +278,12 @@ void SoftwareRenderer::DrawScene() {
     view.width = w;
     view.height = h;
     render::SceneRaster raster(frame_, depth_, view);
-    if (!background_) background_ = std::make_unique<render::BackgroundCache>();
-    raster.DrawBackground(background_.get());
 
     std::vector<Drawable> opaque, blended;
     std::vector<const SkinnedMeshRenderer*> skinned;
     std::vector<Text*> worldTexts;
     std::unordered_set<const Transform*> live;
+    const Backdrop* backdrop = nullptr;
     const int mask = cam->cullingMask;
     auto add = [&](const render::TriMesh* mesh, const Matrix4x4& model, const Color& color) {
         Vector3 centre(model(0, 3), model(1, 3), model(2, 3));
@@ -295,6 +295,10 @@ void SoftwareRenderer::DrawScene() {
         live.insert(go->transform());
         if (mask & (1 << go->layer()))
             for (const auto& c : go->Components()) {
+                if (auto* b = dynamic_cast<Backdrop*>(c.get())) {
+                    if (!backdrop && b->IsAlive() && b->enabled()) backdrop = b;
+                    continue;
+                }
                 if (auto* text = dynamic_cast<Text*>(c.get())) {
                     if (text->IsAlive() && text->enabled() && !text->canvas()) worldTexts.push_back(text);
                     continue;
@@ -310,6 +314,15 @@ void SoftwareRenderer::DrawScene() {
         for (int i = 0; i < go->childCount(); ++i) walk(go->child(i));
     };
     for (GameObject* root : Engine::Roots()) walk(root);
+
+    render::BackgroundColours colours;
+    if (backdrop) {
+        auto rgb = [](const Color& c) { return render::Rgb{c.r, c.g, c.b}; };
+        colours = {rgb(backdrop->horizon), rgb(backdrop->zenith), rgb(backdrop->ground),
+                   rgb(backdrop->groundAlt), rgb(backdrop->haze)};
+    }
+    if (!background_) background_ = std::make_unique<render::BackgroundCache>();
+    raster.DrawBackground(background_.get(), colours);
 
     for (const SkinnedMeshRenderer* s : skinned) DrawSkinned(*s, live, add);
 

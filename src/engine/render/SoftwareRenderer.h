@@ -1,11 +1,11 @@
 #pragma once
 // Draws a frame of the scene into memory, with no display needed: the 3D scene seen through Camera::main()
-// over a sky and a ground (every active Renderer as its primitive shape, lit by one light, depth-tested;
-// skinned meshes from their bones), texts standing in the scene (outside any canvas) at their projected
-// size, then the UI on top in the order of UI::BuildScreenDrawList(): images as rounded panels in their
-// colour, as the icon or symbol their sprite's or object's name suggests (Icons.h), pictures from their
-// textures, texts with real glyphs (turned light or dark where they would not stand out from what is under
-// them), clip rects, group alpha and grey materials.
+// over a sky and a ground in the colours of the scene's Backdrop (Backdrop.h) (every active Renderer as its
+// primitive shape, lit by one light, depth-tested; skinned meshes from their bones), texts standing in the
+// scene (outside any canvas) at their projected size, then the UI on top in the order of
+// UI::BuildScreenDrawList(): images as rounded panels in their colour, as the icon or symbol their sprite's
+// or object's name suggests (Icons.h), pictures from their textures, texts with real glyphs (turned light or
+// dark where they would not stand out from what is under them), clip rects, group alpha and grey materials.
 //
 // The scene keeps its layout at the screen size (engine::Screen) and is scaled to the output size, so a
 // 1080 x 1920 screen can be drawn at 540 x 960. Main thread only.
