@@ -26,12 +26,15 @@
 #include "gameplay/BowEffCommon.h"
 #include "gameplay/Breath.h"
 #include "gameplay/CombineHand.h"
+#include "gameplay/TemplateParts.h"
 
 using engine::Color;
 using engine::GameObject;
 using engine::PrimitiveType;
 using engine::Transform;
 using engine::Vector3;
+using TemplateParts::Node;
+using TemplateParts::Paint;
 
 namespace {
 
@@ -49,21 +52,6 @@ constexpr float kFullDrawTime = kDrawLength - 1.266667f;
 const Vector3 kGripOffset(-0.06f, -0.095f, 0.0f);
 // The sight's root from the bow hand (the "miaozhun" bone).
 const Vector3 kSightOffset(0.0f, 0.0183f, 0.1127f);
-
-GameObject* Node(const std::string& name, Transform* parent, const Vector3& localPos = Vector3::zero(),
-                 const Vector3& localScale = Vector3::one(), const Vector3& localEuler = Vector3::zero()) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(localPos);
-    go->transform()->SetLocalEulerAngles(localEuler);
-    go->transform()->SetLocalScale(localScale);
-    return go;
-}
-
-void Paint(GameObject* go, PrimitiveType primitive, const Color& color) {
-    auto* r = go->AddComponent<engine::MeshRenderer>();
-    r->primitive = primitive;
-    r->color = color;
-}
 
 std::shared_ptr<engine::Material> Mat(const std::string& name, const Color& color) {
     auto m = std::make_shared<engine::Material>("Standard");

@@ -16,6 +16,7 @@
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/render/Backdrop.h"
+#include "gameplay/TemplateParts.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -48,14 +49,8 @@ GameObject* Shape(Transform* parent, const std::string& name, PrimitiveType type
     // The unit cylinder and capsule are 2 m tall, the unit plane 10 m across.
     if (type == PrimitiveType::Cylinder || type == PrimitiveType::Capsule) scale.y = size.y * 0.5f;
     if (type == PrimitiveType::Plane) scale = Vector3(size.x * 0.1f, 1.0f, size.z * 0.1f);
-    GameObject* go = GameObject::Create(name, parent);
-    Transform* t = go->transform();
-    t->SetLocalPosition(center);
-    t->SetLocalEulerAngles(euler);
-    t->SetLocalScale(scale);
-    auto* r = go->AddComponent<engine::MeshRenderer>();
-    r->primitive = type;
-    r->color = color;
+    GameObject* go = TemplateParts::Node(name, parent, center, scale, euler);
+    TemplateParts::Paint(go, type, color);
     return go;
 }
 

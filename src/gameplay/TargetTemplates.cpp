@@ -21,6 +21,7 @@
 #include "gameplay/TargetRotate.h"
 #include "gameplay/TargetSurface.h"
 #include "gameplay/TargetYeg.h"
+#include "gameplay/TemplateParts.h"
 #include "shell/GameUtil.h"
 
 using engine::Color;
@@ -29,6 +30,8 @@ using engine::PrimitiveType;
 using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
+using TemplateParts::Node;
+using TemplateParts::Paint;
 using Frame = Target::FrameType;
 
 namespace {
@@ -43,26 +46,10 @@ const Color kWood(0.55f, 0.36f, 0.20f);
 const Color kSteel(0.45f, 0.47f, 0.50f);
 const Color kBoard(0.20f, 0.24f, 0.30f);
 
-GameObject* Part(const std::string& name, Transform* parent, const Vector3& localPos,
-                 const Vector3& localScale = Vector3::one(), const Vector3& localEuler = Vector3::zero()) {
-    GameObject* go = GameObject::Create(name, parent);
-    Transform* t = go->transform();
-    t->SetLocalPosition(localPos);
-    t->SetLocalEulerAngles(localEuler);
-    t->SetLocalScale(localScale);
-    return go;
-}
-
-void Paint(GameObject* go, PrimitiveType primitive, const Color& color) {
-    auto* r = go->AddComponent<engine::MeshRenderer>();
-    r->primitive = primitive;
-    r->color = color;
-}
-
 // A box of the given size; with `solid` it takes arrows.
 GameObject* Box(const std::string& name, Transform* parent, const Vector3& center, const Vector3& size,
                 const Color& color, bool solid, const Vector3& euler = Vector3::zero()) {
-    GameObject* go = Part(name, parent, center, size, euler);
+    GameObject* go = Node(name, parent, center, size, euler);
     Paint(go, PrimitiveType::Cube, color);
     if (solid) go->AddComponent<engine::BoxCollider>();
     return go;
@@ -95,11 +82,11 @@ void BuildFace(GameObject* root) {
     float z = -0.011f;
     for (const Band& b : bands) {
         GameObject* ring =
-            Part(b.name, root->transform(), Vector3(0, 0, z), Vector3(2 * b.radius, 2 * b.radius, 1));
+            Node(b.name, root->transform(), Vector3(0, 0, z), Vector3(2 * b.radius, 2 * b.radius, 1));
         Paint(ring, PrimitiveType::Disc, b.color);
         z -= 0.001f;
     }
-    Part(Target::centerName, root->transform(), Vector3::zero());
+    Node(Target::centerName, root->transform(), Vector3::zero());
     GameUtil::SetLayer(root, "Target");
 }
 
@@ -111,7 +98,7 @@ void BuildStill(GameObject* root, Frame type, const Color& boardColor) {
     for (float x : {-0.7f, 0.7f})
         Box(x < 0 ? "leg_l" : "leg_r", t, Vector3(x, kStillHeight / 2, 0.2f),
             Vector3(0.08f, kStillHeight, 0.08f), kWood, false);
-    Part(Target::mountName + "0", t, Vector3(0, kStillHeight, 0));
+    Node(Target::mountName + "0", t, Vector3(0, kStillHeight, 0));
     GameUtil::SetLayer(root, "Target");
 }
 
@@ -136,11 +123,11 @@ void BuildWalker(GameObject* root, Frame type, const std::vector<Vector2>& path,
         Box(x < (left + right) / 2 ? "leg_l" : "leg_r", t, Vector3(x, bottom / 2, 0.4f),
             Vector3(0.1f, bottom, 0.1f), kWood, false);
 
-    Transform* ways = Part(Target::wayRootName, t, Vector3::zero())->transform();
+    Transform* ways = Node(Target::wayRootName, t, Vector3::zero())->transform();
     for (size_t i = 0; i < path.size(); ++i)
-        Part("wp" + std::to_string(i), ways, Vector3(path[i].x, kWalkHeight + path[i].y, wayZ));
+        Node("wp" + std::to_string(i), ways, Vector3(path[i].x, kWalkHeight + path[i].y, wayZ));
 
-    GameObject* mount = Part(Target::mountName + "0", t, Vector3(path[0].x, kWalkHeight + path[0].y, wayZ));
+    GameObject* mount = Node(Target::mountName + "0", t, Vector3(path[0].x, kWalkHeight + path[0].y, wayZ));
     if (mountMoves) mount->AddComponent<TargetSurface>();
     GameUtil::SetLayer(root, "Target");
 }
@@ -153,14 +140,14 @@ void BuildWindmill(GameObject* root) {
     Box("post", t, Vector3(0, hubHeight / 2, 0.35f), Vector3(0.2f, hubHeight, 0.2f), kWood, false);
     // The turning part is pitched so that its own up axis points along +z; the hub under it undoes the pitch.
     GameObject* rotate =
-        Part(Target::rotateName, t, Vector3(0, hubHeight, 0.15f), Vector3::one(), Vector3(90, 0, 0));
+        Node(Target::rotateName, t, Vector3(0, hubHeight, 0.15f), Vector3::one(), Vector3(90, 0, 0));
     rotate->AddComponent<TargetRotate>();
     Transform* hub =
-        Part("hub", rotate->transform(), Vector3::zero(), Vector3::one(), Vector3(-90, 0, 0))->transform();
+        Node("hub", rotate->transform(), Vector3::zero(), Vector3::one(), Vector3(-90, 0, 0))->transform();
     Box("blade_v", hub, Vector3(0, 0, 0.05f), Vector3(0.3f, 2 * arm, 0.08f), kSteel, true);
     Box("blade_h", hub, Vector3(0, 0, 0.05f), Vector3(2 * arm, 0.3f, 0.08f), kSteel, true);
     const Vector3 mounts[] = {{0, arm, -0.15f}, {arm, 0, -0.15f}, {0, -arm, -0.15f}, {-arm, 0, -0.15f}};
-    for (int i = 0; i < 4; ++i) Part(Target::mountName + std::to_string(i), hub, mounts[i]);
+    for (int i = 0; i < 4; ++i) Node(Target::mountName + std::to_string(i), hub, mounts[i]);
     GameUtil::SetLayer(root, "Target");
 }
 
@@ -170,11 +157,11 @@ void BuildSwing(GameObject* root) {
     Transform* t = root->transform();
     Box("post", t, Vector3(0, (kStillHeight - 0.95f) / 2, 0.2f), Vector3(0.12f, kStillHeight - 0.95f, 0.12f),
         kWood, false);
-    GameObject* rotate = Part(Target::rotateName, t, Vector3(0, kStillHeight, 0));
+    GameObject* rotate = Node(Target::rotateName, t, Vector3(0, kStillHeight, 0));
     rotate->AddComponent<TargetYeg>()->CurrentYegType = TargetYeg::YegType::LR;
     Box("frame", rotate->transform(), Vector3(0, 0, 0.07f), Vector3(1.9f, 1.9f, 0.1f),
         Color(0.85f, 0.55f, 0.15f), true, Vector3(0, 0, 45));
-    Part(Target::mountName + "0", rotate->transform(), Vector3::zero());
+    Node(Target::mountName + "0", rotate->transform(), Vector3::zero());
     GameUtil::SetLayer(root, "Target");
 }
 
@@ -183,11 +170,11 @@ void BuildSlider(GameObject* root) {
     AddTarget(root, Frame::BarMove);
     Transform* t = root->transform();
     Box("rail", t, Vector3(0, kStillHeight - 1.0f, 0.2f), Vector3(9.8f, 0.1f, 0.1f), kSteel, false);
-    GameObject* rotate = Part(Target::rotateName, t, Vector3(0, kStillHeight, 0));
+    GameObject* rotate = Node(Target::rotateName, t, Vector3(0, kStillHeight, 0));
     rotate->AddComponent<TargetLRMove>();
     Box("frame", rotate->transform(), Vector3(0, 0, 0.07f), Vector3(1.9f, 1.9f, 0.1f),
         Color(0.30f, 0.60f, 0.35f), true);
-    Part(Target::mountName + "0", rotate->transform(), Vector3::zero());
+    Node(Target::mountName + "0", rotate->transform(), Vector3::zero());
     GameUtil::SetLayer(root, "Target");
 }
 
