@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -471,6 +472,48 @@ ShapeFn FlagShape(const std::string& code, float width, float height, const Colo
         l.Add(std::fabs(Box(q, 0, 0, aspect, 1.0f)) - 0.03f, 0.2f, 0.2f, 0.25f, 0.5f);
         return l.Result();
     };
+}
+
+bool FlagDesigned(const std::string& code) {
+    static const char* const kDesigned[] = {"DE", "FR", "IT", "ES", "JP", "KR",
+                                            "CN", "US", "GB", "BR", "TR", "TW"};
+    for (const char* c : kDesigned)
+        if (code == c) return true;
+    return false;
+}
+
+std::string FlagPictureCode(const std::string& spriteName) {
+    const std::string prefix = "game_flag/";
+    if (spriteName.size() <= prefix.size() || spriteName.compare(0, prefix.size(), prefix) != 0) return "";
+    std::string code = spriteName.substr(prefix.size());
+    return code.find('/') == std::string::npos ? code : "";
+}
+
+int GradeOfSprite(const std::string& spriteName) {
+    const std::string stem = "battle_num";
+    size_t at = spriteName.rfind(stem);
+    if (at == std::string::npos) return -1;
+    std::string digits = spriteName.substr(at + stem.size());
+    if (digits.empty() || digits.size() > 2) return -1;
+    for (char c : digits)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
+    int grade = std::stoi(digits);
+    return grade <= 11 ? grade : -1;
+}
+
+std::string GradeLabel(int grade) {
+    if (grade == 0) return "MISS";
+    if (grade == 11) return "X";
+    return std::to_string(grade);
+}
+
+GradeColours GradeColoursOf(int grade) {
+    const Color dark(0.08f, 0.08f, 0.1f), light(0.97f, 0.97f, 0.97f);
+    if (grade >= 9) return {Color(1.0f, 0.8f, 0.1f), Color(0.3f, 0.17f, 0.02f)};
+    if (grade >= 7) return {Color(0.9f, 0.14f, 0.14f), light};
+    if (grade >= 5) return {Color(0.16f, 0.45f, 0.95f), light};
+    if (grade >= 3) return {dark, light};
+    return {light, dark};
 }
 
 const PixelBuffer& IconCache::Get(Icon icon, int side) {

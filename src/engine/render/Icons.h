@@ -62,6 +62,21 @@ std::string FlagCode(const std::string& name);
 ShapeFn IconShape(Icon icon, float side, const Color& tint);
 // A simple flag of a nation code over a `width` x `height` rect; unknown codes get stripes of their own.
 ShapeFn FlagShape(const std::string& code, float width, float height, const Color& tint);
+// Whether FlagShape has a design of the code's own (not the stripes of an unknown code).
+bool FlagDesigned(const std::string& code);
+// The nation code of a flag picture named "game_flag/<code>"; empty if the name is none.
+std::string FlagPictureCode(const std::string& spriteName);
+
+// A shot's grade picture: a sprite name ending in "battle_num<N>" gives N (0 a miss, 11 the inner ten),
+// anything else -1.
+int GradeOfSprite(const std::string& spriteName);
+// What the grade picture says: "MISS", "X" or the number.
+std::string GradeLabel(int grade);
+// The grade in the colour of its ring and an outline that keeps it readable over the target.
+struct GradeColours {
+    Color fill, outline;
+};
+GradeColours GradeColoursOf(int grade);
 
 // Icons drawn once per size (coverage in alpha), to be tinted when blitted.
 class IconCache {

@@ -544,6 +544,14 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
             painter.DrawTexture(q, tex, uv, item.color, gray);
             return;
         }
+        if (sprite) {
+            int grade = render::GradeOfSprite(sprite->name());
+            if (grade < 0) grade = render::GradeOfSprite(sprite->textureName());
+            if (grade >= 0) {
+                DrawGradeBadge(painter, q, grade, gray ? Painter::Gray(item.color) : item.color);
+                return;
+            }
+        }
         const std::string& objectName = item.gameObject->name();
         NamedIcon named{sprite ? render::IconForName(sprite->name()) : render::Icon::None,
                         render::IconStyle::Picture};
@@ -574,6 +582,17 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
                 painter.DrawShape(sq, render::IconShape(icon, sq.size.x, color));
             }
         };
+        if (sprite) {
+            std::string code = render::FlagPictureCode(sprite->textureName());
+            if (code.empty()) code = render::FlagPictureCode(sprite->name());
+            if (!code.empty()) {
+                if (render::FlagDesigned(code))
+                    painter.DrawShape(q, render::FlagShape(code, q.size.x, q.size.y, tint));
+                else
+                    drawIcon(render::Icon::Flag, 1.0f, tint);
+                return;
+            }
+        }
         if (named.icon != render::Icon::None && named.style == render::IconStyle::Picture) {
             drawIcon(named.icon, 1.0f, tint);
             return;
@@ -632,6 +651,73 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
                              localToPixel(b.position.x, b.position.y),
                              localToPixel(c.position.x, c.position.y), mean);
     }
+}
+
+// The label is laid out in one coverage mask, widened for the outline; both are blitted in the grade's
+// colours. The glyphs fill most of the picture's height, or its width for the longer labels.
+void SoftwareRenderer::DrawGradeBadge(Painter& painter, const Quad& q, int grade, const Color& tint) {
+    if (tint.a <= 0.0f || q.size.x < 2.0f || q.size.y < 2.0f) return;
+    const std::string label = render::GradeLabel(grade);
+    const render::GradeColours colours = render::GradeColoursOf(grade);
+    const Color fill = colours.fill * tint, outline = colours.outline * tint;
+    const Vector2 centre = (q.bl + q.tr) * 0.5f;
+    const float n = static_cast<float>(label.size());
+    // A cell advances half its height; digits stand about 0.6 of it.
+    const int cell = static_cast<int>(std::min(q.size.y * 1.4f, q.size.x * 0.92f / (0.5f * n)));
+    if (cell < 3) return;
+    if (!glyphs_->available() || cell > 1024) {
+        painter.FillRoundedQuad(q, std::min(q.size.x, q.size.y) * 0.2f, fill, 0);
+        return;
+    }
+    struct Placed {
+        const render::GlyphImage* glyph;
+        int x, y;
+    };
+    std::vector<Placed> placed;
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+    for (size_t i = 0; i < label.size(); ++i) {
+        const render::GlyphImage* glyph = glyphs_->Get(static_cast<char32_t>(label[i]), cell, true, false);
+        if (!glyph || glyph->alpha.empty()) continue;
+        float cx = centre.x + (static_cast<float>(i) - (n - 1.0f) * 0.5f) * 0.5f * static_cast<float>(cell);
+        int x = static_cast<int>(std::lround(cx)) + glyph->left;
+        int y = static_cast<int>(std::lround(centre.y)) + glyph->top;
+        placed.push_back({glyph, x, y});
+        x0 = std::min(x0, x), y0 = std::min(y0, y);
+        x1 = std::max(x1, x + glyph->width), y1 = std::max(y1, y + glyph->height);
+    }
+    if (placed.empty()) return;
+    // Centred on the drawn pixels rather than on the pen boxes.
+    const int shiftX = static_cast<int>(std::lround(centre.x - 0.5f * static_cast<float>(x0 + x1)));
+    const int shiftY = static_cast<int>(std::lround(centre.y - 0.5f * static_cast<float>(y0 + y1)));
+    const int pad = std::max(1, static_cast<int>(std::lround(cell * 0.045f)));
+    const int mw = x1 - x0 + 2 * pad, mh = y1 - y0 + 2 * pad;
+    std::vector<uint8_t> mask(static_cast<size_t>(mw) * mh, 0), wide(mask.size(), 0);
+    for (const Placed& p : placed)
+        for (int y = 0; y < p.glyph->height; ++y)
+            for (int x = 0; x < p.glyph->width; ++x) {
+                uint8_t& m = mask[static_cast<size_t>(p.y - y0 + pad + y) * mw + (p.x - x0 + pad + x)];
+                m = std::max(m, p.glyph->alpha[static_cast<size_t>(y) * p.glyph->width + x]);
+            }
+    // The outline: the mask grown by a disc of `pad` pixels.
+    std::vector<std::pair<int, int>> disc;
+    for (int dy = -pad; dy <= pad; ++dy)
+        for (int dx = -pad; dx <= pad; ++dx)
+            if (dx * dx + dy * dy <= pad * pad) disc.emplace_back(dx, dy);
+    for (int y = 0; y < mh; ++y)
+        for (int x = 0; x < mw; ++x) {
+            uint8_t a = mask[static_cast<size_t>(y) * mw + x];
+            if (a == 0) continue;
+            for (auto [dx, dy] : disc) {
+                int xx = x + dx, yy = y + dy;
+                if (xx < 0 || yy < 0 || xx >= mw || yy >= mh) continue;
+                uint8_t& w = wide[static_cast<size_t>(yy) * mw + xx];
+                w = std::max(w, a);
+            }
+        }
+    const int left = x0 - pad + shiftX, top = y0 - pad + shiftY;
+    painter.BlitMask(left, top, mw, mh, wide.data(), mw, outline);
+    painter.BlitMask(left, top, mw, mh, mask.data(), mw, fill);
+    stats_.glyphs += static_cast<int>(placed.size());
 }
 
 }  // namespace engine

@@ -4,8 +4,10 @@
 // primitive shape, lit by one light, depth-tested; skinned meshes from their bones), texts standing in the
 // scene (outside any canvas) at their projected size, then the UI on top in the order of
 // UI::BuildScreenDrawList(): images as rounded panels in their colour, as the icon or symbol their sprite's
-// or object's name suggests (Icons.h), pictures from their textures, texts with real glyphs (turned light or
-// dark where they would not stand out from what is under them), clip rects, group alpha and grey materials.
+// or object's name suggests (Icons.h), a shot's grade picture as its grade in big outlined glyphs, a
+// "game_flag/<code>" picture as that nation's flag, pictures from their textures, texts with real glyphs
+// (turned light or dark where they would not stand out from what is under them), clip rects, group alpha and
+// grey materials.
 //
 // The scene keeps its layout at the screen size (engine::Screen) and is scaled to the output size, so a
 // 1080 x 1920 screen can be drawn at 540 x 960. Main thread only.
@@ -28,6 +30,7 @@ struct View;
 class GlyphCache;
 class IconCache;
 class Painter;
+struct Quad;
 class SceneRaster;
 }  // namespace render
 
@@ -63,6 +66,7 @@ private:
     void DrawWorldText(Text& text, const render::View& view);
     void DrawUI();
     void DrawItem(render::Painter& painter, const engine::DrawItem& item);
+    void DrawGradeBadge(render::Painter& painter, const render::Quad& q, int grade, const Color& tint);
 
     int width_ = 0, height_ = 0;
     PixelBuffer frame_;
