@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Localization.h"
 #include "engine/ui/Button.h"
 #include "shell/BaseWindow.h"
 #include "shell/WindowRegistry.h"
@@ -37,12 +38,14 @@ public:
         engine::Transform* t =
             WindowFactory::AddImage("Bg", root->transform(), {860, 900}, engine::Color(0.2f, 0.25f, 0.35f, 1))
                 ->transform();
-        WindowFactory::AddText("titleTxt", t, {760, 120}, 52)->rectTransform()->SetAnchoredPosition({0, 330});
+        engine::Text* title = WindowFactory::AddText("titleTxt", t, {760, 120}, 52);
+        title->rectTransform()->SetAnchoredPosition({0, 330});
+        title->SetText(engine::LocalizationManager::GetTranslation("One more arrow?"));
         engine::Button* buy =
             WindowFactory::AddButton("btnContinue", t, {360, 130}, w, [w] { w->OnClickContinue(); });
         buy->rectTransform()->SetAnchoredPosition({0, 60});
-        WindowFactory::AddText("priceTxt", buy->transform(), {340, 110}, 44)
-            ->SetText(std::to_string(kArrowCost));
+        // The price is cash: the text's name says so, and the renderer draws the cash icon before it.
+        WindowFactory::AddText("cashTxt", buy->transform(), {340, 110}, 44)->SetText(std::to_string(kArrowCost));
         w->videoBtn = WindowFactory::AddButton("videoBtn", t, {360, 130}, w, [w] { w->OnClickVideo(); });
         w->videoBtn->rectTransform()->SetAnchoredPosition({0, -110});
         engine::Image* eff = WindowFactory::AddImage("videoEff", w->videoBtn->transform(), {400, 160},
@@ -52,6 +55,8 @@ public:
         engine::Button* giveUp =
             WindowFactory::AddButton("btnGiveup", t, {300, 110}, w, [w] { w->OnClickGiveup(); });
         giveUp->rectTransform()->SetAnchoredPosition({0, -300});
+        WindowFactory::AddText("giveupTxt", giveUp->transform(), {280, 100}, 40)
+            ->SetText(engine::LocalizationManager::GetTranslation("Give up"));
     }
 
 protected:
