@@ -24,10 +24,10 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
+#include "net/BackgroundDownload.h"
 #include "shell/UIManager.h"
 #include "shell/UIWindowName.h"
 #include "shell/UnsafeMsgCenter.h"
-#include "net/BackgroundDownload.h"
 #include "shell/starter.h"
 
 namespace {

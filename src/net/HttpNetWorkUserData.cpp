@@ -4,12 +4,12 @@
 #include "data/PurchaseDataCache.h"
 #include "data/UserData.h"
 #include "data/VerifyCodeCache.h"
+#include "duel/OneVsOneGameConfig.h"
 #include "engine/Application.h"
 #include "net/HttpNetWork.h"
 #include "net/IPManager.h"
 #include "platform/SDKManager.h"
 #include "platform/WechatManager.h"
-
 
 NetPlayerInfo PlayerInfoFromUserData() {
     const UserData& u = *UserData::GetInstance();
@@ -51,7 +51,9 @@ NetPlayerInfo PlayerInfoFromUserData() {
         WechatManager::IsSupportWechat() ? WechatManager::GetInstance()->MyWechatData().headimgurl : "null";
     p.curPayOder = PurchaseDataCache::curPayOder;
     p.curPayIdentifier = PurchaseDataCache::curPayIdentifier;
-    // challenge_id, my_index and entry_id belong to the duel modes, which fill them once they exist.
+    p.challenge_id = OneVsOneGameConfig::challenge_id;
+    p.entry_id = std::to_string(OneVsOneGameConfig::curEntry.id);
+    // my_index belongs to the LAN duel, which fills it once it exists.
     return p;
 }
 

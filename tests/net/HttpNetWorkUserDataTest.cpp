@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "duel/OneVsOneGameConfig.h"
 #include "engine/Json.h"
 #include "net/NetTestSupport.h"
 
@@ -34,7 +35,14 @@ protected:
         DataCache::Instance()->IPData = std::make_shared<IpData>(IpData{"DE", "1", "203.0.113.7"});
         PurchaseDataCache::curPayOder = "order-9";
         PurchaseDataCache::curPayIdentifier = "pack-9";
+        OneVsOneGameConfig::challenge_id = "ch-7";
+        OneVsOneGameConfig::curEntry.id = 3;
         ConnectHttpNetWorkToUserData();
+    }
+    void TearDown() override {
+        OneVsOneGameConfig::challenge_id.clear();
+        OneVsOneGameConfig::curEntry = EntryData{};
+        NetTest::TearDown();
     }
     UserData* user = nullptr;
 };
@@ -69,6 +77,8 @@ TEST_F(HttpNetWorkUserDataTest, RequestFieldsComeFromThePlayerDataWhenTheFormIsB
         {p.head_url, "null"},
         {p.curPayOder, "order-9"},
         {p.curPayIdentifier, "pack-9"},
+        {p.challenge_id, "ch-7"},
+        {p.entry_id, "3"},
         {p.device_id, engine::Application::deviceUniqueIdentifier()},
     };
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(expected[i].first, expected[i].second) << i;
