@@ -5,9 +5,12 @@
 #include "data/UserData.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenExtensions.h"
 #include "gameplay/ArrowCotrl.h"
 #include "gameplay/Breath.h"
 #include "gameplay/CombineHand.h"
+#include "gameplay/FollowTarget.h"
 #include "gameplay/SingleHeroContrl.h"
 #include "gameplay/Target.h"
 #include "shell/ManagerScene.h"
@@ -22,6 +25,29 @@ engine::Camera* CampaignScene::MainCamera() {
     go->SetTag("MainCamera");
     engine::Object::DontDestroyOnLoad(go);
     return go->AddComponent<engine::Camera>();
+}
+
+void CampaignScene::PlaceCameraAtStart(engine::Transform* cam, const engine::Vector3& startPos) {
+    if (!cam) return;
+    cam->SetPosition(startPos);
+    cam->SetLocalEulerAngles(kStartEuler);
+}
+
+void CampaignScene::FlyIn(engine::Transform* cam, const engine::Vector3& sightPos,
+                          std::function<void()> done) {
+    if (!cam) return;
+    constexpr float kFlyInTime = 1.5f;
+    engine::DOMove(cam, sightPos, kFlyInTime)->SetEase(engine::Ease::OutSine);
+    engine::DORotate(cam, engine::Vector3::zero(), kFlyInTime, engine::RotateMode::Fast)
+        ->SetEase(engine::Ease::OutSine)
+        ->OnComplete(std::move(done));
+}
+
+void CampaignScene::ReleaseCamera(engine::Handle<engine::Transform>& cam,
+                                  engine::Handle<FollowTarget>& follow) {
+    if (engine::Transform* t = cam.Get()) engine::DOKill(t);
+    if (FollowTarget* f = follow.Get()) engine::Object::Destroy(f);
+    follow.Reset();
 }
 
 bool CampaignScene::IsTouchDown() {

@@ -1,11 +1,13 @@
 #pragma once
 // What the campaign and tutorial controllers share: the main camera, the hand rig and arrow set-up, the
 // touch that starts play, and the way back to the lobby.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Resources.h"
 #include "engine/Routine.h"
@@ -13,6 +15,7 @@
 
 class ArrowCotrl;
 class CombineHand;
+class FollowTarget;
 class SingleHeroContrl;
 
 class CampaignScene {
@@ -22,6 +25,13 @@ public:
 
     // The camera tagged "MainCamera"; made (and kept over scene changes) when the scene has none.
     static engine::Camera* MainCamera();
+
+    // The shot camera before the fly-in: at `startPos`, turned by kStartEuler.
+    static void PlaceCameraAtStart(engine::Transform* cam, const engine::Vector3& startPos);
+    // The 1.5 s fly-in to `sightPos`, turning to face +z; `done` runs when the turn ends.
+    static void FlyIn(engine::Transform* cam, const engine::Vector3& sightPos, std::function<void()> done);
+    // The shot camera given back when a controller ends: its tweens killed and its follower removed.
+    static void ReleaseCamera(engine::Handle<engine::Transform>& cam, engine::Handle<FollowTarget>& follow);
 
     // Mouse button 0 went down this frame, or the first touch is in its began phase.
     static bool IsTouchDown();

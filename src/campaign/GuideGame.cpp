@@ -6,8 +6,6 @@
 #include "campaign/SingleGameConfig.h"
 #include "data/UserData.h"
 #include "engine/Log.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/TweenExtensions.h"
 #include "gameplay/ArrowCotrl.h"
 #include "gameplay/Breath.h"
 #include "gameplay/CombineHand.h"
@@ -24,8 +22,6 @@
 using engine::Vector3;
 
 namespace {
-
-constexpr float kFlyInTime = 1.5f;
 
 void Send(const char* id, const MsgData& data = MsgData()) {
     UnsafeMsgCenter::Instance().RunListener(id, data);
@@ -80,9 +76,7 @@ void GuideGame::OnDestroy() {
 }
 
 void GuideGame::ReleaseCamera() {
-    if (engine::Transform* cam = ShootCamera.Get()) engine::DOKill(cam);
-    if (FollowTarget* follow = follow_.Get()) engine::Object::Destroy(follow);
-    follow_.Reset();
+    CampaignScene::ReleaseCamera(ShootCamera, follow_);
 }
 
 void GuideGame::RemoveListeners() {
@@ -105,10 +99,7 @@ void GuideGame::RecordCameraPos() {
 }
 
 void GuideGame::ResetCameraPos() {
-    if (engine::Transform* cam = ShootCamera.Get()) {
-        cam->SetPosition(StartPos);
-        cam->SetLocalEulerAngles(CampaignScene::kStartEuler);
-    }
+    CampaignScene::PlaceCameraAtStart(ShootCamera.Get(), StartPos);
 }
 
 // ---- loading ----
@@ -221,15 +212,10 @@ void GuideGame::StartGame(const MsgData&) {
 }
 
 void GuideGame::Sight() {
-    engine::Transform* cam = ShootCamera.Get();
-    if (!cam) return;
-    engine::DOMove(cam, SightPos, kFlyInTime)->SetEase(engine::Ease::OutSine);
     engine::Handle<GuideGame> self(this);
-    engine::DORotate(cam, Vector3::zero(), kFlyInTime, engine::RotateMode::Fast)
-        ->SetEase(engine::Ease::OutSine)
-        ->OnComplete([self] {
-            if (GuideGame* g = self.Get()) g->Ruchang();
-        });
+    CampaignScene::FlyIn(ShootCamera.Get(), SightPos, [self] {
+        if (GuideGame* g = self.Get()) g->Ruchang();
+    });
 }
 
 void GuideGame::Ruchang() {

@@ -10,8 +10,6 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/TweenExtensions.h"
 #include "gameplay/ArrowCotrl.h"
 #include "gameplay/Breath.h"
 #include "gameplay/CombineHand.h"
@@ -35,8 +33,6 @@
 using engine::Vector3;
 
 namespace {
-
-constexpr float kFlyInTime = 1.5f;
 
 void Send(const char* id, const MsgData& data = MsgData()) {
     UnsafeMsgCenter::Instance().RunListener(id, data);
@@ -99,9 +95,7 @@ void SingleGame::OnDestroy() {
 }
 
 void SingleGame::ReleaseCamera() {
-    if (engine::Transform* cam = ShootCamera.Get()) engine::DOKill(cam);
-    if (FollowTarget* follow = follow_.Get()) engine::Object::Destroy(follow);
-    follow_.Reset();
+    CampaignScene::ReleaseCamera(ShootCamera, follow_);
 }
 
 void SingleGame::RemoveListeners() {
@@ -282,10 +276,7 @@ void SingleGame::RecordCameraPos() {
 }
 
 void SingleGame::ResetCameraPos() {
-    if (engine::Transform* cam = ShootCamera.Get()) {
-        cam->SetPosition(StartPos);
-        cam->SetLocalEulerAngles(CampaignScene::kStartEuler);
-    }
+    CampaignScene::PlaceCameraAtStart(ShootCamera.Get(), StartPos);
 }
 
 void SingleGame::StartGame(const MsgData&) {
@@ -298,17 +289,12 @@ void SingleGame::StartGame(const MsgData&) {
 }
 
 void SingleGame::Sight() {
-    engine::Transform* cam = ShootCamera.Get();
-    if (!cam) return;
-    engine::DOMove(cam, SightPos, kFlyInTime)->SetEase(engine::Ease::OutSine);
     engine::Handle<SingleGame> self(this);
-    engine::DORotate(cam, Vector3::zero(), kFlyInTime, engine::RotateMode::Fast)
-        ->SetEase(engine::Ease::OutSine)
-        ->OnComplete([self] {
-            if (!self.Get()) return;
-            engine::Debug::Log("Push Single");
-            if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::SingleGame);
-        });
+    CampaignScene::FlyIn(ShootCamera.Get(), SightPos, [self] {
+        if (!self.Get()) return;
+        engine::Debug::Log("Push Single");
+        if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::SingleGame);
+    });
 }
 
 void SingleGame::OnGameUIEnter(const MsgData&) {
