@@ -107,6 +107,10 @@ TEST(RenderIconTest, ObjectNamesAreReadAsWords) {
     EXPECT_EQ(render::FlagCode("flagUS"), "US");
     EXPECT_EQ(render::FlagCode("flag"), "");
     EXPECT_EQ(render::FlagCode("flag_long"), "");
+    EXPECT_TRUE(render::NameHasWord("selectFrame", "frame"));
+    EXPECT_TRUE(render::NameHasWord("frame_2", "frame"));
+    EXPECT_FALSE(render::NameHasWord("framework", "frame"));
+    EXPECT_FALSE(render::NameHasWord("keyframe", "frame"));
 }
 
 class RenderLegibilityTest : public EngineTest {

@@ -217,8 +217,7 @@ void DesktopWindow::Present() {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(sdl_renderer_, &ow, &oh);
     Viewport fit = FitAspect(ow, oh, std::max(1, Screen::width()), std::max(1, Screen::height()));
-    if (fit.x != viewport_.x || fit.y != viewport_.y || fit.width != viewport_.width ||
-        fit.height != viewport_.height) {
+    if (fit != viewport_) {
         viewport_ = fit;
         // From here on, window pixels map through the new picture rect.
         if (Trace::Enabled())

@@ -35,6 +35,7 @@ public:
     // The part of a window the picture takes: the largest rect of the screen's aspect, centred.
     struct Viewport {
         int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const Viewport&) const = default;
     };
     // What drawing the frames has cost since the window opened (logged when it closes).
     struct FrameStats {

@@ -334,6 +334,12 @@ NamedIcon IconForObject(const std::string& name) {
     return {};
 }
 
+bool NameHasWord(const std::string& name, const std::string& word) {
+    for (const std::string& w : Words(name))
+        if (w == word) return true;
+    return false;
+}
+
 std::string FlagCode(const std::string& name) {
     auto words = Words(name);
     for (size_t i = 0; i + 1 < words.size(); ++i)

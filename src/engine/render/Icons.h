@@ -55,6 +55,8 @@ struct NamedIcon {
 Icon IconForName(const std::string& name);
 // The icon an object's name suggests, read as words ("btnNext", "tab_inbox", "star2", "locked").
 NamedIcon IconForObject(const std::string& name);
+// Whether `word` (lower case) is one of the words of an object name ("selectFrame", "frame_2").
+bool NameHasWord(const std::string& name, const std::string& word);
 // The two-letter nation code of a flag's object name ("flag_DE" -> "DE"); empty if none.
 std::string FlagCode(const std::string& name);
 

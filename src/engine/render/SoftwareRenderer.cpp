@@ -1,12 +1,12 @@
 #include "engine/render/SoftwareRenderer.h"
 
-#include "engine/Utf8.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <unordered_set>
+
+#include "engine/Utf8.h"
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -57,33 +57,17 @@ Color MaterialColor(const Renderer* r, size_t index) {
     return r->color;
 }
 
-bool Contains(const std::string& s, const char* word) {
-    std::string lower;
-    for (char c : s) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower.find(word) != std::string::npos;
-}
-
 std::string Lower(const std::string& s) {
     std::string out;
     for (char c : s) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
-using render::NamedIcon;
-
-// Whether `word` is one of the words of an object name ("selectFrame", "frame_2").
-bool IsWord(const std::string& name, const char* word) {
-    std::string lower = Lower(name);
-    size_t n = std::strlen(word);
-    for (size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1)) {
-        bool startOk = at == 0 || !std::isalpha(static_cast<unsigned char>(lower[at - 1])) ||
-                       std::isupper(static_cast<unsigned char>(name[at]));
-        bool endOk = at + n == lower.size() || !std::isalpha(static_cast<unsigned char>(lower[at + n])) ||
-                     std::isupper(static_cast<unsigned char>(name[at + n]));
-        if (startOk && endOk) return true;
-    }
-    return false;
+bool Contains(const std::string& s, const char* word) {
+    return Lower(s).find(word) != std::string::npos;
 }
+
+using render::NamedIcon;
 
 // An active text with something to say below the object.
 bool HasLabel(const GameObject* go) {
@@ -597,7 +581,7 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
             drawIcon(named.icon, 1.0f, tint);
             return;
         }
-        if (IsWord(objectName, "frame")) {
+        if (render::NameHasWord(objectName, "frame")) {
             // A selection frame: its outline only.
             float width = std::max(2.0f, std::min(q.size.x, q.size.y) * 0.05f);
             float radius = std::min(std::min(q.size.x, q.size.y) * 0.16f, 18.0f * sx);
