@@ -12,10 +12,30 @@ std::mutex& TraceMutex() {
     static std::mutex m;
     return m;
 }
+
+std::mutex& TapMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::function<void(const std::string&)>& Tap() {
+    static std::function<void(const std::string&)> tap;
+    return tap;
+}
 }  // namespace
 
+void Trace::SetTap(std::function<void(const std::string& line)> tap) {
+    std::lock_guard lock(TapMutex());
+    tapped_.store(static_cast<bool>(tap), std::memory_order_relaxed);
+    Tap() = std::move(tap);
+}
+
 void Trace::Event(const std::string& line) {
-    if (!Enabled()) return;
+    if (tapped_.load(std::memory_order_relaxed)) {
+        std::lock_guard lock(TapMutex());
+        if (Tap()) Tap()(line);
+    }
+    if (!enabled_.load(std::memory_order_relaxed)) return;
     char stamp[32];
     std::snprintf(stamp, sizeof(stamp), "%.3f ", static_cast<double>(Time::time()));
     std::lock_guard lock(TraceMutex());
