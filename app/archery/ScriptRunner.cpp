@@ -531,14 +531,14 @@ ScriptRunner::ScriptRunner(Options options) : options_(std::move(options)) {
     AddCommand("expect msg", ExpectMsg);
     AddCommand("dump", Dump);
     AddCommand("quit", Quit);
-    engine::Trace::SetTap([this](const std::string& line) {
+    traceTap_ = engine::Trace::AddTap([this](const std::string& line) {
         std::lock_guard lock(traceMutex_);
         if (!ownLine_) trace_.push_back(line);
     });
 }
 
 ScriptRunner::~ScriptRunner() {
-    engine::Trace::SetTap(nullptr);
+    engine::Trace::RemoveTap(traceTap_);
 }
 
 void ScriptRunner::AddCommand(const std::string& name, Compiler compile) {

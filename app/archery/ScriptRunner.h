@@ -185,4 +185,5 @@ private:
     std::vector<std::string> trace_;
     size_t traceMark_ = 0;
     bool ownLine_ = false;  // the runner's "script" line is being traced
+    int traceTap_ = 0;
 };

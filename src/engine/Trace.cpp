@@ -1,6 +1,7 @@
 #include "engine/Trace.h"
 
 #include <cstdio>
+#include <map>
 #include <mutex>
 
 #include "engine/Time.h"
@@ -18,22 +19,36 @@ std::mutex& TapMutex() {
     return m;
 }
 
-std::function<void(const std::string&)>& Tap() {
-    static std::function<void(const std::string&)> tap;
-    return tap;
+struct Taps {
+    int next = 1;
+    std::map<int, std::function<void(const std::string&)>> byId;
+};
+
+Taps& TheTaps() {
+    static Taps taps;
+    return taps;
 }
 }  // namespace
 
-void Trace::SetTap(std::function<void(const std::string& line)> tap) {
+int Trace::AddTap(std::function<void(const std::string& line)> tap) {
     std::lock_guard lock(TapMutex());
-    tapped_.store(static_cast<bool>(tap), std::memory_order_relaxed);
-    Tap() = std::move(tap);
+    Taps& t = TheTaps();
+    const int id = t.next++;
+    if (tap) t.byId.emplace(id, std::move(tap));
+    tapped_.store(!t.byId.empty(), std::memory_order_relaxed);
+    return id;
+}
+
+void Trace::RemoveTap(int id) {
+    std::lock_guard lock(TapMutex());
+    TheTaps().byId.erase(id);
+    tapped_.store(!TheTaps().byId.empty(), std::memory_order_relaxed);
 }
 
 void Trace::Event(const std::string& line) {
     if (tapped_.load(std::memory_order_relaxed)) {
         std::lock_guard lock(TapMutex());
-        if (Tap()) Tap()(line);
+        for (const auto& [id, tap] : TheTaps().byId) tap(line);
     }
     if (!enabled_.load(std::memory_order_relaxed)) return;
     char stamp[32];

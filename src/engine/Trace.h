@@ -1,7 +1,8 @@
 #pragma once
 // A line-per-event trace on stdout for headless runs: "<game time, 3 decimals> <line>".
-// Off by default; callers test Enabled() before building a line. A tap (the driver's expectations on the
-// trace) hears every line, also while nothing is printed; it may be called from any thread.
+// Off by default; callers test Enabled() before building a line. Taps (the driver's expectations on the
+// trace) hear every line, also while nothing is printed; they may be called from any thread and must not
+// trace themselves.
 #include <atomic>
 #include <functional>
 #include <string>
@@ -16,11 +17,12 @@ public:
     static bool Enabled() {
         return enabled_.load(std::memory_order_relaxed) || tapped_.load(std::memory_order_relaxed);
     }
-    // Hands one line to the tap, then prints and flushes it (line breaks inside it are written as \n) when
-    // printing is on.
+    // Hands one line to the taps, then prints and flushes it (line breaks inside it are written as \n)
+    // when printing is on.
     static void Event(const std::string& line);
-    // The one tap, or none with an empty function.
-    static void SetTap(std::function<void(const std::string& line)> tap);
+    // A tap's id, for RemoveTap.
+    static int AddTap(std::function<void(const std::string& line)> tap);
+    static void RemoveTap(int id);
 
 private:
     static inline std::atomic<bool> enabled_{false};
