@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <mutex>
 
-
 namespace engine {
 
 namespace {
