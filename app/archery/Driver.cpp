@@ -13,9 +13,11 @@
 #include <system_error>
 #include <utility>
 #include "Desktop.h"
-#include "ScriptRunner.h"
 #include "PlatformCommands.h"
+#include "ScriptRunner.h"
+#include "ScriptedServer.h"
 #include "ShotCommands.h"
+#include "TimeCommands.h"
 #include "UIManagerWindowQuery.h"
 
 #include "engine/Application.h"
@@ -149,10 +151,13 @@ int Driver::Run() {
     if (options_.trace) {
         engine::Trace::SetEnabled(true);
         engine::Debug::SetEcho(false);
-        sink = engine::Debug::AddSink([](engine::LogLevel level, const std::string& text) {
-            engine::Trace::Event(std::string("log ") + engine::LogLevelName(level) + " " + text);
-        });
     }
+    // Log lines join the trace, which a script's expectations also read with the trace off.
+    if (options_.trace || !options_.script.empty())
+        sink = engine::Debug::AddSink([](engine::LogLevel level, const std::string& text) {
+            if (engine::Trace::Enabled())
+                engine::Trace::Event(std::string("log ") + engine::LogLevelName(level) + " " + text);
+        });
 
     if (!options_.dataDir.empty()) {
         std::error_code ec;
@@ -170,6 +175,7 @@ int Driver::Run() {
 
     const float step = FrameStep();
     UIManagerWindowQuery windows;
+    ScriptedServer server;
     std::unique_ptr<ScriptRunner> script;
     if (!options_.script.empty()) {
         std::ifstream in(options_.script, std::ios::binary);
@@ -190,12 +196,16 @@ int Driver::Run() {
         AddDesktopCommands(*script);
         AddShotCommands(*script);
         AddPlatformCommands(*script);
+        AddTimeCommands(*script);
+        server.AddCommands(*script);
         std::string error;
         if (!script->Load(text.str(), error)) {
             std::fprintf(stderr, "archery: %s\n", error.c_str());
             if (sink) engine::Debug::RemoveSink(sink);
             return 1;
         }
+        // Before the game exists, so its first request already goes to the scripted server.
+        if (server.Used()) server.Start(*script);
     }
 
     // Without a display the window stays closed and the run is headless.

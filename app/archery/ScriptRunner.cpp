@@ -17,10 +17,12 @@
 #include <sstream>
 
 #include "engine/Application.h"
+#include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Time.h"
 #include "engine/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -447,6 +449,42 @@ Action ExpectPref(const ScriptLine& line, std::string& error) {
     };
 }
 
+// A trace line since the mark that `matches`; the mark moves past it.
+Outcome ExpectTraceLine(ScriptRunner& r, const std::function<bool(const std::string&)>& matches,
+                        const std::string& what) {
+    r.Sync();
+    size_t first = 0;
+    std::vector<std::string> lines = r.TraceSinceMark(first);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!matches(lines[i])) continue;
+        r.ConsumeTrace(first + i);
+        return Outcome::Next;
+    }
+    std::string seen = lines.empty() ? " none" : "";
+    const size_t shown = std::min<size_t>(lines.size(), 8);
+    for (size_t i = lines.size() - shown; i < lines.size(); ++i) seen += "\n  " + lines[i];
+    return r.Fail("no " + what + " since the last expect trace or msg; the last lines:" + seen);
+}
+
+Action ExpectTrace(const ScriptLine& line, std::string& error) {
+    if (!Arity(line, 1, -1, "expect trace TEXT", error)) return nullptr;
+    std::string text = line.Rest(0);
+    return [text](ScriptRunner& r) {
+        return ExpectTraceLine(
+            r, [&](const std::string& l) { return l.find(text) != std::string::npos; },
+            "trace line containing " + Quoted(text));
+    };
+}
+
+Action ExpectMsg(const ScriptLine& line, std::string& error) {
+    if (!Arity(line, 1, 1, "expect msg ID", error)) return nullptr;
+    std::string wanted = "msg " + line.args[0];
+    return [wanted](ScriptRunner& r) {
+        return ExpectTraceLine(
+            r, [&](const std::string& l) { return l == wanted; }, Quoted(wanted));
+    };
+}
+
 Action Dump(const ScriptLine& line, std::string& error) {
     if (!Arity(line, 0, 0, "dump", error)) return nullptr;
     return [](ScriptRunner& r) {
@@ -489,8 +527,18 @@ ScriptRunner::ScriptRunner(Options options) : options_(std::move(options)) {
                [](const ScriptLine& l, std::string& e) { return ExpectWindow(l, e, false); });
     AddCommand("expect text", ExpectText);
     AddCommand("expect pref", ExpectPref);
+    AddCommand("expect trace", ExpectTrace);
+    AddCommand("expect msg", ExpectMsg);
     AddCommand("dump", Dump);
     AddCommand("quit", Quit);
+    traceTap_ = engine::Trace::AddTap([this](const std::string& line) {
+        std::lock_guard lock(traceMutex_);
+        if (!ownLine_) trace_.push_back(line);
+    });
+}
+
+ScriptRunner::~ScriptRunner() {
+    engine::Trace::RemoveTap(traceTap_);
 }
 
 void ScriptRunner::AddCommand(const std::string& name, Compiler compile) {
@@ -563,8 +611,15 @@ int ScriptRunner::Run() {
     for (const Loaded& step : script_) {
         if (engine::Application::IsQuitRequested()) break;
         current_ = &step.line;
-        if (engine::Trace::Enabled())
+        if (engine::Trace::Enabled()) {
+            {
+                std::lock_guard lock(traceMutex_);
+                ownLine_ = true;
+            }
             engine::Trace::Event("script " + std::to_string(step.line.number) + " " + step.line.text);
+            std::lock_guard lock(traceMutex_);
+            ownLine_ = false;
+        }
         Outcome outcome = Outcome::Next;
         try {
             outcome = step.action(*this);
@@ -583,8 +638,58 @@ int ScriptRunner::Run() {
 }
 
 void ScriptRunner::StepFrames(long long frames) {
-    for (long long i = 0; i < frames && !engine::Application::IsQuitRequested(); ++i)
+    for (long long i = 0; i < frames && !engine::Application::IsQuitRequested(); ++i) {
+        if (paused_) {
+            // Away in the background: time passes, nothing runs.
+            engine::Time::PassRealtime(options_.frameStep);
+            MoveWallClock(options_.frameStep, true);
+            continue;
+        }
+        Sync();
         engine::Engine::Step(options_.frameStep);
+        MoveWallClock(options_.frameStep, false);
+    }
+}
+
+void ScriptRunner::AddSync(std::function<void()> sync) {
+    syncs_.push_back(std::move(sync));
+}
+
+void ScriptRunner::Sync() {
+    for (const auto& sync : syncs_) sync();
+}
+
+void ScriptRunner::MoveWallClock(double seconds, bool takeOver) {
+    if (!takeOver && !engine::Clock::IsFake()) return;
+    wallClockRemainder_ += seconds * 1000.0;
+    const auto whole = static_cast<int64_t>(std::trunc(wallClockRemainder_));
+    wallClockRemainder_ -= static_cast<double>(whole);
+    if (whole != 0 || takeOver) engine::Clock::Advance(whole);
+}
+
+std::vector<std::string> ScriptRunner::TraceSinceMark(size_t& firstIndex) const {
+    std::lock_guard lock(traceMutex_);
+    firstIndex = traceMark_;
+    return {trace_.begin() + static_cast<std::ptrdiff_t>(traceMark_), trace_.end()};
+}
+
+void ScriptRunner::ConsumeTrace(size_t index) {
+    std::lock_guard lock(traceMutex_);
+    traceMark_ = std::min(index + 1, trace_.size());
+}
+
+bool ScriptRunner::ParseNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool ScriptRunner::ParseInteger(const std::string& text, long long& out) {
+    return ParseInt(text, out);
 }
 
 long long ScriptRunner::FramesFor(float seconds) const {

@@ -4,28 +4,64 @@
 // comment; blank lines are skipped. The whole script is checked before the first command runs: an unknown
 // command or bad arguments are errors with their line number.
 //
+// Every command of the driver, one line each (the runner's own first, then those the driver adds from the
+// file named before them):
+//
 //   wait SECONDS                 step frames for that much game time
 //   frames N                     step N frames
 //   until window NAME [TIMEOUT]  step until the window shows (default 10 s); a time-out stops the script
 //   click PATH                   press and release at the centre of a button or toggle among active objects
 //   tap X Y                      press and release at a screen point (pixels, origin bottom-left)
 //   drag X1 Y1 X2 Y2 SECONDS     press, move there over that time, release
-//   touch down X Y | touch move X Y | touch up
+//   touch down X Y | touch move X Y | touch up    finger 0 by itself
 //   key back                     the device's back key
 //   send ID [int|float|bool|text VALUE]   a message through the main message centre
-//   expect window NAME | expect no-window NAME
+//   expect window NAME | expect no-window NAME    the window shows, or does not
 //   expect text PATH REGEX       the text of the object (or its first text below) contains a match
 //   expect pref KEY VALUE        the preference holds the value
+//   expect trace TEXT            a trace line containing TEXT came since the last expect trace or msg
+//   expect msg ID                the message ID was sent since the last expect trace or msg
 //   dump                         the UI tree: names, active flags, texts, buttons and toggles
-//   quit
+//   quit                         ends the script
+// TimeCommands.h:
+//   seed N                       seeds the engine's random generator, which every random draw uses
+//   clock advance SECONDS        moves the wall clock (from then on it also moves with the frames)
+//   clock set ISO-DATE-TIME      sets the wall clock: 2024-12-31T23:59:30 is local time; a trailing Z or
+//                                +HH:MM also makes that the local zone
+//   app pause                    the app loses the focus and pauses; waits then pass time with no frames
+//   app focus                    the app resumes and gets the focus back
+//   app background SECONDS       pause, SECONDS of time away (wall and real-time clocks), focus
+// PlatformCommands.h:
+//   platform METHOD [ARG]        a platform callback on the bridge (or WeChat's); the rest of the line is ARG
+//   platform deeplink TEXT       the link the app is launched with
+//   ads ready PLACEMENT yes|no   the advertising service has the placement ready, or not
+//   ads finish Finished|Skipped|Failed   the ad on screen ends so
+// ScriptedServer.h (the game server of the run; started when a script uses one of these):
+//   server reply PATH JSON       answer PATH so, every time until replaced
+//   server reply-once PATH JSON  one answer, queued before the standing one
+//   server fail PATH             drop the connection of every request to PATH
+//   server garble PATH           answer PATH with a body that does not decode
+//   server delay PATH SECONDS    answers to PATH wait that long (real-time clock); 0 removes the delay
+//   expect server PATH FIELD VALUE   the last request to PATH carried FIELD with that VALUE
+// ShotCommands.h:
+//   range DISTANCE               a practice range with a target DISTANCE metres away
+//   expect grade N               the range's last booked grade
+// Desktop.h:
+//   screenshot FILE              the current frame as a PNG
 //
-// PATH is an object name or a name path "a/b/c" (c under b under a, anywhere in the scene); it must name
-// exactly one active object. Input commands step the frames they need (a press and a release are one frame
-// apart) so the event system delivers them. A failed `expect` prints what it saw and the script goes on;
-// the run then ends with status 1. Errors (a missing object, a time-out) print and stop the script.
+// PATH of the object commands is an object name or a name path "a/b/c" (c under b under a, anywhere in the
+// scene); it must name exactly one active object. PATH of the server commands is an endpoint path under the
+// server's base address ("login", "reward/freeCoin"), or a whole path beginning with "/". Input commands
+// step the frames they need (a press and a release are one frame apart) so the event system delivers them.
+// A failed `expect` prints what it saw and the script goes on; the run then ends with status 1. Errors (a
+// missing object, a time-out) print and stop the script.
+//
+// The trace lines the game prints with --trace (the runner's own "script" lines aside) are kept for the
+// expect trace and expect msg commands, with or without --trace.
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -76,6 +112,9 @@ public:
     };
 
     explicit ScriptRunner(Options options);
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
 
     // Adds or replaces a command. A name of two words ("touch down") is matched before one of one word.
     void AddCommand(const std::string& name, Compiler compile);
@@ -89,10 +128,28 @@ public:
     float frameStep() const { return options_.frameStep; }
     const IWindowQuery* windows() const { return options_.windows; }
     std::ostream& out() const;
-    // Steps frames; stops early once the application asked to quit.
+    // Steps frames; stops early once the application asked to quit. While the app is paused the frames'
+    // time passes on the wall and real-time clocks with no frame run.
     void StepFrames(long long frames);
     void StepSeconds(float seconds);
     long long FramesFor(float seconds) const;
+    // Runs before every frame and before the expectations that look outside the game (a scripted server
+    // settling its exchanges); also callable by commands.
+    void AddSync(std::function<void()> sync);
+    void Sync();
+    bool paused() const { return paused_; }
+    void SetPaused(bool paused) { paused_ = paused; }
+    // Moves the wall clock; `takeOver` freezes the system clock first, else a clock still on the system
+    // time is left alone. Fractions of a millisecond add up across calls.
+    void MoveWallClock(double seconds, bool takeOver);
+    // The trace lines since the last expect trace or msg; `Consume` moves that mark past line `index`
+    // (an index into the whole capture).
+    std::vector<std::string> TraceSinceMark(size_t& firstIndex) const;
+    void ConsumeTrace(size_t index);
+
+    // Whole-text number parsing for commands.
+    static bool ParseNumber(const std::string& text, double& out);
+    static bool ParseInteger(const std::string& text, long long& out);
     // Reports against the running line.
     Outcome Fail(const std::string& what);
     Outcome Error(const std::string& what);
@@ -120,4 +177,13 @@ private:
     std::map<std::string, Compiler> commands_;
     std::vector<Loaded> script_;
     const ScriptLine* current_ = nullptr;
+    std::vector<std::function<void()>> syncs_;
+    bool paused_ = false;
+    double wallClockRemainder_ = 0;  // ms not yet moved
+    // Every trace line heard, from any thread.
+    mutable std::mutex traceMutex_;
+    std::vector<std::string> trace_;
+    size_t traceMark_ = 0;
+    bool ownLine_ = false;  // the runner's "script" line is being traced
+    int traceTap_ = 0;
 };

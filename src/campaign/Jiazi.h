@@ -34,7 +34,7 @@ public:
     void OnShowBox(const MsgData& data);
     engine::Routine DelayHideEff();
 
-    // An in-place shuffle (Fisher-Yates from the back) with one clock-seeded generator.
+    // An in-place shuffle (Fisher-Yates from the back) with a generator of its own.
     template <class T>
     static void Reshuffle(std::vector<T>& list) {
         engine::SystemRandom random;

@@ -12,6 +12,7 @@
 #include "engine/File.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "engine/Trace.h"
 
 #ifndef ARCHERY_ASSETS_DIR
 #define ARCHERY_ASSETS_DIR "./assets"
@@ -306,6 +307,7 @@ void Application::OpenURL(const std::string& url) {
         g_state.lastUrl = url;
     }
     Debug::Log("Application.OpenURL: " + url);
+    if (Trace::Enabled()) Trace::Event("open url " + url);
 }
 
 std::string Application::LastOpenedURL() {

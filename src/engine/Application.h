@@ -101,7 +101,7 @@ public:
     // The kernel's name and release, e.g. "Linux 6.1.0".
     static std::string operatingSystem();
 
-    // Records and logs the address; nothing is launched.
+    // Records and logs the address (trace: "open url URL"); nothing is launched.
     static void OpenURL(const std::string& url);
     static std::string LastOpenedURL();
 

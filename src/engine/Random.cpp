@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "engine/Clock.h"
-
 namespace engine {
 
 namespace {
@@ -75,7 +73,7 @@ float Random::Range(float minInclusive, float maxInclusive) {
     return r;
 }
 
-SystemRandom::SystemRandom() : SystemRandom(static_cast<int>(Clock::NowUnixMillis() & INT_MAX)) {}
+SystemRandom::SystemRandom() : SystemRandom(static_cast<int>(Random::NextUInt() & INT_MAX)) {}
 
 SystemRandom::SystemRandom(int seed) {
     int subtraction = (seed == INT_MIN) ? INT_MAX : std::abs(seed);

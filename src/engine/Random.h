@@ -19,12 +19,13 @@ public:
     static uint32_t NextUInt();
 };
 
-// An independent generator for code that makes its own, usually clock-seeded: Knuth's subtractive method
-// with 55 lagged values, seeded from one int, giving the C# runtime's seeded System.Random sequence.
+// An independent generator for code that makes its own: Knuth's subtractive method with 55 lagged values,
+// seeded from one int, giving the C# runtime's seeded System.Random sequence. Made without a seed it takes
+// one from the engine-wide generator, so a seeded run draws the same numbers again.
 class SystemRandom {
 public:
     explicit SystemRandom(int seed);
-    // Seeded from the clock's milliseconds.
+    // Seeded from the engine-wide generator.
     SystemRandom();
 
     // [0, 2147483647)

@@ -15,6 +15,11 @@ public:
     static void SetTimeScale(float scale) { time_scale_ = scale < 0 ? 0 : scale; }
     static int frameCount() { return frame_count_; }
     static float fixedDeltaTime() { return 0.02f; }
+    // Real time passing with no frames (the app away in the background): only the real-time clock moves,
+    // as on a phone, where the frame clocks stand still while the app is not running.
+    static void PassRealtime(double seconds) {
+        if (seconds > 0) realtime_ += seconds;
+    }
 
 private:
     friend class Engine;

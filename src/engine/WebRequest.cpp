@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -17,6 +18,7 @@ struct WebRequest::Impl {
     std::unordered_map<CURL*, std::shared_ptr<WebRequest>> running;
     bool loopbackOnly = false;
     int systemId = 0;
+    std::function<double()> timeoutClock;
 
     static Impl& Get() {
         static Impl impl;
@@ -32,6 +34,8 @@ struct WebRequest::Impl {
     }
 
     void Pump() {
+        if (running.empty()) return;
+        ExpireOverdue();
         if (running.empty()) return;
         int still = 0;
         curl_multi_perform(multi, &still);
@@ -54,6 +58,25 @@ struct WebRequest::Impl {
                                        : std::string(req->errorBuffer_.data());
                 req->Finish(true, std::move(text), 0);
             }
+        }
+    }
+
+    // Time-outs on the time-out clock; curl keeps those on the wall clock itself.
+    void ExpireOverdue() {
+        if (!timeoutClock) return;
+        const double now = timeoutClock();
+        std::vector<std::shared_ptr<WebRequest>> overdue;
+        for (auto it = running.begin(); it != running.end();) {
+            if (it->second->deadline_ >= 0 && now >= it->second->deadline_) {
+                overdue.push_back(std::move(it->second));
+                it = running.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto& req : overdue) {
+            req->download_.body_.clear();
+            req->Finish(true, "Request timeout", 0);
         }
     }
 
@@ -165,7 +188,10 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_.data());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &download_.body_);
-    if (timeout > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout) * 1000L);
+    if (timeout > 0 && impl.timeoutClock)
+        deadline_ = impl.timeoutClock() + timeout;
+    else if (timeout > 0)
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout) * 1000L);
     if (impl.loopbackOnly) curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
     if (method_ == "POST") {
         curl_easy_setopt(easy, CURLOPT_POST, 1L);
@@ -216,6 +242,20 @@ void WebRequest::Abort() {
 
 size_t WebRequest::InFlightCount() {
     return Impl::Get().running.size();
+}
+
+size_t WebRequest::InFlightCount(std::string_view urlPrefix) {
+    size_t n = 0;
+    for (const auto& [easy, req] : Impl::Get().running) n += req->url_.starts_with(urlPrefix) ? 1 : 0;
+    return n;
+}
+
+void WebRequest::Poll() {
+    Impl::Get().Pump();
+}
+
+void WebRequest::SetTimeoutClock(std::function<double()> seconds) {
+    Impl::Get().timeoutClock = std::move(seconds);
 }
 
 void WebRequest::WaitForActivity(int milliseconds) {

@@ -10,9 +10,11 @@
 // Only http and https are spoken; certificates and host names are always verified. Redirects are not
 // followed. Main thread only. Engine::Reset aborts every transfer in flight.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -78,8 +80,16 @@ public:
     // Ends the transfer at once as a network error ("Request aborted"); nothing when already done.
     void Abort();
 
-    // Transfers in flight.
+    // Transfers in flight; of those, the ones whose address begins with `urlPrefix`.
     static size_t InFlightCount();
+    static size_t InFlightCount(std::string_view urlPrefix);
+    // Advances the transfers in flight and finishes those that are over, as the frame's Early phase does.
+    // A driver that steps frames itself calls it between frames to have every answer that is already on
+    // its way in before the next frame.
+    static void Poll();
+    // Measures time-outs on this clock (seconds) instead of the wall clock, for runs whose frames are not
+    // paced by the wall clock; an empty function goes back to the wall clock. Read when a request is sent.
+    static void SetTimeoutClock(std::function<double()> seconds);
     // Waits at most `milliseconds` for socket activity of the transfers in flight; returns at once when
     // there are none. Frame loops of tests use it so they wait on the sockets, not on a timer.
     static void WaitForActivity(int milliseconds);
@@ -101,6 +111,7 @@ private:
     std::string body_;
     std::vector<std::pair<std::string, std::string>> headers_;
     bool sent_ = false;
+    double deadline_ = -1;  // on the time-out clock; -1: none
     void* easy_ = nullptr;
     void* headerList_ = nullptr;
     bool done_ = false;

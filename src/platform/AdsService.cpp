@@ -4,6 +4,8 @@
 #include <functional>
 #include <set>
 
+#include "engine/Trace.h"
+
 namespace {
 
 struct State {
@@ -29,6 +31,15 @@ void Notify(const std::function<void(IAdsListener*)>& call) {
         const auto& live = S().listeners;
         if (std::find(live.begin(), live.end(), l) != live.end()) call(l);
     }
+}
+
+// What the player sees of the service: a placement coming up and how it ended.
+void TraceShow(const std::string& placementId) {
+    if (engine::Trace::Enabled()) engine::Trace::Event("ad show " + placementId);
+}
+
+void TraceFinish(ShowResult result) {
+    if (engine::Trace::Enabled()) engine::Trace::Event(std::string("ad finish ") + ShowResultName(result));
 }
 
 }  // namespace
@@ -82,7 +93,9 @@ void AdsService::Show() {
 
 void AdsService::Show(const std::string& placementId) {
     S().requests.push_back(placementId);
+    TraceShow(placementId);
     if (!IsReady(placementId) || !S().showing.empty()) {
+        TraceFinish(ShowResult::Failed);
         Notify([&](IAdsListener* l) { l->OnAdsDidFinish(placementId, ShowResult::Failed); });
         return;
     }
@@ -108,6 +121,7 @@ bool AdsService::Finish(ShowResult result) {
     std::string placement = S().showing;
     S().showing.clear();
     S().ready.erase(placement);
+    TraceFinish(result);
     Notify([&](IAdsListener* l) { l->OnAdsDidFinish(placement, result); });
     return true;
 }

@@ -17,6 +17,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "engine/Trace.h"
 #include "net/HttpNetWork.h"
 #include "platform/LoginPlatform.h"
 #include "platform/Statistics.h"
@@ -115,6 +116,59 @@ constexpr const char* kPriceTierEvents[] = {"pay_1.99",  "pay_4.99",  "pay_9.99"
 
 bool resetHookAdded = false;
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Percent-escapes and "+" for a blank, as a query is written.
+std::string Unescape(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
+                   HexDigit(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The value of `key` in the link's query (after "?", up to a "#"), "" when absent.
+std::string QueryValue(const std::string& link, const std::string& key) {
+    size_t q = link.find('?');
+    if (q == std::string::npos) return "";
+    size_t hash = link.find('#', q);
+    std::string query = link.substr(q + 1, hash == std::string::npos ? std::string::npos : hash - q - 1);
+    size_t from = 0;
+    while (from <= query.size()) {
+        size_t amp = query.find('&', from);
+        std::string pair = query.substr(from, amp == std::string::npos ? std::string::npos : amp - from);
+        size_t eq = pair.find('=');
+        if (Unescape(pair.substr(0, eq)) == key)
+            return eq == std::string::npos ? "" : Unescape(pair.substr(eq + 1));
+        if (amp == std::string::npos) break;
+        from = amp + 1;
+    }
+    return "";
+}
+
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) out += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+    return out + "\"";
+}
+
+void TraceCall(const std::string& line) {
+    if (engine::Trace::Enabled()) engine::Trace::Event(line);
+}
+
 }  // namespace
 
 SDKManager* SDKManager::GetInstance() {
@@ -134,6 +188,37 @@ void SDKManager::ResetForTests() {
     canEnterChallenge = true;
     purchaseStartedAt = 0;
     purchaseIdentifier.clear();
+    launchLink.clear();
+    raceIdForgotten = false;
+}
+
+std::string SDKManager::GetDeeplinkRaceId() {
+    return raceIdForgotten ? "" : QueryValue(launchLink, "race_id");
+}
+
+std::string SDKManager::GetDeeplinkUserId() {
+    return QueryValue(launchLink, "user_id");
+}
+
+void SDKManager::ResetDeeplinkRaceId() {
+    raceIdForgotten = true;
+}
+
+void SDKManager::SetLaunchLink(const std::string& link) {
+    launchLink = link;
+    raceIdForgotten = false;
+}
+
+void SDKManager::ShareNormal(const std::string& url, const std::string& title, const std::string& desc) {
+    TraceCall("share " + Quoted(title) + " " + Quoted(desc) + " " + url);
+}
+
+void SDKManager::Comment() {
+    TraceCall("rate");
+}
+
+void SDKManager::GotoEmail() {
+    TraceCall("feedback");
 }
 
 bool SDKManager::HasCallback(const std::string& method) {
@@ -208,6 +293,7 @@ void SDKManager::Buy(const std::string& identifier, const std::string& proName, 
         return;
     }
     purchasing = true;
+    TraceCall("store buy " + identifier);
     purchaseStartedAt = engine::Time::realtimeSinceStartupAsDouble();
     purchaseIdentifier = identifier;
     PurchaseDataCache::localOder = user->user_id + GameUtil::ConvertDateTimeString(engine::DateTime::Now());

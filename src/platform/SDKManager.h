@@ -8,6 +8,10 @@
 // (the driver's "platform METHOD [ARG]" goes through it). Callbacks turn into player data, order records
 // and messages. Main thread only.
 //
+// The launch link (the deep link the app was opened with) is set by the platform stand-in's control,
+// SetLaunchLink; the deep-link getters read its query. The outgoing calls a player would notice write a
+// trace line: "share TITLE TEXT LINK" (title and text quoted), "store buy PRODUCT", "rate" and "feedback".
+//
 // A purchase runs from Buy to the store's success or failure callback. A store that never answers does
 // not block the shop for the rest of the run: the purchase is given up after the setting
 // "store_purchase_timeout" (real seconds, default 60), and when the game comes back from the background.
@@ -78,16 +82,20 @@ public:
     static bool IsAdOpen() { return true; }
     static bool IsRewardADAvailable(const std::string& adLocation) { return false; }
     static void ShowRewardVideo(const std::string& adLocation) {}
-    static std::string GetDeeplinkRaceId() { return ""; }
-    static std::string GetDeeplinkUserId() { return ""; }
-    static void ResetDeeplinkRaceId() {}
+    // The "race_id" and "user_id" query values of the launch link, "" when it has none.
+    static std::string GetDeeplinkRaceId();
+    static std::string GetDeeplinkUserId();
+    // Forgets the launch link's race id.
+    static void ResetDeeplinkRaceId();
+    // Control of the platform stand-in: the link the app is launched with.
+    static void SetLaunchLink(const std::string& link);
     static bool CanEnterChallenge() { return canEnterChallenge; }
     static void SetChallengeEnable(bool enable) { canEnterChallenge = enable; }
     static void LoginOppo() {}
     static void GetOppoId() {}
     static void LoginTolVa() {}
     static std::string GetBroadcastIp() { return ""; }
-    static void ShareNormal(const std::string& url, const std::string& title, const std::string& desc) {}
+    static void ShareNormal(const std::string& url, const std::string& title, const std::string& desc);
     // The address lookup's country, "CN" before any lookup answered.
     static std::string GetCountry();
     // The address lookup's time zone, "null" before any lookup answered.
@@ -103,7 +111,8 @@ public:
     static void OpenInstallPermisiion() {}
     static void DownloadAPK(const std::string& apkUrl, const std::string& fileName) {}
     static void SetScreen(const std::string& screen) {}
-    static void Comment() {}
+    // The store's rating page.
+    static void Comment();
     static void Exit();
     static void Quit();
     static void QuitCase();
@@ -114,7 +123,8 @@ public:
     static void CallPhone(const std::string& number) {}
     static void CopyWechat() {}
     static void GotoWechat() {}
-    static void GotoEmail() {}
+    // The mail app, for feedback to the support address.
+    static void GotoEmail();
     static void UseCDKey(const std::string& key) {}
     static bool SwitchState(const std::string& key) { return true; }
     static bool IsWheelOpen() { return true; }
@@ -133,6 +143,8 @@ private:
     static bool PurchaseTimedOut();
     static void CountPayment(double price, const std::string& itemId);
 
+    static inline std::string launchLink;
+    static inline bool raceIdForgotten = false;
     static inline double purchaseStartedAt = 0;
     static inline std::string purchaseIdentifier;
 };

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,4 +137,46 @@ TEST_F(ArcheryDriver, WithoutTraceNothingIsPrintedOnStandardOutput) {
     ASSERT_NE(run.status, -1);
     EXPECT_EQ(run.ExitCode(), 0);
     EXPECT_EQ(run.output, "");
+}
+
+TEST_F(ArcheryDriver, TwoRunsOfOneSeededScriptGiveTheSameTrace) {
+    // The login draws the player's name; a duel result left unsent goes to the scripted server, which ends
+    // the login; the player logs in again, plays on and the same name is read back.
+    const fs::path script = root / "seeded.txt";
+    auto run = [&](int seed) {
+        std::ofstream(script) << "seed " << seed << "\n"
+                              << "server reply-once battle/result/upload {\"code\":\"20\"}\n"
+                                 "until window TipsDoubleButton 5\n"
+                                 "wait 0.5\n"
+                                 "click btnLeft\n"
+                                 "until window Home 10\n"
+                                 "wait 2\n";
+        fs::remove_all(DataDir());
+        fs::create_directories(DataDir());
+        std::ofstream(fs::path(DataDir()) / "prefs.json")
+            << R"({"firstinstall": {"int": 0}, "CompleteGuide": {"int": 1}, "nation": {"string": "DE"}})";
+        std::ofstream(fs::path(DataDir()) / "pvp_100042.txt")
+            << R"({"user_id":"100042","vertificationCode":"5d8b02e6f1a4","field":2,"round":3,"win":true})";
+        // The same device both times.
+        std::ofstream(fs::path(DataDir()) / "device_id.txt") << "0123456789abcdef0123456789abcdef";
+        RunResult r = RunArchery("--headless --data-dir " + DataDir() + " --script " + script.string() +
+                                 " --test-hooks --trace");
+        EXPECT_EQ(r.exitCode, 0) << Joined(r);
+        // The server's port is the one thing a run may pick anew.
+        static const std::regex kPort("127\\.0\\.0\\.1:[0-9]+");
+        std::string trace;
+        for (const auto& line : r.lines)
+            if (line.find(" script 1 seed ") == std::string::npos)
+                trace += std::regex_replace(line, kPort, "127.0.0.1:PORT") + "\n";
+        return trace;
+    };
+    const std::string first = run(3);
+    EXPECT_NE(first.find("server got battle/result/upload"), std::string::npos) << first;
+    EXPECT_NE(first.find("log info Login: New_username "), std::string::npos) << first;
+    EXPECT_EQ(run(3), first);
+    // The seed reaches the draws: other seeds give other runs.
+    std::set<std::string> others;
+    for (int seed : {1, 2}) others.insert(run(seed));
+    others.insert(first);
+    EXPECT_GT(others.size(), 1u);
 }

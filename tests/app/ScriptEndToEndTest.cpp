@@ -6,6 +6,7 @@
 //   # output: TEXT     a text the output (stdout and stderr) must contain; any number of these
 //   # prefs: JSON      the preference file the data folder starts with
 //   # set: KEY=VALUE   a setting passed as --set; any number of these
+//   # file: NAME TEXT  a file (a plain name) the data folder starts with, holding TEXT; any number of these
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +47,7 @@ struct Expectations {
     std::vector<std::string> outputs;
     std::string prefs;
     std::vector<std::string> settings;
+    std::vector<std::pair<std::string, std::string>> files;
 };
 
 Expectations ReadExpectations(const fs::path& script) {
@@ -66,6 +68,9 @@ Expectations ReadExpectations(const fs::path& script) {
             e.prefs = v;
         else if (take("# set: ", v))
             e.settings.push_back(v);
+        else if (take("# file: ", v))
+            e.files.emplace_back(v.substr(0, v.find(' ')),
+                                 v.find(' ') == std::string::npos ? "" : v.substr(v.find(' ') + 1));
     }
     return e;
 }
@@ -79,16 +84,23 @@ std::string Shell(const std::string& text) {
 class ScriptEndToEnd : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScriptEndToEnd, RunsAsItsCommentsSay) {
-    const fs::path script = ScriptsDir() / GetParam();
+    // The list holds whole paths (relative ones too, when the build names sources relatively).
+    const fs::path script = GetParam();
     const Expectations want = ReadExpectations(script);
     const fs::path data = fs::path(::testing::TempDir()) /
                           ("archery_script_" + std::to_string(getpid()) + "_" + script.stem().string());
     fs::remove_all(data);
     fs::create_directories(data);
     if (!want.prefs.empty()) std::ofstream(data / "prefs.json") << want.prefs;
+    for (const auto& [name, text] : want.files) {
+        ASSERT_TRUE(!name.empty() && name.find('/') == std::string::npos && name != "." && name != "..")
+            << "not a plain file name: " << name;
+        std::ofstream(data / name) << text;
+    }
 
     std::string command = std::string(ARCHERY_TEST_BINARY_DIR "/app/archery --headless --data-dir ") +
-                          Shell(data.string()) + " --script " + Shell(script.string()) + " --test-hooks --trace";
+                          Shell(data.string()) + " --script " + Shell(script.string()) +
+                          " --test-hooks --trace";
     for (const auto& setting : want.settings) command += " --set " + Shell(setting);
     command += " 2>&1";
     const CommandResult run = RunCommand(command);

@@ -409,6 +409,30 @@ TEST_F(ScriptRunnerTest, QuitEndsTheScriptAndAnApplicationQuitStopsIt) {
     EXPECT_EQ(Time::frameCount(), 3);
 }
 
+TEST_F(ScriptRunnerTest, TraceExpectationsLookOnlyPastTheLastMatchAndNotAtTheScriptsOwnLines) {
+    Result r = Run(
+        "send Msg_A\n"
+        "send Msg_B\n"
+        "expect msg Msg_B\n"
+        "expect msg Msg_A\n"             // came before the last match
+        "send Msg_A\n"
+        "expect trace msg Msg_A\n"
+        "expect trace send Msg_A\n"      // the runner's own lines are not kept
+        "send Msg_AB\n"
+        "expect msg Msg_A\n"             // a message id matches whole
+        "expect trace msg Msg_A\n");     // a text matches in part
+    ASSERT_TRUE(r.loaded) << r.loadError;
+    EXPECT_EQ(r.status, 1);
+    for (int failing : {4, 7, 9})
+        EXPECT_NE(r.err.find("script:" + std::to_string(failing) + ": expect"), std::string::npos)
+            << failing << "\n" << r.err;
+    for (int passing : {3, 6, 10})
+        EXPECT_EQ(r.err.find("script:" + std::to_string(passing) + ":"), std::string::npos) << passing;
+    EXPECT_NE(r.err.find("no \"msg Msg_A\" since the last expect trace or msg; the last lines:\n  msg Msg_AB"),
+              std::string::npos)
+        << r.err;
+}
+
 TEST_F(ScriptRunnerTest, NewCommandsCanBeAddedToTheTable) {
     std::ostringstream err;
     ScriptRunner::Options o;

@@ -108,6 +108,18 @@ TEST(SystemRandom, SameSeedSameSequence) {
     EXPECT_NE(va, vc);
 }
 
+TEST(SystemRandom, AnUnseededOneFollowsTheEngineSeed) {
+    auto draws = [](int engineSeed) {
+        Random::InitState(engineSeed);
+        SystemRandom r;
+        std::vector<int> v;
+        for (int i = 0; i < 10; ++i) v.push_back(r.Next(1000));
+        return v;
+    };
+    EXPECT_EQ(draws(5), draws(5));
+    EXPECT_NE(draws(5), draws(6));
+}
+
 TEST(SystemRandom, DrawsRespectTheirBounds) {
     for (int seed : {0, 1, -17, INT_MIN, INT_MAX}) {
         SystemRandom r(seed);

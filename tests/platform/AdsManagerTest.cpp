@@ -13,6 +13,7 @@
 #include "rewards/BonusWindow.h"
 #include "rewards/DailyWindow.h"
 #include "shell/MessageDefine.h"
+#include "support/TraceCapture.h"
 
 class AdsManagerTest : public PlatformTest {
 protected:
@@ -164,4 +165,21 @@ TEST_F(AdsManagerTest, TheBannerShowsOnceItsPlacementIsReady) {
     EXPECT_EQ(AdsService::Banners(), std::vector<std::string>{"bannerPlacement"});
     Frames(8, 0.25f);
     EXPECT_EQ(AdsService::Banners().size(), 1u);
+}
+
+TEST_F(AdsManagerTest, ThePlayerSeesInTheTraceWhichAdCameUpAndHowItEnded) {
+    TraceCapture trace;
+    PlayVideo(RewardType::None, ShowResult::Skipped);
+    AdsManager::ShowReweardedVideo();  // watched already: no longer ready
+    AdsService::MakeReady(AdsService::DefaultPlacement);
+    AdsManager::ShowInterstitial();
+    AdsService::Finish(ShowResult::Finished);
+    EXPECT_EQ(trace.Starting("ad "), (std::vector<std::string>{
+                                         "ad show video",
+                                         "ad finish Skipped",
+                                         "ad show video",
+                                         "ad finish Failed",
+                                         "ad show defaultPlacement",
+                                         "ad finish Finished",
+                                     }));
 }

@@ -7,6 +7,7 @@
 #include "data/DataCache.h"
 #include "data/GameData.h"
 #include "data/PurchaseDataCache.h"
+#include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -15,6 +16,7 @@
 #include "shell/GameUtil.h"
 #include "shell/MessageDefine.h"
 #include "shell/TimeManager.h"
+#include "support/TraceCapture.h"
 
 using engine::PlayerPrefs;
 
@@ -341,4 +343,49 @@ TEST_F(SDKManagerTest, TheBridgeLivesOnAPersistentObjectNamedSdkmanager) {
     SDKManager::BindTimeManager();
     SDKManager::BindTimeManager();
     EXPECT_EQ(bridge->gameObject()->GetComponents<TimeManager>().size(), 1u);
+}
+
+TEST_F(SDKManagerTest, TheOutgoingCallsAPlayerNoticesAreTraced) {
+    LoggedIn("u42");
+    TraceCapture trace;
+    SDKManager::Buy("cash_pack_1", "Pack", "A pack", 199);
+    SDKManager::Buy("cash_pack_2", "Pack", "A pack", 499);  // ignored while the first runs
+    SDKManager::ShareNormal("https://share.example.com/c?race_id=7", "Who will \"win\"?", "Beat me");
+    SDKManager::Comment();
+    SDKManager::GotoEmail();
+    engine::Application::OpenURL("https://store.example.com/app");
+    std::vector<std::string> calls = trace.Lines();
+    std::erase_if(calls, [](const std::string& l) { return l.rfind("msg ", 0) == 0; });
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                                 "store buy cash_pack_1",
+                                 R"(share "Who will \"win\"?" "Beat me" https://share.example.com/c?race_id=7)",
+                                 "rate",
+                                 "feedback",
+                                 "open url https://store.example.com/app",
+                             }));
+}
+
+TEST_F(SDKManagerTest, TheLaunchLinkNamesTheChallengeAndTheInviterUntilTheChallengeIsForgotten) {
+    struct Case {
+        const char* link;
+        const char* race;
+        const char* user;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"https://share.example.com/challenge?race_id=77&user_id=5", "77", "5"},
+        {"https://share.example.com/c?user_id=Ann%20Lee&race_id=9#top", "9", "Ann Lee"},
+        {"https://share.example.com/c?race_id=&user_id", "", ""},
+        {"https://share.example.com/c/race_id=3", "", ""},
+        {"vantoril://open?xrace_id=1&race_id=2+3", "2 3", ""},
+    };
+    for (const Case& c : cases) {
+        SDKManager::SetLaunchLink(c.link);
+        EXPECT_EQ(SDKManager::GetDeeplinkRaceId(), c.race) << c.link;
+        EXPECT_EQ(SDKManager::GetDeeplinkUserId(), c.user) << c.link;
+    }
+    SDKManager::SetLaunchLink("https://share.example.com/challenge?race_id=77&user_id=5");
+    SDKManager::ResetDeeplinkRaceId();
+    EXPECT_EQ(SDKManager::GetDeeplinkRaceId(), "");
+    EXPECT_EQ(SDKManager::GetDeeplinkUserId(), "5");
 }
