@@ -1,7 +1,8 @@
 // The whole campaign played by the bots of the test support library, one level after another as one
-// player: the aiming archer must win every level (and its stars must cover what the map's star boxes and
-// the levels' unlock fields ask), and the archer who never aims must not get three stars on any level
-// after the first few, so the levels really ask for aiming.
+// player: the aiming archer must win every level, with three stars as every level promises a good archer
+// (and its stars must cover what the map's star boxes and the levels' unlock fields ask), and the archer
+// who never aims must not get three stars on any level after the first few, so the levels really ask for
+// aiming.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ constexpr int kFirstFew = 1;
 
 class CampaignSweepTest : public LevelPlayTest {};
 
-TEST_F(CampaignSweepTest, TheAimingArcherWinsEveryLevelAndItsStarsOpenEverything) {
+TEST_F(CampaignSweepTest, TheAimingArcherWinsEveryLevelWithThreeStarsAndItsStarsOpenEverything) {
     GameData* game = GameData::GetInstance();
     CampaignBot bot(ArcherBot::Style::Aiming);
     int earned = 0;
@@ -28,6 +29,7 @@ TEST_F(CampaignSweepTest, TheAimingArcherWinsEveryLevelAndItsStarsOpenEverything
         ASSERT_TRUE(o.ended) << o.Describe();
         EXPECT_TRUE(o.won) << o.Describe();
         EXPECT_GE(o.stars, 1) << o.Describe();
+        EXPECT_EQ(o.stars, 3) << o.Describe();
         EXPECT_LE(game->LevelDic[n]->unlockStar, earned) << "level " << n << " asks for more stars than the "
                                                           << "levels before it gave";
         if (o.stars < 3) belowThree.push_back(o.Describe());
