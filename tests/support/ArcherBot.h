@@ -29,7 +29,7 @@ public:
         int side = 0;
     };
     // One released arrow: the centre aimed at and how far from it (in its face's plane) the shot was
-    // expected to land, in metres.
+    // expected to land, in metres; -1 for the straight archer, which does not look.
     struct Shot {
         engine::Vector3 aimedAt;
         float expectedMiss = 0.0f;
