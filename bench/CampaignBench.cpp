@@ -1,7 +1,9 @@
-// Campaign level 1 played headless from Play to its win window at a fixed 60 Hz step (three straight
-// arrows through the real HUD and windows): simulated seconds per wall second, the worst and second worst
-// frame and their frame numbers within the level. Every pass starts from a fresh data folder, so each one
-// saves the stars and unlocks level 2 as a new player does.
+// The campaign played headless at a fixed 60 Hz step through the real HUD and windows, from a fresh data
+// folder, so each pass saves stars and unlocks levels as a new player does:
+// - level 1 from Play to its win window (three straight arrows): simulated seconds per wall second, the worst
+//   and second worst frame and their frame numbers within the level;
+// - all 240 levels one after another, played by the aiming campaign bot of the test support library: wall
+//   time, simulated seconds per wall second, and the worst frame with its level and frame number.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -23,6 +25,10 @@
 #include "shell/ManagerScene.h"
 #include "shell/SoundManager.h"
 #include "shell/UIManager.h"
+
+// The campaign bot is shared with the campaign tests; the benchmark program builds it from the same source.
+#include "../tests/support/ArcherBot.cpp"
+#include "../tests/support/CampaignBot.cpp"
 
 namespace {
 
@@ -70,6 +76,19 @@ SingleHeroContrl* Shooter() {
     return game ? game->contrl.Get() : nullptr;
 }
 
+// A new player's game: configuration, window root and scene root, as start-up leaves them.
+void FreshGame() {
+    engine::Engine::Reset();
+    engine::PlayerPrefs::ResetForTests();
+    UseFreshScratchFolder();
+    GameData::ResetForTests();
+    GameData::GetInstance()->GetData();
+    SoundManager::GetInstance();
+    UIManager::BuildUIRoot();
+    ManagerScene::ResetForTests();
+    ManagerScene::SetCurScene(engine::GameObject::Create("Scene")->transform());
+}
+
 void BM_CampaignLevelOne(benchmark::State& state) {
     engine::Debug::SetEcho(false);
     using Clock = std::chrono::steady_clock;
@@ -77,15 +96,7 @@ void BM_CampaignLevelOne(benchmark::State& state) {
     double wallUs = 0, simSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        engine::Engine::Reset();
-        engine::PlayerPrefs::ResetForTests();
-        UseFreshScratchFolder();
-        GameData::ResetForTests();
-        GameData::GetInstance()->GetData();
-        SoundManager::GetInstance();
-        UIManager::BuildUIRoot();
-        ManagerScene::ResetForTests();
-        ManagerScene::SetCurScene(engine::GameObject::Create("Scene")->transform());
+        FreshGame();
         SingleGameConfig::config = GameData::GetInstance()->LevelDic[1];
         state.ResumeTiming();
 
@@ -124,5 +135,56 @@ void BM_CampaignLevelOne(benchmark::State& state) {
     RemoveScratchFolder();
 }
 BENCHMARK(BM_CampaignLevelOne)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_WholeCampaign(benchmark::State& state) {
+    engine::Debug::SetEcho(false);
+    using Clock = std::chrono::steady_clock;
+    constexpr int kLevels = 240;
+    double wallSeconds = 0, stepSeconds = 0, simSeconds = 0;
+    double worstUs = 0;
+    int worstLevel = 0, worstFrame = -1, won = 0, stars = 0, overOneMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshGame();
+        state.ResumeTiming();
+
+        int level = 0, frame = 0;
+        const CampaignBot::Stepper timed = [&](float dt) {
+            auto t0 = Clock::now();
+            engine::Engine::Step(dt);
+            const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+            if (s * 1e6 > worstUs) worstUs = s * 1e6, worstLevel = level, worstFrame = frame;
+            if (s > 1e-3) ++overOneMs;
+            stepSeconds += s;
+            simSeconds += dt;
+            ++frame;
+        };
+        CampaignBot bot(ArcherBot::Style::Aiming);
+        auto t0 = Clock::now();
+        for (level = 1; level <= kLevels; ++level) {
+            frame = 0;
+            const CampaignBot::Outcome o = bot.Play(level, timed);
+            won += o.won;
+            stars += o.stars;
+        }
+        wallSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+    }
+    const double passes = std::max<double>(1, static_cast<double>(state.iterations()));
+    state.counters["wall_s"] = wallSeconds / passes;
+    state.counters["sim_s"] = simSeconds / passes;
+    state.counters["sim_per_wall"] = wallSeconds > 0 ? simSeconds / wallSeconds : 0;
+    state.counters["sim_per_step_wall"] = stepSeconds > 0 ? simSeconds / stepSeconds : 0;
+    state.counters["worst_frame_us"] = worstUs;
+    state.counters["worst_frame_level"] = worstLevel;
+    state.counters["worst_frame_no"] = worstFrame;
+    state.counters["frames_over_1ms"] = overOneMs;
+    state.counters["levels_won"] = won / passes;
+    state.counters["stars"] = stars / passes;
+    if (won < kLevels * passes) state.SkipWithError("the bot lost a level");
+    engine::Engine::Reset();
+    engine::PlayerPrefs::ResetForTests();
+    RemoveScratchFolder();
+}
+BENCHMARK(BM_WholeCampaign)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
