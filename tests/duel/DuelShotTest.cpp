@@ -1,7 +1,7 @@
 // The duel branches of the shooter and the arrow, with the duel rules as plain fields.
 #include <memory>
 
-#include "ShotTestSupport.h"
+#include "gameplay/ShotTestSupport.h"
 #include "gameplay/GameShare.h"
 #include "shell/MessageDefine.h"
 
