@@ -1,4 +1,4 @@
-#include "shell/GameModeController.h"
+#include "gameplay/GameModeController.h"
 
 #include <memory>
 
