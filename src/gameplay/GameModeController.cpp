@@ -1,22 +1,14 @@
 #include "gameplay/GameModeController.h"
 
-#include <memory>
-
-#include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Resources.h"
-#include "shell/ManagerScene.h"
 #include "shell/MessageDefine.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
 
 void GameModeController::Awake() {
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Register(MessageDefine::Msg_LoadingUIDidEnter,
-                    funmsg(this, &GameModeController::OnLoadingDidEnter));
-    centre.Register(MessageDefine::Msg_LoadingUIExitOver,
-                    funmsg(this, &GameModeController::OnLoadingExitOver));
-    centre.Register(CloseMessage(), funmsg(this, &GameModeController::OnClose));
+    Listen(MessageDefine::Msg_LoadingUIDidEnter, funmsg(this, &GameModeController::InitGame));
+    Listen(MessageDefine::Msg_LoadingUIExitOver, funmsg(this, &GameModeController::StartGame));
+    Listen(CloseMessage(), funmsg(this, &GameModeController::OnCloseSelf));
 }
 
 void GameModeController::Start() {
@@ -24,62 +16,44 @@ void GameModeController::Start() {
     BaseWindow* loading = ui ? ui->GetWindow(UIWindowName::Loading) : nullptr;
     if (loading && ui->IsWindowInShowing(UIWindowName::Loading) &&
         loading->CurState() == UIWindowState::DidEnter)
-        Load();
+        InitGame(MsgData());
 }
 
-void GameModeController::Load() {
-    if (loaded) return;
+void GameModeController::OnDestroy() {
+    RemoveListeners();
+}
+
+void GameModeController::Listen(const char* id, funmsg listener) {
+    UnsafeMsgCenter::Instance().Register(id, listener);
+    listeners_.emplace_back(id, std::move(listener));
+}
+
+void GameModeController::RemoveListeners() {
+    auto& centre = UnsafeMsgCenter::Instance();
+    for (const auto& [id, listener] : listeners_) centre.Remove(id, listener);
+    listeners_.clear();
+}
+
+void GameModeController::InitGame(const MsgData&) {
+    if (loading_) return;
+    loading_ = true;
+    StartLoading();
+}
+
+void GameModeController::LoadOver() {
     loaded = true;
-    LoadAssets();
     UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_SingleGameLoadOver);
 }
 
-void GameModeController::OnLoadingDidEnter(const MsgData&) {
-    Load();
-}
-
-void GameModeController::OnLoadingExitOver(const MsgData&) {
+void GameModeController::StartGame(const MsgData&) {
     if (!loaded || playing) return;
     playing = true;
     BeginPlay();
 }
 
-void GameModeController::RemoveListeners() {
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Remove(MessageDefine::Msg_LoadingUIDidEnter, funmsg(this, &GameModeController::OnLoadingDidEnter));
-    centre.Remove(MessageDefine::Msg_LoadingUIExitOver, funmsg(this, &GameModeController::OnLoadingExitOver));
-    centre.Remove(CloseMessage(), funmsg(this, &GameModeController::OnClose));
-}
-
-void GameModeController::OnClose(const MsgData&) {
+void GameModeController::OnCloseSelf(const MsgData&) {
     engine::Debug::Log("Mode: " + gameObject()->name() + " ends");
+    OnClose();
     RemoveListeners();
     engine::Object::Destroy(gameObject());
 }
-
-const char* CampaignModeStandIn::CloseMessage() const {
-    return MessageDefine::CLOSE_SINGLE;
-}
-
-void CampaignModeStandIn::BeginPlay() {
-    engine::Debug::Log("Mode: " + gameObject()->name() + " begins (stand-in)");
-}
-
-namespace {
-
-// Answers one exact path with a stand-in controller; a template registered under that path wins.
-void ProvideStandIn(const std::string& path, const std::string& name) {
-    auto standIn = std::make_shared<engine::GameObjectTemplate>(
-        name, [](engine::GameObject* root) { root->AddComponent<CampaignModeStandIn>(); });
-    engine::Resources::RegisterProvider(path, [path, standIn](const std::string& asked) {
-        return asked == path ? std::static_pointer_cast<engine::Asset>(standIn) : nullptr;
-    });
-}
-
-[[maybe_unused]] const bool kStandInsProvided = [] {
-    ProvideStandIn(ManagerScene::GuideTemplate, "guideGame");
-    ProvideStandIn(ManagerScene::SingleTemplate, "SingleGame");
-    return true;
-}();
-
-}  // namespace
