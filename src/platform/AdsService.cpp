@@ -4,6 +4,8 @@
 #include <functional>
 #include <set>
 
+#include "engine/Trace.h"
+
 namespace {
 
 struct State {
@@ -77,6 +79,8 @@ bool AdsService::IsReady(const std::string& placementId) {
 }
 
 void AdsService::Show() {
+    // The default placement is the interstitial's.
+    if (engine::Trace::Enabled()) engine::Trace::Event(std::string("ad interstitial ") + DefaultPlacement);
     Show(DefaultPlacement);
 }
 

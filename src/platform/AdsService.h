@@ -5,7 +5,8 @@
 // control calls: MakeReady a placement, then Finish what is showing with Finished, Skipped or Failed.
 //
 // Like the real service it calls its listeners at once on the caller's thread (main thread only). Showing
-// a placement that is not ready ends it at once as Failed.
+// a placement that is not ready ends it at once as Failed. An interstitial asked for (the default placement)
+// is written to the trace: "ad interstitial defaultPlacement".
 #include <string>
 #include <vector>
 
