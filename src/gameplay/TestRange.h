@@ -3,7 +3,7 @@
 // shot camera), the hand with its shooter and the equipped bow, arrow and sight, a still Basic target at a
 // distance and a waiting arrow. A small director stands in for the mode and the HUD: the score pop-up
 // lasts `scorePopup` seconds of scaled time and then sends "Msg_CameraGoBack"; on "Msg_Ready" the next
-// arrow is set up and the shooter made ready again. The campaign rules are a PracticeShotRules, so every
+// arrow is set up and the shooter made ready again. The shot rules are a PracticeShotRules, so every
 // booked grade can be read back. Used by the gameplay tests and the headless driver.
 //
 // The equipment rows come from GameData (its equipment tables are read when empty); the player is made to
