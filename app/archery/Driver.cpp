@@ -26,11 +26,10 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
-#include "net/BackgroundDownload.h"
+#include "shell/StartupScene.h"
 #include "shell/UIManager.h"
 #include "shell/UIWindowName.h"
 #include "shell/UnsafeMsgCenter.h"
-#include "shell/starter.h"
 
 namespace {
 
@@ -211,10 +210,7 @@ int Driver::Run() {
     // Without a display the window stays closed and the run is headless.
     std::unique_ptr<engine::DesktopWindow> window = options_.window ? OpenDesktopWindow() : nullptr;
     int status = 0;
-    engine::GameObject* startup = engine::GameObject::Create("Startup");
-    startup->AddComponent<starter>();
-    // The background data agent stands in the game's scene beside the start-up object.
-    engine::GameObject::Create("BackgroundDownload")->AddComponent<BackgroundDownload>();
+    engine::GameObject* startup = StartupScene::Build();
     if (options_.testHooks) startup->AddComponent<TestHooks>();
     if (script) {
         engine::Debug::Log("Driver: script " + options_.script + ", frames of " + std::to_string(step) +

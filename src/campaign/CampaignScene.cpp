@@ -3,14 +3,10 @@
 #include "campaign/MapWindow.h"
 #include "campaign/SingleGameConfig.h"
 #include "data/UserData.h"
-#include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/TweenExtensions.h"
 #include "gameplay/ArrowCotrl.h"
 #include "gameplay/Breath.h"
 #include "gameplay/CombineHand.h"
-#include "gameplay/FollowTarget.h"
 #include "gameplay/SingleHeroContrl.h"
 #include "gameplay/Target.h"
 #include "shell/ManagerScene.h"
@@ -18,49 +14,6 @@
 #include "shell/MessageDefine.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
-
-engine::Camera* CampaignScene::MainCamera() {
-    if (engine::Camera* cam = engine::Camera::main()) return cam;
-    engine::GameObject* go = engine::GameObject::Create("Main Camera");
-    go->SetTag("MainCamera");
-    engine::Object::DontDestroyOnLoad(go);
-    return go->AddComponent<engine::Camera>();
-}
-
-void CampaignScene::PlaceCameraAtStart(engine::Transform* cam, const engine::Vector3& startPos) {
-    if (!cam) return;
-    cam->SetPosition(startPos);
-    cam->SetLocalEulerAngles(kStartEuler);
-}
-
-void CampaignScene::FlyIn(engine::Transform* cam, const engine::Vector3& sightPos,
-                          std::function<void()> done) {
-    if (!cam) return;
-    constexpr float kFlyInTime = 1.5f;
-    engine::DOMove(cam, sightPos, kFlyInTime)->SetEase(engine::Ease::OutSine);
-    engine::DORotate(cam, engine::Vector3::zero(), kFlyInTime, engine::RotateMode::Fast)
-        ->SetEase(engine::Ease::OutSine)
-        ->OnComplete(std::move(done));
-}
-
-void CampaignScene::ReleaseCamera(engine::Handle<engine::Transform>& cam,
-                                  engine::Handle<FollowTarget>& follow) {
-    if (engine::Transform* t = cam.Get()) engine::DOKill(t);
-    if (FollowTarget* f = follow.Get()) engine::Object::Destroy(f);
-    follow.Reset();
-}
-
-bool CampaignScene::IsTouchDown() {
-    if (engine::Input::GetMouseButtonDown(0)) return true;
-    return engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began;
-}
-
-engine::Routine CampaignScene::LoadInto(std::string path,
-                                        std::shared_ptr<std::shared_ptr<engine::Asset>> into) {
-    auto request = engine::Resources::LoadAsync(path);
-    co_await engine::WaitFor(request);
-    *into = request->asset();
-}
 
 SingleHeroContrl* CampaignScene::SetUpHand(engine::GameObject* rig, engine::Transform* parent,
                                            const engine::Vector3& readyPos, CombineHand** combine) {

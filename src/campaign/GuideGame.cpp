@@ -35,10 +35,12 @@ bool IsTemplate(const Asset& asset) {
 
 }  // namespace
 
+const char* GuideGame::CloseMessage() const {
+    return MessageDefine::CLOSE_SINGLE;
+}
+
 void GuideGame::Awake() {
-    engine::Camera* cam = CampaignScene::MainCamera();
-    ShootCamera = cam->transform();
-    follow_ = cam->gameObject()->AddComponent<FollowTarget>();
+    ShotModeController::Awake();
 
     auto record = std::make_shared<LevelInfo>();
     record->TargetDistance = kDistance;
@@ -53,43 +55,16 @@ void GuideGame::Awake() {
     rules->HaveAim = false;
     SingleGameConfig::InstallShotRules();
 
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Register(MessageDefine::Msg_Ready, funmsg(this, &GuideGame::OnReady));
-    centre.Register(MessageDefine::Msg_GuideAgain, funmsg(this, &GuideGame::GuideAgain));
-    centre.Register(MessageDefine::Msg_GameUIEnter, funmsg(this, &GuideGame::OnGameUIEnter));
-    centre.Register(MessageDefine::Msg_LoadingUIExitOver, funmsg(this, &GuideGame::StartGame));
-    centre.Register(MessageDefine::Msg_LoadingUIDidEnter, funmsg(this, &GuideGame::InitGame));
-    centre.Register(MessageDefine::CLOSE_SINGLE, funmsg(this, &GuideGame::OnCloseSelf));
-    centre.Register(MessageDefine::Msg_WindAnimOver, funmsg(this, &GuideGame::windOver));
-    listening_ = true;
+    Listen(MessageDefine::Msg_Ready, funmsg(this, &GuideGame::OnReady));
+    Listen(MessageDefine::Msg_GuideAgain, funmsg(this, &GuideGame::GuideAgain));
+    Listen(MessageDefine::Msg_GameUIEnter, funmsg(this, &GuideGame::OnGameUIEnter));
+    Listen(MessageDefine::Msg_WindAnimOver, funmsg(this, &GuideGame::windOver));
 }
 
 void GuideGame::Start() {
     RecordCameraPos();
     ResetCameraPos();
-}
-
-void GuideGame::OnDestroy() {
-    RemoveListeners();
-    // Also when the controller is ended without "CLOSE_SINGLE": a second shot camera would answer twice.
-    ReleaseCamera();
-}
-
-void GuideGame::ReleaseCamera() {
-    CampaignScene::ReleaseCamera(ShootCamera, follow_);
-}
-
-void GuideGame::RemoveListeners() {
-    if (!listening_) return;
-    listening_ = false;
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Remove(MessageDefine::Msg_Ready, funmsg(this, &GuideGame::OnReady));
-    centre.Remove(MessageDefine::Msg_GuideAgain, funmsg(this, &GuideGame::GuideAgain));
-    centre.Remove(MessageDefine::Msg_GameUIEnter, funmsg(this, &GuideGame::OnGameUIEnter));
-    centre.Remove(MessageDefine::Msg_LoadingUIExitOver, funmsg(this, &GuideGame::StartGame));
-    centre.Remove(MessageDefine::Msg_LoadingUIDidEnter, funmsg(this, &GuideGame::InitGame));
-    centre.Remove(MessageDefine::CLOSE_SINGLE, funmsg(this, &GuideGame::OnCloseSelf));
-    centre.Remove(MessageDefine::Msg_WindAnimOver, funmsg(this, &GuideGame::windOver));
+    ShotModeController::Start();
 }
 
 void GuideGame::RecordCameraPos() {
@@ -99,12 +74,12 @@ void GuideGame::RecordCameraPos() {
 }
 
 void GuideGame::ResetCameraPos() {
-    CampaignScene::PlaceCameraAtStart(ShootCamera.Get(), StartPos);
+    PlaceCameraAtStart(StartPos);
 }
 
 // ---- loading ----
 
-void GuideGame::InitGame(const MsgData&) {
+void GuideGame::StartLoading() {
     StartCoroutine(LoadAssets());
 }
 
@@ -115,13 +90,13 @@ engine::Routine GuideGame::LoadAssets() {
     co_await LoadMan();
     co_await LoadHand();
     co_await LoadArrow();
-    Send(MessageDefine::Msg_SingleGameLoadOver);
+    LoadOver();
 }
 
 engine::Routine GuideGame::LoadCJ() {
     const char* path = UserData::GetInstance()->useOldScene ? "prefab/cj/scene-1-old" : "prefab/cj/scene-1";
     auto asset = std::make_shared<Asset>();
-    co_await CampaignScene::LoadInto(path, asset);
+    co_await LoadInto(path, asset);
     if (IsTemplate(*asset))
         cj = engine::Instantiate(*asset, transform(), true);
     else
@@ -131,7 +106,7 @@ engine::Routine GuideGame::LoadCJ() {
 engine::Routine GuideGame::LoadTarget() {
     UnloadJianBa();
     auto asset = std::make_shared<Asset>();
-    co_await CampaignScene::LoadInto("prefab/Target/Target_Basic", asset);
+    co_await LoadInto("prefab/Target/Target_Basic", asset);
     if (!IsTemplate(*asset)) {
         engine::Debug::LogError("GuideGame: no target template");
         co_return;
@@ -145,7 +120,7 @@ engine::Routine GuideGame::LoadTarget() {
 
 engine::Routine GuideGame::LoadDistance() {
     auto asset = std::make_shared<Asset>();
-    co_await CampaignScene::LoadInto("prefab/Target/DistanceBar", asset);
+    co_await LoadInto("prefab/Target/DistanceBar", asset);
     if (!IsTemplate(*asset)) co_return;
     engine::GameObject* sign = engine::Instantiate(*asset, transform(), true);
     if (!sign) co_return;
@@ -160,7 +135,7 @@ engine::Routine GuideGame::LoadMan() {
 
 engine::Routine GuideGame::LoadHand() {
     auto asset = std::make_shared<Asset>();
-    co_await CampaignScene::LoadInto("prefab/hero/bones", asset);
+    co_await LoadInto("prefab/hero/bones", asset);
     engine::GameObject* rig = IsTemplate(*asset) ? engine::Instantiate(*asset, nullptr, true) : nullptr;
     if (!rig) {
         engine::Debug::LogError("GuideGame: no hand rig; the tutorial cannot be shot");
@@ -173,7 +148,7 @@ engine::Routine GuideGame::LoadHand() {
 
 engine::Routine GuideGame::LoadArrow() {
     auto asset = std::make_shared<Asset>();
-    co_await CampaignScene::LoadInto(CampaignScene::ArrowPath(), asset);
+    co_await LoadInto(CampaignScene::ArrowPath(), asset);
     ArrowCotrl* arrow = CampaignScene::PlaceArrow(*asset, transform());
     arrows = arrow ? arrow->gameObject() : nullptr;
 }
@@ -198,13 +173,9 @@ void GuideGame::UnloadMan() {
     HeroAnimator.Reset();
 }
 
-bool GuideGame::IsTouchDown() {
-    return CampaignScene::IsTouchDown();
-}
-
 // ---- play ----
 
-void GuideGame::StartGame(const MsgData&) {
+void GuideGame::BeginPlay() {
     engine::Debug::Log("Mode: " + gameObject()->name() + " begins");
     Send(MessageDefine::PLAY_IngameBGM, MicData("BG1", true));
     Sight();
@@ -213,7 +184,7 @@ void GuideGame::StartGame(const MsgData&) {
 
 void GuideGame::Sight() {
     engine::Handle<GuideGame> self(this);
-    CampaignScene::FlyIn(ShootCamera.Get(), SightPos, [self] {
+    FlyIn(SightPos, [self] {
         if (GuideGame* g = self.Get()) g->Ruchang();
     });
 }
@@ -232,7 +203,7 @@ void GuideGame::OnGameUIEnter(const MsgData&) {
 }
 
 void GuideGame::OnReady(const MsgData&) {
-    if (FollowTarget* follow = follow_.Get()) {
+    if (FollowTarget* follow = ShotCamera()) {
         follow->StopLook();
         follow->ResetPos();
     }
@@ -266,22 +237,8 @@ void GuideGame::GuideAgain(const MsgData&) {
     Send(MessageDefine::Msg_ShowStep1);
 }
 
-void GuideGame::OnCloseSelf(const MsgData&) {
-    engine::Debug::Log("Mode: " + gameObject()->name() + " ends");
-    ReleaseCamera();
-    RemoveListeners();
-    engine::Object::Destroy(gameObject());
-}
-
 namespace {
 
-void BuildGuideGame(engine::GameObject* root) {
-    root->AddComponent<GuideGame>();
-}
-
-[[maybe_unused]] const bool kRegistered = [] {
-    engine::Resources::RegisterTemplate(GuideGame::TemplatePath, "guideGame", BuildGuideGame);
-    return true;
-}();
+REGISTER_MODE(GuideGame, GuideGame::TemplatePath, "guideGame");
 
 }  // namespace

@@ -9,26 +9,24 @@
 // "Msg_LoadingUIDidEnter", "CLOSE_SINGLE", "Msg_WindAnimOver"; sends "Msg_SingleGameLoadOver",
 // "PLAY_IngameBGM", "Msg_ShowWindAnim", "Msg_ShowStep1", "Msg_ShowStep4" and "Msg_ShowGuideOver".
 #include "engine/Animator.h"
-#include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "gameplay/ShotModeController.h"
 #include "shell/funmsg.h"
 
 class Breath;
 class CombineHand;
-class FollowTarget;
 class SingleHeroContrl;
 
-class GuideGame : public engine::MonoBehaviour {
+class GuideGame : public ShotModeController {
 public:
     static constexpr const char* TemplatePath = "prefab/gamelogic/guideGame";
     static constexpr float kDistance = 12.0f;
     // The second arrow's wind.
     static constexpr float kSecondWind = 2.0f;
 
-    engine::Handle<engine::Transform> ShootCamera;
     engine::Vector3 StartPos{6.95f, 1.25f, -1.01f};
     engine::Vector3 ReadyPos{0.04f, 1.6917f, -0.3627f};
     engine::Vector3 SightPos{-0.65f, 1.49f, -3.15f};
@@ -46,17 +44,14 @@ public:
 
     engine::GameObject* JianBa() const { return jianBa_.Get(); }
 
+    const char* CloseMessage() const override;
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
-    void InitGame(const MsgData& data);
-    void StartGame(const MsgData& data);
     void OnGameUIEnter(const MsgData& data);
     void OnReady(const MsgData& data);
     void windOver(const MsgData& data);
     void GuideAgain(const MsgData& data);
-    void OnCloseSelf(const MsgData& data);
 
     engine::Routine LoadAssets();
     engine::Routine LoadCJ();
@@ -72,14 +67,13 @@ public:
     void Ruchang();
     void SetArrow();
     void UnloadJianBa();
-    static bool IsTouchDown();
     void UnloadMan();
 
-private:
-    void RemoveListeners();
-    void ReleaseCamera();
+protected:
+    // "Msg_LoadingUIDidEnter": LoadAssets. "Msg_LoadingUIExitOver": music, fly-in and the tutorial window.
+    void StartLoading() override;
+    void BeginPlay() override;
 
+private:
     engine::Handle<engine::GameObject> jianBa_;
-    engine::Handle<FollowTarget> follow_;
-    bool listening_ = false;
 };

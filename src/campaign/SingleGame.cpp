@@ -50,6 +50,10 @@ bool IsTemplate(const Asset& asset) {
 
 }  // namespace
 
+const char* SingleGame::CloseMessage() const {
+    return MessageDefine::CLOSE_SINGLE;
+}
+
 void SingleGame::Awake() {
     engine::Debug::Log("Awake Called");
     SDKManager::SetChallengeEnable(false);
@@ -57,20 +61,12 @@ void SingleGame::Awake() {
     ResourcesManager::RemoveAll();
     inVideo = false;
     SingleGameConfig::InstallShotRules();
-    engine::Camera* cam = CampaignScene::MainCamera();
-    ShootCamera = cam->transform();
-    follow_ = cam->gameObject()->AddComponent<FollowTarget>();
-
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Register(MessageDefine::Msg_LoadingUIDidEnter, funmsg(this, &SingleGame::InitGame));
-    centre.Register(MessageDefine::Msg_LoadingUIExitOver, funmsg(this, &SingleGame::StartGame));
-    centre.Register(MessageDefine::Msg_GameUIEnter, funmsg(this, &SingleGame::OnGameUIEnter));
-    centre.Register(MessageDefine::Msg_WindAnimOver, funmsg(this, &SingleGame::OnWindAnimOver));
-    centre.Register(MessageDefine::Msg_Ready, funmsg(this, &SingleGame::OnReady));
-    centre.Register(MessageDefine::Msg_Retry, funmsg(this, &SingleGame::ReTry));
-    centre.Register(MessageDefine::Msg_ContinueGame, funmsg(this, &SingleGame::ContinueGame));
-    centre.Register(MessageDefine::CLOSE_SINGLE, funmsg(this, &SingleGame::OnCloseSelf));
-    listening_ = true;
+    ShotModeController::Awake();
+    Listen(MessageDefine::Msg_GameUIEnter, funmsg(this, &SingleGame::OnGameUIEnter));
+    Listen(MessageDefine::Msg_WindAnimOver, funmsg(this, &SingleGame::OnWindAnimOver));
+    Listen(MessageDefine::Msg_Ready, funmsg(this, &SingleGame::OnReady));
+    Listen(MessageDefine::Msg_Retry, funmsg(this, &SingleGame::ReTry));
+    Listen(MessageDefine::Msg_ContinueGame, funmsg(this, &SingleGame::ContinueGame));
 }
 
 void SingleGame::Start() {
@@ -82,39 +78,16 @@ void SingleGame::Start() {
     RecordCameraPos();
     ResetCameraPos();
     SingleGameConfig::GetInstance()->InitCurData();
+    ShotModeController::Start();
 }
 
 void SingleGame::Update() {
     if (!ruchang && canRuchang && IsTouchDown()) Ruchang();
 }
 
-void SingleGame::OnDestroy() {
-    RemoveListeners();
-    // Also when the controller is ended without "CLOSE_SINGLE": a second shot camera would answer twice.
-    ReleaseCamera();
-}
-
-void SingleGame::ReleaseCamera() {
-    CampaignScene::ReleaseCamera(ShootCamera, follow_);
-}
-
-void SingleGame::RemoveListeners() {
-    if (!listening_) return;
-    listening_ = false;
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Remove(MessageDefine::Msg_LoadingUIDidEnter, funmsg(this, &SingleGame::InitGame));
-    centre.Remove(MessageDefine::Msg_LoadingUIExitOver, funmsg(this, &SingleGame::StartGame));
-    centre.Remove(MessageDefine::Msg_GameUIEnter, funmsg(this, &SingleGame::OnGameUIEnter));
-    centre.Remove(MessageDefine::Msg_WindAnimOver, funmsg(this, &SingleGame::OnWindAnimOver));
-    centre.Remove(MessageDefine::Msg_Ready, funmsg(this, &SingleGame::OnReady));
-    centre.Remove(MessageDefine::Msg_Retry, funmsg(this, &SingleGame::ReTry));
-    centre.Remove(MessageDefine::Msg_ContinueGame, funmsg(this, &SingleGame::ContinueGame));
-    centre.Remove(MessageDefine::CLOSE_SINGLE, funmsg(this, &SingleGame::OnCloseSelf));
-}
-
 // ---- loading ----
 
-void SingleGame::InitGame(const MsgData&) {
+void SingleGame::StartLoading() {
     StartCoroutine(LoadAssets());
 }
 
@@ -138,12 +111,12 @@ engine::Routine SingleGame::LoadAssets() {
         co_return;
     }
     co_await LoadArrow();
-    Send(MessageDefine::Msg_SingleGameLoadOver);
+    LoadOver();
 }
 
 engine::Routine SingleGame::LoadCJ() {
     auto asset = Slot();
-    co_await CampaignScene::LoadInto(SingleGameConfig::GetInstance()->SelectCJ(), asset);
+    co_await LoadInto(SingleGameConfig::GetInstance()->SelectCJ(), asset);
     if (!IsTemplate(*asset)) {
         engine::Debug::LogWarning("SingleGame: no range " + SingleGameConfig::GetInstance()->SelectCJ());
         co_return;
@@ -169,13 +142,13 @@ bool SingleGame::PlaceTarget(engine::GameObject* target) {
 engine::Routine SingleGame::LoadTarget() {
     UnloadJianBa();
     auto asset = Slot();
-    co_await CampaignScene::LoadInto(SingleGameConfig::GetInstance()->JianBa(), asset);
+    co_await LoadInto(SingleGameConfig::GetInstance()->JianBa(), asset);
     if (IsTemplate(*asset)) PlaceTarget(engine::Instantiate(*asset, transform(), true));
 }
 
 engine::Routine SingleGame::LoadDistance() {
     auto asset = Slot();
-    co_await CampaignScene::LoadInto("prefab/Target/DistanceBar", asset);
+    co_await LoadInto("prefab/Target/DistanceBar", asset);
     if (!IsTemplate(*asset)) co_return;
     engine::GameObject* sign = engine::Instantiate(*asset, transform(), true);
     if (!sign) co_return;
@@ -193,7 +166,7 @@ engine::Routine SingleGame::LoadMan() {
 
 engine::Routine SingleGame::LoadHand() {
     auto asset = Slot();
-    co_await CampaignScene::LoadInto("prefab/hero/bones", asset);
+    co_await LoadInto("prefab/hero/bones", asset);
     if (!IsTemplate(*asset)) co_return;
     engine::GameObject* rig = engine::Instantiate(*asset, nullptr, true);
     if (!rig) co_return;
@@ -204,7 +177,7 @@ engine::Routine SingleGame::LoadHand() {
 
 engine::Routine SingleGame::LoadArrow() {
     auto asset = Slot();
-    co_await CampaignScene::LoadInto(CampaignScene::ArrowPath(), asset);
+    co_await LoadInto(CampaignScene::ArrowPath(), asset);
     AddArrow(CampaignScene::PlaceArrow(*asset, transform()));
 }
 
@@ -276,10 +249,10 @@ void SingleGame::RecordCameraPos() {
 }
 
 void SingleGame::ResetCameraPos() {
-    CampaignScene::PlaceCameraAtStart(ShootCamera.Get(), StartPos);
+    PlaceCameraAtStart(StartPos);
 }
 
-void SingleGame::StartGame(const MsgData&) {
+void SingleGame::BeginPlay() {
     if (aborted_ || !SingleGameConfig::config) return;
     engine::Debug::Log("StartGame Called");
     engine::Debug::Log("Mode: " + gameObject()->name() + " begins");
@@ -290,7 +263,7 @@ void SingleGame::StartGame(const MsgData&) {
 
 void SingleGame::Sight() {
     engine::Handle<SingleGame> self(this);
-    CampaignScene::FlyIn(ShootCamera.Get(), SightPos, [self] {
+    FlyIn(SightPos, [self] {
         if (!self.Get()) return;
         engine::Debug::Log("Push Single");
         if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::SingleGame);
@@ -299,10 +272,6 @@ void SingleGame::Sight() {
 
 void SingleGame::OnGameUIEnter(const MsgData&) {
     canRuchang = true;
-}
-
-bool SingleGame::IsTouchDown() {
-    return CampaignScene::IsTouchDown();
 }
 
 void SingleGame::Ruchang() {
@@ -347,7 +316,7 @@ void SingleGame::ShowPromisedVideo() {
 }
 
 void SingleGame::OnReady(const MsgData&) {
-    if (FollowTarget* follow = follow_.Get()) {
+    if (FollowTarget* follow = ShotCamera()) {
         follow->StopLook();
         follow->ResetPos();
     }
@@ -402,22 +371,8 @@ void SingleGame::ReTry(const MsgData&) {
     Sight();
 }
 
-void SingleGame::OnCloseSelf(const MsgData&) {
-    engine::Debug::Log("Mode: " + gameObject()->name() + " ends");
-    ReleaseCamera();
-    RemoveListeners();
-    engine::Object::Destroy(gameObject());
-}
-
 namespace {
 
-void BuildSingleGame(engine::GameObject* root) {
-    root->AddComponent<SingleGame>();
-}
-
-[[maybe_unused]] const bool kRegistered = [] {
-    engine::Resources::RegisterTemplate(SingleGame::TemplatePath, "SingleGame", BuildSingleGame);
-    return true;
-}();
+REGISTER_MODE(SingleGame, SingleGame::TemplatePath, "SingleGame");
 
 }  // namespace

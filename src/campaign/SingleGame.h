@@ -18,24 +18,22 @@
 #include <vector>
 
 #include "engine/Animator.h"
-#include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "gameplay/ShotModeController.h"
 #include "shell/funmsg.h"
 
 class ArrowCotrl;
 class Breath;
 class CombineHand;
-class FollowTarget;
 class SingleHeroContrl;
 
-class SingleGame : public engine::MonoBehaviour {
+class SingleGame : public ShotModeController {
 public:
     static constexpr const char* TemplatePath = "prefab/gamelogic/SingleGame";
 
-    engine::Handle<engine::Transform> ShootCamera;
     engine::Vector3 StartPos{6.95f, 1.25f, -1.01f};
     engine::Vector3 ReadyPos{0.04f, 1.6917f, -0.3627f};
     engine::Vector3 SightPos{0.04f, 1.6917f, -0.3627f};
@@ -58,19 +56,16 @@ public:
 
     engine::GameObject* JianBa() const { return jianBa_.Get(); }
 
+    const char* CloseMessage() const override;
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
-    void InitGame(const MsgData& data);
-    void StartGame(const MsgData& data);
     void OnGameUIEnter(const MsgData& data);
     void OnWindAnimOver(const MsgData& data);
     void OnReady(const MsgData& data);
     void ReTry(const MsgData& data);
     void ContinueGame(const MsgData& data);
-    void OnCloseSelf(const MsgData& data);
 
     engine::Routine LoadAssets();
     engine::Routine LoadCJ();
@@ -83,7 +78,6 @@ public:
     void RecordCameraPos();
     void ResetCameraPos();
     void Sight();
-    static bool IsTouchDown();
     void Ruchang();
     void CalWind();
     void SetArrow();
@@ -96,9 +90,12 @@ public:
     // The level could not be set up: nothing is played (the reason is logged).
     bool Aborted() const { return aborted_; }
 
+protected:
+    // "Msg_LoadingUIDidEnter": LoadAssets. "Msg_LoadingUIExitOver": in-game music and the fly-in.
+    void StartLoading() override;
+    void BeginPlay() override;
+
 private:
-    void RemoveListeners();
-    void ReleaseCamera();
     void AddArrow(ArrowCotrl* arrow);
     // Places a target instance as the level's target; false when it is not a target.
     bool PlaceTarget(engine::GameObject* target);
@@ -106,7 +103,5 @@ private:
     void Abort(const std::string& why);
 
     engine::Handle<engine::GameObject> jianBa_;
-    engine::Handle<FollowTarget> follow_;
-    bool listening_ = false;
     bool aborted_ = false;
 };

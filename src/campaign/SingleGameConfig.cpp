@@ -38,7 +38,7 @@ void SingleGameConfig::ResetForTests() {
 }
 
 void SingleGameConfig::InstallShotRules() {
-    ShotRules::SetCampaign(std::make_shared<SingleGameShotRules>());
+    ShotRules::Use(std::make_shared<SingleGameShotRules>());
 }
 
 void SingleGameConfig::InitCurData() {
@@ -210,6 +210,10 @@ float SingleGameShotRules::Wind() {
 
 int SingleGameShotRules::WindDir() {
     return SingleGameConfig::GetInstance()->WindDir;
+}
+
+int SingleGameShotRules::ColorTime() {
+    return SingleGameConfig::GetInstance()->ColorTime;
 }
 
 void SingleGameShotRules::Shoot() {

@@ -13,7 +13,7 @@
 #include "data/LevelInfo.h"
 #include "engine/Handle.h"
 #include "engine/Transform.h"
-#include "gameplay/ShotRules.h"
+#include "gameplay/SoloShotRules.h"
 
 class Breath;
 class Gift;
@@ -31,7 +31,7 @@ public:
     }
     // Everything back to a fresh instance and the statics cleared (tests; also an engine reset hook).
     static void ResetForTests();
-    // Makes the shooting core read this object (ShotRules::SetCampaign with a SingleGameShotRules).
+    // Makes the shooting core read this object (ShotRules::Use with a SingleGameShotRules).
     static void InstallShotRules();
 
     // Step time in seconds of the colour lights some levels carry.
@@ -115,12 +115,13 @@ private:
     bool TaskMet(int type, int number) const;
 };
 
-// The campaign shot rules over SingleGameConfig.
-class SingleGameShotRules : public CampaignShotRules {
+// The shot rules of campaign levels and the tutorial, over SingleGameConfig.
+class SingleGameShotRules : public SoloShotRules {
 public:
     float TargetDistance() override;
     float Wind() override;
     int WindDir() override;
+    int ColorTime() override;
     void Shoot() override;
     void OneShootResult(int grade) override;
     int CurBull() override;

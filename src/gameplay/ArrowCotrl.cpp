@@ -10,7 +10,6 @@
 #include "engine/Time.h"
 #include "gameplay/Breath.h"
 #include "gameplay/FollowTarget.h"
-#include "gameplay/GameShare.h"
 #include "gameplay/ShotRules.h"
 #include "gameplay/Target.h"
 #include "shell/MessageDefine.h"
@@ -74,7 +73,7 @@ FollowTarget* ArrowCotrl::Camera() {
 }
 
 bool ArrowCotrl::OnTurn() const {
-    return !GameShare::IsPvpMode() || PlayerIndex == ShotRules::Duel().turn();
+    return ShotRules::Current().TakesShot(PlayerIndex);
 }
 
 void ArrowCotrl::OnHitPos(const MsgData& data) {
@@ -82,29 +81,9 @@ void ArrowCotrl::OnHitPos(const MsgData& data) {
     const Vector3* point = std::any_cast<Vector3>(&data);
     if (!point) return;
     hitPos = *point;
-    if (!GameShare::IsPvpMode()) {
-        CampaignShotRules& rules = ShotRules::Campaign();
-        ::Target* target = CurTarget();
-        bool aimItem = rules.HaveAim() && !rules.IsSpLevel() && target && target->GetTargetCenter(0);
-        if (aimItem) {
-            hitPos = target->GetTargetCenter(0)->position();
-            rules.SetHaveAim(false);
-            Send(MessageDefine::Msg_ChangeAim);
-        }
-        result = target ? target->GetGradeByHitPos(hitPos) : -1;
-        // A ray that hit nothing sends the end of the ray, far behind the target: its x and y can line up
-        // with a centre although the arrow passes the face.
-        if (!aimItem && !GameShare::HitCollider) result = -1;
-        rules.SetCurBull(result);
-        mode = result <= 10 ? 1 : 2;
-    } else {
-        DuelShotRules& rules = ShotRules::Duel();
-        auto grade =
-            PlayerIndex == rules.my_index() ? rules.GetSelfCurrentGrade() : rules.GetOppCurrentGradeLocal();
-        result = grade ? grade->result : -1;
-        rules.SetCurGrade(result);
-        mode = result > 10 && rules.IsMyTurn() ? 2 : 1;
-    }
+    const ArrowGrade grade = ShotRules::Current().GradeArrow(PlayerIndex, CurTarget(), hitPos);
+    result = grade.result;
+    mode = static_cast<int>(grade.closeUp ? CameraMode::CloseUp : CameraMode::Normal);
     Breath* breath = HandBreath();
     originPos = breath ? breath->GetHandArrowPos() : myTransform->position();
     dir = (hitPos - originPos).normalized();
@@ -150,8 +129,7 @@ namespace {
 float PlaneZ(::Target* target) {
     if (engine::Transform* centre = target ? target->GetTargetCenter(0) : nullptr)
         return centre->position().z;
-    return GameShare::IsPvpMode() ? ShotRules::Duel().GetTargetDistance()
-                                  : ShotRules::Campaign().TargetDistance();
+    return ShotRules::Current().TargetDistance();
 }
 
 }  // namespace
@@ -195,16 +173,13 @@ void ArrowCotrl::FlyMissing(const Vector3& step) {
 }
 
 void ArrowCotrl::Book() {
-    if (GameShare::IsPvpMode())
-        Send(MessageDefine::Msg_ScoreChange);
-    else
-        ShotRules::Campaign().OneShootResult(result);
+    ShotRules::Current().BookArrow(result);
 }
 
 void ArrowCotrl::Stick() {
     shoot = false;
     stay = true;
-    ::Target* stuck = GameShare::IsPvpMode() ? GameShare::HitTarget.Get() : CurTarget();
+    ::Target* stuck = ShotRules::Current().StuckTarget(CurTarget());
     if (!stuck) stuck = CurTarget();
     if (stuck) {
         if (stuck->HitSurface) myTransform->SetParent(stuck->HitSurface, true);

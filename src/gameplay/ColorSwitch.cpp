@@ -2,13 +2,13 @@
 
 #include <any>
 
-#include "campaign/SingleGameConfig.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenExtensions.h"
 #include "engine/tween/UITweens.h"
+#include "gameplay/ShotRules.h"
 #include "shell/MessageDefine.h"
 #include "shell/MicData.h"
 #include "shell/UnsafeMsgCenter.h"
@@ -29,7 +29,7 @@ namespace {
 }  // namespace
 
 float ColorSwitch::StepTime() {
-    return static_cast<float>(SingleGameConfig::GetInstance()->ColorTime) + 0.6f;
+    return static_cast<float>(ShotRules::Current().ColorTime()) + 0.6f;
 }
 
 void ColorSwitch::Awake() {

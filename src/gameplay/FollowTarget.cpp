@@ -57,8 +57,7 @@ void FollowTarget::Start() {
 }
 
 float FollowTarget::TargetDistance() const {
-    return GameShare::IsPvpMode() ? ShotRules::Duel().GetTargetDistance()
-                                  : ShotRules::Campaign().TargetDistance();
+    return ShotRules::Current().TargetDistance();
 }
 
 void FollowTarget::StartFollow() {
@@ -166,17 +165,9 @@ void FollowTarget::TimeOutMove() {
 }
 
 void FollowTarget::FlyToTarget(bool afterTimeOut) {
-    bool duel = GameShare::IsPvpMode() || afterTimeOut;
-    ::Target* target = nullptr;
-    Vector3 view = kTargetView;
-    if (duel) {
-        DuelShotRules& rules = ShotRules::Duel();
-        target = rules.IsMyTurn() ? rules.CurTarget1() : rules.CurTarget2();
-    } else {
-        CampaignShotRules& rules = ShotRules::Campaign();
-        target = rules.CurTarget();
-        if (rules.IsSpLevel()) view = kGiftView;
-    }
+    ShotRules& rules = ShotRules::Current();
+    ::Target* target = rules.TurnTarget();
+    Vector3 view = rules.WideTargetView() ? kGiftView : kTargetView;
     Vector3 destination = myTransform->position() - view;
     if (target && target->HitSurface)
         destination = target->HitSurface->position();
@@ -188,90 +179,30 @@ void FollowTarget::FlyToTarget(bool afterTimeOut) {
     engine::DOMove(myTransform, destination + view, 1.0f)->SetEase(engine::Ease::OutSine);
     engine::Handle<FollowTarget> self(this);
     engine::DORotateQuaternion(myTransform, engine::Quaternion::Euler(kTargetViewEuler), 1.1f)
-        ->OnComplete([self, duel, afterTimeOut] {
-            if (!self.Get()) return;
-            if (afterTimeOut) {
-                if (ShotRules::Duel().CurGrade() <= 0 && !GameShare::HitCollider) {
-                    Send(MessageDefine::Msg_ScoreChange);
-                    Send(MessageDefine::Msg_ShowScoreAnim);
-                }
-            } else if (duel) {
-                if (ShotRules::Duel().CurGrade() < 0) {
-                    Send(MessageDefine::Msg_ScoreChange);
-                    Send(MessageDefine::Msg_ShowScoreAnim);
-                }
-            } else {
-                CampaignShotRules& rules = ShotRules::Campaign();
-                int bull = rules.CurBull();
-                if ((bull == 0 && !GameShare::HitCollider) || bull < 0) {
-                    rules.OneShootResult(0);
-                    Send(MessageDefine::Msg_ShowScoreAnim);
-                }
-            }
+        ->OnComplete([self, afterTimeOut] {
+            if (self.Get()) ShotRules::Current().OnCameraAtTarget(afterTimeOut);
         });
 }
 
 void FollowTarget::OnCameraGoBack(const MsgData& data) {
     engine::DOKill(myTransform);
-    engine::Camera* cam = Cam();
+    const CameraReturn back = ShotRules::Current().OnCameraGoBack(*this, data);
+    auto turn = engine::DORotate(myTransform, back.pose.euler, kReturnTime);
+    if (back.easeTurn) turn->SetEase(engine::Ease::OutSine);
+    if (engine::Camera* cam = Cam()) engine::DOFieldOfView(cam, kNeutralFov, kReturnTime);
     engine::Handle<FollowTarget> self(this);
-    if (!GameShare::IsPvpMode()) {
-        engine::DORotate(myTransform, Vector3::zero(), kReturnTime);
-        if (cam) engine::DOFieldOfView(cam, kNeutralFov, kReturnTime);
-        engine::DOMove(myTransform, ReadyPos, kReturnTime)
-            ->SetEase(engine::Ease::OutSine)
-            ->OnComplete([self] {
-                if (!self.Get()) return;
-                Send(MessageDefine::Msg_Ready);
-                Send(MessageDefine::Msg_EnableTargetMove, true);
-            });
-        return;
-    }
-
-    DuelShotRules& rules = ShotRules::Duel();
-    bool ready = true;
-    if (rules.round() == 3 && rules.turnCount() == 3) {
-        rules.CalcBigScore();
-        if (GameShare::CurMode == 5 && rules.GetTotalRoundsChallenge() == 3) {
-            rules.SetWillShootOff(false);
-        } else if (rules.Player1WonSet() == rules.Player2WonSet()) {
-            ready = false;
-            rules.SetWillShootOff(true);
-            Send(MessageDefine::Msg_ShowShootOffAnim);
-        }
-    }
-    const int* side = std::any_cast<int>(&data);
-    Vector3 pose, euler;
-    if (side && *side == 1) {
-        engine::Debug::Log("摄像机回我这边！！！！！！！！！！！！");
-        pose = ReadyPos1;
-    } else {
-        engine::Debug::Log("摄像机回对手那边！！！！！！！！！！！！");
-        pose = ReadyPos2;
-        euler = Vector3(0.0f, 6.0f, 0.0f);
-    }
-    engine::DOMove(myTransform, pose, kReturnTime)->SetEase(engine::Ease::OutSine);
-    engine::DORotate(myTransform, euler, kReturnTime)->SetEase(engine::Ease::OutSine);
-    if (!cam) return;
-    engine::DOFieldOfView(cam, kNeutralFov, kReturnTime)->OnComplete([self, ready] {
-        if (!self.Get()) return;
-        if (ready) Send(MessageDefine::Msg_Ready);
-        Send(MessageDefine::Msg_EnableTargetMove, true);
-    });
+    const bool ready = back.ready;
+    engine::DOMove(myTransform, back.pose.position, kReturnTime)
+        ->SetEase(engine::Ease::OutSine)
+        ->OnComplete([self, ready] {
+            if (!self.Get()) return;
+            if (ready) Send(MessageDefine::Msg_Ready);
+            Send(MessageDefine::Msg_EnableTargetMove, true);
+        });
 }
 
 void FollowTarget::ResetPos() {
-    if (!GameShare::IsPvpMode()) {
-        myTransform->SetPosition(ReadyPos);
-        myTransform->SetRotation(engine::Quaternion::identity());
-        return;
-    }
-    DuelShotRules& rules = ShotRules::Duel();
-    if (rules.turn() != rules.my_index()) {
-        myTransform->SetPosition(ReadyPos1);
-        myTransform->SetRotation(engine::Quaternion::identity());
-    } else {
-        myTransform->SetPosition(ReadyPos2);
-        myTransform->SetEulerAngles(Vector3(0.0f, 6.0f, 0.0f));
-    }
+    const CameraPose pose = ShotRules::Current().NextArrowPose(*this);
+    myTransform->SetPosition(pose.position);
+    myTransform->SetEulerAngles(pose.euler);
 }

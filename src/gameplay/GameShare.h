@@ -35,6 +35,7 @@ public:
     static inline engine::Handle<Target> HitTarget;
     static inline bool isDraw = false;
 
-    // The three duel modes use the duel rules; the campaign modes the campaign rules.
+    // The three duel modes. The shooting core does not ask: it reads the rules the mode installed
+    // (ShotRules.h).
     static bool IsPvpMode() { return CurMode > 2; }
 };

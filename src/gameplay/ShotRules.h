@@ -1,150 +1,98 @@
 #pragma once
-// What the shooting core (shooter, arrow, shot camera) uses of the rules object of the mode being played:
-// the campaign rules while GameShare::IsPvpMode() is false, the duel rules otherwise. A mode installs its
-// rules before it creates the shooter; until then the basic records below stand in (their values are
-// plain fields, which is also what tests set).
+// The one interface between the shooting core and the mode being played: campaign levels and the tutorial,
+// the duel against a recorded opponent, the friend challenge, the LAN duel and the balloon game each give
+// one implementation. The shooter, the arrow, the shot camera and the range's displays ask it everything
+// that differs between modes (the range and the wind of the current arrow, who is on turn, how an arrow is
+// graded and booked, where the camera goes after the shot), so none of them asks which mode it is in.
+//
+// A mode installs its rules (Use) before it makes its shooter; until then, and after Engine::Reset, a
+// practice range's plain rules stand in (PracticeShotRules.h).
+//
+// The one-archer flavour (one target, arrows booked by grade, a single ready pose) is SoloShotRules.h.
 #include <memory>
-#include <vector>
 
-#include "engine/Handle.h"
-#include "gameplay/OneShotData.h"
+#include "engine/Math.h"
+#include "shell/funmsg.h"
 
+class FollowTarget;
 class Target;
 
-class CampaignShotRules {
-public:
-    virtual ~CampaignShotRules() = default;
-    // The level record's target distance, metres.
-    virtual float TargetDistance() = 0;
-    // Wind strength of the current arrow (0 to 5) and its side (1 pushes the aiming ray to +x, 0 to -x).
-    virtual float Wind() = 0;
-    virtual int WindDir() = 0;
-    // One arrow used.
-    virtual void Shoot() = 0;
-    // Books one arrow's grade.
-    virtual void OneShootResult(int grade) = 0;
-    virtual int CurBull() = 0;
-    virtual void SetCurBull(int grade) = 0;
-    // The aim item is armed: the next arrow goes to the target's centre.
-    virtual bool HaveAim() = 0;
-    virtual void SetHaveAim(bool armed) = 0;
-    // The gift level.
-    virtual bool IsSpLevel() = 0;
-    // The level's target.
-    virtual Target* CurTarget() = 0;
+// What one arrow learns when it takes the shot's hit point.
+struct ArrowGrade {
+    // The grade (11 X, 10..1 the rings, 0 a plain frame's collider outside the rings, -1 a miss).
+    int result = -1;
+    // The shot camera plays the slow-motion close-up for this arrow.
+    bool closeUp = false;
 };
 
-class DuelShotRules {
-public:
-    virtual ~DuelShotRules() = default;
-    virtual float GetTargetDistance() = 0;
-    virtual float Wind() = 0;
-    virtual int WindDir() = 0;
-    virtual bool IsMyTurn() = 0;
-    // Index of the player on turn, and of the local player.
-    virtual int turn() = 0;
-    virtual int my_index() = 0;
-    // The shot record of the player on turn, stored by the shooter at release.
-    virtual void SetCurrentGrade(std::shared_ptr<OneShotData> grade) = 0;
-    virtual std::shared_ptr<OneShotData> GetSelfCurrentGrade() = 0;
-    virtual std::shared_ptr<OneShotData> GetOppCurrentGradeLocal() = 0;
-    // Grade of the arrow in the air.
-    virtual int CurGrade() = 0;
-    virtual void SetCurGrade(int grade) = 0;
-    // The local player's target and the opponent's.
-    virtual Target* CurTarget1() = 0;
-    virtual Target* CurTarget2() = 0;
-    // Set (1 to 3, then the shoot-off) and shot within the set.
-    virtual int round() = 0;
-    virtual int turnCount() = 0;
-    virtual void CalcBigScore() = 0;
-    virtual int Player1WonSet() = 0;
-    virtual int Player2WonSet() = 0;
-    virtual int GetTotalRoundsChallenge() = 0;
-    virtual void SetWillShootOff(bool on) = 0;
+// A pose of the shot camera: world position and world Euler angles.
+struct CameraPose {
+    engine::Vector3 position;
+    engine::Vector3 euler;
 };
 
-// Plain campaign rules: the values are fields; booked grades are kept in order.
-class BasicCampaignRules : public CampaignShotRules {
-public:
-    float targetDistance = 10.0f;
-    float wind = 0.0f;
-    int windDir = 0;
-    int arrowsUsed = 0;
-    int curBull = 0;
-    bool haveAim = false;
-    bool spLevel = false;
-    engine::Handle<Target> target;
-    std::vector<int> booked;
-
-    float TargetDistance() override { return targetDistance; }
-    float Wind() override { return wind; }
-    int WindDir() override { return windDir; }
-    void Shoot() override { ++arrowsUsed; }
-    void OneShootResult(int grade) override {
-        curBull = grade;
-        booked.push_back(grade);
-    }
-    int CurBull() override { return curBull; }
-    void SetCurBull(int grade) override { curBull = grade; }
-    bool HaveAim() override { return haveAim; }
-    void SetHaveAim(bool armed) override { haveAim = armed; }
-    bool IsSpLevel() override { return spLevel; }
-    Target* CurTarget() override { return target.Get(); }
-};
-
-// Plain duel rules: the values are fields; the two players' current records are kept by index 1 and 2.
-class BasicDuelRules : public DuelShotRules {
-public:
-    float targetDistance = 18.0f;
-    float wind = 0.0f;
-    int windDir = 0;
-    int turnIndex = 1;
-    int myIndex = 1;
-    int curGrade = 0;
-    int roundNo = 1;
-    int turnNo = 1;
-    int player1WonSet = 0;
-    int player2WonSet = 0;
-    int totalRounds = 3;
-    bool willShootOff = false;
-    int bigScoreCalls = 0;
-    engine::Handle<Target> target1;
-    engine::Handle<Target> target2;
-    std::shared_ptr<OneShotData> grades[2];
-
-    float GetTargetDistance() override { return targetDistance; }
-    float Wind() override { return wind; }
-    int WindDir() override { return windDir; }
-    bool IsMyTurn() override { return turnIndex == myIndex; }
-    int turn() override { return turnIndex; }
-    int my_index() override { return myIndex; }
-    void SetCurrentGrade(std::shared_ptr<OneShotData> grade) override { Slot(turnIndex) = std::move(grade); }
-    std::shared_ptr<OneShotData> GetSelfCurrentGrade() override { return Slot(myIndex); }
-    std::shared_ptr<OneShotData> GetOppCurrentGradeLocal() override { return Slot(myIndex == 1 ? 2 : 1); }
-    int CurGrade() override { return curGrade; }
-    void SetCurGrade(int grade) override { curGrade = grade; }
-    // Unset: the duel's own targets (OneVsOneGameConfig).
-    Target* CurTarget1() override;
-    Target* CurTarget2() override;
-    int round() override { return roundNo; }
-    int turnCount() override { return turnNo; }
-    void CalcBigScore() override { ++bigScoreCalls; }
-    int Player1WonSet() override { return player1WonSet; }
-    int Player2WonSet() override { return player2WonSet; }
-    int GetTotalRoundsChallenge() override { return totalRounds; }
-    void SetWillShootOff(bool on) override { willShootOff = on; }
-
-private:
-    std::shared_ptr<OneShotData>& Slot(int index) { return grades[index == 2 ? 1 : 0]; }
+// Where the shot camera goes back to on "Msg_CameraGoBack", and what follows.
+struct CameraReturn {
+    CameraPose pose;
+    // The turn eases like the move (sine out) instead of the tweens' default ease.
+    bool easeTurn = true;
+    // "Msg_Ready" follows the return; false while an intro that sends it itself plays (a shoot-off).
+    bool ready = true;
 };
 
 class ShotRules {
 public:
-    // The installed rules, else a basic record (kept until Engine::Reset).
-    static CampaignShotRules& Campaign();
-    static DuelShotRules& Duel();
-    // A null pointer goes back to the basic record.
-    static void SetCampaign(std::shared_ptr<CampaignShotRules> rules);
-    static void SetDuel(std::shared_ptr<DuelShotRules> rules);
+    virtual ~ShotRules() = default;
+
+    // ---- the range ----
+    // Target distance of the current arrow, metres: the ray's length, the camera's reach, and the arrow's
+    // plane when its target has no centre.
+    virtual float TargetDistance() = 0;
+    // Wind of the current arrow: strength (0 or more) and side (1 pushes the aiming ray to +x, 0 to -x).
+    virtual float Wind() = 0;
+    virtual int WindDir() = 0;
+    // Step time in seconds of the colour lights some ranges carry.
+    virtual int ColorTime() { return 1; }
+    // The local player's target, and the other player's (none where one archer shoots alone).
+    virtual Target* LocalTarget() = 0;
+    virtual Target* OpponentTarget() { return nullptr; }
+    // The local player is on turn (always, where one archer shoots alone).
+    virtual bool IsMyTurn() { return true; }
+    // The target of the player on turn: where the camera looks after a shot.
+    Target* TurnTarget() { return IsMyTurn() ? LocalTarget() : OpponentTarget(); }
+
+    // ---- the shooter ----
+    // The aim view's local camera position, given the shooter's own.
+    virtual engine::Vector3 ZoomPosition(const engine::Vector3& own) { return own; }
+    // The aiming ray fixed the shot's point (`hit`: it hit a target collider), just before "Msg_HitPos".
+    virtual void OnAimed(const engine::Vector3& point, bool hit) {}
+    // The shooter released an arrow.
+    virtual void OnRelease() {}
+
+    // ---- the arrow ----
+    // The arrow of this player takes the shot in the air.
+    virtual bool TakesShot(int playerIndex) { return true; }
+    // Grades an arrow of this player aimed at `target` when the hit point arrives; may move the hit point.
+    virtual ArrowGrade GradeArrow(int playerIndex, Target* target, engine::Vector3& hitPos) = 0;
+    // A graded arrow reached its target's plane.
+    virtual void BookArrow(int grade) = 0;
+    // The target a graded arrow sticks into, given its own.
+    virtual Target* StuckTarget(Target* own) { return own; }
+
+    // ---- the shot camera ----
+    // The camera looks at the target from farther back and higher up (a shelf of gifts behind it).
+    virtual bool WideTargetView() { return false; }
+    // The camera has turned to the target after the shot (`afterTimeOut`: after a shot clock ran out, no
+    // arrow flew): a miss is booked here.
+    virtual void OnCameraAtTarget(bool afterTimeOut) = 0;
+    // "Msg_CameraGoBack" (payload: the side of the next shooter, where modes have sides): the mode's own
+    // bookkeeping at the end of a shot, and where the camera returns to.
+    virtual CameraReturn OnCameraGoBack(const FollowTarget& camera, const MsgData& side) = 0;
+    // The camera's pose for the next arrow (the mode's next-arrow step).
+    virtual CameraPose NextArrowPose(const FollowTarget& camera) = 0;
+
+    // The installed rules, else a practice range's.
+    static ShotRules& Current();
+    // A null pointer goes back to the practice range's rules.
+    static void Use(std::shared_ptr<ShotRules> rules);
 };

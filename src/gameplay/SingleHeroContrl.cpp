@@ -43,8 +43,6 @@ constexpr double kGainFactor = 0.10099999606609344;
 constexpr double kRateScale = 0.01;
 constexpr float kWindShift = 0.06f;
 constexpr float kRayExtra = 13.0f;
-const Vector3 kDuelZoomMine(-6.95f, 1.71f, 0.1f);
-const Vector3 kDuelZoomOther(7.05f, 1.71f, 0.2f);
 const Vector2 kNone(SingleHeroContrl::kNoTouch, SingleHeroContrl::kNoTouch);
 
 void Send(const char* id, const MsgData& data = MsgData()) {
@@ -276,7 +274,7 @@ void SingleHeroContrl::OnVertical(const MsgData&) {
     engine::Debug::Log("OnVertical");
     if (!canOp || !hand || !ShootCameraTrans) return;
     cameraPos = hand->GetCamera();
-    if (GameShare::IsPvpMode()) ZoomPos = ShotRules::Duel().IsMyTurn() ? kDuelZoomMine : kDuelZoomOther;
+    ZoomPos = ShotRules::Current().ZoomPosition(ZoomPos);
     engine::Handle<SingleHeroContrl> self(this);
     CameraMoveTween = engine::DOLocalMove(ShootCameraTrans, ZoomPos, kZoomMoveTime / AnimatorSpeed())
                           ->SetEase(engine::Ease::OutSine)
@@ -339,7 +337,7 @@ void SingleHeroContrl::Shoot() {
     cameraFollowPos = false;
     if (ShootCamera) ShootCamera->SetFieldOfView(kNeutralFov);
     if (hand) hand->Shoot();
-    if (!GameShare::IsPvpMode()) ShotRules::Campaign().Shoot();
+    ShotRules::Current().OnRelease();
     Send(MessageDefine::Msg_EnableTargetMove, false);
     Send(MessageDefine::Msg_Shoot);
     Send(MessageDefine::Msg_ScreenBlink, false);
@@ -351,47 +349,26 @@ void SingleHeroContrl::CastAimRay() {
     engine::Transform* crosshair = hand->GetZhunxing();
     Vector3 dir = crosshair ? (crosshair->position() - camera).normalized() : ShootCameraTrans->forward();
 
-    bool pvp = GameShare::IsPvpMode();
-    float distance = pvp ? ShotRules::Duel().GetTargetDistance() : ShotRules::Campaign().TargetDistance();
-    float wind = pvp ? ShotRules::Duel().Wind() : ShotRules::Campaign().Wind();
-    int side = pvp ? ShotRules::Duel().WindDir() : ShotRules::Campaign().WindDir();
+    ShotRules& rules = ShotRules::Current();
+    float distance = rules.TargetDistance();
+    float wind = rules.Wind();
+    int side = rules.WindDir();
 
     float resisted = wind * static_cast<float>(equipArrow.defend / -100.0 + 1.0);
     float shift = resisted > 0.0f ? kWindShift * resisted : 0.0f;
     Vector3 origin = camera + Vector3(side != 0 ? shift : -shift, 0.0f, 0.0f);
-
-    auto gradeForDuel = [](const Vector3& point, bool hit) {
-        DuelShotRules& duel = ShotRules::Duel();
-        Target* mine = duel.CurTarget1();
-        if (!mine) {
-            engine::Debug::LogError("SingleHeroContrl: the duel has no target of the local player");
-            return;
-        }
-        std::shared_ptr<OneShotData> grade = mine->GetGradeByHitPosPvp(point, duel.my_index());
-        // The end of a ray that hit nothing can line up with a centre far behind the target.
-        if (!hit) grade->result = -1;
-        duel.SetCurrentGrade(grade);
-    };
 
     float length = distance + kRayExtra;
     engine::RaycastHit hit;
     if (engine::Physics::Raycast(origin, dir, hit, length, engine::LayerMask::GetMask("Target"))) {
         GameShare::HitCollider = true;
         GameShare::HitTarget = GameUtil::GetComponentInParent<Target>(hit.transform());
-        if (!pvp) {
-            Target* target = GameShare::HitTarget.Get();
-            engine::Transform* centre = target ? target->GetTargetCenter(0) : nullptr;
-            engine::Debug::LogWarning("靶心位置：" +
-                                      (centre ? centre->position().ToString() : std::string("none")) +
-                                      " 击中位置：" + hit.point.ToString());
-        } else {
-            gradeForDuel(hit.point, true);
-        }
+        rules.OnAimed(hit.point, true);
         Send(MessageDefine::Msg_HitPos, hit.point);
         return;
     }
     GameShare::HitCollider = false;
     Vector3 end = camera + dir * length;
-    if (pvp) gradeForDuel(end, false);
+    rules.OnAimed(end, false);
     Send(MessageDefine::Msg_HitPos, end);
 }

@@ -2,7 +2,8 @@
 // The local player's shooter on the first-person hand: a touch on the play area draws the bow and zooms
 // the camera, the draw's full-draw event locks the view to the sight, dragging turns the aim like a
 // joystick within fixed limits, a still aim sways, and lifting the finger casts one wind-shifted ray onto
-// the "Target" layer and releases (or cancels a draw that had not reached the sight).
+// the "Target" layer and releases (or cancels a draw that had not reached the sight). The range, the wind
+// and what a release means for the mode come from the installed shot rules (ShotRules.h).
 //
 // Messages: handles "Msg_OnVertical"; sends "Msg_EnablePasue", "Msg_AimPos", "Msg_DisableAim",
 // "Msg_HitPos" (world hit point), "Msg_EnableTargetMove"(false), "Msg_Shoot" and "Msg_ScreenBlink"(false).
@@ -25,7 +26,7 @@ public:
     float offsetLimite = 8.0f;
     // The next drag frame is the first of this touch.
     bool first = true;
-    // Local camera position of the aim view.
+    // Local camera position of the aim view; the shot rules may move it to their seat (a duel's sides).
     engine::Vector3 ZoomPos = {0.05f, 1.71f, 0.1f};
     // Where the current touch started; (-999, -999) for none.
     engine::Vector2 curTouchPos = {kNoTouch, kNoTouch};

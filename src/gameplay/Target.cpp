@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "duel/OneVsOneGameConfig.h"
 #include "engine/Clock.h"
 #include "engine/Format.h"
 #include "engine/Handle.h"
@@ -12,6 +11,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "gameplay/GameShare.h"
+#include "gameplay/ShotRules.h"
 #include "gameplay/TargetLRMove.h"
 #include "gameplay/TargetRotate.h"
 #include "gameplay/TargetSurface.h"
@@ -274,8 +274,9 @@ std::shared_ptr<OneShotData> Target::GetGradeByHitPosPvp(const Vector3& point, i
     Target* hit = GameShare::HitTarget.Get();
     if (playerIndex == PlayerIndex && GameShare::HitCollider && hit && hit->PlayerIndex != PlayerIndex) {
         // The other player's target was hit: measure on both so the arrow can stick where it landed.
-        if (Target* second = OneVsOneGameConfig::CurTarget2.Get()) second->MeasurePoint(point);
-        if (Target* first = OneVsOneGameConfig::CurTarget1.Get()) first->MeasurePoint(point);
+        ShotRules& rules = ShotRules::Current();
+        if (Target* second = rules.OpponentTarget()) second->MeasurePoint(point);
+        if (Target* first = rules.LocalTarget()) first->MeasurePoint(point);
         record->result = -1;
     } else {
         record->result = GetGradeByDistance(MeasurePoint(point));

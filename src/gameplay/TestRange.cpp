@@ -80,11 +80,11 @@ TestRange::TestRange(const TestRangeOptions& options) : options_(options) {
     user->EquipedSightId = options.sight;
 
     GameShare::CurMode = 1;
-    rules_ = std::make_shared<BasicCampaignRules>();
+    rules_ = std::make_shared<PracticeShotRules>();
     rules_->targetDistance = options.distance;
     rules_->wind = options.wind;
     rules_->windDir = options.windDir;
-    ShotRules::SetCampaign(rules_);
+    ShotRules::Use(rules_);
 
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");

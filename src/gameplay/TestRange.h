@@ -3,7 +3,7 @@
 // shot camera), the hand with its shooter and the equipped bow, arrow and sight, a still Basic target at a
 // distance and a waiting arrow. A small director stands in for the mode and the HUD: the score pop-up
 // lasts `scorePopup` seconds of scaled time and then sends "Msg_CameraGoBack"; on "Msg_Ready" the next
-// arrow is set up and the shooter made ready again. The campaign rules are a BasicCampaignRules, so every
+// arrow is set up and the shooter made ready again. The shot rules are a PracticeShotRules, so every
 // booked grade can be read back. Used by the gameplay tests and the headless driver.
 //
 // The equipment rows come from GameData (its equipment tables are read when empty); the player is made to
@@ -19,7 +19,7 @@
 #include "gameplay/ArrowCotrl.h"
 #include "gameplay/Breath.h"
 #include "gameplay/FollowTarget.h"
-#include "gameplay/ShotRules.h"
+#include "gameplay/PracticeShotRules.h"
 #include "gameplay/SingleHeroContrl.h"
 #include "gameplay/Target.h"
 
@@ -55,7 +55,7 @@ public:
     SingleHeroContrl* shooter() const { return shooter_; }
     Breath* breath() const { return breath_; }
     Target* target() const { return target_; }
-    BasicCampaignRules& rules() const { return *rules_; }
+    PracticeShotRules& rules() const { return *rules_; }
     // The arrow waiting for the next shot.
     ArrowCotrl* arrow() const { return arrow_.Get(); }
     // Every arrow made so far, the waiting one last.
@@ -79,7 +79,7 @@ private:
     Breath* breath_ = nullptr;
     Target* target_ = nullptr;
     engine::Handle<engine::MonoBehaviour> director_;
-    std::shared_ptr<BasicCampaignRules> rules_;
+    std::shared_ptr<PracticeShotRules> rules_;
     engine::Handle<ArrowCotrl> arrow_;
     std::vector<engine::Handle<ArrowCotrl>> arrows_;
     int ready_count_ = 0;

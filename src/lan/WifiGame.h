@@ -1,6 +1,6 @@
 #pragma once
 // The scene controller of the LAN duel ("prefab/gamelogic/WifiGame"); ends on "CLOSE_ONEVSONE".
-#include "shell/GameModeController.h"
+#include "gameplay/GameModeController.h"
 
 class WifiGame : public GameModeController {
 public:

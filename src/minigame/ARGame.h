@@ -1,6 +1,6 @@
 #pragma once
 // The balloon mini-game's scene controller; ends on "CLOSE_ONEVSONE".
-#include "shell/GameModeController.h"
+#include "gameplay/GameModeController.h"
 
 class ARGame : public GameModeController {
 public:

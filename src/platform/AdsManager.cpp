@@ -11,6 +11,7 @@
 #include "engine/Settings.h"
 #include "rewards/BonusWindow.h"
 #include "rewards/DailyWindow.h"
+#include "shell/TipsDoubleButtonWindow.h"
 
 namespace {
 
@@ -71,11 +72,15 @@ void AdsManager::Start() {
     testMode = engine::Settings::GetBool("ads_test_mode", testMode);
     AdsService::AddListener(this);
     AdsService::Initialize(gameId, testMode);
+    // The tip windows sit below the advertising service and reach it through this hook.
+    TipsDoubleButtonWindow::ShowInterstitial = &AdsManager::ShowInterstitial;
+    wired_ = true;
 }
 
 void AdsManager::OnDestroy() {
     AdsService::RemoveListener(this);
     if (instance.Get() == this) instance = {};
+    if (wired_) TipsDoubleButtonWindow::ShowInterstitial = nullptr;
 }
 
 void AdsManager::ShowReweardedVideo() {

@@ -1,6 +1,7 @@
 #pragma once
 // The wrapper of the advertising service: starts it once, shows rewarded videos and interstitials, and
 // pays a finished rewarded video to the open window that asked for it (remembered by VideoRewardHandler).
+// While it runs, the two-button tip's right button shows an interstitial through it.
 //
 // The service's game id is the setting "ads_game_id" (a placeholder by default) and its test mode the
 // setting "ads_test_mode" (on by default).
@@ -47,4 +48,7 @@ public:
 
 private:
     void PayRewardedVideo();
+
+    // This wrapper set the tip's interstitial hook.
+    bool wired_ = false;
 };

@@ -88,6 +88,8 @@ bool AdsService::IsReady(const std::string& placementId) {
 }
 
 void AdsService::Show() {
+    // The default placement is the interstitial's.
+    if (engine::Trace::Enabled()) engine::Trace::Event(std::string("ad interstitial ") + DefaultPlacement);
     Show(DefaultPlacement);
 }
 

@@ -6,7 +6,7 @@
 //
 // Like the real service it calls its listeners at once on the caller's thread (main thread only). Showing
 // a placement that is not ready ends it at once as Failed. The trace shows "ad show PLACEMENT" for every
-// placement asked for and "ad finish RESULT" when one ends.
+// placement asked for, "ad interstitial defaultPlacement" for an interstitial, and "ad finish RESULT" when one ends.
 #include <string>
 #include <vector>
 

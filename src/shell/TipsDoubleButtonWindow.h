@@ -12,8 +12,8 @@
 
 class TipsDoubleButtonWindow : public BaseWindow {
 public:
-    // Shows an interstitial advertisement at once (set by the advertising wrapper); the right button
-    // calls it before closing.
+    // Shows an interstitial advertisement at once (set by the advertising wrapper while it runs); the right
+    // button calls it before closing.
     static inline std::function<void()> ShowInterstitial;
 
     engine::RectTransform* Bg = nullptr;

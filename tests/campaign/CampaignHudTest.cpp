@@ -208,9 +208,9 @@ TEST_F(GiftShelfTest, TheGiftLevelBooksEveryGradeAndJudgesMissesAtTheEnd) {
     SingleGameConfig::config = record;
     Rules().InitCurData();
     SingleGameConfig::InstallShotRules();
-    ShotRules::Campaign().OneShootResult(8);
-    ShotRules::Campaign().OneShootResult(-1);
-    ShotRules::Campaign().OneShootResult(5);
+    ShotRules::Current().BookArrow(8);
+    ShotRules::Current().BookArrow(-1);
+    ShotRules::Current().BookArrow(5);
     EXPECT_EQ(Rules().TotalBull, 12);
     EXPECT_EQ(Rules().MissNum, 0) << "the gift level counts no misses while it is played";
     Rules().MissNum = 1;

@@ -104,7 +104,7 @@ TEST_F(GuideGameTest, TheTutorialSetsItsOwnModeWindAndAimItem) {
     EXPECT_EQ(GameShare::CurMode, 1);
     EXPECT_FLOAT_EQ(Rules().Wind, 0.0f);
     EXPECT_FALSE(Rules().HaveAim);
-    EXPECT_EQ(ShotRules::Campaign().TargetDistance(), 12.0f);
+    EXPECT_EQ(ShotRules::Current().TargetDistance(), 12.0f);
 }
 
 TEST_F(GuideGameTest, TheBackKeyQuitsOnlyOnceTheWindowIsInteractable) {

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "campaign/SingleGameConfig.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "gameplay/ColorSwitch.h"
+#include "gameplay/PracticeShotRules.h"
 #include "shell/MessageDefine.h"
 #include "shell/MicData.h"
 #include "shell/UnsafeMsgCenter.h"
@@ -39,7 +40,9 @@ class ColorSwitchTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        SingleGameConfig::GetInstance()->ColorTime = 1;
+        auto rules = std::make_shared<PracticeShotRules>();
+        rules->colorTime = 1;
+        ShotRules::Use(rules);
         UnsafeMsgCenter::Instance().Register(MessageDefine::PLAY_EFFECT,
                                              funmsg(this, "sound", [this](const MsgData& d) {
                                                  if (auto* mic = std::any_cast<MicData>(&d)) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "campaign/SingleGameConfig.h"
+#include <memory>
+
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gameplay/DistanceBar.h"
+#include "gameplay/PracticeShotRules.h"
 #include "gameplay/Wind.h"
 #include "support/EngineFixture.h"
 
@@ -34,7 +36,8 @@ TEST_F(DistanceBarWindTest, SignShowsTheMeterAtItsFirstFrameAndSetMeterAtOnce) {
 }
 
 TEST_F(DistanceBarWindTest, WindIndicatorShowsTheWindCurrentWhenItAppeared) {
-    SingleGameConfig* rules = SingleGameConfig::GetInstance();
+    auto rules = std::make_shared<PracticeShotRules>();
+    ShotRules::Use(rules);
     const struct {
         float wind;
         int dir;
@@ -43,8 +46,8 @@ TEST_F(DistanceBarWindTest, WindIndicatorShowsTheWindCurrentWhenItAppeared) {
     } cases[] = {
         {2.5f, 1, "2.5", 0}, {0.04f, 0, "0.0", 180}, {1234.56f, 1, "1,234.6", 0}, {3.0f, 0, "3.0", 180}};
     for (const auto& k : cases) {
-        rules->Wind = k.wind;
-        rules->WindDir = k.dir;
+        rules->wind = k.wind;
+        rules->windDir = k.dir;
         GameObject* go = GameObject::Create("wind");
         auto* indicator = go->AddComponent<Wind>();
         indicator->wind = GameObject::Create("arrow", go->transform());
@@ -55,8 +58,8 @@ TEST_F(DistanceBarWindTest, WindIndicatorShowsTheWindCurrentWhenItAppeared) {
         EXPECT_EQ(indicator->num->text(), k.text);
         EXPECT_NEAR(indicator->wind->transform()->localEulerAngles().z, k.arrowZ, 1e-3f);
 
-        rules->Wind = 4.5f;
-        rules->WindDir = 1 - k.dir;
+        rules->wind = 4.5f;
+        rules->windDir = 1 - k.dir;
         Frame();
         EXPECT_EQ(indicator->num->text(), k.text);
         engine::Object::Destroy(go);
@@ -65,7 +68,9 @@ TEST_F(DistanceBarWindTest, WindIndicatorShowsTheWindCurrentWhenItAppeared) {
 }
 
 TEST_F(DistanceBarWindTest, WindIndicatorWithoutTextLeavesTheArrowAlone) {
-    SingleGameConfig::GetInstance()->WindDir = 0;
+    auto rules = std::make_shared<PracticeShotRules>();
+    rules->windDir = 0;
+    ShotRules::Use(rules);
     GameObject* go = GameObject::Create("wind");
     auto* indicator = go->AddComponent<Wind>();
     indicator->wind = GameObject::Create("arrow", go->transform());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ShotTestSupport.h"
+#include "duel/DuelShotRules.h"
 #include "gameplay/GameShare.h"
 
 using engine::Vector3;
@@ -80,10 +81,10 @@ TEST_F(ShotMissTest, ACampaignRayThatHitsNothingIsBookedAsAMissUnlessTheAimItemI
 
 TEST_F(ShotMissTest, ADuelRayThatHitsNothingStoresAMiss) {
     ShotScene& s = Scene();
-    auto duel = std::make_shared<BasicDuelRules>();
+    auto duel = std::make_shared<DuelShotRules>();
     duel->targetDistance = s.options().distance;
     duel->target1 = s.target();
-    ShotRules::SetDuel(duel);
+    ShotRules::Use(duel);
     GameShare::CurMode = 3;
     // The local player's seat of the duel range.
     s.shooter()->transform()->SetLocalPosition(s.shotCamera()->ReadyPos1);

@@ -6,6 +6,7 @@
 
 #include "TargetTestSupport.h"
 #include "data/TargetRecord.h"
+#include "duel/DuelShotRules.h"
 #include "duel/OneVsOneGameConfig.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
@@ -47,6 +48,7 @@ protected:
         theirs->PlayerIndex = 2;
         OneVsOneGameConfig::CurTarget1 = mine;
         OneVsOneGameConfig::CurTarget2 = theirs;
+        ShotRules::Use(std::make_shared<DuelShotRules>());
         Frame();
     }
 };

@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "home/HomeWindow.h"
-#include "shell/GameModeController.h"
+#include "gameplay/GameModeController.h"
 #include "shell/ManagerScene.h"
 #include "shell/Menu.h"
 #include "shell/MessageDefine.h"

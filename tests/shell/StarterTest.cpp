@@ -164,6 +164,8 @@ protected:
 TEST_F(StarterAtHome, LevelUploadWhileLoggedOutDoesNothing) {
     MessageLog log({MessageDefine::Msg_UploadLevelComplete});
     HttpNetWork::isLogin = false;
+    // The login's level refresh may have synchronised the progress already.
+    GameData::GetInstance()->LevelSync = false;
     UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_UploadLevel);
     RunFor(1.0f);
     EXPECT_EQ(log.Count(MessageDefine::Msg_UploadLevelComplete), 0u);

@@ -20,6 +20,7 @@
 #include "platform/SDKManager.h"
 #include "shell/LoginWindow.h"
 #include "shell/ManagerScene.h"
+#include "shell/StartupScene.h"
 #include "shell/UIManager.h"
 #include "shell/starter.h"
 #include "support/WindowQueries.h"
@@ -59,9 +60,9 @@ protected:
         engine::Time::SetTimeScale(1.0f);
     }
 
-    // The start-up scene as the game makes it: one object with `starter`.
+    // The start-up scene as the game makes it (StartupScene.h).
     starter* Boot() {
-        starter_ = engine::GameObject::Create("Startup")->AddComponent<starter>();
+        starter_ = StartupScene::Build()->GetComponent<starter>();
         return starter_;
     }
     // A player who has accepted the agreement, chosen a nation and, when `guideDone`, finished the tutorial.

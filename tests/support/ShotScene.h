@@ -30,7 +30,7 @@ public:
     SingleHeroContrl* shooter() const { return range_.shooter(); }
     Breath* breath() const { return range_.breath(); }
     Target* target() const { return range_.target(); }
-    BasicCampaignRules& rules() const { return range_.rules(); }
+    PracticeShotRules& rules() const { return range_.rules(); }
     ArrowCotrl* arrow() const { return range_.arrow(); }
     const std::vector<engine::Handle<ArrowCotrl>>& arrows() const { return range_.arrows(); }
     int readyCount() const { return range_.readyCount(); }
