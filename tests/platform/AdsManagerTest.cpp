@@ -179,6 +179,7 @@ TEST_F(AdsManagerTest, ThePlayerSeesInTheTraceWhichAdCameUpAndHowItEnded) {
                                          "ad finish Skipped",
                                          "ad show video",
                                          "ad finish Failed",
+                                         "ad interstitial defaultPlacement",
                                          "ad show defaultPlacement",
                                          "ad finish Finished",
                                      }));
