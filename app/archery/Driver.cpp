@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 #include "Desktop.h"
+#include "LanCommands.h"
 #include "ScriptRunner.h"
 #include "PlatformCommands.h"
 #include "ShotCommands.h"
@@ -190,6 +191,7 @@ int Driver::Run() {
         AddDesktopCommands(*script);
         AddShotCommands(*script);
         AddPlatformCommands(*script);
+        AddLanCommands(*script);
         std::string error;
         if (!script->Load(text.str(), error)) {
             std::fprintf(stderr, "archery: %s\n", error.c_str());

@@ -192,7 +192,7 @@ TEST_F(DiscoveryTest, OnLoopbackARoomAppearsWithinASecondOfItsAdvert) {
     RoomSearcher browser(o);
     browser.SetMyDeviceId("browser");
     ASSERT_TRUE(browser.StartReceive());
-    engine::Settings::Set("lan_broadcast_addresses", "127.0.0.1");
+    engine::Settings::Set("lan_broadcast_addresses", "127.255.255.255");
     RoomBroadcaster host(port);
     ASSERT_TRUE(host.Open());
     ASSERT_EQ(host.Send(Advert("host", true).ToBytes()), 1);
