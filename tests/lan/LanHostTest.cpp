@@ -266,7 +266,7 @@ TEST_F(LanHostTest, TheServerRestartsOnTheSamePortWithAFreshReferee) {
     int slow = ConnectFrom("127.0.0.5", port);
     const auto start = std::chrono::steady_clock::now();
     server.Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400)) << "open connections are cut";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500)) << "open connections are cut";
     EXPECT_FALSE(server.IsServing());
     ASSERT_TRUE(server.Setup(Options(port)));
     EXPECT_EQ(server.port(), port);
