@@ -149,13 +149,13 @@ private:
     size_t maxRead_;
     int writeTimeoutMs_;
     const Connection& connection_;
-    std::array<char, 4096> buffer_{};
+    std::array<char, 4096> buffer_;
     size_t begin_ = 0;
     size_t end_ = 0;
     size_t received_ = 0;
 };
 
-// A fixed set of worker threads; a connection that finds every slot taken is closed at once on the
+// A fixed set of worker threads; a connection that finds every slot taken for a moment is closed on the
 // accept thread instead of waiting in an unbounded queue.
 class BoundedPool : public httplib::TaskQueue {
 public:
@@ -165,7 +165,10 @@ public:
 
     void enqueue(std::function<void()> fn) override {
         {
-            std::lock_guard lock(mutex_);
+            // A slot that is just being given back is waited for briefly; the accept thread holds the next
+            // connections back meanwhile.
+            std::unique_lock lock(mutex_);
+            freed_.wait_for(lock, kSlotWait, [this] { return stopping_ || jobs_.size() + busy_ < capacity_; });
             if (!stopping_ && jobs_.size() + busy_ < capacity_) {
                 jobs_.push_back(std::move(fn));
                 cond_.notify_one();
@@ -202,12 +205,15 @@ private:
             job();
             std::lock_guard lock(mutex_);
             --busy_;
+            freed_.notify_one();
         }
     }
 
+    static constexpr std::chrono::milliseconds kSlotWait{100};
     const size_t capacity_;
     std::mutex mutex_;
     std::condition_variable cond_;
+    std::condition_variable freed_;
     std::deque<std::function<void()>> jobs_;
     std::vector<std::thread> workers_;
     size_t busy_ = 0;
