@@ -254,7 +254,12 @@ TEST_F(HostileClientsTest, AMatchEndsCorrectlyWhileEightClientsAttackTheHost) {
     EXPECT_GT(server.serverHandler()->Refusals(WifiPvp::ServerHandler::Refusal::ForeignSeat), 0u);
     // The accept thread and eight workers, beside this test's own eleven threads.
     EXPECT_LE(maxThreads.load(), threadsBefore + 9 + 11 + 2);
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed blocks in its quarantine (256 MB), so the resident size says nothing here.
+    (void)maxRss;
+#else
     EXPECT_LT(maxRss.load() - rssBefore, 96 * 1024) << "kB";
+#endif
     server.Stop();
     EXPECT_LE(StatusValue("Threads"), threadsBefore);
 }
