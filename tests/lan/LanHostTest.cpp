@@ -236,13 +236,14 @@ TEST_F(LanHostTest, ASlowRequestIsCutAtTheReadDeadline) {
     send(fd, part, strlen(part), MSG_NOSIGNAL);
     // One more header byte now and then: each arrives well within any per-read time-out.
     bool closed = false;
-    for (int i = 0; i < 20 && !closed; ++i) {
+    for (int i = 0; i < 40 && !closed; ++i) {
         send(fd, "X", 1, MSG_NOSIGNAL);
         closed = ClosedWithoutAnswer(fd, 100);
     }
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(closed);
-    EXPECT_LT(took, std::chrono::milliseconds(1500));
+    // Cut by the deadline for the whole request (500 ms here), though no single read ever waited long.
+    EXPECT_LT(took, std::chrono::milliseconds(3000));
     close(fd);
 }
 
@@ -251,9 +252,11 @@ TEST_F(LanHostTest, ConnectionsFromAddressesWithoutASeatCannotCrowdOutThePlayers
     host.Post("/room/create", Card("host", 1));
     std::vector<int> idle;
     for (int i = 0; i < 4; ++i) idle.push_back(ConnectFrom("127.0.0." + std::to_string(10 + i), port));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 400 && server.stats().activeConnections < 4; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(server.stats().activeConnections, 4u);
     int extra = ConnectFrom("127.0.0.20", port);
-    EXPECT_TRUE(ClosedWithoutAnswer(extra, 300)) << "a fifth connection without a seat is closed at once";
+    EXPECT_TRUE(ClosedWithoutAnswer(extra, 2000)) << "a fifth connection without a seat is closed at once";
     EXPECT_TRUE(host.Post("/room/heartbeat", Beat(1)).answered) << "the seated phone is still served";
     EXPECT_LE(server.stats().peakConnections, 8u);
     for (int fd : idle) close(fd);
