@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 #include "Desktop.h"
+#include "LanCommands.h"
 #include "PlatformCommands.h"
 #include "ScriptRunner.h"
 #include "ScriptedServer.h"
@@ -197,6 +198,7 @@ int Driver::Run() {
         AddPlatformCommands(*script);
         AddTimeCommands(*script);
         server.AddCommands(*script);
+        AddLanCommands(*script);
         std::string error;
         if (!script->Load(text.str(), error)) {
             std::fprintf(stderr, "archery: %s\n", error.c_str());

@@ -47,6 +47,8 @@
 //   range DISTANCE               a practice range with a target DISTANCE metres away
 //   expect grade N               the range's last booked grade
 // Desktop.h:
+//   realtime                     from here on each frame waits for the wall clock (a peer process runs too)
+//   until active PATH [TIMEOUT]  step until the object at PATH is active (default 10 s)
 //   screenshot FILE              the current frame as a PNG
 //
 // PATH of the object commands is an object name or a name path "a/b/c" (c under b under a, anywhere in the

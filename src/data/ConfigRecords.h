@@ -121,8 +121,10 @@ struct TargetData {
     std::string name;  // target template name
     float speed = 0;
 };
+JSON_RECORD(TargetData, name, speed)
 
 struct OneRoundState {
     float distance = 0;
     float speed = 0;
 };
+JSON_RECORD(OneRoundState, distance, speed)

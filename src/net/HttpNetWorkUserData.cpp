@@ -5,6 +5,7 @@
 #include "data/UserData.h"
 #include "data/VerifyCodeCache.h"
 #include "duel/OneVsOneGameConfig.h"
+#include "duel/RealPVPGameData.h"
 #include "engine/Application.h"
 #include "net/HttpNetWork.h"
 #include "net/IPManager.h"
@@ -53,7 +54,7 @@ NetPlayerInfo PlayerInfoFromUserData() {
     p.curPayIdentifier = PurchaseDataCache::curPayIdentifier;
     p.challenge_id = OneVsOneGameConfig::challenge_id;
     p.entry_id = std::to_string(OneVsOneGameConfig::curEntry.id);
-    // my_index belongs to the LAN duel, which fills it once it exists.
+    p.my_index = std::to_string(RealPVPGameData::my_index);
     return p;
 }
 

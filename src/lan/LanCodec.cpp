@@ -1,0 +1,21 @@
+#include "lan/LanCodec.h"
+
+#include "net/NetMsgHelper.h"
+
+std::optional<std::string_view> LanCodec::FormValue(std::string_view body) {
+    size_t first = body.find('=');
+    if (first == std::string_view::npos) return std::nullopt;
+    std::string_view rest = body.substr(first + 1);
+    return rest.substr(0, rest.find('='));
+}
+
+std::optional<std::string> LanCodec::DecodeRequest(std::string_view value, std::string_view key,
+                                                   size_t maxInflated) {
+    std::optional<std::string> text = VT::Net::NetMsgHelper::Decode(value, true, key);
+    if (!text || text->size() > maxInflated) return std::nullopt;
+    return text;
+}
+
+std::string LanCodec::EncodeReply(std::string_view json, std::string_view key) {
+    return VT::Net::NetMsgHelper::Encode(json, true, key);
+}
