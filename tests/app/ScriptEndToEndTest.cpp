@@ -79,7 +79,7 @@ std::string Shell(const std::string& text) {
 class ScriptEndToEnd : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScriptEndToEnd, RunsAsItsCommentsSay) {
-    const fs::path script = ScriptsDir() / GetParam();
+    const fs::path script = GetParam();
     const Expectations want = ReadExpectations(script);
     const fs::path data = fs::path(::testing::TempDir()) /
                           ("archery_script_" + std::to_string(getpid()) + "_" + script.stem().string());
