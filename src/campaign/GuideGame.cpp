@@ -53,15 +53,13 @@ void GuideGame::Awake() {
     rules->HaveAim = false;
     SingleGameConfig::InstallShotRules();
 
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Register(MessageDefine::Msg_Ready, funmsg(this, &GuideGame::OnReady));
-    centre.Register(MessageDefine::Msg_GuideAgain, funmsg(this, &GuideGame::GuideAgain));
-    centre.Register(MessageDefine::Msg_GameUIEnter, funmsg(this, &GuideGame::OnGameUIEnter));
-    centre.Register(MessageDefine::Msg_LoadingUIExitOver, funmsg(this, &GuideGame::StartGame));
-    centre.Register(MessageDefine::Msg_LoadingUIDidEnter, funmsg(this, &GuideGame::InitGame));
-    centre.Register(MessageDefine::CLOSE_SINGLE, funmsg(this, &GuideGame::OnCloseSelf));
-    centre.Register(MessageDefine::Msg_WindAnimOver, funmsg(this, &GuideGame::windOver));
-    listening_ = true;
+    Listen(MessageDefine::Msg_Ready, &GuideGame::OnReady);
+    Listen(MessageDefine::Msg_GuideAgain, &GuideGame::GuideAgain);
+    Listen(MessageDefine::Msg_GameUIEnter, &GuideGame::OnGameUIEnter);
+    Listen(MessageDefine::Msg_LoadingUIExitOver, &GuideGame::StartGame);
+    Listen(MessageDefine::Msg_LoadingUIDidEnter, &GuideGame::InitGame);
+    Listen(MessageDefine::CLOSE_SINGLE, &GuideGame::OnCloseSelf);
+    Listen(MessageDefine::Msg_WindAnimOver, &GuideGame::windOver);
 }
 
 void GuideGame::Start() {
@@ -70,26 +68,12 @@ void GuideGame::Start() {
 }
 
 void GuideGame::OnDestroy() {
-    RemoveListeners();
     // Also when the controller is ended without "CLOSE_SINGLE": a second shot camera would answer twice.
     ReleaseCamera();
 }
 
 void GuideGame::ReleaseCamera() {
     CampaignScene::ReleaseCamera(ShootCamera, follow_);
-}
-
-void GuideGame::RemoveListeners() {
-    if (!listening_) return;
-    listening_ = false;
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Remove(MessageDefine::Msg_Ready, funmsg(this, &GuideGame::OnReady));
-    centre.Remove(MessageDefine::Msg_GuideAgain, funmsg(this, &GuideGame::GuideAgain));
-    centre.Remove(MessageDefine::Msg_GameUIEnter, funmsg(this, &GuideGame::OnGameUIEnter));
-    centre.Remove(MessageDefine::Msg_LoadingUIExitOver, funmsg(this, &GuideGame::StartGame));
-    centre.Remove(MessageDefine::Msg_LoadingUIDidEnter, funmsg(this, &GuideGame::InitGame));
-    centre.Remove(MessageDefine::CLOSE_SINGLE, funmsg(this, &GuideGame::OnCloseSelf));
-    centre.Remove(MessageDefine::Msg_WindAnimOver, funmsg(this, &GuideGame::windOver));
 }
 
 void GuideGame::RecordCameraPos() {
@@ -269,7 +253,7 @@ void GuideGame::GuideAgain(const MsgData&) {
 void GuideGame::OnCloseSelf(const MsgData&) {
     engine::Debug::Log("Mode: " + gameObject()->name() + " ends");
     ReleaseCamera();
-    RemoveListeners();
+    StopListening();
     engine::Object::Destroy(gameObject());
 }
 

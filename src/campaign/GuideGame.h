@@ -14,14 +14,14 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
-#include "shell/funmsg.h"
+#include "shell/Subscriptions.h"
 
 class Breath;
 class CombineHand;
 class FollowTarget;
 class SingleHeroContrl;
 
-class GuideGame : public engine::MonoBehaviour {
+class GuideGame : public engine::MonoBehaviour, public Subscriptions {
 public:
     static constexpr const char* TemplatePath = "prefab/gamelogic/guideGame";
     static constexpr float kDistance = 12.0f;
@@ -76,10 +76,8 @@ public:
     void UnloadMan();
 
 private:
-    void RemoveListeners();
     void ReleaseCamera();
 
     engine::Handle<engine::GameObject> jianBa_;
     engine::Handle<FollowTarget> follow_;
-    bool listening_ = false;
 };

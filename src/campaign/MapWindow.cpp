@@ -27,7 +27,6 @@
 #include "platform/Statistics.h"
 #include "rewards/OpenBoxWindow.h"
 #include "shell/MessageDefine.h"
-#include "shell/MsgPayload.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
@@ -65,21 +64,11 @@ void MapWindow::RegisterWindowEvent() {
     GameShare::CurMode = 1;
     // Each showing of a cached map may hand over to the shop once.
     gotoShop = false;
-    auto& c = UnsafeMsgCenter::Instance();
-    c.Register(M::Msg_HomeShowPage, funmsg(this, &MapWindow::OnShowShop));
-    c.Register(M::Msg_RequestLevelInfoComplete, funmsg(this, &MapWindow::OnGetLevelInfo));
-    c.Register(M::Msg_RequestStarInfoComplete, funmsg(this, &MapWindow::OnGetStarInfo));
-    c.Register(M::Msg_VideoOver, funmsg(this, &MapWindow::OnVideoOver));
-    c.Register(M::Msg_UploadLevelComplete, funmsg(this, &MapWindow::OnUploadComplete));
-}
-
-void MapWindow::RemoveWindowEvent() {
-    auto& c = UnsafeMsgCenter::Instance();
-    c.Remove(M::Msg_HomeShowPage, funmsg(this, &MapWindow::OnShowShop));
-    c.Remove(M::Msg_RequestLevelInfoComplete, funmsg(this, &MapWindow::OnGetLevelInfo));
-    c.Remove(M::Msg_RequestStarInfoComplete, funmsg(this, &MapWindow::OnGetStarInfo));
-    c.Remove(M::Msg_VideoOver, funmsg(this, &MapWindow::OnVideoOver));
-    c.Remove(M::Msg_UploadLevelComplete, funmsg(this, &MapWindow::OnUploadComplete));
+    Listen(M::Msg_HomeShowPage, &MapWindow::OnShowShop);
+    Listen(M::Msg_RequestLevelInfoComplete, &MapWindow::OnGetLevelInfo);
+    Listen(M::Msg_RequestStarInfoComplete, &MapWindow::OnGetStarInfo);
+    Listen(M::Msg_VideoOver, &MapWindow::OnVideoOver);
+    Listen(M::Msg_UploadLevelComplete, &MapWindow::OnUploadComplete);
 }
 
 void MapWindow::OnEnter() {
@@ -153,9 +142,8 @@ void MapWindow::OnClickBack() {
     OnBack();
 }
 
-void MapWindow::OnShowShop(const MsgData& data) {
-    const auto* page = std::any_cast<HomePageEnum>(&data);
-    if (!page || *page != HomePageEnum::Shop || gotoShop || !gameObject()->activeInHierarchy()) return;
+void MapWindow::OnShowShop(HomePageEnum page) {
+    if (page != HomePageEnum::Shop || gotoShop || !gameObject()->activeInHierarchy()) return;
     gotoShop = true;
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
@@ -178,8 +166,8 @@ void MapWindow::RequestLevel() {
     Send(M::Msg_RequestLevelInfo);
 }
 
-void MapWindow::OnGetLevelInfo(const MsgData& data) {
-    if (MsgPayload::AsBool(data)) {
+void MapWindow::OnGetLevelInfo(bool ok) {
+    if (ok) {
         StartBuild();
     } else if (HttpNetWork::isLogin) {
         Invoke("RequestLevel", 1.0f, [this] { RequestLevel(); });
@@ -193,8 +181,8 @@ void MapWindow::RequestStarInfo() {
     Send(M::Msg_RequestStarInfo);
 }
 
-void MapWindow::OnGetStarInfo(const MsgData& data) {
-    if (MsgPayload::AsBool(data)) {
+void MapWindow::OnGetStarInfo(bool ok) {
+    if (ok) {
         getStarInfo = true;
         InitStarProgress();
     } else if (HttpNetWork::isLogin) {
@@ -272,8 +260,8 @@ void MapWindow::Update() {
 
 // ---------------------------------------------------------------- video unlock
 
-void MapWindow::OnVideoOver(const MsgData& data) {
-    if (!MsgPayload::AsBool(data) || SDKManager::videoPos != "unlockLevel" || justVideo) return;
+void MapWindow::OnVideoOver(bool finished) {
+    if (!finished || SDKManager::videoPos != "unlockLevel" || justVideo) return;
     GameData* game = GameData::GetInstance();
     const int newest = GameData::GetNewstLevel();
     if (newest >= MaxLevel) return;

@@ -21,6 +21,8 @@ namespace engine {
 class Coroutine;
 }
 
+enum class HomePageEnum;
+
 class MapWindow : public BaseWindow {
 public:
     // The remembered vertical scroll position (0 bottom, 1 top); below -900 while there is none.
@@ -82,7 +84,6 @@ public:
 
 protected:
     void RegisterWindowEvent() override;
-    void RemoveWindowEvent() override;
     void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
     void OnDidEnter() override;
@@ -94,10 +95,10 @@ protected:
     void OnBack() override;
 
 private:
-    void OnShowShop(const MsgData& data);
-    void OnGetLevelInfo(const MsgData& data);
-    void OnGetStarInfo(const MsgData& data);
-    void OnVideoOver(const MsgData& data);
+    void OnShowShop(HomePageEnum page);
+    void OnGetLevelInfo(bool ok);
+    void OnGetStarInfo(bool ok);
+    void OnVideoOver(bool finished);
     void OnUploadComplete(const MsgData& data);
 
     void RequestLevelInfo();

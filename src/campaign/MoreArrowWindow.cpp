@@ -9,19 +9,12 @@
 #include "engine/tween/UITweens.h"
 #include "platform/SDKManager.h"
 #include "shell/MessageDefine.h"
-#include "shell/MsgPayload.h"
 #include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
 
 void MoreArrowWindow::RegisterWindowEvent() {
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_VideoOver,
-                                         funmsg(this, &MoreArrowWindow::OnVideoOver));
-}
-
-void MoreArrowWindow::RemoveWindowEvent() {
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_VideoOver,
-                                       funmsg(this, &MoreArrowWindow::OnVideoOver));
+    Listen(MessageDefine::Msg_VideoOver, &MoreArrowWindow::OnVideoOver);
 }
 
 void MoreArrowWindow::OnEnter() {
@@ -110,11 +103,11 @@ void MoreArrowWindow::OnClickVideo() {
     CampaignVideo::Show();
 }
 
-void MoreArrowWindow::OnVideoOver(const MsgData& data) {
+void MoreArrowWindow::OnVideoOver(bool finished) {
     if (!waitingVideo || SDKManager::videoPos != VideoPos()) return;
     waitingVideo = false;
     // A video left before its end grants nothing; the offer stays.
-    if (!MsgPayload::AsBool(data) || Closing()) return;
+    if (!finished || Closing()) return;
     willContinue = true;
     CloseSelf();
 }

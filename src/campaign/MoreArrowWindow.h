@@ -73,7 +73,6 @@ protected:
     void ShowVideoOption();
 
     void RegisterWindowEvent() override;
-    void RemoveWindowEvent() override;
     void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
     void OnDidEnter() override;
@@ -85,7 +84,7 @@ protected:
     void OnBack() override;
 
 private:
-    void OnVideoOver(const MsgData& data);
+    void OnVideoOver(bool finished);
     void CloseSelf();
     bool Closing() const { return curState == UIWindowState::Exit || curState == UIWindowState::None; }
 

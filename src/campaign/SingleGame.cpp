@@ -61,16 +61,14 @@ void SingleGame::Awake() {
     ShootCamera = cam->transform();
     follow_ = cam->gameObject()->AddComponent<FollowTarget>();
 
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Register(MessageDefine::Msg_LoadingUIDidEnter, funmsg(this, &SingleGame::InitGame));
-    centre.Register(MessageDefine::Msg_LoadingUIExitOver, funmsg(this, &SingleGame::StartGame));
-    centre.Register(MessageDefine::Msg_GameUIEnter, funmsg(this, &SingleGame::OnGameUIEnter));
-    centre.Register(MessageDefine::Msg_WindAnimOver, funmsg(this, &SingleGame::OnWindAnimOver));
-    centre.Register(MessageDefine::Msg_Ready, funmsg(this, &SingleGame::OnReady));
-    centre.Register(MessageDefine::Msg_Retry, funmsg(this, &SingleGame::ReTry));
-    centre.Register(MessageDefine::Msg_ContinueGame, funmsg(this, &SingleGame::ContinueGame));
-    centre.Register(MessageDefine::CLOSE_SINGLE, funmsg(this, &SingleGame::OnCloseSelf));
-    listening_ = true;
+    Listen(MessageDefine::Msg_LoadingUIDidEnter, &SingleGame::InitGame);
+    Listen(MessageDefine::Msg_LoadingUIExitOver, &SingleGame::StartGame);
+    Listen(MessageDefine::Msg_GameUIEnter, &SingleGame::OnGameUIEnter);
+    Listen(MessageDefine::Msg_WindAnimOver, &SingleGame::OnWindAnimOver);
+    Listen(MessageDefine::Msg_Ready, &SingleGame::OnReady);
+    Listen(MessageDefine::Msg_Retry, &SingleGame::ReTry);
+    Listen(MessageDefine::Msg_ContinueGame, &SingleGame::ContinueGame);
+    Listen(MessageDefine::CLOSE_SINGLE, &SingleGame::OnCloseSelf);
 }
 
 void SingleGame::Start() {
@@ -89,27 +87,12 @@ void SingleGame::Update() {
 }
 
 void SingleGame::OnDestroy() {
-    RemoveListeners();
     // Also when the controller is ended without "CLOSE_SINGLE": a second shot camera would answer twice.
     ReleaseCamera();
 }
 
 void SingleGame::ReleaseCamera() {
     CampaignScene::ReleaseCamera(ShootCamera, follow_);
-}
-
-void SingleGame::RemoveListeners() {
-    if (!listening_) return;
-    listening_ = false;
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Remove(MessageDefine::Msg_LoadingUIDidEnter, funmsg(this, &SingleGame::InitGame));
-    centre.Remove(MessageDefine::Msg_LoadingUIExitOver, funmsg(this, &SingleGame::StartGame));
-    centre.Remove(MessageDefine::Msg_GameUIEnter, funmsg(this, &SingleGame::OnGameUIEnter));
-    centre.Remove(MessageDefine::Msg_WindAnimOver, funmsg(this, &SingleGame::OnWindAnimOver));
-    centre.Remove(MessageDefine::Msg_Ready, funmsg(this, &SingleGame::OnReady));
-    centre.Remove(MessageDefine::Msg_Retry, funmsg(this, &SingleGame::ReTry));
-    centre.Remove(MessageDefine::Msg_ContinueGame, funmsg(this, &SingleGame::ContinueGame));
-    centre.Remove(MessageDefine::CLOSE_SINGLE, funmsg(this, &SingleGame::OnCloseSelf));
 }
 
 // ---- loading ----
@@ -405,7 +388,7 @@ void SingleGame::ReTry(const MsgData&) {
 void SingleGame::OnCloseSelf(const MsgData&) {
     engine::Debug::Log("Mode: " + gameObject()->name() + " ends");
     ReleaseCamera();
-    RemoveListeners();
+    StopListening();
     engine::Object::Destroy(gameObject());
 }
 

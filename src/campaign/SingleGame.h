@@ -23,7 +23,7 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
-#include "shell/funmsg.h"
+#include "shell/Subscriptions.h"
 
 class ArrowCotrl;
 class Breath;
@@ -31,7 +31,7 @@ class CombineHand;
 class FollowTarget;
 class SingleHeroContrl;
 
-class SingleGame : public engine::MonoBehaviour {
+class SingleGame : public engine::MonoBehaviour, public Subscriptions {
 public:
     static constexpr const char* TemplatePath = "prefab/gamelogic/SingleGame";
 
@@ -97,7 +97,6 @@ public:
     bool Aborted() const { return aborted_; }
 
 private:
-    void RemoveListeners();
     void ReleaseCamera();
     void AddArrow(ArrowCotrl* arrow);
     // Places a target instance as the level's target; false when it is not a target.
@@ -107,6 +106,5 @@ private:
 
     engine::Handle<engine::GameObject> jianBa_;
     engine::Handle<FollowTarget> follow_;
-    bool listening_ = false;
     bool aborted_ = false;
 };

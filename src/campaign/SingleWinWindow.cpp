@@ -25,7 +25,6 @@
 #include "shell/LoginAnswers.h"
 #include "shell/MessageDefine.h"
 #include "shell/MicData.h"
-#include "shell/MsgPayload.h"
 #include "shell/SoundManager.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/UIManager.h"
@@ -64,13 +63,7 @@ bool IsLastLevel(int id) {
 }  // namespace
 
 void SingleWinWindow::RegisterWindowEvent() {
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_VideoOver,
-                                         funmsg(this, &SingleWinWindow::OnVideoOver));
-}
-
-void SingleWinWindow::RemoveWindowEvent() {
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_VideoOver,
-                                       funmsg(this, &SingleWinWindow::OnVideoOver));
+    Listen(MessageDefine::Msg_VideoOver, &SingleWinWindow::OnVideoOver);
 }
 
 void SingleWinWindow::OnEnter() {
@@ -245,10 +238,10 @@ void SingleWinWindow::ShowVideo() {
     Statistics::GA_DesignEvent(kVideoPos);
 }
 
-void SingleWinWindow::OnVideoOver(const MsgData& data) {
+void SingleWinWindow::OnVideoOver(bool finished) {
     if (SDKManager::videoPos != kVideoPos) return;
     video->SetInteractable(false);
-    if (MsgPayload::AsBool(data)) ReSureVideo();
+    if (finished) ReSureVideo();
 }
 
 namespace {

@@ -41,7 +41,6 @@ public:
 
 protected:
     void RegisterWindowEvent() override;
-    void RemoveWindowEvent() override;
     void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
     void OnDidEnter() override;
@@ -53,7 +52,7 @@ protected:
 
 private:
     void Init();
-    void OnVideoOver(const MsgData& data);
+    void OnVideoOver(bool finished);
     void StarLanded(float shake, bool soundFirst);
     void PlayStarSound();
     void FailClaim(const std::string& error);

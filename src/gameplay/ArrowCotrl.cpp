@@ -1,7 +1,5 @@
 #include "gameplay/ArrowCotrl.h"
 
-#include <any>
-
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
@@ -41,15 +39,8 @@ void ArrowCotrl::Awake() {
         engine::Debug::LogError("ArrowCotrl: " + name() + " has no head");
         Head = myTransform;
     }
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Register(MessageDefine::Msg_HitPos, funmsg(this, &ArrowCotrl::OnHitPos));
-    centre.Register(MessageDefine::Msg_Shoot, funmsg(this, &ArrowCotrl::OnShoot));
-}
-
-void ArrowCotrl::OnDestroy() {
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Remove(MessageDefine::Msg_HitPos, funmsg(this, &ArrowCotrl::OnHitPos));
-    centre.Remove(MessageDefine::Msg_Shoot, funmsg(this, &ArrowCotrl::OnShoot));
+    Listen(MessageDefine::Msg_HitPos, &ArrowCotrl::OnHitPos);
+    Listen(MessageDefine::Msg_Shoot, &ArrowCotrl::OnShoot);
 }
 
 void ArrowCotrl::Start() {
@@ -77,11 +68,9 @@ bool ArrowCotrl::OnTurn() const {
     return !GameShare::IsPvpMode() || PlayerIndex == ShotRules::Duel().turn();
 }
 
-void ArrowCotrl::OnHitPos(const MsgData& data) {
+void ArrowCotrl::OnHitPos(const Vector3& point) {
     if (shoot || stay || !OnTurn()) return;
-    const Vector3* point = std::any_cast<Vector3>(&data);
-    if (!point) return;
-    hitPos = *point;
+    hitPos = point;
     if (!GameShare::IsPvpMode()) {
         CampaignShotRules& rules = ShotRules::Campaign();
         ::Target* target = CurTarget();

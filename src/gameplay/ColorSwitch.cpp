@@ -1,7 +1,5 @@
 #include "gameplay/ColorSwitch.h"
 
-#include <any>
-
 #include "campaign/SingleGameConfig.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
@@ -33,17 +31,11 @@ float ColorSwitch::StepTime() {
 }
 
 void ColorSwitch::Awake() {
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_EnableTargetMove,
-                                         funmsg(this, &ColorSwitch::OnEnableTargetMove));
+    Listen(MessageDefine::Msg_EnableTargetMove, &ColorSwitch::OnEnableTargetMove);
 }
 
-void ColorSwitch::OnDestroy() {
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_EnableTargetMove,
-                                       funmsg(this, &ColorSwitch::OnEnableTargetMove));
-}
-
-void ColorSwitch::OnEnableTargetMove(const MsgData& data) {
-    if (const bool* on = std::any_cast<bool>(&data)) change = *on;
+void ColorSwitch::OnEnableTargetMove(bool on) {
+    change = on;
 }
 
 engine::Image* ColorSwitch::Light(int color) const {

@@ -1,6 +1,5 @@
 #include "gameplay/FollowTarget.h"
 
-#include <any>
 #include <cmath>
 
 #include "engine/Log.h"
@@ -43,13 +42,7 @@ engine::Camera* FollowTarget::Cam() const {
 
 void FollowTarget::Awake() {
     myTransform = transform();
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_CameraGoBack,
-                                         funmsg(this, &FollowTarget::OnCameraGoBack));
-}
-
-void FollowTarget::OnDestroy() {
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_CameraGoBack,
-                                       funmsg(this, &FollowTarget::OnCameraGoBack));
+    Listen(MessageDefine::Msg_CameraGoBack, &FollowTarget::OnCameraGoBack);
 }
 
 void FollowTarget::Start() {
@@ -211,7 +204,7 @@ void FollowTarget::FlyToTarget(bool afterTimeOut) {
         });
 }
 
-void FollowTarget::OnCameraGoBack(const MsgData& data) {
+void FollowTarget::OnCameraGoBack(std::optional<int> side) {
     engine::DOKill(myTransform);
     engine::Camera* cam = Cam();
     engine::Handle<FollowTarget> self(this);
@@ -240,7 +233,6 @@ void FollowTarget::OnCameraGoBack(const MsgData& data) {
             Send(MessageDefine::Msg_ShowShootOffAnim);
         }
     }
-    const int* side = std::any_cast<int>(&data);
     Vector3 pose, euler;
     if (side && *side == 1) {
         engine::Debug::Log("摄像机回我这边！！！！！！！！！！！！");

@@ -13,17 +13,11 @@
 #include "shell/WindowRegistry.h"
 
 void HomeWindow::RegisterWindowEvent() {
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_HomeShowPage,
-                                         funmsg(this, &HomeWindow::OnShowPage));
+    Listen(MessageDefine::Msg_HomeShowPage, &HomeWindow::OnShowPage);
 }
 
-void HomeWindow::RemoveWindowEvent() {
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_HomeShowPage,
-                                       funmsg(this, &HomeWindow::OnShowPage));
-}
-
-void HomeWindow::OnShowPage(const MsgData& data) {
-    if (const auto* p = std::any_cast<HomePageEnum>(&data)) ShowPage(*p);
+void HomeWindow::OnShowPage(HomePageEnum page) {
+    ShowPage(page);
 }
 
 bool HomeWindow::ShowPage(HomePageEnum target) {

@@ -23,7 +23,6 @@ public:
 
 protected:
     void RegisterWindowEvent() override;
-    void RemoveWindowEvent() override;
     void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
     void OnDidEnter() override;
@@ -33,7 +32,7 @@ protected:
     engine::Routine ExitAnimatoion() override;
 
 private:
-    void OnShowPage(const MsgData& data);
+    void OnShowPage(HomePageEnum page);
 
     HomePageEnum current = HomePageEnum::Match;
 };

@@ -5,7 +5,6 @@
 #include "data/UserData.h"
 #include "shell/MessageDefine.h"
 #include "shell/UIManager.h"
-#include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowRegistry.h"
 
 void LobbyWindow::RateusWindow() {
@@ -14,15 +13,8 @@ void LobbyWindow::RateusWindow() {
 }
 
 void LobbyWindow::RegisterWindowEvent() {
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Register(MessageDefine::Msg_CoinUpdate, funmsg(this, &LobbyWindow::ShowBalances));
-    centre.Register(MessageDefine::Msg_CashUpdate, funmsg(this, &LobbyWindow::ShowBalances));
-}
-
-void LobbyWindow::RemoveWindowEvent() {
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Remove(MessageDefine::Msg_CoinUpdate, funmsg(this, &LobbyWindow::ShowBalances));
-    centre.Remove(MessageDefine::Msg_CashUpdate, funmsg(this, &LobbyWindow::ShowBalances));
+    Listen(MessageDefine::Msg_CoinUpdate, &LobbyWindow::ShowBalances);
+    Listen(MessageDefine::Msg_CashUpdate, &LobbyWindow::ShowBalances);
 }
 
 void LobbyWindow::ShowBalances(const MsgData&) {

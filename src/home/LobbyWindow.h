@@ -18,7 +18,6 @@ public:
 
 protected:
     void RegisterWindowEvent() override;
-    void RemoveWindowEvent() override;
     void OnEnter() override;
     void OnDidEnter() override;
     void OnPause() override;

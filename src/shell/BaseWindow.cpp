@@ -161,6 +161,7 @@ void BaseWindow::Exit(bool anim, bool destroyAtEnd) {
     curState = UIWindowState::Exit;
     OnExit();
     RemoveWindowEvent();
+    StopListening();
 
     if (!anim || !isActiveAndEnabled()) {
         FinishExit();

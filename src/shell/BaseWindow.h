@@ -8,6 +8,9 @@
 // the window back to the manager (destroyed or cached). The show callback of UIManager::Show runs right
 // after Enter, so what it sets is in place for OnEnter one frame later.
 //
+// Message listeners: RegisterWindowEvent calls Listen (see Subscriptions) for each message the window
+// listens to while it is shown; what it listens to ends by itself when the window exits.
+//
 // Overrides of Awake, Start and OnDidExit must call the base step first.
 #include <functional>
 #include <memory>
@@ -17,6 +20,7 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/ui/Canvas.h"
+#include "shell/Subscriptions.h"
 #include "shell/UIWindowName.h"
 
 enum class UIWindowState { None = 0, Enter = 1, DidEnter = 2, Pause = 3, Exit = 4 };
@@ -28,7 +32,7 @@ enum class CacheImportance { Short = 0, Normal = 1, Mid = 2, Long = 3, VeryLong 
 
 class UIManager;
 
-class BaseWindow : public engine::MonoBehaviour, public engine::IAnimationEventReceiver {
+class BaseWindow : public engine::MonoBehaviour, public engine::IAnimationEventReceiver, public Subscriptions {
 public:
     // Told the id name of every window that enters (the platform bridge reports it as the current screen).
     static inline std::function<void(const std::string& screen)> OnScreenEntered;
@@ -76,6 +80,7 @@ public:
     void OnDestroy() override;
 
 protected:
+    // Each showing: the window's Listen calls (removed again at its exit, after RemoveWindowEvent).
     virtual void RegisterWindowEvent() {}
     virtual void RemoveWindowEvent() {}
     virtual void OnEnter() {}

@@ -5,25 +5,13 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITweens.h"
 #include "shell/MessageDefine.h"
-#include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowRegistry.h"
 
 void BgWindow::RegisterWindowEvent() {
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_EnableBg, funmsg(this, &BgWindow::OnEnableBg));
+    Listen(MessageDefine::Msg_EnableBg, &BgWindow::OnEnableBg);
 }
 
-void BgWindow::RemoveWindowEvent() {
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_EnableBg, funmsg(this, &BgWindow::OnEnableBg));
-}
-
-void BgWindow::OnEnableBg(const MsgData& data) {
-    std::string which;
-    if (const auto* s = std::any_cast<std::string>(&data))
-        which = *s;
-    else if (const auto* c = std::any_cast<const char*>(&data))
-        which = *c ? *c : "";
-    else
-        return;
+void BgWindow::OnEnableBg(const std::string& which) {
     engine::GameObject* chosen = which == "normal"       ? normalBg
                                  : which == "match"      ? matchBg
                                  : which == "wheel"      ? wheelBg

@@ -14,7 +14,6 @@ public:
 
 protected:
     void RegisterWindowEvent() override;
-    void RemoveWindowEvent() override;
     void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
     void OnDidEnter() override;
@@ -24,5 +23,5 @@ protected:
     engine::Routine ExitAnimatoion() override;
 
 private:
-    void OnEnableBg(const MsgData& data);
+    void OnEnableBg(const std::string& which);
 };

@@ -11,12 +11,9 @@
 #include "shell/UnsafeMsgCenter.h"
 
 void GameModeController::Awake() {
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Register(MessageDefine::Msg_LoadingUIDidEnter,
-                    funmsg(this, &GameModeController::OnLoadingDidEnter));
-    centre.Register(MessageDefine::Msg_LoadingUIExitOver,
-                    funmsg(this, &GameModeController::OnLoadingExitOver));
-    centre.Register(CloseMessage(), funmsg(this, &GameModeController::OnClose));
+    Listen(MessageDefine::Msg_LoadingUIDidEnter, &GameModeController::OnLoadingDidEnter);
+    Listen(MessageDefine::Msg_LoadingUIExitOver, &GameModeController::OnLoadingExitOver);
+    Listen(CloseMessage(), &GameModeController::OnClose);
 }
 
 void GameModeController::Start() {
@@ -44,16 +41,9 @@ void GameModeController::OnLoadingExitOver(const MsgData&) {
     BeginPlay();
 }
 
-void GameModeController::RemoveListeners() {
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Remove(MessageDefine::Msg_LoadingUIDidEnter, funmsg(this, &GameModeController::OnLoadingDidEnter));
-    centre.Remove(MessageDefine::Msg_LoadingUIExitOver, funmsg(this, &GameModeController::OnLoadingExitOver));
-    centre.Remove(CloseMessage(), funmsg(this, &GameModeController::OnClose));
-}
-
 void GameModeController::OnClose(const MsgData&) {
     engine::Debug::Log("Mode: " + gameObject()->name() + " ends");
-    RemoveListeners();
+    StopListening();
     engine::Object::Destroy(gameObject());
 }
 

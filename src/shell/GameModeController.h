@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "shell/funmsg.h"
+#include "shell/Subscriptions.h"
 
-class GameModeController : public engine::MonoBehaviour {
+class GameModeController : public engine::MonoBehaviour, public Subscriptions {
 public:
     // "CLOSE_SINGLE" or "CLOSE_ONEVSONE".
     virtual const char* CloseMessage() const = 0;
@@ -33,7 +33,6 @@ protected:
 
 private:
     void Load();
-    void RemoveListeners();
 };
 
 // Stands in for a campaign mode whose controller is not built yet ("prefab/gamelogic/guideGame" and

@@ -10,13 +10,7 @@
 #include "shell/WindowRegistry.h"
 
 void LoadingWindow::RegisterWindowEvent() {
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_SingleGameLoadOver,
-                                         funmsg(this, &LoadingWindow::OnLoadOver));
-}
-
-void LoadingWindow::RemoveWindowEvent() {
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_SingleGameLoadOver,
-                                       funmsg(this, &LoadingWindow::OnLoadOver));
+    Listen(MessageDefine::Msg_SingleGameLoadOver, &LoadingWindow::OnLoadOver);
 }
 
 void LoadingWindow::OnLoadOver(const MsgData&) {

@@ -67,7 +67,6 @@ public:
 
 protected:
     void RegisterWindowEvent() override;
-    void RemoveWindowEvent() override;
     void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
     void OnDidEnter() override;
@@ -80,7 +79,7 @@ protected:
 private:
     void OnAccept(const MsgData& data);
     void OnContinueLogin(const MsgData& data);
-    void OnPlatformLogin(const MsgData& data);
+    void OnPlatformLogin(bool ok);
     void OnLoginSuccess(const MsgData& data);
     void OnLoginFail(const MsgData& data);
     void OnGetAccessTokenSuccess(const MsgData& data);
