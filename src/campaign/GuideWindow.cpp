@@ -50,37 +50,13 @@ void GuideWindow::Start() {
 
 void GuideWindow::Init(const MsgData&) {}
 
-void GuideWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
-}
-
 engine::Routine GuideWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
+    co_await BaseWindow::EnterAnimatoion();
     co_await engine::WaitForSeconds(kWelcomeSeconds);
 }
 
 void GuideWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
     Step1();
-}
-
-void GuideWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-
-void GuideWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-
-void GuideWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine GuideWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
 }
 
 void GuideWindow::OnBack() {
@@ -265,6 +241,8 @@ std::shared_ptr<engine::RuntimeAnimatorController> HandController() {
 
 void BuildGuide(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<GuideWindow>(root);
+    w->SetFade(0.3f);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Normal);
     engine::Transform* t = root->transform();
 

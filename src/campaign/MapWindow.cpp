@@ -72,7 +72,6 @@ void MapWindow::RegisterWindowEvent() {
 }
 
 void MapWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
     if (HttpNetWork::isLogin) {
         RequestLevelInfo();
         RequestStarInfo();
@@ -81,14 +80,7 @@ void MapWindow::OnEnter() {
     }
 }
 
-engine::Routine MapWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.6f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
 void MapWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
     Send(M::Msg_HideBottom);
     UIManager* ui = UIManager::Instance();
     if (DataCache::Instance()->day_active) {
@@ -98,26 +90,13 @@ void MapWindow::OnDidEnter() {
     }
 }
 
-void MapWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void MapWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-
 void MapWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
     // No answer retries for a map that is gone.
     CancelInvoke();
     if (justVideo) {
         justVideo = false;
         CloseWaiting();
     }
-}
-
-engine::Routine MapWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
 }
 
 void MapWindow::OnDidExit() {
@@ -540,6 +519,8 @@ void BuildLevelButton(engine::GameObject* rootObject, const std::shared_ptr<engi
 
 void BuildMap(engine::GameObject* rootObject) {
     auto* w = WindowFactory::MakeWindow<MapWindow>(rootObject);
+    w->SetFade(0.6f, 0.3f);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Normal);
     engine::Transform* t = rootObject->transform();
     WindowFactory::AddFullScreenImage("bg", t, engine::Color(0.16f, 0.3f, 0.2f, 1));

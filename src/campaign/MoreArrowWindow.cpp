@@ -5,8 +5,6 @@
 #include "data/UserData.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/UITweens.h"
 #include "platform/SDKManager.h"
 #include "shell/MessageDefine.h"
 #include "shell/TipsSingleButtonWindow.h"
@@ -18,7 +16,6 @@ void MoreArrowWindow::RegisterWindowEvent() {
 }
 
 void MoreArrowWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
     willContinue = false;
     waitingVideo = false;
     PrepareEnter();
@@ -29,30 +26,6 @@ void MoreArrowWindow::ShowVideoOption() {
     videoBtn->gameObject()->SetActive(true);
     videoBtn->SetInteractable(ready);
     videoEff->SetActive(ready);
-}
-
-engine::Routine MoreArrowWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
-void MoreArrowWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void MoreArrowWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void MoreArrowWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void MoreArrowWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine MoreArrowWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
 }
 
 void MoreArrowWindow::OnBack() {

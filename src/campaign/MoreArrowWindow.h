@@ -34,6 +34,8 @@ public:
     template <class W>
     static void BuildTemplate(engine::GameObject* root) {
         auto* w = WindowFactory::MakeWindow<W>(root);
+        w->SetFade(0.3f);
+        w->SetInteractableByState();
         w->SetWindowLayer(UIWindowLayer::Pop);
         engine::Transform* t =
             WindowFactory::AddImage("Bg", root->transform(), {860, 900}, engine::Color(0.2f, 0.25f, 0.35f, 1))
@@ -74,12 +76,6 @@ protected:
 
     void RegisterWindowEvent() override;
     void OnEnter() override;
-    engine::Routine EnterAnimatoion() override;
-    void OnDidEnter() override;
-    void OnResume() override;
-    void OnPause() override;
-    void OnExit() override;
-    engine::Routine ExitAnimatoion() override;
     void OnDidExit() override;
     void OnBack() override;
 

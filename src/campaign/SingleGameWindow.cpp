@@ -11,8 +11,6 @@
 #include "engine/Format.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/UITweens.h"
 #include "engine/ui/EventTrigger.h"
 #include "gameplay/GameShare.h"
 #include "net/HttpNetWork.h"
@@ -59,36 +57,11 @@ void SingleGameWindow::RegisterWindowEvent() {
 }
 
 void SingleGameWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
     Init();
 }
 
-engine::Routine SingleGameWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
 void SingleGameWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
     Send(MessageDefine::Msg_GameUIEnter);
-}
-
-void SingleGameWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-
-void SingleGameWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-
-void SingleGameWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine SingleGameWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
 }
 
 void SingleGameWindow::OnBack() {
@@ -237,6 +210,8 @@ namespace {
 
 void BuildSingleGame(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<SingleGameWindow>(root);
+    w->SetFade(0.3f);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Normal);
     engine::Transform* t = root->transform();
     const engine::Color panel(0.1f, 0.12f, 0.18f, 0.8f);

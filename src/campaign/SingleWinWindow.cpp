@@ -67,7 +67,6 @@ void SingleWinWindow::RegisterWindowEvent() {
 }
 
 void SingleWinWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
     GameShare::overTime += 1;
     UnsafeMsgCenter::Instance().RunListener(MessageDefine::PLAY_EFFECT, MicData("success", false));
     Init();
@@ -94,9 +93,7 @@ void SingleWinWindow::StarLanded(float shake, bool soundFirst) {
 }
 
 engine::Routine SingleWinWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
+    co_await BaseWindow::EnterAnimatoion();
 
     const LevelData& result = SingleGameConfig::GetInstance()->CurData;
     const int stars = result.Star;
@@ -118,27 +115,6 @@ engine::Routine SingleWinWindow::EnterAnimatoion() {
     if (stars == 2) co_return;
     co_await engine::WaitForSeconds(0.3f);
     drop(star3, 0.4f, 0.3f, true);
-}
-
-void SingleWinWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-
-void SingleWinWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-
-void SingleWinWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-
-void SingleWinWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine SingleWinWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
 }
 
 void SingleWinWindow::OnBack() {
@@ -248,6 +224,8 @@ namespace {
 
 void BuildSingleWin(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<SingleWinWindow>(root);
+    w->SetFade(0.3f);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Pop);
     w->bg =
         WindowFactory::AddImage("bg", root->transform(), {860, 1000}, engine::Color(0.2f, 0.25f, 0.35f, 1))

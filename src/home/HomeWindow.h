@@ -24,12 +24,6 @@ public:
 protected:
     void RegisterWindowEvent() override;
     void OnEnter() override;
-    engine::Routine EnterAnimatoion() override;
-    void OnDidEnter() override;
-    void OnPause() override;
-    void OnResume() override;
-    void OnExit() override;
-    engine::Routine ExitAnimatoion() override;
 
 private:
     void OnShowPage(HomePageEnum page);

@@ -24,26 +24,13 @@ void LobbyWindow::ShowBalances(const MsgData&) {
 }
 
 void LobbyWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
     ShowBalances();
 }
-void LobbyWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void LobbyWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void LobbyWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void LobbyWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
 namespace {
 
 void BuildTop(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<LobbyWindow>(root);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Fix);
     engine::RectTransform* bar =
         WindowFactory::AddImage("bar", root->transform(), {1080, 160})->rectTransform();

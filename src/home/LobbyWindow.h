@@ -19,10 +19,6 @@ public:
 protected:
     void RegisterWindowEvent() override;
     void OnEnter() override;
-    void OnDidEnter() override;
-    void OnPause() override;
-    void OnResume() override;
-    void OnExit() override;
 
 private:
     void ShowBalances(const MsgData& data = MsgData());

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "engine/tween/Tween.h"
-#include "engine/tween/UITweens.h"
 #include "shell/MessageDefine.h"
 #include "shell/WindowRegistry.h"
 
@@ -22,37 +20,12 @@ void BgWindow::OnEnableBg(const std::string& which) {
         if (bg) bg->SetActive(bg == chosen);
 }
 
-void BgWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
-}
-void BgWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void BgWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void BgWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void BgWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine BgWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
-engine::Routine BgWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
 namespace {
 
 void BuildBg(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<BgWindow>(root);
+    w->SetFade(0.3f);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Normal);
     engine::Transform* t = root->transform();
     w->normalBg =

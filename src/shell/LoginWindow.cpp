@@ -16,8 +16,6 @@
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/UITweens.h"
 #include "gameplay/GameShare.h"
 #include "home/FlagWindow.h"
 #include "home/HomeWindow.h"
@@ -105,35 +103,9 @@ void LoginWindow::RegisterWindowEvent() {
     HttpNetWork::GetInstance()->StopAllRequest();
 }
 
-void LoginWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine LoginWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
 void LoginWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
     Send(MessageDefine::PLAY_LobbyBGM, MicData("lobby_bgm", true));
     DidGetVersion();
-}
-
-void LoginWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void LoginWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void LoginWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine LoginWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
 }
 
 // ---------------------------------------------------------------- tips
@@ -566,6 +538,8 @@ namespace {
 
 void BuildLogin(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<LoginWindow>(root);
+    w->SetFade(0.3f);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Normal);
     engine::Transform* t = root->transform();
     WindowFactory::AddFullScreenImage("bg", t, engine::Color(0.1f, 0.25f, 0.2f, 1));
