@@ -43,10 +43,7 @@ struct FreeCoinData {
 };
 JSON_RECORD(FreeCoinData, current_coin, current_cash)
 
-struct FreeCoinCondom : NetBaseData {
-    FreeCoinData data;
-};
-JSON_RECORD_DERIVED(FreeCoinCondom, NetBaseData, data)
+using FreeCoinCondom = Envelope<FreeCoinData>;
 
 // The free-coin reward of a finished level video.
 constexpr const char* kFreeCoinType = "3";
