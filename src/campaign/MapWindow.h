@@ -3,6 +3,9 @@
 // progress bar with up to three star boxes. An unlocked level opens its info window; the level after the
 // newest can be unlocked by a rewarded video; a reached star box is claimed from the server and its content
 // shown in the chest window. The window is cached when it closes and its buttons are reused.
+//
+// MapWindow.cpp holds the life cycle, the answers and the level path; MapWindowStars.cpp the star bar and
+// its boxes; MapWindowTemplate.cpp the window's template.
 #include <memory>
 #include <vector>
 
@@ -32,6 +35,9 @@ public:
     // Real seconds the map waits for the answer to the upload after a video unlock: the server time-out and
     // a margin.
     static float UploadWaitSeconds();
+    // The level path in the scroll content: the first button's distance from the top, and the step down.
+    static constexpr float kPathTop = 150.0f;
+    static constexpr float kPathStep = 200.0f;
 
     // The level buttons, index = level - 1.
     std::vector<SingleLevel*> levels;
