@@ -16,34 +16,10 @@
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowRegistry.h"
 
-void BuyAimWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
-}
-
 engine::Routine BuyAimWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
     Bg->SetLocalScale(engine::Vector3::zero());
     engine::DOScale(Bg, 1.0f, 0.3f)->SetEase(engine::Ease::OutBack);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
-void BuyAimWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void BuyAimWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void BuyAimWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void BuyAimWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine BuyAimWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
+    co_await BaseWindow::EnterAnimatoion();
 }
 
 void BuyAimWindow::OnDidExit() {
@@ -110,6 +86,8 @@ namespace {
 
 void BuildBuyAim(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<BuyAimWindow>(root);
+    w->SetFade(0.3f);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Pop);
     w->Bg = WindowFactory::AddImage("Bg", root->transform(), {860, 700}, engine::Color(0.2f, 0.25f, 0.35f, 1))
                 ->rectTransform();

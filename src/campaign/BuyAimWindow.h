@@ -19,13 +19,7 @@ public:
     void OnGetRes(const std::string& response);
 
 protected:
-    void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
-    void OnDidEnter() override;
-    void OnResume() override;
-    void OnPause() override;
-    void OnExit() override;
-    engine::Routine ExitAnimatoion() override;
     void OnDidExit() override;
     void OnBack() override;
 

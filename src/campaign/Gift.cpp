@@ -1,17 +1,10 @@
 #include "campaign/Gift.h"
 
 #include "engine/GameObject.h"
-#include "shell/MSGCenter.h"
 #include "shell/MsgDefine.h"
 
 void Gift::Awake() {
-    centre_ = MSGCenter::GetInstance();
-    centre_->Register(MsgDefine::Msg_GiftBoxRefresh, funmsg(this, &Gift::OnRefreshBox));
-}
-
-void Gift::OnDestroy() {
-    if (MSGCenter* centre = centre_.Get())
-        centre->Remove(MsgDefine::Msg_GiftBoxRefresh, funmsg(this, &Gift::OnRefreshBox));
+    ListenQueued(MsgDefine::Msg_GiftBoxRefresh, &Gift::OnRefreshBox);
 }
 
 void Gift::Start() {

@@ -4,11 +4,9 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Renderer.h"
-#include "shell/funmsg.h"
+#include "shell/Subscriptions.h"
 
-class MSGCenter;
-
-class Gift : public engine::MonoBehaviour {
+class Gift : public engine::MonoBehaviour, public Subscriptions {
 public:
     int score = 0;
     bool isDie = false;
@@ -16,11 +14,7 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     void ShowBoom();
     void OnRefreshBox(const MsgData& data);
-
-private:
-    engine::Handle<MSGCenter> centre_;
 };

@@ -55,10 +55,10 @@ void GuideGame::Awake() {
     rules->HaveAim = false;
     SingleGameConfig::InstallShotRules();
 
-    Listen(MessageDefine::Msg_Ready, funmsg(this, &GuideGame::OnReady));
-    Listen(MessageDefine::Msg_GuideAgain, funmsg(this, &GuideGame::GuideAgain));
-    Listen(MessageDefine::Msg_GameUIEnter, funmsg(this, &GuideGame::OnGameUIEnter));
-    Listen(MessageDefine::Msg_WindAnimOver, funmsg(this, &GuideGame::windOver));
+    Listen(MessageDefine::Msg_Ready, &GuideGame::OnReady);
+    Listen(MessageDefine::Msg_GuideAgain, &GuideGame::GuideAgain);
+    Listen(MessageDefine::Msg_GameUIEnter, &GuideGame::OnGameUIEnter);
+    Listen(MessageDefine::Msg_WindAnimOver, &GuideGame::windOver);
 }
 
 void GuideGame::Start() {

@@ -1,11 +1,9 @@
 #include "campaign/GuidePanel.h"
 
-#include "shell/MSGCenter.h"
 #include "shell/MsgDefine.h"
 
 void GuidePanel::Awake() {
-    centre_ = MSGCenter::GetInstance();
-    centre_->Register(MsgDefine::Msg_RemoveGuide, funmsg(this, &GuidePanel::OnRemoveGuide));
+    ListenQueued(MsgDefine::Msg_RemoveGuide, &GuidePanel::OnRemoveGuide);
 }
 
 void GuidePanel::Start() {
@@ -16,8 +14,6 @@ void GuidePanel::Start() {
 }
 
 void GuidePanel::OnDestroy() {
-    if (MSGCenter* centre = centre_.Get())
-        centre->Remove(MsgDefine::Msg_RemoveGuide, funmsg(this, &GuidePanel::OnRemoveGuide));
     if (pushed_)
         if (LayerOderManager* manager = LayerOderManager::Current()) manager->Remove(this);
 }

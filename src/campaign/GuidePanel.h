@@ -6,11 +6,9 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "shell/LayerOderManager.h"
-#include "shell/funmsg.h"
+#include "shell/Subscriptions.h"
 
-class MSGCenter;
-
-class GuidePanel : public engine::MonoBehaviour, public LayerOderInterface {
+class GuidePanel : public engine::MonoBehaviour, public LayerOderInterface, public Subscriptions {
 public:
     engine::GameObject* bowsight = nullptr;
     engine::GameObject* wind = nullptr;
@@ -25,6 +23,5 @@ public:
     engine::Routine RemoveLater();
 
 private:
-    engine::Handle<MSGCenter> centre_;
     bool pushed_ = false;
 };

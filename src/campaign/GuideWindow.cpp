@@ -30,33 +30,17 @@ void Send(const char* id) {
 }  // namespace
 
 void GuideWindow::RegisterWindowEvent() {
-    auto& c = UnsafeMsgCenter::Instance();
-    c.Register(MessageDefine::Msg_ShowScoreAnim, funmsg(this, &GuideWindow::ShowScoreAnim));
-    c.Register(MessageDefine::Msg_RetryUI, funmsg(this, &GuideWindow::Init));
-    c.Register(MessageDefine::Msg_AimPos, funmsg(this, &GuideWindow::OnAimPos));
-    c.Register(MessageDefine::Msg_DisableAim, funmsg(this, &GuideWindow::OnDisableAim));
-    c.Register(MessageDefine::Msg_ShowStep1, funmsg(this, &GuideWindow::Step1));
-    c.Register(MessageDefine::Msg_ShowStep2, funmsg(this, &GuideWindow::Step2));
-    c.Register(MessageDefine::Msg_ShowStep4, funmsg(this, &GuideWindow::Step4));
-    c.Register(MessageDefine::Msg_ShowStep5, funmsg(this, &GuideWindow::Step5));
-    c.Register(MessageDefine::Msg_Shoot, funmsg(this, &GuideWindow::HideStep));
-    c.Register(MessageDefine::Msg_ShowGuideOver, funmsg(this, &GuideWindow::ShowGuideOver));
-    c.Register(MessageDefine::Msg_ShowWindAnim, funmsg(this, &GuideWindow::ShowWindAnim));
-}
-
-void GuideWindow::RemoveWindowEvent() {
-    auto& c = UnsafeMsgCenter::Instance();
-    c.Remove(MessageDefine::Msg_ShowScoreAnim, funmsg(this, &GuideWindow::ShowScoreAnim));
-    c.Remove(MessageDefine::Msg_RetryUI, funmsg(this, &GuideWindow::Init));
-    c.Remove(MessageDefine::Msg_AimPos, funmsg(this, &GuideWindow::OnAimPos));
-    c.Remove(MessageDefine::Msg_DisableAim, funmsg(this, &GuideWindow::OnDisableAim));
-    c.Remove(MessageDefine::Msg_ShowStep1, funmsg(this, &GuideWindow::Step1));
-    c.Remove(MessageDefine::Msg_ShowStep2, funmsg(this, &GuideWindow::Step2));
-    c.Remove(MessageDefine::Msg_ShowStep4, funmsg(this, &GuideWindow::Step4));
-    c.Remove(MessageDefine::Msg_ShowStep5, funmsg(this, &GuideWindow::Step5));
-    c.Remove(MessageDefine::Msg_Shoot, funmsg(this, &GuideWindow::HideStep));
-    c.Remove(MessageDefine::Msg_ShowGuideOver, funmsg(this, &GuideWindow::ShowGuideOver));
-    c.Remove(MessageDefine::Msg_ShowWindAnim, funmsg(this, &GuideWindow::ShowWindAnim));
+    Listen(MessageDefine::Msg_ShowScoreAnim, &GuideWindow::ShowScoreAnim);
+    Listen(MessageDefine::Msg_RetryUI, &GuideWindow::Init);
+    Listen(MessageDefine::Msg_AimPos, &GuideWindow::OnAimPos);
+    Listen(MessageDefine::Msg_DisableAim, &GuideWindow::OnDisableAim);
+    Listen(MessageDefine::Msg_ShowStep1, &GuideWindow::Step1);
+    Listen(MessageDefine::Msg_ShowStep2, &GuideWindow::Step2);
+    Listen(MessageDefine::Msg_ShowStep4, &GuideWindow::Step4);
+    Listen(MessageDefine::Msg_ShowStep5, &GuideWindow::Step5);
+    Listen(MessageDefine::Msg_Shoot, &GuideWindow::HideStep);
+    Listen(MessageDefine::Msg_ShowGuideOver, &GuideWindow::ShowGuideOver);
+    Listen(MessageDefine::Msg_ShowWindAnim, &GuideWindow::ShowWindAnim);
 }
 
 void GuideWindow::Start() {
@@ -66,37 +50,13 @@ void GuideWindow::Start() {
 
 void GuideWindow::Init(const MsgData&) {}
 
-void GuideWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
-}
-
 engine::Routine GuideWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
+    co_await BaseWindow::EnterAnimatoion();
     co_await engine::WaitForSeconds(kWelcomeSeconds);
 }
 
 void GuideWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
     Step1();
-}
-
-void GuideWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-
-void GuideWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-
-void GuideWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine GuideWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
 }
 
 void GuideWindow::OnBack() {
@@ -281,6 +241,8 @@ std::shared_ptr<engine::RuntimeAnimatorController> HandController() {
 
 void BuildGuide(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<GuideWindow>(root);
+    w->SetFade(0.3f);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Normal);
     engine::Transform* t = root->transform();
 

@@ -1,10 +1,8 @@
 #include "campaign/Jiazi.h"
 
-#include <any>
 
 #include "campaign/SingleGameConfig.h"
 #include "engine/GameObject.h"
-#include "shell/MSGCenter.h"
 #include "shell/MsgDefine.h"
 
 using engine::Vector3;
@@ -14,13 +12,7 @@ Jiazi::Jiazi()
           {1, 0, 1.26f}, {-1, 0, 0.42f}, {0, 0, 0.42f}, {1, 0, 0.42f}} {}
 
 void Jiazi::Awake() {
-    centre_ = MSGCenter::GetInstance();
-    centre_->Register(MsgDefine::Msg_ShowBoxEff, funmsg(this, &Jiazi::OnShowBox));
-}
-
-void Jiazi::OnDestroy() {
-    if (MSGCenter* centre = centre_.Get())
-        centre->Remove(MsgDefine::Msg_ShowBoxEff, funmsg(this, &Jiazi::OnShowBox));
+    ListenQueued(MsgDefine::Msg_ShowBoxEff, &Jiazi::OnShowBox);
 }
 
 void Jiazi::Start() {
@@ -31,9 +23,9 @@ void Jiazi::Start() {
     transform()->SetPosition(Vector3(0.0f, 0.0f, distance));
 }
 
-void Jiazi::OnShowBox(const MsgData& data) {
+void Jiazi::OnShowBox(std::optional<Vector3> point) {
     if (!boxeff) return;
-    if (const Vector3* point = std::any_cast<Vector3>(&data)) boxeff->SetPosition(*point);
+    if (point) boxeff->SetPosition(*point);
     boxeff->gameObject()->SetActive(true);
     StartCoroutine(DelayHideEff());
 }

@@ -2,6 +2,7 @@
 // The shelf of the gift level: up to nine gift boxes put on the nine slots in a random order at the
 // level's target distance, and the burst effect shown where an arrow hits a box ("Msg_ShowBoxEff" on the
 // queued message centre, boxed world point) for 0.8 s of real time.
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,11 +13,9 @@
 #include "engine/Random.h"
 #include "engine/Routine.h"
 #include "engine/Transform.h"
-#include "shell/funmsg.h"
+#include "shell/Subscriptions.h"
 
-class MSGCenter;
-
-class Jiazi : public engine::MonoBehaviour {
+class Jiazi : public engine::MonoBehaviour, public Subscriptions {
 public:
     static constexpr float kEffectSeconds = 0.8f;
 
@@ -29,9 +28,8 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
-    void OnShowBox(const MsgData& data);
+    void OnShowBox(std::optional<engine::Vector3> point);
     engine::Routine DelayHideEff();
 
     // An in-place shuffle (Fisher-Yates from the back) with a generator of its own.
@@ -45,7 +43,4 @@ public:
             std::swap(list[j], list[last]);
         }
     }
-
-private:
-    engine::Handle<MSGCenter> centre_;
 };

@@ -58,7 +58,6 @@ void LevelInfoWindow::OnClickClose() {
 }
 
 void LevelInfoWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
     MapWindow::GotoLevel = 0;
     Init();
 }
@@ -72,19 +71,6 @@ engine::Routine LevelInfoWindow::EnterAnimatoion() {
     co_await engine::WaitForCompletion(grow);
     auto show = engine::DOFade(childPanelCanvas, 1.0f, 0.1f)->SetEase(engine::Ease::Linear);
     co_await engine::WaitForCompletion(show);
-}
-
-void LevelInfoWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void LevelInfoWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void LevelInfoWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void LevelInfoWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
 }
 
 engine::Routine LevelInfoWindow::ExitAnimatoion() {
@@ -104,6 +90,7 @@ namespace {
 
 void BuildLevelInfo(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<LevelInfoWindow>(root);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Pop);
     w->Bg = WindowFactory::AddImage("Bg", root->transform(), kOpenSize, engine::Color(0.2f, 0.25f, 0.35f, 1))
                 ->rectTransform();

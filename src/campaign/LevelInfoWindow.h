@@ -31,10 +31,6 @@ public:
 protected:
     void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
-    void OnDidEnter() override;
-    void OnResume() override;
-    void OnPause() override;
-    void OnExit() override;
     engine::Routine ExitAnimatoion() override;
     void OnBack() override;
 

@@ -3,6 +3,9 @@
 // progress bar with up to three star boxes. An unlocked level opens its info window; the level after the
 // newest can be unlocked by a rewarded video; a reached star box is claimed from the server and its content
 // shown in the chest window. The window is cached when it closes and its buttons are reused.
+//
+// MapWindow.cpp holds the life cycle, the answers and the level path; MapWindowStars.cpp the star bar and
+// its boxes; MapWindowTemplate.cpp the window's template.
 #include <memory>
 #include <vector>
 
@@ -21,6 +24,8 @@ namespace engine {
 class Coroutine;
 }
 
+enum class HomePageEnum;
+
 class MapWindow : public BaseWindow {
 public:
     // The remembered vertical scroll position (0 bottom, 1 top); below -900 while there is none.
@@ -30,6 +35,9 @@ public:
     // Real seconds the map waits for the answer to the upload after a video unlock: the server time-out and
     // a margin.
     static float UploadWaitSeconds();
+    // The level path in the scroll content: the first button's distance from the top, and the step down.
+    static constexpr float kPathTop = 150.0f;
+    static constexpr float kPathStep = 200.0f;
 
     // The level buttons, index = level - 1.
     std::vector<SingleLevel*> levels;
@@ -82,22 +90,17 @@ public:
 
 protected:
     void RegisterWindowEvent() override;
-    void RemoveWindowEvent() override;
     void OnEnter() override;
-    engine::Routine EnterAnimatoion() override;
     void OnDidEnter() override;
-    void OnPause() override;
-    void OnResume() override;
     void OnExit() override;
-    engine::Routine ExitAnimatoion() override;
     void OnDidExit() override;
     void OnBack() override;
 
 private:
-    void OnShowShop(const MsgData& data);
-    void OnGetLevelInfo(const MsgData& data);
-    void OnGetStarInfo(const MsgData& data);
-    void OnVideoOver(const MsgData& data);
+    void OnShowShop(HomePageEnum page);
+    void OnGetLevelInfo(bool ok);
+    void OnGetStarInfo(bool ok);
+    void OnVideoOver(bool finished);
     void OnUploadComplete(const MsgData& data);
 
     void RequestLevelInfo();

@@ -5,27 +5,17 @@
 #include "data/UserData.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/UITweens.h"
 #include "platform/SDKManager.h"
 #include "shell/MessageDefine.h"
-#include "shell/MsgPayload.h"
 #include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
 
 void MoreArrowWindow::RegisterWindowEvent() {
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_VideoOver,
-                                         funmsg(this, &MoreArrowWindow::OnVideoOver));
-}
-
-void MoreArrowWindow::RemoveWindowEvent() {
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_VideoOver,
-                                       funmsg(this, &MoreArrowWindow::OnVideoOver));
+    Listen(MessageDefine::Msg_VideoOver, &MoreArrowWindow::OnVideoOver);
 }
 
 void MoreArrowWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
     willContinue = false;
     waitingVideo = false;
     PrepareEnter();
@@ -36,30 +26,6 @@ void MoreArrowWindow::ShowVideoOption() {
     videoBtn->gameObject()->SetActive(true);
     videoBtn->SetInteractable(ready);
     videoEff->SetActive(ready);
-}
-
-engine::Routine MoreArrowWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
-void MoreArrowWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void MoreArrowWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void MoreArrowWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void MoreArrowWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine MoreArrowWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
 }
 
 void MoreArrowWindow::OnBack() {
@@ -110,11 +76,11 @@ void MoreArrowWindow::OnClickVideo() {
     CampaignVideo::Show();
 }
 
-void MoreArrowWindow::OnVideoOver(const MsgData& data) {
+void MoreArrowWindow::OnVideoOver(bool finished) {
     if (!waitingVideo || SDKManager::videoPos != VideoPos()) return;
     waitingVideo = false;
     // A video left before its end grants nothing; the offer stays.
-    if (!MsgPayload::AsBool(data) || Closing()) return;
+    if (!finished || Closing()) return;
     willContinue = true;
     CloseSelf();
 }

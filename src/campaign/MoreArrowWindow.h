@@ -34,6 +34,8 @@ public:
     template <class W>
     static void BuildTemplate(engine::GameObject* root) {
         auto* w = WindowFactory::MakeWindow<W>(root);
+        w->SetFade(0.3f);
+        w->SetInteractableByState();
         w->SetWindowLayer(UIWindowLayer::Pop);
         engine::Transform* t =
             WindowFactory::AddImage("Bg", root->transform(), {860, 900}, engine::Color(0.2f, 0.25f, 0.35f, 1))
@@ -73,19 +75,12 @@ protected:
     void ShowVideoOption();
 
     void RegisterWindowEvent() override;
-    void RemoveWindowEvent() override;
     void OnEnter() override;
-    engine::Routine EnterAnimatoion() override;
-    void OnDidEnter() override;
-    void OnResume() override;
-    void OnPause() override;
-    void OnExit() override;
-    engine::Routine ExitAnimatoion() override;
     void OnDidExit() override;
     void OnBack() override;
 
 private:
-    void OnVideoOver(const MsgData& data);
+    void OnVideoOver(bool finished);
     void CloseSelf();
     bool Closing() const { return curState == UIWindowState::Exit || curState == UIWindowState::None; }
 

@@ -62,11 +62,11 @@ void SingleGame::Awake() {
     inVideo = false;
     SingleGameConfig::InstallShotRules();
     ShotModeController::Awake();
-    Listen(MessageDefine::Msg_GameUIEnter, funmsg(this, &SingleGame::OnGameUIEnter));
-    Listen(MessageDefine::Msg_WindAnimOver, funmsg(this, &SingleGame::OnWindAnimOver));
-    Listen(MessageDefine::Msg_Ready, funmsg(this, &SingleGame::OnReady));
-    Listen(MessageDefine::Msg_Retry, funmsg(this, &SingleGame::ReTry));
-    Listen(MessageDefine::Msg_ContinueGame, funmsg(this, &SingleGame::ContinueGame));
+    Listen(MessageDefine::Msg_GameUIEnter, &SingleGame::OnGameUIEnter);
+    Listen(MessageDefine::Msg_WindAnimOver, &SingleGame::OnWindAnimOver);
+    Listen(MessageDefine::Msg_Ready, &SingleGame::OnReady);
+    Listen(MessageDefine::Msg_Retry, &SingleGame::ReTry);
+    Listen(MessageDefine::Msg_ContinueGame, &SingleGame::ContinueGame);
 }
 
 void SingleGame::Start() {

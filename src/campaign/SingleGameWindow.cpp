@@ -1,6 +1,5 @@
 #include "campaign/SingleGameWindow.h"
 
-#include <any>
 #include <string>
 
 #include "campaign/CampaignScene.h"
@@ -12,13 +11,10 @@
 #include "engine/Format.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/UITweens.h"
 #include "engine/ui/EventTrigger.h"
 #include "gameplay/GameShare.h"
 #include "net/HttpNetWork.h"
 #include "shell/MessageDefine.h"
-#include "shell/MsgPayload.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
@@ -46,68 +42,26 @@ std::shared_ptr<LevelInfo> Record() {
 }  // namespace
 
 void SingleGameWindow::RegisterWindowEvent() {
-    auto& c = UnsafeMsgCenter::Instance();
-    c.Register(MessageDefine::Msg_ShowWindAnim, funmsg(this, &SingleGameWindow::ShowWindAnim));
-    c.Register(MessageDefine::Msg_ShowScoreAnim, funmsg(this, &SingleGameWindow::ShowScoreAnim));
-    c.Register(MessageDefine::Msg_ArrowNum, funmsg(this, &SingleGameWindow::OnArrowChange));
-    c.Register(MessageDefine::Msg_HitNum, funmsg(this, &SingleGameWindow::OnArrowChange));
-    c.Register(MessageDefine::Msg_BullNum, funmsg(this, &SingleGameWindow::OnBullChange));
-    c.Register(MessageDefine::Msg_TaskComplte, funmsg(this, &SingleGameWindow::OnTaskComplete));
-    c.Register(MessageDefine::Msg_EnablePasue, funmsg(this, &SingleGameWindow::OnEnablePause));
-    c.Register(MessageDefine::Msg_RetryUI, funmsg(this, &SingleGameWindow::Init));
-    c.Register(MessageDefine::Msg_ChangeAim, funmsg(this, &SingleGameWindow::OnChangeAim));
-    c.Register(MessageDefine::Msg_AimPos, funmsg(this, &SingleGameWindow::OnAimPos));
-    c.Register(MessageDefine::Msg_DisableAim, funmsg(this, &SingleGameWindow::OnDisableAim));
-    c.Register(MessageDefine::Msg_EnableAimItem, funmsg(this, &SingleGameWindow::OnEnableAimItem));
-}
-
-void SingleGameWindow::RemoveWindowEvent() {
-    auto& c = UnsafeMsgCenter::Instance();
-    c.Remove(MessageDefine::Msg_ShowWindAnim, funmsg(this, &SingleGameWindow::ShowWindAnim));
-    c.Remove(MessageDefine::Msg_ShowScoreAnim, funmsg(this, &SingleGameWindow::ShowScoreAnim));
-    c.Remove(MessageDefine::Msg_ArrowNum, funmsg(this, &SingleGameWindow::OnArrowChange));
-    c.Remove(MessageDefine::Msg_HitNum, funmsg(this, &SingleGameWindow::OnArrowChange));
-    c.Remove(MessageDefine::Msg_BullNum, funmsg(this, &SingleGameWindow::OnBullChange));
-    c.Remove(MessageDefine::Msg_TaskComplte, funmsg(this, &SingleGameWindow::OnTaskComplete));
-    c.Remove(MessageDefine::Msg_EnablePasue, funmsg(this, &SingleGameWindow::OnEnablePause));
-    c.Remove(MessageDefine::Msg_RetryUI, funmsg(this, &SingleGameWindow::Init));
-    c.Remove(MessageDefine::Msg_ChangeAim, funmsg(this, &SingleGameWindow::OnChangeAim));
-    c.Remove(MessageDefine::Msg_AimPos, funmsg(this, &SingleGameWindow::OnAimPos));
-    c.Remove(MessageDefine::Msg_DisableAim, funmsg(this, &SingleGameWindow::OnDisableAim));
-    c.Remove(MessageDefine::Msg_EnableAimItem, funmsg(this, &SingleGameWindow::OnEnableAimItem));
+    Listen(MessageDefine::Msg_ShowWindAnim, &SingleGameWindow::ShowWindAnim);
+    Listen(MessageDefine::Msg_ShowScoreAnim, &SingleGameWindow::ShowScoreAnim);
+    Listen(MessageDefine::Msg_ArrowNum, &SingleGameWindow::OnArrowChange);
+    Listen(MessageDefine::Msg_HitNum, &SingleGameWindow::OnArrowChange);
+    Listen(MessageDefine::Msg_BullNum, &SingleGameWindow::OnBullChange);
+    Listen(MessageDefine::Msg_TaskComplte, &SingleGameWindow::OnTaskComplete);
+    Listen(MessageDefine::Msg_EnablePasue, &SingleGameWindow::OnEnablePause);
+    Listen(MessageDefine::Msg_RetryUI, &SingleGameWindow::Init);
+    Listen(MessageDefine::Msg_ChangeAim, &SingleGameWindow::OnChangeAim);
+    Listen(MessageDefine::Msg_AimPos, &SingleGameWindow::OnAimPos);
+    Listen(MessageDefine::Msg_DisableAim, &SingleGameWindow::OnDisableAim);
+    Listen(MessageDefine::Msg_EnableAimItem, &SingleGameWindow::OnEnableAimItem);
 }
 
 void SingleGameWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
     Init();
 }
 
-engine::Routine SingleGameWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
 void SingleGameWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
     Send(MessageDefine::Msg_GameUIEnter);
-}
-
-void SingleGameWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-
-void SingleGameWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-
-void SingleGameWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine SingleGameWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
 }
 
 void SingleGameWindow::OnBack() {
@@ -143,14 +97,12 @@ void SingleGameWindow::OnBullChange(const MsgData&) {
                      std::to_string(target));
 }
 
-void SingleGameWindow::OnTaskComplete(const MsgData& data) {
-    const int* n = std::any_cast<int>(&data);
-    engine::Debug::Log("datta == " + (n ? std::to_string(*n) : std::string("?")));
-    if (n && *n >= 1 && *n <= 3) stars[*n - 1]->SetActive(true);
+void SingleGameWindow::OnTaskComplete(int task) {
+    engine::Debug::Log("datta == " + std::to_string(task));
+    if (task >= 1 && task <= 3) stars[task - 1]->SetActive(true);
 }
 
-void SingleGameWindow::OnEnablePause(const MsgData& data) {
-    const bool on = MsgPayload::AsBool(data);
+void SingleGameWindow::OnEnablePause(bool on) {
     aim->gameObject()->SetActive(HttpNetWork::isLogin && on);
     pause->SetActive(on);
 }
@@ -258,6 +210,8 @@ namespace {
 
 void BuildSingleGame(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<SingleGameWindow>(root);
+    w->SetFade(0.3f);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Normal);
     engine::Transform* t = root->transform();
     const engine::Color panel(0.1f, 0.12f, 0.18f, 0.8f);

@@ -54,14 +54,8 @@ public:
 
 protected:
     void RegisterWindowEvent() override;
-    void RemoveWindowEvent() override;
     void OnEnter() override;
-    engine::Routine EnterAnimatoion() override;
     void OnDidEnter() override;
-    void OnPause() override;
-    void OnResume() override;
-    void OnExit() override;
-    engine::Routine ExitAnimatoion() override;
     void OnBack() override;
 
 private:
@@ -69,8 +63,8 @@ private:
     void ShowScoreAnim(const MsgData& data);
     void OnArrowChange(const MsgData& data);
     void OnBullChange(const MsgData& data);
-    void OnTaskComplete(const MsgData& data);
-    void OnEnablePause(const MsgData& data);
+    void OnTaskComplete(int task);
+    void OnEnablePause(bool on);
     void OnChangeAim(const MsgData& data);
     void OnAimPos(const MsgData& data);
     void OnDisableAim(const MsgData& data);

@@ -5,8 +5,6 @@
 #include "campaign/CampaignScene.h"
 #include "campaign/SingleGameConfig.h"
 #include "data/GameData.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/UITweens.h"
 #include "gameplay/GameShare.h"
 #include "platform/InterstitialController.h"
 #include "shell/MessageDefine.h"
@@ -16,7 +14,6 @@
 #include "shell/WindowRegistry.h"
 
 void SingleLoseWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
     GameShare::overTime += 1;
     UnsafeMsgCenter::Instance().RunListener(MessageDefine::PLAY_EFFECT, MicData("fail", false));
     Init();
@@ -33,33 +30,6 @@ void SingleLoseWindow::Init() {
     task2Num->SetText(std::to_string(level->taskTwoNum));
     task3->SetText(game->GetTaskDesc(level->taskThreeType));
     task3Num->SetText(std::to_string(level->taskThreeNum));
-}
-
-engine::Routine SingleLoseWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
-void SingleLoseWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-
-void SingleLoseWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-
-void SingleLoseWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-
-void SingleLoseWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine SingleLoseWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
 }
 
 void SingleLoseWindow::OnBack() {
@@ -84,6 +54,8 @@ namespace {
 
 void BuildSingleLose(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<SingleLoseWindow>(root);
+    w->SetFade(0.3f);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Pop);
     engine::Transform* t =
         WindowFactory::AddImage("bg", root->transform(), {860, 1000}, engine::Color(0.3f, 0.2f, 0.25f, 1))

@@ -25,7 +25,6 @@
 #include "shell/LoginAnswers.h"
 #include "shell/MessageDefine.h"
 #include "shell/MicData.h"
-#include "shell/MsgPayload.h"
 #include "shell/SoundManager.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/UIManager.h"
@@ -44,10 +43,7 @@ struct FreeCoinData {
 };
 JSON_RECORD(FreeCoinData, current_coin, current_cash)
 
-struct FreeCoinCondom : NetBaseData {
-    FreeCoinData data;
-};
-JSON_RECORD_DERIVED(FreeCoinCondom, NetBaseData, data)
+using FreeCoinCondom = Envelope<FreeCoinData>;
 
 // The free-coin reward of a finished level video.
 constexpr const char* kFreeCoinType = "3";
@@ -64,17 +60,10 @@ bool IsLastLevel(int id) {
 }  // namespace
 
 void SingleWinWindow::RegisterWindowEvent() {
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_VideoOver,
-                                         funmsg(this, &SingleWinWindow::OnVideoOver));
-}
-
-void SingleWinWindow::RemoveWindowEvent() {
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_VideoOver,
-                                       funmsg(this, &SingleWinWindow::OnVideoOver));
+    Listen(MessageDefine::Msg_VideoOver, &SingleWinWindow::OnVideoOver);
 }
 
 void SingleWinWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
     GameShare::overTime += 1;
     UnsafeMsgCenter::Instance().RunListener(MessageDefine::PLAY_EFFECT, MicData("success", false));
     Init();
@@ -101,9 +90,7 @@ void SingleWinWindow::StarLanded(float shake, bool soundFirst) {
 }
 
 engine::Routine SingleWinWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
+    co_await BaseWindow::EnterAnimatoion();
 
     const LevelData& result = SingleGameConfig::GetInstance()->CurData;
     const int stars = result.Star;
@@ -125,27 +112,6 @@ engine::Routine SingleWinWindow::EnterAnimatoion() {
     if (stars == 2) co_return;
     co_await engine::WaitForSeconds(0.3f);
     drop(star3, 0.4f, 0.3f, true);
-}
-
-void SingleWinWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-
-void SingleWinWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-
-void SingleWinWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-
-void SingleWinWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine SingleWinWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
 }
 
 void SingleWinWindow::OnBack() {
@@ -245,16 +211,18 @@ void SingleWinWindow::ShowVideo() {
     Statistics::GA_DesignEvent(kVideoPos);
 }
 
-void SingleWinWindow::OnVideoOver(const MsgData& data) {
+void SingleWinWindow::OnVideoOver(bool finished) {
     if (SDKManager::videoPos != kVideoPos) return;
     video->SetInteractable(false);
-    if (MsgPayload::AsBool(data)) ReSureVideo();
+    if (finished) ReSureVideo();
 }
 
 namespace {
 
 void BuildSingleWin(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<SingleWinWindow>(root);
+    w->SetFade(0.3f);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Pop);
     w->bg =
         WindowFactory::AddImage("bg", root->transform(), {860, 1000}, engine::Color(0.2f, 0.25f, 0.35f, 1))

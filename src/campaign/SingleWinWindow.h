@@ -41,19 +41,13 @@ public:
 
 protected:
     void RegisterWindowEvent() override;
-    void RemoveWindowEvent() override;
     void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
-    void OnDidEnter() override;
-    void OnPause() override;
-    void OnResume() override;
-    void OnExit() override;
-    engine::Routine ExitAnimatoion() override;
     void OnBack() override;
 
 private:
     void Init();
-    void OnVideoOver(const MsgData& data);
+    void OnVideoOver(bool finished);
     void StarLanded(float shake, bool soundFirst);
     void PlayStarSound();
     void FailClaim(const std::string& error);

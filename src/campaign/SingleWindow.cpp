@@ -35,13 +35,11 @@ void SingleWindow::OnClickBack() {
 }
 
 engine::Routine SingleWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
     BtnChallenge->SetAnchoredPosition({-kOutX, BtnChallenge->anchoredPosition().y});
     BtnSPChallenge->SetAnchoredPosition({kOutX, BtnSPChallenge->anchoredPosition().y});
     engine::DOAnchorPosX(BtnChallenge, kInX, 0.4f)->SetEase(engine::Ease::OutExpo);
     engine::DOAnchorPosX(BtnSPChallenge, kInX, 0.4f)->SetEase(engine::Ease::OutExpo);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.4f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
+    co_await BaseWindow::EnterAnimatoion();
 }
 
 engine::Routine SingleWindow::ExitAnimatoion() {
@@ -54,6 +52,8 @@ namespace {
 
 void BuildSingle(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<SingleWindow>(root);
+    // The buttons slide out without a fade.
+    w->SetFade(0.4f, 0.0f);
     engine::Transform* t = root->transform();
     engine::Button* normal =
         WindowFactory::AddButton("BtnChallenge", t, {600, 200}, w, [w] { w->OnClickChallenge(); });

@@ -15,13 +15,7 @@ struct StarRewardData {
 JSON_RECORD(StarRewardData, info, reward)
 
 // The answer of a star box claim.
-struct StarRewardCondom : NetBaseData {
-    StarRewardData data;
-};
-JSON_RECORD_DERIVED(StarRewardCondom, NetBaseData, data)
+using StarRewardCondom = Envelope<StarRewardData>;
 
 // The answer of a level-progress call.
-struct LevelCondom : NetBaseData {
-    std::string data;
-};
-JSON_RECORD_DERIVED(LevelCondom, NetBaseData, data)
+using LevelCondom = Envelope<std::string>;

@@ -3,8 +3,8 @@
 #include <sqlite3.h>
 
 #include <cctype>
-#include <set>
 
+#include "data/ConfigTable.h"
 #include "data/TargetRecord.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -29,63 +29,6 @@ GameDataServices g_services;
 
 const char* const kConfigDb = "VT_config.sqlite";
 const char* const kSaveDb = "VT_save.sqlite";
-
-// One prepared SELECT whose columns are read by name. A missing column is logged once and reads as empty.
-class Query {
-public:
-    Query(sqlite3* db, const char* sql, const char* table) : table_(table) {
-        if (!db) return;
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-            Debug::LogError(std::string("GameData: cannot read table ") + table + ": " + sqlite3_errmsg(db));
-            stmt_ = nullptr;
-            return;
-        }
-        for (int i = 0; i < sqlite3_column_count(stmt_); ++i) columns_[sqlite3_column_name(stmt_, i)] = i;
-    }
-    ~Query() { sqlite3_finalize(stmt_); }
-    Query(const Query&) = delete;
-    Query& operator=(const Query&) = delete;
-
-    bool Step() {
-        if (!stmt_) return false;
-        int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE)
-            Debug::LogError(std::string("GameData: reading table ") + table_ +
-                            " failed: " + sqlite3_errmsg(sqlite3_db_handle(stmt_)));
-        return false;
-    }
-    int Int(const char* column) {
-        int i = Index(column);
-        return i < 0 ? 0 : sqlite3_column_int(stmt_, i);
-    }
-    double Real(const char* column) {
-        int i = Index(column);
-        return i < 0 ? 0.0 : sqlite3_column_double(stmt_, i);
-    }
-    std::string Text(const char* column) {
-        int i = Index(column);
-        if (i < 0) return {};
-        const unsigned char* t = sqlite3_column_text(stmt_, i);
-        return t ? std::string(reinterpret_cast<const char*>(t),
-                               static_cast<size_t>(sqlite3_column_bytes(stmt_, i)))
-                 : std::string();
-    }
-
-private:
-    int Index(const char* column) {
-        auto it = columns_.find(column);
-        if (it != columns_.end()) return it->second;
-        if (missing_.insert(column).second)
-            Debug::LogError(std::string("GameData: table ") + table_ + " has no column " + column);
-        return -1;
-    }
-
-    sqlite3_stmt* stmt_ = nullptr;
-    const char* table_;
-    std::map<std::string, int> columns_;
-    std::set<std::string> missing_;
-};
 
 // The text of the resource at `path` (a text file under the assets' Resources folder).
 bool LoadResourceText(const std::string& path, std::string& out) {
@@ -295,176 +238,182 @@ void GameData::GetData() {
                std::to_string(MatchDic.size()) + " arenas, " + std::to_string(levels) + " levels");
 }
 
+// ---- the tables: one row mapping each ----
+
+namespace {
+
+const ConfigTable<LuckyConfig> kLuckyTable("luckyconfig", {
+    {"id", &LuckyConfig::id},
+    {"reward_id", &LuckyConfig::reward_id},
+    {"reward_num", &LuckyConfig::reward_num},
+    {"reward_weight", &LuckyConfig::rewardWeight},
+});
+
+// The store's product tables: the same two columns on every channel, three more on TOLVA.
+const std::vector<ConfigColumn<PurchaseConfig>> kStoreColumns = {
+    {"id", &PurchaseConfig::id},
+    {"price", &PurchaseConfig::price},
+};
+const ConfigTable<PurchaseConfig> kGpPurchaseTable("gp_purchase", kStoreColumns);
+const ConfigTable<PurchaseConfig> kIosPurchaseTable("ios_purchase", kStoreColumns);
+const ConfigTable<PurchaseConfig> kTolvaPurchaseTable("tolva_purchase", {
+    {"id", &PurchaseConfig::id},
+    {"price", &PurchaseConfig::price},
+    {"tolva_id", &PurchaseConfig::tolva_id},
+    {"name", &PurchaseConfig::name},
+    {"desc", &PurchaseConfig::desc},
+});
+
+const ConfigTable<CoinConfig> kCoinTable("coinconfig", {
+    {"id", &CoinConfig::id},
+    {"price", &CoinConfig::price},
+    {"real_num", &CoinConfig::realNum},
+    {"desc", &CoinConfig::desc},
+});
+
+const ConfigTable<CashConfig> kCashTable("cashconfig", {
+    {"id", &CashConfig::id},
+    {"price", &CashConfig::price},
+    {"real_num", &CashConfig::realNum},
+    {"android_id", &CashConfig::androidId},
+    {"ios_id", &CashConfig::iosId},
+    {"hot", &CashConfig::hot},
+    {"product_name", &CashConfig::product_name},
+    {"product_desc", &CashConfig::product_desc},
+});
+
+const ConfigTable<Category> kCategoryTable("category", {
+    {"id", &Category::id},
+    {"name", &Category::name},
+    {"quality", &Category::quality},
+    {"price", &Category::price},
+    {"max_level", &Category::max_level},
+});
+
+const ConfigTable<SightLevel> kSightTable("sight_level", {
+    {"id", &SightLevel::id},
+    {"cate_id", &SightLevel::cate_id},
+    {"zoom", &SightLevel::zoom},
+    {"aim_speed", &SightLevel::aim_speed},
+    {"zoom_show", &SightLevel::zoom_show},
+    {"aim_speed_show", &SightLevel::aim_speed_show},
+    {"exp_to_next", &SightLevel::exp_to_next},
+    {"coin_to_next", &SightLevel::coin_to_next},
+});
+
+const ConfigTable<BowLevel> kBowTable("bow_level", {
+    {"id", &BowLevel::id},
+    {"cate_id", &BowLevel::cate_id},
+    {"controllability", &BowLevel::controllability},
+    {"pull_speed", &BowLevel::pull_speed},
+    {"controllability_show", &BowLevel::controllability_show},
+    {"pull_speed_show", &BowLevel::pull_speed_show},
+    {"exp_to_next", &BowLevel::exp_to_next},
+    {"coin_to_next", &BowLevel::coin_to_next},
+});
+
+const ConfigTable<ArrowLevel> kArrowTable("arrow_level", {
+    {"id", &ArrowLevel::id},
+    {"cate_id", &ArrowLevel::cate_id},
+    {"defend", &ArrowLevel::defend},
+    {"bonus", &ArrowLevel::bonus},
+    {"defend_show", &ArrowLevel::defend_show},
+    {"bonus_show", &ArrowLevel::bonus_show},
+    {"exp_to_next", &ArrowLevel::exp_to_next},
+    {"coin_to_next", &ArrowLevel::coin_to_next},
+});
+
+// An arena row fills the duel's entry record; round i's speed range and distance sit in speed_i, distance_i.
+using Arena = OfflineEntryData;
+const ConfigTable<Arena> kArenaTable("match_config", {
+    {"id", [](Arena& r, const ConfigCell& c) { r.entry.id = r.entry.count = c.Int(); }},
+    {"name", [](Arena& r, const ConfigCell& c) { r.entry.name = c.Text(); }},
+    {"fee", [](Arena& r, const ConfigCell& c) {
+         r.entry.fee = c.Int();
+         r.entry.price = r.entry.fee * 2;
+     }},
+    {"target", &Arena::target},
+    {"speed_1", [](Arena& r, const ConfigCell& c) { r.wind[0] = c.Text(); }},
+    {"distance_1", [](Arena& r, const ConfigCell& c) { r.distance[0] = static_cast<float>(c.Int()); }},
+    {"speed_2", [](Arena& r, const ConfigCell& c) { r.wind[1] = c.Text(); }},
+    {"distance_2", [](Arena& r, const ConfigCell& c) { r.distance[1] = static_cast<float>(c.Int()); }},
+    {"speed_3", [](Arena& r, const ConfigCell& c) { r.wind[2] = c.Text(); }},
+    {"distance_3", [](Arena& r, const ConfigCell& c) { r.distance[2] = static_cast<float>(c.Int()); }},
+    {"speed_4", [](Arena& r, const ConfigCell& c) { r.wind[3] = c.Text(); }},
+    {"distance_4", [](Arena& r, const ConfigCell& c) { r.distance[3] = static_cast<float>(c.Int()); }},
+});
+
+const ConfigTable<StarData> kStarTable("star", {
+    {"id", &StarData::id},
+    {"star", &StarData::star},
+    {"quality", &StarData::quality},
+});
+
+const ConfigTable<HeroConfig> kHeroTable("heroconfig", {
+    {"id", &HeroConfig::id},
+    {"name", &HeroConfig::name},
+    {"price", &HeroConfig::price},
+});
+
+}  // namespace
+
 void GameData::ReadLuckyData() {
-    Query q(Sql, "select * from luckyconfig", "luckyconfig");
-    while (q.Step()) {
-        LuckyConfig r;
-        r.id = q.Int("id");
-        r.reward_id = q.Int("reward_id");
-        r.reward_num = q.Int("reward_num");
-        r.rewardWeight = q.Int("reward_weight");
-        LuckyData[r.id] = r;
-    }
+    kLuckyTable.ReadInto(Sql, LuckyData);
 }
 
 void GameData::ReadPurchaseData() {
-    AppChannel channel = GetChannel();
-    const char* sql = "select * from ios_purchase";
-    const char* table = "ios_purchase";
-    if (channel == AppChannel::GooglePlay) {
-        sql = "select * from gp_purchase";
-        table = "gp_purchase";
-    } else if (channel == AppChannel::TOLVA) {
-        sql = "select * from tolva_purchase";
-        table = "tolva_purchase";
-    }
-    Query q(Sql, sql, table);
-    while (q.Step()) {
-        PurchaseConfig r;
-        r.id = q.Text("id");
-        r.price = q.Text("price");
-        r.local_price = "";
-        if (channel == AppChannel::TOLVA) {
-            r.tolva_id = q.Text("tolva_id");
-            r.name = q.Text("name");
-            r.desc = q.Text("desc");
-            TolvaPurchaseData[r.tolva_id] = r;
-        }
-        PurchaseData[r.id] = r;
+    switch (GetChannel()) {
+        case AppChannel::GooglePlay:
+            kGpPurchaseTable.ReadInto(Sql, PurchaseData);
+            break;
+        case AppChannel::TOLVA:
+            kTolvaPurchaseTable.Read(Sql, [this](const PurchaseConfig& r) {
+                TolvaPurchaseData[r.tolva_id] = r;
+                PurchaseData[r.id] = r;
+            });
+            break;
+        default:
+            kIosPurchaseTable.ReadInto(Sql, PurchaseData);
+            break;
     }
 }
 
 void GameData::ReadCoinData() {
-    Query q(Sql, "select * from coinconfig", "coinconfig");
-    while (q.Step()) {
-        CoinConfig r;
-        r.id = q.Int("id");
-        r.price = q.Int("price");
-        r.realNum = q.Int("real_num");
-        r.desc = q.Text("desc");
-        CoinData[r.id] = r;
-    }
+    kCoinTable.ReadInto(Sql, CoinData);
 }
 
 void GameData::ReadCashData() {
-    Query q(Sql, "select * from cashconfig", "cashconfig");
-    while (q.Step()) {
-        CashConfig r;
-        r.id = q.Int("id");
-        r.price = q.Real("price");
-        r.realNum = q.Int("real_num");
-        r.androidId = q.Text("android_id");
-        r.iosId = q.Text("ios_id");
-        r.hot = q.Text("hot");
-        r.product_name = q.Text("product_name");
-        r.product_desc = q.Text("product_desc");
-        CashData[r.id] = r;
-    }
+    kCashTable.ReadInto(Sql, CashData);
 }
 
 void GameData::ReadCateData() {
-    Query q(Sql, "select * from category", "category");
-    while (q.Step()) {
-        Category r;
-        r.id = q.Int("id");
-        r.name = q.Text("name");
-        r.quality = static_cast<EquipQuality>(q.Int("quality"));
-        r.price = q.Int("price");
-        r.max_level = q.Int("max_level");
-        ItemData[r.id] = r;
-    }
+    kCategoryTable.ReadInto(Sql, ItemData);
 }
 
 void GameData::ReadSightData() {
-    Query q(Sql, "select * from sight_level", "sight_level");
-    while (q.Step()) {
-        SightLevel r;
-        r.id = q.Int("id");
-        r.cate_id = q.Int("cate_id");
-        r.zoom = q.Int("zoom");
-        r.aim_speed = q.Real("aim_speed");
-        r.zoom_show = q.Real("zoom_show");
-        r.aim_speed_show = q.Real("aim_speed_show");
-        r.exp_to_next = q.Int("exp_to_next");
-        r.coin_to_next = q.Int("coin_to_next");
-        SightLevelDic[r.id] = r;
-    }
+    kSightTable.ReadInto(Sql, SightLevelDic);
 }
 
 void GameData::ReadBowData() {
-    Query q(Sql, "select * from bow_level", "bow_level");
-    while (q.Step()) {
-        BowLevel r;
-        r.id = q.Int("id");
-        r.cate_id = q.Int("cate_id");
-        r.controllability = q.Real("controllability");
-        r.pull_speed = q.Real("pull_speed");
-        r.controllability_show = q.Real("controllability_show");
-        r.pull_speed_show = q.Real("pull_speed_show");
-        r.exp_to_next = q.Int("exp_to_next");
-        r.coin_to_next = q.Int("coin_to_next");
-        BowLevelDic[r.id] = r;
-    }
+    kBowTable.ReadInto(Sql, BowLevelDic);
 }
 
 void GameData::ReadArrowData() {
-    Query q(Sql, "select * from arrow_level", "arrow_level");
-    while (q.Step()) {
-        ArrowLevel r;
-        r.id = q.Int("id");
-        r.cate_id = q.Int("cate_id");
-        r.defend = q.Real("defend");
-        r.bonus = q.Real("bonus");
-        r.defend_show = q.Real("defend_show");
-        r.bonus_show = q.Real("bonus_show");
-        r.exp_to_next = q.Int("exp_to_next");
-        r.coin_to_next = q.Int("coin_to_next");
-        ArrowLevelDic[r.id] = r;
-    }
+    kArrowTable.ReadInto(Sql, ArrowLevelDic);
 }
 
 void GameData::ReadPvpData() {
-    static const char* const kSpeed[4] = {"speed_1", "speed_2", "speed_3", "speed_4"};
-    static const char* const kDistance[4] = {"distance_1", "distance_2", "distance_3", "distance_4"};
-    Query q(Sql, "select * from match_config", "match_config");
-    while (q.Step()) {
-        OfflineEntryData r;
-        r.entry.id = q.Int("id");
-        r.entry.count = r.entry.id;
-        r.entry.name = q.Text("name");
-        r.entry.fee = q.Int("fee");
-        r.entry.price = r.entry.fee * 2;
-        r.target = q.Text("target");
-        for (int i = 0; i < 4; ++i) {
-            r.wind[i] = q.Text(kSpeed[i]);
-            r.distance[i] = static_cast<float>(q.Int(kDistance[i]));
-        }
-        MatchDic[r.entry.id] = r;
-    }
+    kArenaTable.Read(Sql, [this](const Arena& r) { MatchDic[r.entry.id] = r; });
 }
 
 void GameData::ReadStarData() {
-    Query q(Sql, "select * from star", "star");
-    while (q.Step()) {
-        StarData r;
-        r.id = q.Int("id");
-        r.star = q.Int("star");
-        r.quality = q.Int("quality");
-        StarDataDic[r.id] = r;
-    }
+    kStarTable.ReadInto(Sql, StarDataDic);
 }
 
 void GameData::ReadHeroData() {
     bool opened = Sql != nullptr || OpenDatabase();
     if (!opened) return;
-    Query q(Sql, "select * from heroconfig", "heroconfig");
-    while (q.Step()) {
-        HeroConfig r;
-        r.id = q.Int("id");
-        r.name = q.Text("name");
-        r.price = q.Int("price");
-        HeroData[r.id] = r;
-    }
+    kHeroTable.ReadInto(Sql, HeroData);
 }
 
 void GameData::ReadLevelData() {

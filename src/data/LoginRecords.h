@@ -85,7 +85,4 @@ JSON_RECORD(LoginData, user_id, head_id, frame_id, name, nick_name, connection_i
             local_push, test_percent, ladder_current, current_week, ladder_receive_status, ladder_rule,
             created_at)
 
-struct LoginCondom : NetBaseData {
-    LoginData data;
-};
-JSON_RECORD_DERIVED(LoginCondom, NetBaseData, data)
+using LoginCondom = Envelope<LoginData>;

@@ -15,10 +15,7 @@ struct PvpRewardData {
 };
 JSON_RECORD(PvpRewardData, current_coin, current_cash, popup, special_time)
 
-struct PvpRewardCondom : NetBaseData {
-    PvpRewardData data;
-};
-JSON_RECORD_DERIVED(PvpRewardCondom, NetBaseData, data)
+using PvpRewardCondom = Envelope<PvpRewardData>;
 
 // A shared duel: the arena it was played in (the rest of the record belongs to the challenge mode).
 struct DataPvpData {
@@ -26,7 +23,4 @@ struct DataPvpData {
 };
 JSON_RECORD(DataPvpData, enrty)
 
-struct ChallengeDataWapper : NetBaseData {
-    DataPvpData data;
-};
-JSON_RECORD_DERIVED(ChallengeDataWapper, NetBaseData, data)
+using ChallengeDataWapper = Envelope<DataPvpData>;

@@ -17,9 +17,6 @@ struct LocalPvpResultRecord {
 };
 JSON_RECORD(LocalPvpResultRecord, user_id, vertificationCode, field, round, win)
 
-struct EntryCondom : NetBaseData {
-    std::vector<EntryData> data;
-};
-JSON_RECORD_DERIVED(EntryCondom, NetBaseData, data)
+using EntryCondom = Envelope<std::vector<EntryData>>;
 
 struct ChallengeRecordWrapper : NetBaseData {};

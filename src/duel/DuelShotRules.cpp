@@ -70,7 +70,7 @@ void DuelShotRules::OnCameraAtTarget(bool afterTimeOut) {
     Send(MessageDefine::Msg_ShowScoreAnim);
 }
 
-CameraReturn DuelShotRules::OnCameraGoBack(const FollowTarget& camera, const MsgData& side) {
+CameraReturn DuelShotRules::OnCameraGoBack(const FollowTarget& camera, std::optional<int> side) {
     CameraReturn back;
     if (round == 3 && turnCount == 3) {
         CalcBigScore();
@@ -82,8 +82,7 @@ CameraReturn DuelShotRules::OnCameraGoBack(const FollowTarget& camera, const Msg
             Send(MessageDefine::Msg_ShowShootOffAnim);
         }
     }
-    const int* next = std::any_cast<int>(&side);
-    if (next && *next == 1) {
+    if (side && *side == 1) {
         engine::Debug::Log("摄像机回我这边！！！！！！！！！！！！");
         back.pose = {camera.ReadyPos1, engine::Vector3::zero()};
     } else {

@@ -63,7 +63,7 @@ public:
     void BookArrow(int grade) override;
     Target* StuckTarget(Target* own) override;
     void OnCameraAtTarget(bool afterTimeOut) override;
-    CameraReturn OnCameraGoBack(const FollowTarget& camera, const MsgData& side) override;
+    CameraReturn OnCameraGoBack(const FollowTarget& camera, std::optional<int> side) override;
     CameraPose NextArrowPose(const FollowTarget& camera) override;
 
 private:

@@ -1,7 +1,5 @@
 #include "gameplay/ArrowCotrl.h"
 
-#include <any>
-
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
@@ -40,15 +38,8 @@ void ArrowCotrl::Awake() {
         engine::Debug::LogError("ArrowCotrl: " + name() + " has no head");
         Head = myTransform;
     }
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Register(MessageDefine::Msg_HitPos, funmsg(this, &ArrowCotrl::OnHitPos));
-    centre.Register(MessageDefine::Msg_Shoot, funmsg(this, &ArrowCotrl::OnShoot));
-}
-
-void ArrowCotrl::OnDestroy() {
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Remove(MessageDefine::Msg_HitPos, funmsg(this, &ArrowCotrl::OnHitPos));
-    centre.Remove(MessageDefine::Msg_Shoot, funmsg(this, &ArrowCotrl::OnShoot));
+    Listen(MessageDefine::Msg_HitPos, &ArrowCotrl::OnHitPos);
+    Listen(MessageDefine::Msg_Shoot, &ArrowCotrl::OnShoot);
 }
 
 void ArrowCotrl::Start() {
@@ -76,11 +67,9 @@ bool ArrowCotrl::OnTurn() const {
     return ShotRules::Current().TakesShot(PlayerIndex);
 }
 
-void ArrowCotrl::OnHitPos(const MsgData& data) {
+void ArrowCotrl::OnHitPos(const Vector3& point) {
     if (shoot || stay || !OnTurn()) return;
-    const Vector3* point = std::any_cast<Vector3>(&data);
-    if (!point) return;
-    hitPos = *point;
+    hitPos = point;
     const ArrowGrade grade = ShotRules::Current().GradeArrow(PlayerIndex, CurTarget(), hitPos);
     result = grade.result;
     mode = static_cast<int>(grade.closeUp ? CameraMode::CloseUp : CameraMode::Normal);

@@ -10,13 +10,13 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/tween/Tween.h"
-#include "shell/funmsg.h"
+#include "shell/Subscriptions.h"
 
 class Breath;
 class FollowTarget;
 class Target;
 
-class ArrowCotrl : public engine::MonoBehaviour {
+class ArrowCotrl : public engine::MonoBehaviour, public Subscriptions {
 public:
     // World units per second.
     float speed = 20.0f;
@@ -51,10 +51,9 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
-    void OnHitPos(const MsgData& data);
+    void OnHitPos(const engine::Vector3& point);
     void OnShoot(const MsgData& data);
     bool OnTurn() const;
     FollowTarget* Camera();

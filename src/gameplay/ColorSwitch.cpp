@@ -33,17 +33,11 @@ float ColorSwitch::StepTime() {
 }
 
 void ColorSwitch::Awake() {
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_EnableTargetMove,
-                                         funmsg(this, &ColorSwitch::OnEnableTargetMove));
+    Listen(MessageDefine::Msg_EnableTargetMove, &ColorSwitch::OnEnableTargetMove);
 }
 
-void ColorSwitch::OnDestroy() {
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_EnableTargetMove,
-                                       funmsg(this, &ColorSwitch::OnEnableTargetMove));
-}
-
-void ColorSwitch::OnEnableTargetMove(const MsgData& data) {
-    if (const bool* on = std::any_cast<bool>(&data)) change = *on;
+void ColorSwitch::OnEnableTargetMove(bool on) {
+    change = on;
 }
 
 engine::Image* ColorSwitch::Light(int color) const {

@@ -4,9 +4,9 @@
 // level. Pauses on "Msg_EnableTargetMove"(false) like the targets.
 #include "engine/Component.h"
 #include "engine/ui/Image.h"
-#include "shell/funmsg.h"
+#include "shell/Subscriptions.h"
 
-class ColorSwitch : public engine::MonoBehaviour {
+class ColorSwitch : public engine::MonoBehaviour, public Subscriptions {
 public:
     // Set on the template.
     engine::Image* Red = nullptr;
@@ -23,10 +23,9 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
-    void OnEnableTargetMove(const MsgData& data);
+    void OnEnableTargetMove(bool on);
     void SwitchLight();
     engine::Image* Light(int color) const;
     static float StepTime();

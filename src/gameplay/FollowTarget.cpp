@@ -1,6 +1,5 @@
 #include "gameplay/FollowTarget.h"
 
-#include <any>
 #include <cmath>
 
 #include "engine/Log.h"
@@ -43,13 +42,7 @@ engine::Camera* FollowTarget::Cam() const {
 
 void FollowTarget::Awake() {
     myTransform = transform();
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_CameraGoBack,
-                                         funmsg(this, &FollowTarget::OnCameraGoBack));
-}
-
-void FollowTarget::OnDestroy() {
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_CameraGoBack,
-                                       funmsg(this, &FollowTarget::OnCameraGoBack));
+    Listen(MessageDefine::Msg_CameraGoBack, &FollowTarget::OnCameraGoBack);
 }
 
 void FollowTarget::Start() {
@@ -184,9 +177,9 @@ void FollowTarget::FlyToTarget(bool afterTimeOut) {
         });
 }
 
-void FollowTarget::OnCameraGoBack(const MsgData& data) {
+void FollowTarget::OnCameraGoBack(std::optional<int> side) {
     engine::DOKill(myTransform);
-    const CameraReturn back = ShotRules::Current().OnCameraGoBack(*this, data);
+    const CameraReturn back = ShotRules::Current().OnCameraGoBack(*this, side);
     auto turn = engine::DORotate(myTransform, back.pose.euler, kReturnTime);
     if (back.easeTurn) turn->SetEase(engine::Ease::OutSine);
     if (engine::Camera* cam = Cam()) engine::DOFieldOfView(cam, kNeutralFov, kReturnTime);

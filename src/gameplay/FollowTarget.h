@@ -3,17 +3,19 @@
 // slow-motion close-up beside it), flies to the target when the arrow lands, books a missed arrow, and on
 // "Msg_CameraGoBack" returns to the ready pose and sends "Msg_Ready" and "Msg_EnableTargetMove"(true).
 // It owns the engine's time scale during a shot; the time scale is 1 whenever no close-up is playing.
+#include <optional>
+
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
-#include "shell/funmsg.h"
+#include "shell/Subscriptions.h"
 
 class Target;
 
 enum class CameraMode { Normal = 1, CloseUp = 2 };
 
-class FollowTarget : public engine::MonoBehaviour {
+class FollowTarget : public engine::MonoBehaviour, public Subscriptions {
 public:
     // Each frame the camera moves this fraction times the frame time of the way to its goal.
     float smoothing = 5.0f;
@@ -56,10 +58,9 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
 private:
-    void OnCameraGoBack(const MsgData& data);
+    void OnCameraGoBack(std::optional<int> side);
     float TargetDistance() const;
     void FollowStep(engine::Transform* point);
     void FlyToTarget(bool afterTimeOut);

@@ -6,9 +6,9 @@
 #include "shell/UnsafeMsgCenter.h"
 
 void GameModeController::Awake() {
-    Listen(MessageDefine::Msg_LoadingUIDidEnter, funmsg(this, &GameModeController::InitGame));
-    Listen(MessageDefine::Msg_LoadingUIExitOver, funmsg(this, &GameModeController::StartGame));
-    Listen(CloseMessage(), funmsg(this, &GameModeController::OnCloseSelf));
+    Listen(MessageDefine::Msg_LoadingUIDidEnter, &GameModeController::InitGame);
+    Listen(MessageDefine::Msg_LoadingUIExitOver, &GameModeController::StartGame);
+    Listen(CloseMessage(), &GameModeController::OnCloseSelf);
 }
 
 void GameModeController::Start() {
@@ -20,18 +20,7 @@ void GameModeController::Start() {
 }
 
 void GameModeController::OnDestroy() {
-    RemoveListeners();
-}
-
-void GameModeController::Listen(const char* id, funmsg listener) {
-    UnsafeMsgCenter::Instance().Register(id, listener);
-    listeners_.emplace_back(id, std::move(listener));
-}
-
-void GameModeController::RemoveListeners() {
-    auto& centre = UnsafeMsgCenter::Instance();
-    for (const auto& [id, listener] : listeners_) centre.Remove(id, listener);
-    listeners_.clear();
+    StopListening();
 }
 
 void GameModeController::InitGame(const MsgData&) {
@@ -54,6 +43,6 @@ void GameModeController::StartGame(const MsgData&) {
 void GameModeController::OnCloseSelf(const MsgData&) {
     engine::Debug::Log("Mode: " + gameObject()->name() + " ends");
     OnClose();
-    RemoveListeners();
+    StopListening();
     engine::Object::Destroy(gameObject());
 }

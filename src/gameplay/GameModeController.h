@@ -14,9 +14,9 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
-#include "shell/funmsg.h"
+#include "shell/Subscriptions.h"
 
-class GameModeController : public engine::MonoBehaviour {
+class GameModeController : public engine::MonoBehaviour, public Subscriptions {
 public:
     // "CLOSE_SINGLE" or "CLOSE_ONEVSONE".
     virtual const char* CloseMessage() const = 0;
@@ -49,17 +49,10 @@ protected:
     virtual void BeginPlay() {}
     // Runs on the close message before the listeners go.
     virtual void OnClose() {}
-    // A listener of the mode, removed with the frame's own on the close message or when the controller is
-    // destroyed.
-    void Listen(const char* id, funmsg listener);
-
     bool loaded = false;
     bool playing = false;
 
 private:
-    void RemoveListeners();
-
-    std::vector<std::pair<std::string, funmsg>> listeners_;
     bool loading_ = false;
 };
 

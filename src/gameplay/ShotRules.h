@@ -10,6 +10,7 @@
 //
 // The one-archer flavour (one target, arrows booked by grade, a single ready pose) is SoloShotRules.h.
 #include <memory>
+#include <optional>
 
 #include "engine/Math.h"
 #include "shell/funmsg.h"
@@ -87,7 +88,7 @@ public:
     virtual void OnCameraAtTarget(bool afterTimeOut) = 0;
     // "Msg_CameraGoBack" (payload: the side of the next shooter, where modes have sides): the mode's own
     // bookkeeping at the end of a shot, and where the camera returns to.
-    virtual CameraReturn OnCameraGoBack(const FollowTarget& camera, const MsgData& side) = 0;
+    virtual CameraReturn OnCameraGoBack(const FollowTarget& camera, std::optional<int> side) = 0;
     // The camera's pose for the next arrow (the mode's next-arrow step).
     virtual CameraPose NextArrowPose(const FollowTarget& camera) = 0;
 

@@ -100,13 +100,7 @@ void SingleHeroContrl::Awake() {
         hand = bones->gameObject()->GetComponent<Breath>();
     if (!ShootCamera) engine::Debug::LogError("SingleHeroContrl: no main camera");
     if (!hand) engine::Debug::LogError("SingleHeroContrl: no rig on the child bones");
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_OnVertical,
-                                         funmsg(this, &SingleHeroContrl::OnVertical));
-}
-
-void SingleHeroContrl::OnDestroy() {
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_OnVertical,
-                                       funmsg(this, &SingleHeroContrl::OnVertical));
+    Listen(MessageDefine::Msg_OnVertical, &SingleHeroContrl::OnVertical);
 }
 
 void SingleHeroContrl::Start() {

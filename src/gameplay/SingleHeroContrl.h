@@ -14,11 +14,11 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/tween/Tween.h"
-#include "shell/funmsg.h"
+#include "shell/Subscriptions.h"
 
 class Breath;
 
-class SingleHeroContrl : public engine::MonoBehaviour {
+class SingleHeroContrl : public engine::MonoBehaviour, public Subscriptions {
 public:
     static constexpr float kNoTouch = -999.0f;
 
@@ -68,7 +68,6 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
 private:
     void OnVertical(const MsgData& data);

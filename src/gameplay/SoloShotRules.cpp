@@ -40,7 +40,7 @@ void SoloShotRules::OnCameraAtTarget(bool) {
     }
 }
 
-CameraReturn SoloShotRules::OnCameraGoBack(const FollowTarget& camera, const MsgData&) {
+CameraReturn SoloShotRules::OnCameraGoBack(const FollowTarget& camera, std::optional<int>) {
     CameraReturn back;
     back.pose = {camera.ReadyPos, engine::Vector3::zero()};
     back.easeTurn = false;

@@ -29,6 +29,6 @@ public:
     void BookArrow(int grade) override { OneShootResult(grade); }
     bool WideTargetView() override { return IsSpLevel(); }
     void OnCameraAtTarget(bool afterTimeOut) override;
-    CameraReturn OnCameraGoBack(const FollowTarget& camera, const MsgData& side) override;
+    CameraReturn OnCameraGoBack(const FollowTarget& camera, std::optional<int> side) override;
     CameraPose NextArrowPose(const FollowTarget& camera) override;
 };

@@ -1,6 +1,5 @@
 #include "gameplay/Target.h"
 
-#include <any>
 #include <cmath>
 #include <limits>
 
@@ -18,7 +17,6 @@
 #include "gameplay/TargetYeg.h"
 #include "shell/GameUtil.h"
 #include "shell/MessageDefine.h"
-#include "shell/UnsafeMsgCenter.h"
 
 using engine::Transform;
 using engine::Vector3;
@@ -71,19 +69,11 @@ bool Target::HasMovingMount(FrameType type) {
 }
 
 void Target::Awake() {
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_EnableTargetMove,
-                                         funmsg(this, &Target::OnEnableTargetMove));
+    Listen(MessageDefine::Msg_EnableTargetMove, &Target::OnEnableTargetMove);
 }
 
-void Target::OnDestroy() {
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_EnableTargetMove,
-                                       funmsg(this, &Target::OnEnableTargetMove));
-}
-
-void Target::OnEnableTargetMove(const MsgData& data) {
-    const bool* on = std::any_cast<bool>(&data);
-    if (!on) return;
-    if (*on)
+void Target::OnEnableTargetMove(bool on) {
+    if (on)
         ResumeMove();
     else
         PauseMove();

@@ -10,14 +10,14 @@
 #include "engine/Math.h"
 #include "engine/Transform.h"
 #include "gameplay/OneShotData.h"
-#include "shell/funmsg.h"
+#include "shell/Subscriptions.h"
 
 class TargetSurface;
 class TargetRotate;
 class TargetYeg;
 class TargetLRMove;
 
-class Target : public engine::MonoBehaviour {
+class Target : public engine::MonoBehaviour, public Subscriptions {
 public:
     enum class FrameType {
         Basic = 0,
@@ -121,10 +121,9 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
-    void OnEnableTargetMove(const MsgData& data);
+    void OnEnableTargetMove(bool on);
     // Measures p against every face: sets HitSurface, distance, angle and GameShare::HitDistance.
     float MeasurePoint(const engine::Vector3& p);
     engine::Vector3 HitPosAround(engine::Transform* center, float r, float angleDeg);

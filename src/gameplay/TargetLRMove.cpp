@@ -1,11 +1,8 @@
 #include "gameplay/TargetLRMove.h"
 
-#include <any>
-
 #include "engine/Time.h"
 #include "gameplay/GameShare.h"
 #include "shell/MessageDefine.h"
-#include "shell/UnsafeMsgCenter.h"
 
 using engine::Vector3;
 
@@ -38,17 +35,11 @@ void TargetLRMove::Update() {
 
 void TargetShezhun::Awake() {
     myTransform = transform();
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_EnableTargetMove,
-                                         funmsg(this, &TargetShezhun::OnEnableTargetMove));
+    Listen(MessageDefine::Msg_EnableTargetMove, &TargetShezhun::OnEnableTargetMove);
 }
 
-void TargetShezhun::OnDestroy() {
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_EnableTargetMove,
-                                       funmsg(this, &TargetShezhun::OnEnableTargetMove));
-}
-
-void TargetShezhun::OnEnableTargetMove(const MsgData& data) {
-    if (const bool* on = std::any_cast<bool>(&data)) canMove = *on;
+void TargetShezhun::OnEnableTargetMove(bool on) {
+    canMove = on;
 }
 
 void TargetShezhun::Update() {

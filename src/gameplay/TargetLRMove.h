@@ -5,7 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
-#include "shell/funmsg.h"
+#include "shell/Subscriptions.h"
 
 class TargetLRMove : public engine::MonoBehaviour {
 public:
@@ -24,7 +24,7 @@ public:
     void Update() override;
 };
 
-class TargetShezhun : public engine::MonoBehaviour {
+class TargetShezhun : public engine::MonoBehaviour, public Subscriptions {
 public:
     // Set on the template.
     float speed = 1.0f;
@@ -36,8 +36,7 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
-    void OnEnableTargetMove(const MsgData& data);
+    void OnEnableTargetMove(bool on);
 };

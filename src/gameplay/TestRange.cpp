@@ -1,6 +1,5 @@
 #include "gameplay/TestRange.h"
 
-#include <any>
 #include <functional>
 #include <string>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "gameplay/CombineHand.h"
 #include "gameplay/GameShare.h"
 #include "shell/MessageDefine.h"
+#include "shell/Subscriptions.h"
 #include "shell/UnsafeMsgCenter.h"
 
 using engine::GameObject;
@@ -19,31 +19,28 @@ using engine::Vector3;
 namespace {
 
 // The mode's and the HUD's part of the shot protocol.
-class TestRangeDirector : public engine::MonoBehaviour {
+class TestRangeDirector : public engine::MonoBehaviour, public Subscriptions {
 public:
     float popup = 2.0f;
     std::function<void()> onReady;
     std::function<void(const Vector3&)> onHitPos;
 
     void Awake() override {
-        auto& centre = UnsafeMsgCenter::Instance();
-        centre.Register(MessageDefine::Msg_ShowScoreAnim, funmsg(this, "score", [this](const MsgData&) {
-                            Invoke("CameraGoBack", popup, [] {
-                                UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_CameraGoBack);
-                            });
-                        }));
-        centre.Register(MessageDefine::Msg_Ready, funmsg(this, "ready", [this](const MsgData&) {
-                            if (onReady) onReady();
-                        }));
-        centre.Register(MessageDefine::Msg_HitPos, funmsg(this, "hit", [this](const MsgData& d) {
-                            if (const Vector3* p = std::any_cast<Vector3>(&d); p && onHitPos) onHitPos(*p);
-                        }));
+        Listen(MessageDefine::Msg_ShowScoreAnim, &TestRangeDirector::OnScore);
+        Listen(MessageDefine::Msg_Ready, &TestRangeDirector::OnReady);
+        Listen(MessageDefine::Msg_HitPos, &TestRangeDirector::OnHitPos);
     }
-    void OnDestroy() override {
-        auto& centre = UnsafeMsgCenter::Instance();
-        centre.Remove(MessageDefine::Msg_ShowScoreAnim, funmsg(this, "score", [](const MsgData&) {}));
-        centre.Remove(MessageDefine::Msg_Ready, funmsg(this, "ready", [](const MsgData&) {}));
-        centre.Remove(MessageDefine::Msg_HitPos, funmsg(this, "hit", [](const MsgData&) {}));
+
+private:
+    void OnScore(const MsgData&) {
+        Invoke("CameraGoBack", popup,
+               [] { UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_CameraGoBack); });
+    }
+    void OnReady(const MsgData&) {
+        if (onReady) onReady();
+    }
+    void OnHitPos(const Vector3& point) {
+        if (onHitPos) onHitPos(point);
     }
 };
 

@@ -119,34 +119,11 @@ void FlagWindow::OnBack() {
     if (!HideClose) OnClickClose();
 }
 
-void FlagWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
-}
-
 engine::Routine FlagWindow::EnterAnimatoion() {
     canvasGroup->SetAlpha(0.0f);
     co_await engine::WaitForSeconds(0.1f);
     Init();
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
-void FlagWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void FlagWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void FlagWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void FlagWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine FlagWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
+    co_await BaseWindow::EnterAnimatoion();
 }
 
 void FlagWindow::OnDidExit() {
@@ -160,6 +137,8 @@ const char* kFlagCodes[] = {"CN", "US", "GB", "DE", "FR", "ES", "IT", "JP", "KR"
 
 void BuildFlag(engine::GameObject* rootObject) {
     auto* w = WindowFactory::MakeWindow<FlagWindow>(rootObject);
+    w->SetFade(0.3f);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Pop);
     engine::Transform* t = rootObject->transform();
     WindowFactory::AddImage("Bg", t, {1000, 1500}, engine::Color(0.15f, 0.2f, 0.3f, 1));

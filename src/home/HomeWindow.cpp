@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "engine/tween/Tween.h"
-#include "engine/tween/UITweens.h"
 #include "home/HomeGamePanel.h"
 #include "net/HttpNetWork.h"
 #include "shell/LoginWindow.h"
@@ -13,17 +11,11 @@
 #include "shell/WindowRegistry.h"
 
 void HomeWindow::RegisterWindowEvent() {
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_HomeShowPage,
-                                         funmsg(this, &HomeWindow::OnShowPage));
+    Listen(MessageDefine::Msg_HomeShowPage, &HomeWindow::OnShowPage);
 }
 
-void HomeWindow::RemoveWindowEvent() {
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_HomeShowPage,
-                                       funmsg(this, &HomeWindow::OnShowPage));
-}
-
-void HomeWindow::OnShowPage(const MsgData& data) {
-    if (const auto* p = std::any_cast<HomePageEnum>(&data)) ShowPage(*p);
+void HomeWindow::OnShowPage(HomePageEnum page) {
+    ShowPage(page);
 }
 
 bool HomeWindow::ShowPage(HomePageEnum target) {
@@ -39,7 +31,6 @@ void HomeWindow::OnClickExit() {
 }
 
 void HomeWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
     auto& centre = UnsafeMsgCenter::Instance();
     centre.RunListener(MessageDefine::Msg_StopHeartBeat);
     centre.RunListener(MessageDefine::Msg_StopServer);
@@ -47,34 +38,12 @@ void HomeWindow::OnEnter() {
     if (!ShowPage(page)) ShowPage(HomePageEnum::Match);
 }
 
-engine::Routine HomeWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
-void HomeWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void HomeWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void HomeWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void HomeWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine HomeWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
 namespace {
 
 void BuildHome(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<HomeWindow>(root);
+    w->SetFade(0.3f);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Normal);
     engine::Transform* t = root->transform();
     static const char* kNames[5] = {"Inbox", "Equip", "Match", "Shop", "Rank"};

@@ -23,17 +23,10 @@ public:
 
 protected:
     void RegisterWindowEvent() override;
-    void RemoveWindowEvent() override;
     void OnEnter() override;
-    engine::Routine EnterAnimatoion() override;
-    void OnDidEnter() override;
-    void OnPause() override;
-    void OnResume() override;
-    void OnExit() override;
-    engine::Routine ExitAnimatoion() override;
 
 private:
-    void OnShowPage(const MsgData& data);
+    void OnShowPage(HomePageEnum page);
 
     HomePageEnum current = HomePageEnum::Match;
 };

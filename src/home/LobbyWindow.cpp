@@ -5,7 +5,6 @@
 #include "data/UserData.h"
 #include "shell/MessageDefine.h"
 #include "shell/UIManager.h"
-#include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowRegistry.h"
 
 void LobbyWindow::RateusWindow() {
@@ -14,15 +13,8 @@ void LobbyWindow::RateusWindow() {
 }
 
 void LobbyWindow::RegisterWindowEvent() {
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Register(MessageDefine::Msg_CoinUpdate, funmsg(this, &LobbyWindow::ShowBalances));
-    centre.Register(MessageDefine::Msg_CashUpdate, funmsg(this, &LobbyWindow::ShowBalances));
-}
-
-void LobbyWindow::RemoveWindowEvent() {
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Remove(MessageDefine::Msg_CoinUpdate, funmsg(this, &LobbyWindow::ShowBalances));
-    centre.Remove(MessageDefine::Msg_CashUpdate, funmsg(this, &LobbyWindow::ShowBalances));
+    Listen(MessageDefine::Msg_CoinUpdate, &LobbyWindow::ShowBalances);
+    Listen(MessageDefine::Msg_CashUpdate, &LobbyWindow::ShowBalances);
 }
 
 void LobbyWindow::ShowBalances(const MsgData&) {
@@ -32,26 +24,13 @@ void LobbyWindow::ShowBalances(const MsgData&) {
 }
 
 void LobbyWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
     ShowBalances();
 }
-void LobbyWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void LobbyWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void LobbyWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void LobbyWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
 namespace {
 
 void BuildTop(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<LobbyWindow>(root);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Fix);
     engine::RectTransform* bar =
         WindowFactory::AddImage("bar", root->transform(), {1080, 160})->rectTransform();

@@ -5,13 +5,7 @@
 #include "net/NetBaseData.h"
 
 // This week's ladder group ("rank") or last week's result ("ladder").
-struct RankWrapper : NetBaseData {
-    RankLevelData data;
-};
-JSON_RECORD_DERIVED(RankWrapper, NetBaseData, data)
+using RankWrapper = Envelope<RankLevelData>;
 
 // A national or global board.
-struct RankCondom : NetBaseData {
-    RankData data;
-};
-JSON_RECORD_DERIVED(RankCondom, NetBaseData, data)
+using RankCondom = Envelope<RankData>;

@@ -70,11 +70,7 @@ void BackgroundDownload::Awake() {
         auto* go = engine::GameObject::Create("FBRequester-" + std::to_string(i), transform());
         freeRequester.push_back(go->AddComponent<FBRequester>());
     }
-    for (const Listener& l : Listeners()) UnsafeMsgCenter::Instance().Register(l.id, funmsg(this, l.handler));
-}
-
-void BackgroundDownload::OnDestroy() {
-    for (const Listener& l : Listeners()) UnsafeMsgCenter::Instance().Remove(l.id, funmsg(this, l.handler));
+    for (const Listener& l : Listeners()) Listen(l.id, l.handler);
 }
 
 void BackgroundDownload::Update() {

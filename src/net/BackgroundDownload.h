@@ -22,13 +22,13 @@
 #include "net/NetResponse.h"
 #include "net/TextureDownloadUnit.h"
 #include "net/TextureDownloader.h"
-#include "shell/funmsg.h"
+#include "shell/Subscriptions.h"
 
 namespace engine {
 class Coroutine;
 }
 
-class BackgroundDownload : public engine::MonoBehaviour {
+class BackgroundDownload : public engine::MonoBehaviour, public Subscriptions {
 public:
     static constexpr int kPoolSize = 5;
     static constexpr float kRetryFirstDelay = 0.5f;
@@ -58,7 +58,6 @@ public:
     void Awake() override;
     // One picture job and one name job start per frame at most.
     void Update() override;
-    void OnDestroy() override;
 
     // ---- Listeners ----
     void AddDownloadQueue(const MsgData& data);

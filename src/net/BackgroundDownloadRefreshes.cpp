@@ -26,6 +26,7 @@
 #include "rewards/RewardAnswerRecords.h"
 #include "shell/LoadResJason.h"
 #include "shell/MessageDefine.h"
+#include "shell/MsgPayload.h"
 #include "shell/TimeManager.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shop/ShopAnswerRecords.h"
@@ -70,10 +71,11 @@ bool Delivered(const NetResponse& response) {
     return engine::JsonMapper::TryToObject(response.Data, envelope) && envelope.code == "200";
 }
 
-int AsInt(const MsgData& data, int fallback) {
-    if (auto* i = std::any_cast<int>(&data)) return *i;
-    if (auto* l = std::any_cast<int64_t>(&data)) return static_cast<int>(*l);
-    return fallback;
+// The boxed int of message `id`; a payload of another type is logged and gives `fallback`.
+int AsInt(const MsgData& data, const char* id, int fallback) {
+    int value = fallback;
+    MsgPayload::Expect(data, id, value);
+    return value;
 }
 
 // The whole number of a text such as "3600"; a text that is not one is logged and gives nullopt.
@@ -349,7 +351,7 @@ void BackgroundDownload::RequestRankInfo(const MsgData&) {
 }
 
 void BackgroundDownload::RequestAdLimit(const MsgData& data) {
-    loseAdCout = AsInt(data, 0);
+    loseAdCout = AsInt(data, M::Msg_RequestAdLimitInfo, 0);
     ResetRetry("adlimit");
     OnGetAdLimit(NetResponse());
 }
@@ -386,7 +388,7 @@ void BackgroundDownload::RequestChallengeCareer(const MsgData&) {
 
 void BackgroundDownload::UploadPay(const MsgData& data) {
     if (!HttpNetWork::isLogin) return;
-    const int kind = AsInt(data, -1);
+    const int kind = AsInt(data, M::Msg_UploadPay, -1);
     std::shared_ptr<OderRecordList>* list = OrderList(kind);
     if (!list) return;
     if (!*list || (*list)->list.empty()) {

@@ -12,16 +12,15 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
+#include "net/FormFields.h"
 #include "net/NetMsgHelper.h"
 #include "net/SelectServiceWindow.h"
 #include "net/WebRequest.h"
-#include "shell/GameUtil.h"
 #include "shell/MessageDefine.h"
 #include "shell/UnsafeMsgCenter.h"
 
 namespace {
 
-constexpr const char* kPackage = "vantoril.shooting.free.game.android";
 constexpr const char* kConnectionError = "Connection error";
 constexpr int kDefaultTimeout = 15;
 
@@ -71,24 +70,6 @@ NetPlayerInfo DefaultPlayerInfo() {
     p.device_id = engine::Application::deviceUniqueIdentifier();
     p.platform = engine::RuntimePlatformName(engine::Application::platform());
     return p;
-}
-
-// The send-once rule of a tracking id: "null" once a real value went out.
-std::string SendOnce(bool& sent, const std::string& value) {
-    if (sent) return "null";
-    if (!GameUtil::IsNullOrEmpty(value)) sent = true;
-    return value;
-}
-
-void AddPushPair(VTForm& form, const NetPlayerInfo& p) {
-    if (HttpNetWork::signalSended) {
-        form.AddField("signal_id", "null");
-        form.AddField("signal_token", "null");
-        return;
-    }
-    form.AddField("signal_id", p.signalId);
-    form.AddField("signal_token", p.signalToken);
-    if (!GameUtil::IsNullOrEmpty(p.signalToken)) HttpNetWork::signalSended = true;
 }
 
 std::string Translate(const std::string& term) {
@@ -173,24 +154,10 @@ void HttpNetWork::PutUserId(VTForm& form, bool sendId) {
 }
 
 void HttpNetWork::PutCommonFields(VTForm& form, bool sendId, std::string_view channel) {
-    NetPlayerInfo p = PlayerInfo();
-    if (sendId) form.AddField("user_id", p.user_id);
-    form.AddField("user_name", p.facebook_name);
-    form.AddField("version", p.version);
-    form.AddField("channel", channel);
-    form.AddField("package", kPackage);
-    form.AddField("branch", p.branch);
-    form.AddField("device_info", p.device_info);
-    form.AddField("ip_address", p.ip_address);
-    form.AddField("adjust_adid", SendOnce(adidSended, p.Adid));
-    form.AddField("adjust_idfa", SendOnce(idfaSended, p.Idfa));
-    form.AddField("adjust_gps_adid", SendOnce(gpsadidSended, p.GpsAdid));
-    form.AddField("timezone", p.timezone);
-    AddPushPair(form, p);
-    form.AddField("sex", p.Sex);
-    form.AddField("age", p.Age);
-    form.AddField("email", p.Email);
-    form.AddField("connection_id", p.connection_id);
+    using namespace FormFields;
+    const FormSource source{PlayerInfo(), channel};
+    const FieldGroup id = sendId ? kUserId : FieldGroup();
+    AddFields(form, source, {id, kClient, kTracking, kTimezone, kPushPair, kProfile, kConnection});
 }
 
 void HttpNetWork::StopAllRequest() {

@@ -183,7 +183,6 @@ private:
     void Common(std::string_view path, const Fields& fields, NetCallback cb);
     void Lan(std::string_view route, const VTForm& form, int timeoutSeconds, NetCallback cb);
     std::string Url(std::string_view path) const;
-    void LanPlayerFields(VTForm& form, const NetPlayerInfo& p);
     // Translation of the term for a result code, or of "Connection error".
     std::string ErrorText(const std::string& code) const;
 };

@@ -4,14 +4,16 @@
 #include "engine/Application.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
+#include "net/FormFields.h"
 #include "net/HttpNetWork.h"
 #include "net/NetMsgHelper.h"
 #include "net/WebRequest.h"
 #include "shell/GameUtil.h"
 
+using namespace FormFields;
+
 namespace {
 
-constexpr const char* kPackage = "vantoril.shooting.free.game.android";
 constexpr int kLanLong = 15;
 constexpr int kLanShort = 3;
 constexpr int kLanGame = 2;
@@ -33,80 +35,31 @@ void AddMaybeJson(VTForm& form, std::string_view key, const std::string& value) 
     }
 }
 
-// "channel", "package", "version", "branch", "device_info", "ip_address", "timezone".
-void AddBuildFields(VTForm& form, const NetPlayerInfo& p) {
-    form.AddField("channel", "Android");
-    form.AddField("package", kPackage);
-    form.AddField("version", p.version);
-    form.AddField("branch", p.branch);
-    form.AddField("device_info", p.device_info);
-    form.AddField("ip_address", p.ip_address);
-    form.AddField("timezone", p.timezone);
-}
-
 }  // namespace
 
 // ---- own field lists ----
 
 void HttpNetWork::GetVersion(NetCallback cb) {
-    VTForm form;
-    AddBuildFields(form, PlayerInfo());
+    VTForm form = ComposeForm({PlayerInfo()}, {kBuild});
     Send(Url("version"), std::move(form), std::move(cb), ServerTimeout());
 }
 
 void HttpNetWork::Login(NetCallback cb) {
-    NetPlayerInfo p = PlayerInfo();
-    std::string path = p.branch == "OPPO" ? "oppo/login" : p.branch == "TOLVA" ? "tolva/login" : "login";
-    VTForm form;
-    form.AddField("user_name", p.facebook_name);
-    form.AddField("version", p.version);
-    form.AddField("channel", "Android");
-    form.AddField("package", kPackage);
-    form.AddField("branch", p.branch);
-    form.AddField("device_info", p.device_info);
-    form.AddField("ip_address", p.ip_address);
-    form.AddField("timezone", p.timezone);
-    if (signalSended) {
-        form.AddField("signal_id", "null");
-        form.AddField("signal_token", "null");
-    } else {
-        form.AddField("signal_id", p.signalId);
-        form.AddField("signal_token", p.signalToken);
-        if (!GameUtil::IsNullOrEmpty(p.signalToken)) signalSended = true;
-    }
-    form.AddField("sex", p.Sex);
-    form.AddField("age", p.Age);
-    form.AddField("email", p.Email);
-    form.AddField("connection_id", p.connection_id);
-    form.AddField("facebook_id", p.facebook_id);
-    form.AddField("country", p.country);
-    form.AddField("platform", p.platform);
-    if (p.branch == "OPPO") {
-        form.AddField("oppo_token", p.oppoToken);
-        form.AddField("oppo_ssoid", p.oppoSsoid);
-    } else if (p.branch == "TOLVA") {
-        form.AddField("userId", p.tolvaId);
-        form.AddField("token", p.tolvaToken);
-    }
-    form.AddField("head_url", p.head_url);
-    form.AddField("device_id", p.device_id);
+    const FormSource source{PlayerInfo()};
+    const std::string& branch = source.player.branch;
+    std::string path = branch == "OPPO" ? "oppo/login" : branch == "TOLVA" ? "tolva/login" : "login";
+    VTForm form = ComposeForm(source, {kClient, kTimezone, kPushPair, kProfile, kConnection, kLoginPlayer,
+                                       ChannelTokens(branch), kLoginDevice});
     Send(Url(path), std::move(form), std::move(cb), ServerTimeout());
 }
 
 void HttpNetWork::GetAnnouncementInfo(NetCallback cb) {
-    VTForm form;
-    form.AddField("language", Language());
-    AddBuildFields(form, PlayerInfo());
+    VTForm form = ComposeForm({PlayerInfo()}, {Own("language", Language()), kBuild});
     Send(Url("notice/info"), std::move(form), std::move(cb), ServerTimeout());
 }
 
 void HttpNetWork::UploadCountry() {
-    NetPlayerInfo p = PlayerInfo();
-    VTForm form;
-    form.AddField("user_id", p.user_id);
-    form.AddField("country", p.country);
-    form.AddField("ip", p.ip_address);
-    form.AddField("connection_id", p.connection_id);
+    VTForm form = ComposeForm({PlayerInfo()}, {kCountry});
     Send(Url("user/country/edit"), std::move(form), nullptr, ServerTimeout());
 }
 
@@ -118,82 +71,41 @@ void HttpNetWork::GetEmailListInfo(NetCallback cb) {
 }
 
 void HttpNetWork::RequestInterstitialConfig(NetCallback cb) {
-    NetPlayerInfo p = PlayerInfo();
-    VTForm form;
-    form.AddField("user_name", p.facebook_name);
-    form.AddField("version", p.version);
-    form.AddField("channel", "Android");
-    form.AddField("package", kPackage);
-    form.AddField("branch", p.branch);
-    form.AddField("device_info", p.device_info);
-    form.AddField("ip_address", p.ip_address);
-    form.AddField("timezone", p.timezone);
-    form.AddField("sex", p.Sex);
-    form.AddField("age", p.Age);
-    form.AddField("email", p.Email);
+    VTForm form = ComposeForm({PlayerInfo()}, {kClient, kTimezone, kProfile});
     Send(Url("screen/config"), std::move(form), std::move(cb), ServerTimeout());
 }
 
 void HttpNetWork::UploadWifiPvpResult(const std::string& winner, const std::string& loser,
                                       const std::string& bet, NetCallback cb) {
-    NetPlayerInfo p = PlayerInfo();
-    VTForm form;
-    form.AddField("user_id", p.user_id);
-    form.AddField("connection_id", p.connection_id);
-    form.AddField("version", p.version);
-    form.AddField("winner_id", winner);
-    form.AddField("lose_id", loser);
-    form.AddField("bet", bet);
-    form.AddField("code", WifiVerifyCode());
+    VTForm form = ComposeForm({PlayerInfo()}, {kIdHead, Own("winner_id", winner), Own("lose_id", loser),
+                                                Own("bet", bet), Own("code", WifiVerifyCode())});
     Send(Url("upload/wifpvp/coin"), std::move(form), std::move(cb), ServerTimeout());
 }
 
-namespace {
-
-// "user_id", "connection_id", "version": the head of the challenge and order uploads.
-void AddIdHead(VTForm& form, const NetPlayerInfo& p) {
-    form.AddField("user_id", p.user_id);
-    form.AddField("connection_id", p.connection_id);
-    form.AddField("version", p.version);
-}
-
-}  // namespace
-
 void HttpNetWork::RequestChallengeCareer(NetCallback cb) {
-    NetPlayerInfo p = PlayerInfo();
-    VTForm form;
-    form.AddField("user_id", p.user_id);
-    form.AddField("version", p.version);
-    form.AddField("connection_id", p.connection_id);
+    VTForm form = ComposeForm({PlayerInfo()}, {kCareer});
     Send(Url("challenge/career"), std::move(form), std::move(cb), ServerTimeout());
 }
 
 void HttpNetWork::RequestChallengeResult(const std::string& challenge_id, NetCallback cb) {
-    VTForm form;
-    AddIdHead(form, PlayerInfo());
-    form.AddField("challenge_id", challenge_id);
+    VTForm form = ComposeForm({PlayerInfo()}, {kIdHead, Own("challenge_id", challenge_id)});
     Send(Url("challenge/info"), std::move(form), std::move(cb), ServerTimeout());
 }
 
 void HttpNetWork::UploadShareData(const std::string& data, NetCallback cb) {
-    VTForm form;
-    AddIdHead(form, PlayerInfo());
+    VTForm form = ComposeForm({PlayerInfo()}, {kIdHead});
     AddMaybeJson(form, "data", data);
     Send(Url("upload/challenge/info"), std::move(form), std::move(cb), ServerTimeout());
 }
 
 void HttpNetWork::UploadChallengeResult(const std::string& data, NetCallback cb) {
-    NetPlayerInfo p = PlayerInfo();
-    VTForm form;
-    AddIdHead(form, p);
-    form.AddField("challenge_id", p.challenge_id);
+    VTForm form = ComposeForm({PlayerInfo()}, {kIdHead, kChallengeId});
     AddMaybeJson(form, "data", data);
     Send(Url("upload/challenge/result"), std::move(form), std::move(cb), ServerTimeout());
 }
 
 void HttpNetWork::UploadPay(const std::string& type, const std::string& content, NetCallback cb) {
-    VTForm form;
-    AddIdHead(form, PlayerInfo());
+    VTForm form = ComposeForm({PlayerInfo()}, {kIdHead});
     AddMaybeJson(form, "content", content);
     form.AddField("type", type);
     Send(Url("upload/order/info"), std::move(form), std::move(cb), ServerTimeout());
@@ -487,77 +399,34 @@ void HttpNetWork::Lan(std::string_view route, const VTForm& form, int timeoutSec
     Send(localIP + std::string(route), form, std::move(cb), timeoutSeconds);
 }
 
-void HttpNetWork::LanPlayerFields(VTForm& form, const NetPlayerInfo& p) {
-    form.AddField("bow", p.bow);
-    form.AddField("arrow", p.arrow);
-    form.AddField("sight", p.sight);
-    form.AddField("head", p.head);
-}
-
 void HttpNetWork::CreateRoom(const std::string& device_id, const std::string& bet, NetCallback cb) {
-    NetPlayerInfo p = PlayerInfo();
-    VTForm form;
-    form.AddField("user_id", p.user_id);
-    form.AddField("user_name", p.user_name);
-    form.AddField("facebook_id", p.facebook_id);
-    form.AddField("device_id", device_id);
-    LanPlayerFields(form, p);
-    form.AddField("name", "Player1");
-    form.AddField("player_index", "1");
-    form.AddField("total_coin", p.total_coin);
-    form.AddField("bet", bet);
-    form.AddField("entry_id", p.entry_id);
+    FormSource source{PlayerInfo()};
+    source.player.device_id = device_id;  // the host's device as the room browser names it
+    VTForm form = ComposeForm(source, {kLanPlayer, Own("name", "Player1"), Own("player_index", "1"), kTotalCoin,
+                                       Own("bet", bet), kEntryId});
     engine::Debug::Log("SERVER_IP: " + localIP + "/room/create");
     Lan("/room/create", form, kLanLong, std::move(cb));
 }
 
 void HttpNetWork::JoinRoom(NetCallback cb) {
-    NetPlayerInfo p = PlayerInfo();
-    VTForm form;
-    form.AddField("user_id", p.user_id);
-    form.AddField("user_name", p.user_name);
-    form.AddField("facebook_id", p.facebook_id);
-    form.AddField("device_id", p.device_id);
-    LanPlayerFields(form, p);
-    form.AddField("name", "Player2");
-    form.AddField("player_index", "2");
-    form.AddField("total_coin", p.total_coin);
-    form.AddField("entry_id", p.entry_id);
+    VTForm form = ComposeForm({PlayerInfo()}, {kLanPlayer, Own("name", "Player2"), Own("player_index", "2"),
+                                               kTotalCoin, kEntryId});
     engine::Debug::Log("SERVER_IP: " + localIP + "/room/join");
     Lan("/room/join", form, kLanShort, std::move(cb));
 }
 
 namespace {
 
-// "user_id", "user_name", "facebook_id", "device_id", "bow", "arrow", "sight", "head", "player_index".
 VTForm RoomForm(const NetPlayerInfo& p) {
-    VTForm form;
-    form.AddField("user_id", p.user_id);
-    form.AddField("user_name", p.user_name);
-    form.AddField("facebook_id", p.facebook_id);
-    form.AddField("device_id", p.device_id);
-    form.AddField("bow", p.bow);
-    form.AddField("arrow", p.arrow);
-    form.AddField("sight", p.sight);
-    form.AddField("head", p.head);
-    form.AddField("player_index", p.my_index);
-    return form;
+    return ComposeForm({p}, {kLanPlayer, kPlayerIndex});
 }
 
-// "user_id", "facebook_id", "device_id", "player_index".
 VTForm BeatForm(const NetPlayerInfo& p) {
-    VTForm form;
-    form.AddField("user_id", p.user_id);
-    form.AddField("facebook_id", p.facebook_id);
-    form.AddField("device_id", p.device_id);
-    form.AddField("player_index", p.my_index);
-    return form;
+    return ComposeForm({p}, {kLanBeat, kPlayerIndex});
 }
 
 VTForm IndexForm(const NetPlayerInfo& p) {
-    VTForm form;
-    form.AddField("player_index", p.my_index);
-    return form;
+    return ComposeForm({p}, {kPlayerIndex});
 }
 
 VTForm ShotForm(const std::string& shotJson) {
@@ -590,9 +459,7 @@ void HttpNetWork::GetOtherPlayerData(const std::string& shotJson, NetCallback cb
     Lan("/game/getPlayerData", ShotForm(shotJson), kLanGame, std::move(cb));
 }
 void HttpNetWork::SendEmoji(const std::string& emoji, NetCallback cb) {
-    VTForm form;
-    form.AddField("player_index", PlayerInfo().my_index);
-    form.AddField("emoji", emoji);
+    VTForm form = ComposeForm({PlayerInfo()}, {kPlayerIndex, Own("emoji", emoji)});
     Lan("/game/emoji", form, kLanGame, std::move(cb));
 }
 void HttpNetWork::RequestWifiResult(NetCallback cb) {

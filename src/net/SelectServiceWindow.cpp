@@ -5,9 +5,6 @@
 #include "data/GameData.h"
 #include "engine/Engine.h"
 #include "engine/Settings.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/TweenExtensions.h"
-#include "engine/tween/UITweens.h"
 #include "shell/UIManager.h"
 #include "shell/WindowRegistry.h"
 
@@ -123,37 +120,6 @@ void SelectServiceWindow::OnClickEnter() {
     manager->Show(tolva ? UIWindowName::Health : UIWindowName::Login, true);
 }
 
-void SelectServiceWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine SelectServiceWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
-void SelectServiceWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-
-void SelectServiceWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-
-void SelectServiceWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-
-void SelectServiceWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine SelectServiceWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
 void AdTestSelecter::Awake() {
     toggle = GetComponent<engine::Toggle>();
     if (!toggle) return;
@@ -207,6 +173,8 @@ void AddSelectors(const std::string& groupName, engine::Transform* panel, float 
 
 void BuildSelectService(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<SelectServiceWindow>(root);
+    w->SetFade(0.3f);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Normal);
     w->SetCacheLevel(CacheImportance::Normal);
     engine::Transform* rt = root->transform();

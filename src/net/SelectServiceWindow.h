@@ -59,13 +59,6 @@ public:
     void Start() override;
 
 protected:
-    void OnEnter() override;
-    engine::Routine EnterAnimatoion() override;
-    void OnDidEnter() override;
-    void OnPause() override;
-    void OnResume() override;
-    void OnExit() override;
-    engine::Routine ExitAnimatoion() override;
 };
 
 // A toggle of the rewarded test list, on an object named after its network.

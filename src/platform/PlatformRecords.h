@@ -12,10 +12,7 @@ struct AdLimitData {
 };
 JSON_RECORD(AdLimitData, ad_limit, ad_last)
 
-struct AdLimitWrapper : NetBaseData {
-    AdLimitData data;
-};
-JSON_RECORD_DERIVED(AdLimitWrapper, NetBaseData, data)
+using AdLimitWrapper = Envelope<AdLimitData>;
 
 struct IpData {
     std::string country;
@@ -45,10 +42,7 @@ struct ConditionList {
 JSON_RECORD(ConditionList, conditions)
 
 // The ad configuration (resource answer "Adconfig").
-struct ConditionWrapper : NetBaseData {
-    ConditionList data;
-};
-JSON_RECORD_DERIVED(ConditionWrapper, NetBaseData, data)
+using ConditionWrapper = Envelope<ConditionList>;
 
 struct TokenData {
     std::string token;
@@ -56,7 +50,4 @@ struct TokenData {
 JSON_RECORD(TokenData, token)
 
 // The game server's answer carrying the SHAREit purchase token.
-struct TokenWrapper : NetBaseData {
-    TokenData data;
-};
-JSON_RECORD_DERIVED(TokenWrapper, NetBaseData, data)
+using TokenWrapper = Envelope<TokenData>;

@@ -23,39 +23,12 @@ void RateWindow::OnClickCancel() {
     if (UIManager* manager = UIManager::Instance()) manager->Close(UIWindowName::Rate, true, false);
 }
 
-void RateWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
-}
-
 engine::Routine RateWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
     if (Bg) {
         Bg->SetLocalScale(engine::Vector3::zero());
         engine::DOScale(Bg, 1.0f, 0.3f)->SetEase(engine::Ease::OutBack);
     }
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
-void RateWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-
-void RateWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-
-void RateWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-
-void RateWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine RateWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
+    co_await BaseWindow::EnterAnimatoion();
 }
 
 void RateWindow::OnBack() {
@@ -66,6 +39,8 @@ namespace {
 
 void BuildRate(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<RateWindow>(root);
+    w->SetFade(0.3f);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Pop);
     w->SetCacheLevel(CacheImportance::Normal);
     engine::Image* bg = WindowFactory::AddImage("Bg", root->transform(), {900, 620});

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "engine/tween/Tween.h"
-#include "engine/tween/UITweens.h"
 #include "shell/MessageDefine.h"
 #include "shell/MicData.h"
 #include "shell/UIManager.h"
@@ -26,23 +24,12 @@ void OpenBoxWindow::OnEnter() {
     okBtn->gameObject()->SetActive(cards.empty());
 }
 
-engine::Routine OpenBoxWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
 void OpenBoxWindow::OnDidEnter() {
     canvasGroup->SetInteractable(true);
 }
 
 void OpenBoxWindow::OnExit() {
     canvasGroup->SetInteractable(false);
-}
-
-engine::Routine OpenBoxWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
 }
 
 void OpenBoxWindow::OnClickTap() {
@@ -66,6 +53,7 @@ namespace {
 
 void BuildOpenBox(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<OpenBoxWindow>(root);
+    w->SetFade(0.3f);
     w->SetWindowLayer(UIWindowLayer::Pop);
     engine::Transform* t = root->transform();
     engine::Button* tap = WindowFactory::AddButton("btnTap", t, {1080, 1920}, w, [w] { w->OnClickTap(); });

@@ -36,10 +36,8 @@ public:
 
 protected:
     void OnEnter() override;
-    engine::Routine EnterAnimatoion() override;
     void OnDidEnter() override;
     void OnExit() override;
-    engine::Routine ExitAnimatoion() override;
 
 private:
     void ShowCard();

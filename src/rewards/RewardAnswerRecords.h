@@ -14,32 +14,14 @@ struct BoxData {
 };
 JSON_RECORD(BoxData, free_box, major_box_box, box)
 
-struct BoxDataCondom : NetBaseData {
-    BoxData data;
-};
-JSON_RECORD_DERIVED(BoxDataCondom, NetBaseData, data)
+using BoxDataCondom = Envelope<BoxData>;
 
-struct StarInfoCondom : NetBaseData {
-    StarInfoData data;
-};
-JSON_RECORD_DERIVED(StarInfoCondom, NetBaseData, data)
+using StarInfoCondom = Envelope<StarInfoData>;
 
-struct BonusCondom : NetBaseData {
-    BonusData data;
-};
-JSON_RECORD_DERIVED(BonusCondom, NetBaseData, data)
+using BonusCondom = Envelope<BonusData>;
 
-struct RandomGiftCondom : NetBaseData {
-    RandomGiftData data;
-};
-JSON_RECORD_DERIVED(RandomGiftCondom, NetBaseData, data)
+using RandomGiftCondom = Envelope<RandomGiftData>;
 
-struct HalloweenBoxWrapper : NetBaseData {
-    HalloweenBoxList data;
-};
-JSON_RECORD_DERIVED(HalloweenBoxWrapper, NetBaseData, data)
+using HalloweenBoxWrapper = Envelope<HalloweenBoxList>;
 
-struct DailyCondom : NetBaseData {
-    DailyData data;
-};
-JSON_RECORD_DERIVED(DailyCondom, NetBaseData, data)
+using DailyCondom = Envelope<DailyData>;

@@ -4,6 +4,8 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/UITweens.h"
 #include "shell/AnimatorExtension.h"
 #include "shell/UIManager.h"
 
@@ -106,6 +108,7 @@ engine::Routine BaseWindow::EnterAct() {
     // A window hidden meanwhile stays invisible until the manager shows it again.
     if (!isHide) EnsureCanvasGroup()->SetAlpha(_rememberedAlpha);
     curState = UIWindowState::Enter;
+    FollowState(false);
     OnEnter();
     engine::Debug::Log(Label() + "OnEnter!");
     TraceWindow("enter", *this);
@@ -116,25 +119,39 @@ engine::Routine BaseWindow::EnterAct() {
     } else {
         co_await EnterAnimatoion();
         curState = UIWindowState::DidEnter;
+        FollowState(true);
         OnDidEnter();
     }
 }
 
 engine::Routine BaseWindow::EnterAnimatoion() {
-    co_return;
+    if (_fadeIn <= 0.0f) co_return;
+    engine::CanvasGroup* group = EnsureCanvasGroup();
+    group->SetAlpha(0.0f);
+    auto fade = engine::DOFade(group, 1.0f, _fadeIn)->SetEase(engine::Ease::Linear);
+    co_await engine::WaitForCompletion(fade);
 }
+
 engine::Routine BaseWindow::ExitAnimatoion() {
-    co_return;
+    if (_fadeOut <= 0.0f) co_return;
+    auto fade = engine::DOFade(EnsureCanvasGroup(), 0.0f, _fadeOut)->SetEase(engine::Ease::Linear);
+    co_await engine::WaitForCompletion(fade);
+}
+
+void BaseWindow::FollowState(bool interactable) {
+    if (_interactableByState) EnsureCanvasGroup()->SetInteractable(interactable);
 }
 
 void BaseWindow::OnAnimatorEnterOver() {
     if (curState == UIWindowState::Enter) {
         curState = UIWindowState::DidEnter;
+        FollowState(true);
         OnDidEnter();
     } else if (curState == UIWindowState::Pause) {
         isHide = false;
         curState = UIWindowState::DidEnter;
         TraceWindow("resume", *this);
+        FollowState(true);
         OnResume();
     }
 }
@@ -159,8 +176,10 @@ void BaseWindow::Exit(bool anim, bool destroyAtEnd) {
 
     destroy = destroyAtEnd;
     curState = UIWindowState::Exit;
+    FollowState(false);
     OnExit();
     RemoveWindowEvent();
+    StopListening();
 
     if (!anim || !isActiveAndEnabled()) {
         FinishExit();
@@ -200,6 +219,7 @@ void BaseWindow::Pause() {
         return;
     curState = UIWindowState::Pause;
     TraceWindow("pause", *this);
+    FollowState(false);
     OnPause();
 }
 
@@ -207,6 +227,7 @@ void BaseWindow::Resume() {
     if (curState != UIWindowState::Pause) return;
     curState = UIWindowState::DidEnter;
     TraceWindow("resume", *this);
+    FollowState(true);
     OnResume();
 }
 

@@ -8,6 +8,17 @@
 // the window back to the manager (destroyed or cached). The show callback of UIManager::Show runs right
 // after Enter, so what it sets is in place for OnEnter one frame later.
 //
+// Two template settings cover what most windows would otherwise override:
+//   w->SetFade(0.3f);                  // enter: alpha 0 and a linear fade to 1; exit: a linear fade to 0
+//   w->SetFade(0.6f, 0.3f);            // the same with their own lengths
+//   w->SetInteractableByState();       // the canvas group takes touches only in DidEnter: off at OnEnter,
+//                                      // OnPause and OnExit, on at OnDidEnter and OnResume
+// A window that plays more than the fade overrides EnterAnimatoion and awaits BaseWindow::EnterAnimatoion()
+// where the fade belongs (a panel's pop scale started first runs beside it).
+//
+// Message listeners: RegisterWindowEvent calls Listen (see Subscriptions) for each message the window
+// listens to while it is shown; what it listens to ends by itself when the window exits.
+//
 // Overrides of Awake, Start and OnDidExit must call the base step first.
 #include <functional>
 #include <memory>
@@ -17,6 +28,7 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/ui/Canvas.h"
+#include "shell/Subscriptions.h"
 #include "shell/UIWindowName.h"
 
 enum class UIWindowState { None = 0, Enter = 1, DidEnter = 2, Pause = 3, Exit = 4 };
@@ -28,7 +40,7 @@ enum class CacheImportance { Short = 0, Normal = 1, Mid = 2, Long = 3, VeryLong 
 
 class UIManager;
 
-class BaseWindow : public engine::MonoBehaviour, public engine::IAnimationEventReceiver {
+class BaseWindow : public engine::MonoBehaviour, public engine::IAnimationEventReceiver, public Subscriptions {
 public:
     // Told the id name of every window that enters (the platform bridge reports it as the current screen).
     static inline std::function<void(const std::string& screen)> OnScreenEntered;
@@ -39,6 +51,14 @@ public:
     void SetHidePrevious(bool hidePrevious) { _hidePrevious = hidePrevious; }
     void SetAnimType(UIWindowAnimationType type) { AnimType = type; }
     void SetAnimator(engine::Animator* a) { animator = a; }
+    // The scripted enter and exit fades of the canvas group, in seconds (0: none).
+    void SetFade(float enterSeconds, float exitSeconds) {
+        _fadeIn = enterSeconds;
+        _fadeOut = exitSeconds;
+    }
+    void SetFade(float seconds) { SetFade(seconds, seconds); }
+    // The canvas group is interactable exactly while the window is fully entered (see above).
+    void SetInteractableByState(bool on = true) { _interactableByState = on; }
 
     UIWindowState CurState() const { return curState; }
     UIWindowName WindowName() const { return _windowName; }
@@ -76,14 +96,17 @@ public:
     void OnDestroy() override;
 
 protected:
+    // Each showing: the window's Listen calls (removed again at its exit, after RemoveWindowEvent).
     virtual void RegisterWindowEvent() {}
     virtual void RemoveWindowEvent() {}
     virtual void OnEnter() {}
+    // The fade of SetFade, if any.
     virtual engine::Routine EnterAnimatoion();
     virtual void OnDidEnter() {}
     virtual void OnPause() {}
     virtual void OnResume() {}
     virtual void OnExit() {}
+    // The fade of SetFade, if any.
     virtual engine::Routine ExitAnimatoion();
     // Records the hide moment and hands the window back to the manager.
     virtual void OnDidExit();
@@ -112,9 +135,13 @@ private:
     engine::Routine EnterAct();
     engine::Routine ExitAct();
     void FinishExit();
+    void FollowState(bool interactable);
     std::string Label() const { return std::string("UI: ") + WindowNameString(); }
 
     UIWindowName _windowName = UIWindowName::None;
+    float _fadeIn = 0.0f;
+    float _fadeOut = 0.0f;
+    bool _interactableByState = false;
     // Alpha taken away for the frame before OnEnter, owed back until EnterAct gives it.
     float _rememberedAlpha = 1.0f;
     bool _alphaOwed = false;

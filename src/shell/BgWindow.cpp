@@ -2,28 +2,14 @@
 
 #include <string>
 
-#include "engine/tween/Tween.h"
-#include "engine/tween/UITweens.h"
 #include "shell/MessageDefine.h"
-#include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowRegistry.h"
 
 void BgWindow::RegisterWindowEvent() {
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_EnableBg, funmsg(this, &BgWindow::OnEnableBg));
+    Listen(MessageDefine::Msg_EnableBg, &BgWindow::OnEnableBg);
 }
 
-void BgWindow::RemoveWindowEvent() {
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_EnableBg, funmsg(this, &BgWindow::OnEnableBg));
-}
-
-void BgWindow::OnEnableBg(const MsgData& data) {
-    std::string which;
-    if (const auto* s = std::any_cast<std::string>(&data))
-        which = *s;
-    else if (const auto* c = std::any_cast<const char*>(&data))
-        which = *c ? *c : "";
-    else
-        return;
+void BgWindow::OnEnableBg(const std::string& which) {
     engine::GameObject* chosen = which == "normal"       ? normalBg
                                  : which == "match"      ? matchBg
                                  : which == "wheel"      ? wheelBg
@@ -34,37 +20,12 @@ void BgWindow::OnEnableBg(const MsgData& data) {
         if (bg) bg->SetActive(bg == chosen);
 }
 
-void BgWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
-}
-void BgWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void BgWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void BgWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void BgWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine BgWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
-engine::Routine BgWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
 namespace {
 
 void BuildBg(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<BgWindow>(root);
+    w->SetFade(0.3f);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Normal);
     engine::Transform* t = root->transform();
     w->normalBg =

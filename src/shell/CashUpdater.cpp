@@ -3,23 +3,12 @@
 #include "data/UserData.h"
 #include "engine/Format.h"
 #include "shell/MessageDefine.h"
-#include "shell/MsgPayload.h"
-#include "shell/UnsafeMsgCenter.h"
 
 void CashUpdater::Awake() {
     cash = GetComponent<engine::Text>();
     change = GetComponent<NumberChange>();
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_CashUpdate,
-                                         funmsg(this, &CashUpdater::OnCashUpdate));
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_CashStartChange,
-                                         funmsg(this, &CashUpdater::OnCashStartChange));
-}
-
-void CashUpdater::OnDestroy() {
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_CashUpdate,
-                                       funmsg(this, &CashUpdater::OnCashUpdate));
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_CashStartChange,
-                                       funmsg(this, &CashUpdater::OnCashStartChange));
+    Listen(MessageDefine::Msg_CashUpdate, &CashUpdater::OnCashUpdate);
+    Listen(MessageDefine::Msg_CashStartChange, &CashUpdater::OnCashStartChange);
 }
 
 void CashUpdater::Refresh() {
@@ -35,11 +24,11 @@ void CashUpdater::Update() {
     Refresh();
 }
 
-void CashUpdater::OnCashUpdate(const MsgData& data) {
-    if (MsgPayload::AsBool(data)) Refresh();
+void CashUpdater::OnCashUpdate(bool now) {
+    if (now) Refresh();
 }
 
-void CashUpdater::OnCashStartChange(const MsgData& data) {
+void CashUpdater::OnCashStartChange(float seconds) {
     if (!change) return;
-    change->Change(UserData::GetInstance()->GetCash(), MsgPayload::AsFloat(data), "", nullptr);
+    change->Change(UserData::GetInstance()->GetCash(), seconds, "", nullptr);
 }

@@ -4,9 +4,9 @@
 #include "engine/Component.h"
 #include "engine/ui/Text.h"
 #include "shell/NumberChange.h"
-#include "shell/funmsg.h"
+#include "shell/Subscriptions.h"
 
-class CashUpdater : public engine::MonoBehaviour {
+class CashUpdater : public engine::MonoBehaviour, public Subscriptions {
 public:
     engine::Text* cash = nullptr;
     NumberChange* change = nullptr;
@@ -14,11 +14,10 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     // "Msg_CashUpdate": true shows the new balance at once.
-    void OnCashUpdate(const MsgData& data);
-    void OnCashStartChange(const MsgData& data);
+    void OnCashUpdate(bool now);
+    void OnCashStartChange(float seconds);
 
 private:
     void Refresh();

@@ -3,23 +3,12 @@
 #include "data/UserData.h"
 #include "engine/Format.h"
 #include "shell/MessageDefine.h"
-#include "shell/MsgPayload.h"
-#include "shell/UnsafeMsgCenter.h"
 
 void CoinUpdater::Awake() {
     coin = GetComponent<engine::Text>();
     change = GetComponent<NumberChange>();
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_CoinUpdate,
-                                         funmsg(this, &CoinUpdater::OnCoinUpdate));
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_CoinStartChange,
-                                         funmsg(this, &CoinUpdater::OnCoinStartChange));
-}
-
-void CoinUpdater::OnDestroy() {
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_CoinUpdate,
-                                       funmsg(this, &CoinUpdater::OnCoinUpdate));
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_CoinStartChange,
-                                       funmsg(this, &CoinUpdater::OnCoinStartChange));
+    Listen(MessageDefine::Msg_CoinUpdate, &CoinUpdater::OnCoinUpdate);
+    Listen(MessageDefine::Msg_CoinStartChange, &CoinUpdater::OnCoinStartChange);
 }
 
 void CoinUpdater::Refresh() {
@@ -35,11 +24,11 @@ void CoinUpdater::Update() {
     Refresh();
 }
 
-void CoinUpdater::OnCoinUpdate(const MsgData& data) {
-    if (MsgPayload::AsBool(data)) Refresh();
+void CoinUpdater::OnCoinUpdate(bool now) {
+    if (now) Refresh();
 }
 
-void CoinUpdater::OnCoinStartChange(const MsgData& data) {
+void CoinUpdater::OnCoinStartChange(float seconds) {
     if (!change) return;
-    change->Change(UserData::GetInstance()->GetCoin(), MsgPayload::AsFloat(data), "", nullptr);
+    change->Change(UserData::GetInstance()->GetCoin(), seconds, "", nullptr);
 }

@@ -5,9 +5,9 @@
 #include "engine/Component.h"
 #include "engine/ui/Text.h"
 #include "shell/NumberChange.h"
-#include "shell/funmsg.h"
+#include "shell/Subscriptions.h"
 
-class CoinUpdater : public engine::MonoBehaviour {
+class CoinUpdater : public engine::MonoBehaviour, public Subscriptions {
 public:
     engine::Text* coin = nullptr;
     NumberChange* change = nullptr;
@@ -15,11 +15,10 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     // "Msg_CoinUpdate": true shows the new balance at once.
-    void OnCoinUpdate(const MsgData& data);
-    void OnCoinStartChange(const MsgData& data);
+    void OnCoinUpdate(bool now);
+    void OnCoinStartChange(float seconds);
 
 private:
     void Refresh();

@@ -5,7 +5,6 @@
 
 #include "engine/Application.h"
 #include "engine/Engine.h"
-#include "shell/MSGCenter.h"
 #include "shell/MsgDefine.h"
 
 namespace {
@@ -24,12 +23,12 @@ std::unique_ptr<LayerOderManager>& Slot() {
 
 LayerOderManager& LayerOderManager::GetInstance() {
     auto& slot = Slot();
-    if (!slot) {
-        slot.reset(new LayerOderManager());
-        MSGCenter::GetInstance()->Register(MsgDefine::Msg_KeyBack,
-                                           funmsg(slot.get(), &LayerOderManager::OnKeyBack));
-    }
+    if (!slot) slot.reset(new LayerOderManager());
     return *slot;
+}
+
+LayerOderManager::LayerOderManager() {
+    ListenQueued(MsgDefine::Msg_KeyBack, &LayerOderManager::OnKeyBack);
 }
 
 LayerOderManager* LayerOderManager::Current() {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "shell/funmsg.h"
+#include "shell/Subscriptions.h"
 
 class LayerOderInterface {
 public:
@@ -12,7 +12,7 @@ public:
     virtual void OnBack() = 0;
 };
 
-class LayerOderManager {
+class LayerOderManager : public Subscriptions {
 public:
     // Asked to quit when the key arrives with no panel; the platform bridge's exit when set, else the
     // engine application's quit.
@@ -30,7 +30,7 @@ public:
     void OnKeyBack(const MsgData& data);
 
 private:
-    LayerOderManager() = default;
+    LayerOderManager();
 
     std::vector<LayerOderInterface*> panels;
 };

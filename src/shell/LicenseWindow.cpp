@@ -97,38 +97,12 @@ void LicenseWindow::OnClickCancel() {
     ShellPlatform::Quit();
 }
 
-void LicenseWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine LicenseWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
-void LicenseWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void LicenseWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void LicenseWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void LicenseWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine LicenseWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
 namespace {
 
 void BuildLicense(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<LicenseWindow>(root);
+    w->SetFade(0.3f);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Pop);
     engine::Transform* t = root->transform();
     engine::RectTransform* frame = WindowFactory::AddImage("frame", t, {960, 1400})->rectTransform();

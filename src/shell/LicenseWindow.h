@@ -29,13 +29,6 @@ public:
     void Start() override;
 
 protected:
-    void OnEnter() override;
-    engine::Routine EnterAnimatoion() override;
-    void OnDidEnter() override;
-    void OnPause() override;
-    void OnResume() override;
-    void OnExit() override;
-    engine::Routine ExitAnimatoion() override;
     void OnBack() override {}
 
 private:

@@ -2,21 +2,13 @@
 
 #include "engine/Localization.h"
 #include "engine/Time.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/UITweens.h"
 #include "shell/MessageDefine.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowRegistry.h"
 
 void LoadingWindow::RegisterWindowEvent() {
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_SingleGameLoadOver,
-                                         funmsg(this, &LoadingWindow::OnLoadOver));
-}
-
-void LoadingWindow::RemoveWindowEvent() {
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_SingleGameLoadOver,
-                                       funmsg(this, &LoadingWindow::OnLoadOver));
+    Listen(MessageDefine::Msg_SingleGameLoadOver, &LoadingWindow::OnLoadOver);
 }
 
 void LoadingWindow::OnLoadOver(const MsgData&) {
@@ -26,12 +18,6 @@ void LoadingWindow::OnLoadOver(const MsgData&) {
 void LoadingWindow::OnEnter() {
     canvasGroup->SetInteractable(false);
     if (loadingTxt) loadingTxt->SetText(engine::LocalizationManager::GetTranslation("Loading"));
-}
-
-engine::Routine LoadingWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.1f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
 }
 
 void LoadingWindow::OnDidEnter() {
@@ -61,11 +47,6 @@ void LoadingWindow::OnExit() {
     canvasGroup->SetInteractable(false);
 }
 
-engine::Routine LoadingWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
 void LoadingWindow::OnDidExit() {
     BaseWindow::OnDidExit();
     UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_LoadingUIExitOver);
@@ -75,6 +56,7 @@ namespace {
 
 void BuildLoading(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<LoadingWindow>(root);
+    w->SetFade(0.1f, 0.3f);
     w->SetWindowLayer(UIWindowLayer::Top);
     WindowFactory::AddFullScreenImage("bg", root->transform(), engine::Color(0.08f, 0.1f, 0.14f, 1.0f));
     w->loadingTxt = WindowFactory::AddText("loadingTxt", root->transform(), {800, 120}, 60);

@@ -20,13 +20,10 @@ public:
 
 protected:
     void RegisterWindowEvent() override;
-    void RemoveWindowEvent() override;
     void OnEnter() override;
-    engine::Routine EnterAnimatoion() override;
     void OnDidEnter() override;
     void OnResume() override;
     void OnExit() override;
-    engine::Routine ExitAnimatoion() override;
     void OnDidExit() override;
 
 private:

@@ -12,13 +12,7 @@ struct VertificationData {
 JSON_RECORD(VertificationData, code)
 
 // A one-time verification code.
-struct VertificationCondom : NetBaseData {
-    VertificationData data;
-};
-JSON_RECORD_DERIVED(VertificationCondom, NetBaseData, data)
+using VertificationCondom = Envelope<VertificationData>;
 
 // The server notice; its two switches ("stop_server", "show_announcement") are read from the document.
-struct AnnouncementCondom : NetBaseData {
-    AnnouncementData data;
-};
-JSON_RECORD_DERIVED(AnnouncementCondom, NetBaseData, data)
+using AnnouncementCondom = Envelope<AnnouncementData>;

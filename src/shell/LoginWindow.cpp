@@ -16,8 +16,6 @@
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
-#include "engine/tween/Tween.h"
-#include "engine/tween/UITweens.h"
 #include "gameplay/GameShare.h"
 #include "home/FlagWindow.h"
 #include "home/HomeWindow.h"
@@ -30,7 +28,6 @@
 #include "shell/ManagerScene.h"
 #include "shell/MessageDefine.h"
 #include "shell/MicData.h"
-#include "shell/MsgPayload.h"
 #include "shell/ShellPlatform.h"
 #include "shell/TimeManager.h"
 #include "shell/TipsDoubleButtonWindow.h"
@@ -75,20 +72,17 @@ NetCallback LoginWindow::Answer(F handler) {
 // ---------------------------------------------------------------- life cycle
 
 void LoginWindow::RegisterWindowEvent() {
-    auto& c = UnsafeMsgCenter::Instance();
-    c.Register(MessageDefine::Msg_AcceptLicense, funmsg(this, &LoginWindow::OnAccept));
-    c.Register(MessageDefine::Msg_LoginContinue, funmsg(this, &LoginWindow::OnContinueLogin));
-    c.Register(MessageDefine::Msg_PlatformLoginResult, funmsg(this, &LoginWindow::OnPlatformLogin));
-    c.Register(MessageDefine::Msg_WechatLogInSuccess, funmsg(this, &LoginWindow::OnLoginSuccess));
-    c.Register(MessageDefine::Msg_WechatLogInFail, funmsg(this, &LoginWindow::OnLoginFail));
-    c.Register(MessageDefine::Msg_WechatGetTokenSuccess, funmsg(this, &LoginWindow::OnGetAccessTokenSuccess));
-    c.Register(MessageDefine::Msg_WechatGetTokenFail, funmsg(this, &LoginWindow::OnGetAccessTokenFail));
-    c.Register(MessageDefine::Msg_WechatRefreshTokenSuccess,
-               funmsg(this, &LoginWindow::OnGetAccessTokenSuccess));
-    c.Register(MessageDefine::Msg_WechatRefreshTokenFail,
-               funmsg(this, &LoginWindow::OnRefreshAccessTokenFail));
-    c.Register(MessageDefine::Msg_WechatGetUserSuccess, funmsg(this, &LoginWindow::OnGetUserInfoSuccess));
-    c.Register(MessageDefine::Msg_WechatGetUserFail, funmsg(this, &LoginWindow::OnGetUserInfoFail));
+    Listen(MessageDefine::Msg_AcceptLicense, &LoginWindow::OnAccept);
+    Listen(MessageDefine::Msg_LoginContinue, &LoginWindow::OnContinueLogin);
+    Listen(MessageDefine::Msg_PlatformLoginResult, &LoginWindow::OnPlatformLogin);
+    Listen(MessageDefine::Msg_WechatLogInSuccess, &LoginWindow::OnLoginSuccess);
+    Listen(MessageDefine::Msg_WechatLogInFail, &LoginWindow::OnLoginFail);
+    Listen(MessageDefine::Msg_WechatGetTokenSuccess, &LoginWindow::OnGetAccessTokenSuccess);
+    Listen(MessageDefine::Msg_WechatGetTokenFail, &LoginWindow::OnGetAccessTokenFail);
+    Listen(MessageDefine::Msg_WechatRefreshTokenSuccess, &LoginWindow::OnGetAccessTokenSuccess);
+    Listen(MessageDefine::Msg_WechatRefreshTokenFail, &LoginWindow::OnRefreshAccessTokenFail);
+    Listen(MessageDefine::Msg_WechatGetUserSuccess, &LoginWindow::OnGetUserInfoSuccess);
+    Listen(MessageDefine::Msg_WechatGetUserFail, &LoginWindow::OnGetUserInfoFail);
 
     if (UIManager* ui = UI())
         ui->Preload(PlayerPrefs::GetInt("CompleteGuide", 0) == 1 ? UIWindowName::Home : UIWindowName::Guide);
@@ -109,51 +103,9 @@ void LoginWindow::RegisterWindowEvent() {
     HttpNetWork::GetInstance()->StopAllRequest();
 }
 
-void LoginWindow::RemoveWindowEvent() {
-    auto& c = UnsafeMsgCenter::Instance();
-    c.Remove(MessageDefine::Msg_AcceptLicense, funmsg(this, &LoginWindow::OnAccept));
-    c.Remove(MessageDefine::Msg_LoginContinue, funmsg(this, &LoginWindow::OnContinueLogin));
-    c.Remove(MessageDefine::Msg_PlatformLoginResult, funmsg(this, &LoginWindow::OnPlatformLogin));
-    c.Remove(MessageDefine::Msg_WechatLogInSuccess, funmsg(this, &LoginWindow::OnLoginSuccess));
-    c.Remove(MessageDefine::Msg_WechatLogInFail, funmsg(this, &LoginWindow::OnLoginFail));
-    c.Remove(MessageDefine::Msg_WechatGetTokenSuccess, funmsg(this, &LoginWindow::OnGetAccessTokenSuccess));
-    c.Remove(MessageDefine::Msg_WechatGetTokenFail, funmsg(this, &LoginWindow::OnGetAccessTokenFail));
-    c.Remove(MessageDefine::Msg_WechatRefreshTokenSuccess,
-             funmsg(this, &LoginWindow::OnGetAccessTokenSuccess));
-    c.Remove(MessageDefine::Msg_WechatRefreshTokenFail, funmsg(this, &LoginWindow::OnRefreshAccessTokenFail));
-    c.Remove(MessageDefine::Msg_WechatGetUserSuccess, funmsg(this, &LoginWindow::OnGetUserInfoSuccess));
-    c.Remove(MessageDefine::Msg_WechatGetUserFail, funmsg(this, &LoginWindow::OnGetUserInfoFail));
-}
-
-void LoginWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine LoginWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
 void LoginWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
     Send(MessageDefine::PLAY_LobbyBGM, MicData("lobby_bgm", true));
     DidGetVersion();
-}
-
-void LoginWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void LoginWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void LoginWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine LoginWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
 }
 
 // ---------------------------------------------------------------- tips
@@ -471,8 +423,8 @@ void LoginWindow::OnInitComplete() {
     LogIn();
 }
 
-void LoginWindow::OnPlatformLogin(const MsgData& data) {
-    if (MsgPayload::AsBool(data)) {
+void LoginWindow::OnPlatformLogin(bool ok) {
+    if (ok) {
         OnClickGuest();
     } else if (ShellPlatform::CanRetryChannelLogin()) {
         Invoke("LogIn", 0.5f, [this] { LogIn(); });
@@ -586,6 +538,8 @@ namespace {
 
 void BuildLogin(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<LoginWindow>(root);
+    w->SetFade(0.3f);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Normal);
     engine::Transform* t = root->transform();
     WindowFactory::AddFullScreenImage("bg", t, engine::Color(0.1f, 0.25f, 0.2f, 1));

@@ -67,20 +67,13 @@ public:
 
 protected:
     void RegisterWindowEvent() override;
-    void RemoveWindowEvent() override;
-    void OnEnter() override;
-    engine::Routine EnterAnimatoion() override;
     void OnDidEnter() override;
-    void OnPause() override;
-    void OnResume() override;
-    void OnExit() override;
-    engine::Routine ExitAnimatoion() override;
     void OnBack() override {}
 
 private:
     void OnAccept(const MsgData& data);
     void OnContinueLogin(const MsgData& data);
-    void OnPlatformLogin(const MsgData& data);
+    void OnPlatformLogin(bool ok);
     void OnLoginSuccess(const MsgData& data);
     void OnLoginFail(const MsgData& data);
     void OnGetAccessTokenSuccess(const MsgData& data);

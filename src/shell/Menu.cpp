@@ -17,10 +17,9 @@
 
 void Menu::Awake() {
     engine::Time::SetTimeScale(1.0f);
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Register(MessageDefine::Msg_LoadingUIExitOver, funmsg(this, &Menu::OnLoadingOver));
-    centre.Register(MessageDefine::OPEN_LobbyBGM, funmsg(this, &Menu::OnOpenBgm));
-    centre.Register(MessageDefine::CLOSE_MENU, funmsg(this, &Menu::OnCloseSelf));
+    Listen(MessageDefine::Msg_LoadingUIExitOver, &Menu::OnLoadingOver);
+    Listen(MessageDefine::OPEN_LobbyBGM, &Menu::OnOpenBgm);
+    Listen(MessageDefine::CLOSE_MENU, &Menu::OnCloseSelf);
     ResourcesManager::RemoveAll();
 }
 
@@ -81,15 +80,8 @@ void Menu::OnOpenBgm(const MsgData&) {
     PlayLobbyMusic();
 }
 
-void Menu::RemoveListeners() {
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Remove(MessageDefine::Msg_LoadingUIExitOver, funmsg(this, &Menu::OnLoadingOver));
-    centre.Remove(MessageDefine::OPEN_LobbyBGM, funmsg(this, &Menu::OnOpenBgm));
-    centre.Remove(MessageDefine::CLOSE_MENU, funmsg(this, &Menu::OnCloseSelf));
-}
-
 void Menu::OnCloseSelf(const MsgData&) {
-    RemoveListeners();
+    StopListening();
     engine::Object::Destroy(gameObject());
 }
 

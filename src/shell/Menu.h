@@ -5,9 +5,9 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "shell/UIWindowName.h"
-#include "shell/funmsg.h"
+#include "shell/Subscriptions.h"
 
-class Menu : public engine::MonoBehaviour {
+class Menu : public engine::MonoBehaviour, public Subscriptions {
 public:
     // Home, Map, Match or HomeSearch; None opens nothing.
     UIWindowName GoToView = UIWindowName::None;
@@ -22,6 +22,5 @@ public:
     engine::Routine LoadRes();
 
 private:
-    void RemoveListeners();
     static void PlayLobbyMusic();
 };

@@ -8,19 +8,12 @@
 #include "shell/BGMPlayer.h"
 #include "shell/EffectPlayer.h"
 #include "shell/MessageDefine.h"
-#include "shell/UnsafeMsgCenter.h"
 
 namespace {
 
 constexpr const char* kLobbyMusicKey = "lobby_music";
 constexpr const char* kIngameMusicKey = "ingame_music";
 constexpr const char* kEffectKey = "effect";
-
-const MicData* RequestOf(const MsgData& data, const char* id) {
-    const MicData* mic = std::any_cast<MicData>(&data);
-    if (!mic) engine::Debug::LogWarning(std::string("SoundManager: ") + id + " without a MicData");
-    return mic;
-}
 
 }  // namespace
 
@@ -47,17 +40,9 @@ void SoundManager::Init() {
     lobby_music = engine::PlayerPrefs::GetInt(kLobbyMusicKey, 1);
     ingame_music = engine::PlayerPrefs::GetInt(kIngameMusicKey, 1);
     effect = engine::PlayerPrefs::GetInt(kEffectKey, 1);
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Register(MessageDefine::PLAY_LobbyBGM, funmsg(this, &SoundManager::OnPlayLobbyBGM));
-    centre.Register(MessageDefine::PLAY_IngameBGM, funmsg(this, &SoundManager::OnPlayIngameBGM));
-    centre.Register(MessageDefine::PLAY_EFFECT, funmsg(this, &SoundManager::OnPlayEffect));
-}
-
-SoundManager::~SoundManager() {
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.Remove(MessageDefine::PLAY_LobbyBGM, funmsg(this, &SoundManager::OnPlayLobbyBGM));
-    centre.Remove(MessageDefine::PLAY_IngameBGM, funmsg(this, &SoundManager::OnPlayIngameBGM));
-    centre.Remove(MessageDefine::PLAY_EFFECT, funmsg(this, &SoundManager::OnPlayEffect));
+    Listen(MessageDefine::PLAY_LobbyBGM, &SoundManager::OnPlayLobbyBGM);
+    Listen(MessageDefine::PLAY_IngameBGM, &SoundManager::OnPlayIngameBGM);
+    Listen(MessageDefine::PLAY_EFFECT, &SoundManager::OnPlayEffect);
 }
 
 std::shared_ptr<engine::AudioClip> SoundManager::GetAudioClip(const std::string& name) {
@@ -171,18 +156,15 @@ void SoundManager::PlayMusic(const MicData& mic, engine::AudioSource* own, engin
     bgmStack.push(clip);
 }
 
-void SoundManager::OnPlayLobbyBGM(const MsgData& data) {
-    if (const MicData* mic = RequestOf(data, MessageDefine::PLAY_LobbyBGM))
-        PlayMusic(*mic, bgm_lobby.Get(), bgm_ingame.Get(), lobby_music != 0);
+void SoundManager::OnPlayLobbyBGM(const MicData& mic) {
+    PlayMusic(mic, bgm_lobby.Get(), bgm_ingame.Get(), lobby_music != 0);
 }
 
-void SoundManager::OnPlayIngameBGM(const MsgData& data) {
-    if (const MicData* mic = RequestOf(data, MessageDefine::PLAY_IngameBGM))
-        PlayMusic(*mic, bgm_ingame.Get(), bgm_lobby.Get(), ingame_music != 0);
+void SoundManager::OnPlayIngameBGM(const MicData& mic) {
+    PlayMusic(mic, bgm_ingame.Get(), bgm_lobby.Get(), ingame_music != 0);
 }
 
-void SoundManager::OnPlayEffect(const MsgData& data) {
-    const MicData* mic = RequestOf(data, MessageDefine::PLAY_EFFECT);
-    if (!mic || mic->path.empty()) return;
-    PlayEffect(GetAudioClip(mic->path), 1.0f, mic->loop);
+void SoundManager::OnPlayEffect(const MicData& mic) {
+    if (mic.path.empty()) return;
+    PlayEffect(GetAudioClip(mic.path), 1.0f, mic.loop);
 }

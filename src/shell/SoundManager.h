@@ -17,14 +17,13 @@
 #include "engine/Handle.h"
 #include "engine/Resources.h"
 #include "shell/MicData.h"
-#include "shell/funmsg.h"
+#include "shell/Subscriptions.h"
 
 class EffectPlayer;
 
-class SoundManager {
+class SoundManager : public Subscriptions {
 public:
     static SoundManager* GetInstance();
-    ~SoundManager();
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
 
@@ -73,9 +72,9 @@ public:
 private:
     SoundManager() = default;
     void Init();
-    void OnPlayLobbyBGM(const MsgData& data);
-    void OnPlayIngameBGM(const MsgData& data);
-    void OnPlayEffect(const MsgData& data);
+    void OnPlayLobbyBGM(const MicData& mic);
+    void OnPlayIngameBGM(const MicData& mic);
+    void OnPlayEffect(const MicData& mic);
     void PlayMusic(const MicData& mic, engine::AudioSource* own, engine::AudioSource* other, bool on);
 
     std::map<std::string, std::shared_ptr<engine::AudioClip>> audioClips;

@@ -21,32 +21,16 @@ void TipsDoubleButtonWindow::ShowTexts() {
 
 void TipsDoubleButtonWindow::OnEnter() {
     clickDir = -1;
-    canvasGroup->SetInteractable(false);
     ShowTexts();
 }
 
 engine::Routine TipsDoubleButtonWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
     if (Bg) {
         Bg->SetLocalScale(engine::Vector3::zero());
         engine::DOScale(Bg, 1.0f, 0.3f)->SetEase(engine::Ease::OutBack);
     }
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
+    co_await BaseWindow::EnterAnimatoion();
     ShowTexts();
-}
-
-void TipsDoubleButtonWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void TipsDoubleButtonWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void TipsDoubleButtonWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void TipsDoubleButtonWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
 }
 
 void TipsDoubleButtonWindow::CloseSelf() {
@@ -68,11 +52,6 @@ void TipsDoubleButtonWindow::OnBack() {
     if (canvasGroup->interactable()) OnClickLeft();
 }
 
-engine::Routine TipsDoubleButtonWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.5f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
 void TipsDoubleButtonWindow::OnDidExit() {
     BaseWindow::OnDidExit();
     std::function<void()> action = clickDir == 1   ? OnClickRightButton
@@ -85,6 +64,8 @@ namespace {
 
 void BuildTipsDoubleButton(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<TipsDoubleButtonWindow>(root);
+    w->SetFade(0.3f, 0.5f);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Pop);
     engine::Image* bg = WindowFactory::AddImage("Bg", root->transform(), {900, 560});
     w->Bg = bg->rectTransform();

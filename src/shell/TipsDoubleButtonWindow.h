@@ -32,11 +32,6 @@ public:
 protected:
     void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
-    void OnDidEnter() override;
-    void OnPause() override;
-    void OnResume() override;
-    void OnExit() override;
-    engine::Routine ExitAnimatoion() override;
     void OnDidExit() override;
     void OnBack() override;
 

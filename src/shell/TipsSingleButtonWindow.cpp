@@ -22,13 +22,11 @@ void TipsSingleButtonWindow::OnEnter() {
 }
 
 engine::Routine TipsSingleButtonWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
     if (Bg) {
         Bg->SetLocalScale(engine::Vector3::zero());
         engine::DOScale(Bg, 1.0f, 0.3f)->SetEase(engine::Ease::OutBack);
     }
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
+    co_await BaseWindow::EnterAnimatoion();
     ShowTexts();
 }
 
@@ -49,11 +47,6 @@ void TipsSingleButtonWindow::OnBack() {
     if (canvasGroup->interactable()) OnClick();
 }
 
-engine::Routine TipsSingleButtonWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.5f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
 void TipsSingleButtonWindow::OnDidExit() {
     BaseWindow::OnDidExit();
     // The action belongs to this showing only.
@@ -66,6 +59,7 @@ namespace {
 
 void BuildTipsSingleButton(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<TipsSingleButtonWindow>(root);
+    w->SetFade(0.3f, 0.5f);
     w->SetWindowLayer(UIWindowLayer::Pop);
     w->SetCacheLevel(CacheImportance::Normal);
     engine::Image* bg = WindowFactory::AddImage("Bg", root->transform(), {900, 560});

@@ -25,7 +25,6 @@ protected:
     engine::Routine EnterAnimatoion() override;
     void OnDidEnter() override;
     void OnResume() override;
-    engine::Routine ExitAnimatoion() override;
     void OnDidExit() override;
     void OnBack() override;
 

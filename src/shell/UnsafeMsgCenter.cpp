@@ -6,7 +6,8 @@
 #include "engine/Trace.h"
 
 UnsafeMsgCenter& UnsafeMsgCenter::Instance() {
-    static UnsafeMsgCenter instance;
+    // Never destroyed: owners that end their subscriptions while the process exits still find it.
+    static UnsafeMsgCenter& instance = *new UnsafeMsgCenter();
     static const bool hooked = [] {
         engine::Engine::AddResetHook([] { instance.Dispose(); });
         return true;

@@ -24,7 +24,4 @@ struct VersionData {
 JSON_RECORD(VersionData, Major_Version_Number, Minor_Version_Number, Revision_Number, Build_Number,
             multilingual_url, multilingual_version, apk_url)
 
-struct VersionCondom : NetBaseData {
-    VersionData data;
-};
-JSON_RECORD_DERIVED(VersionCondom, NetBaseData, data)
+using VersionCondom = Envelope<VersionData>;

@@ -3,27 +3,12 @@
 #include "engine/Time.h"
 #include "shell/WindowRegistry.h"
 
-void WaitingWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
-}
-
 engine::Routine WaitingWindow::EnterAnimatoion() {
     canvasGroup->SetAlpha(0.0f);
     co_return;
 }
 
-void WaitingWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void WaitingWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void WaitingWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-
 void WaitingWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
     // The next showing of the cached window waits the whole delay again.
     count = 0.0f;
 }
@@ -37,6 +22,7 @@ namespace {
 
 void BuildWaiting(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<WaitingWindow>(root);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Top);
     WindowFactory::AddFullScreenImage("block", root->transform(), engine::Color(0, 0, 0, 0.5f));
     WindowFactory::AddImage("icon", root->transform(), {160, 160});

@@ -12,11 +12,7 @@ public:
     void Update() override;
 
 protected:
-    void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
-    void OnDidEnter() override;
-    void OnPause() override;
-    void OnResume() override;
     void OnExit() override;
 
 private:

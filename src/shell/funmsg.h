@@ -5,6 +5,8 @@
 //   UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_CoinUpdate, funmsg(this, &Home::OnCoin));
 //   UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_CoinUpdate, funmsg(this, &Home::OnCoin));
 //
+// Components and windows do not write these pairs: they Listen once and Subscriptions removes.
+//
 // A free callable takes an explicit owner and a key that stands for the method:
 //
 //   funmsg(this, "refresh", [this](const MsgData&) { Refresh(); })
@@ -52,6 +54,23 @@ public:
         fn_ = std::make_shared<const Callable>(std::move(callable));
         thunk_ = &InvokeCallable;
         TrackOwner(owner);
+    }
+
+    // A listener known by `method` (its identity, as above) that is called through `call`: a listener that
+    // unpacks its payload before the method runs (see Subscriptions).
+    template <class O, class M, class F>
+    requires std::is_member_function_pointer_v<M> && std::is_invocable_v<F&, const MsgData&>
+    static funmsg Adapted(O* owner, M method, F&& call) {
+        static_assert(sizeof(M) <= kMethodSize, "member function pointer too large");
+        funmsg f;
+        if (!owner || !method) return f;
+        f.owner_ = static_cast<const void*>(owner);
+        f.method_type_ = &typeid(M);
+        std::memcpy(f.method_, &method, sizeof(M));
+        f.fn_ = std::make_shared<const Callable>(std::forward<F>(call));
+        f.thunk_ = &InvokeCallable;
+        f.TrackOwner(owner);
+        return f;
     }
 
     explicit operator bool() const { return thunk_ != nullptr; }

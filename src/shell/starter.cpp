@@ -114,35 +114,17 @@ void starter::Awake() {
     engine::Input::SetMultiTouchEnabled(false);
     ChooseLanguage();
 
-    auto& c = UnsafeMsgCenter::Instance();
-    c.Register(MessageDefine::Msg_StartHeart, funmsg(this, &starter::StartHeartBeat));
-    c.Register(MessageDefine::Msg_StopHeart, funmsg(this, &starter::StopHeartBeat));
-    c.Register(MessageDefine::Msg_GetEnryInfo, funmsg(this, &starter::RequestEntryInfo));
-    c.Register(MessageDefine::Msg_UploadeLose, funmsg(this, &starter::RequestLoseVertification));
-    c.Register(MessageDefine::Msg_UploadLanguage, funmsg(this, &starter::UploadLanguage));
-    c.Register(MessageDefine::Msg_UploadLevel, funmsg(this, &starter::UploadLevelRequest));
-    c.Register(MessageDefine::Msg_BreakConnect, funmsg(this, &starter::OnBreakConnect));
-    c.Register(MessageDefine::Msg_ReLogin, funmsg(this, &starter::OnClickRelogin));
-    c.Register(MessageDefine::Msg_CheckMultiLan, funmsg(this, &starter::MultilanguageConfig));
+    Listen(MessageDefine::Msg_StartHeart, &starter::StartHeartBeat);
+    Listen(MessageDefine::Msg_StopHeart, &starter::StopHeartBeat);
+    Listen(MessageDefine::Msg_GetEnryInfo, &starter::RequestEntryInfo);
+    Listen(MessageDefine::Msg_UploadeLose, &starter::RequestLoseVertification);
+    Listen(MessageDefine::Msg_UploadLanguage, &starter::UploadLanguage);
+    Listen(MessageDefine::Msg_UploadLevel, &starter::UploadLevelRequest);
+    Listen(MessageDefine::Msg_BreakConnect, &starter::OnBreakConnect);
+    Listen(MessageDefine::Msg_ReLogin, &starter::OnClickRelogin);
+    Listen(MessageDefine::Msg_CheckMultiLan, &starter::MultilanguageConfig);
 
     Statistics::StartAdjust();
-}
-
-void starter::RemoveListeners() {
-    auto& c = UnsafeMsgCenter::Instance();
-    c.Remove(MessageDefine::Msg_StartHeart, funmsg(this, &starter::StartHeartBeat));
-    c.Remove(MessageDefine::Msg_StopHeart, funmsg(this, &starter::StopHeartBeat));
-    c.Remove(MessageDefine::Msg_GetEnryInfo, funmsg(this, &starter::RequestEntryInfo));
-    c.Remove(MessageDefine::Msg_UploadeLose, funmsg(this, &starter::RequestLoseVertification));
-    c.Remove(MessageDefine::Msg_UploadLanguage, funmsg(this, &starter::UploadLanguage));
-    c.Remove(MessageDefine::Msg_UploadLevel, funmsg(this, &starter::UploadLevelRequest));
-    c.Remove(MessageDefine::Msg_BreakConnect, funmsg(this, &starter::OnBreakConnect));
-    c.Remove(MessageDefine::Msg_ReLogin, funmsg(this, &starter::OnClickRelogin));
-    c.Remove(MessageDefine::Msg_CheckMultiLan, funmsg(this, &starter::MultilanguageConfig));
-}
-
-void starter::OnDestroy() {
-    RemoveListeners();
 }
 
 void starter::Start() {
@@ -444,13 +426,8 @@ std::string starter::LocalizationFilePath() {
     return engine::Application::persistentDataPath() + "/local.csv";
 }
 
-void starter::MultilanguageConfig(const MsgData& data) {
-    const auto* version = std::any_cast<VersionData>(&data);
-    if (!version) {
-        engine::Debug::LogWarning("starter: Msg_CheckMultiLan without a version answer");
-        return;
-    }
-    CheckMultiLanguageConfig(version->multilingual_version, version->multilingual_url);
+void starter::MultilanguageConfig(const VersionData& version) {
+    CheckMultiLanguageConfig(version.multilingual_version, version.multilingual_url);
 }
 
 void starter::CheckMultiLanguageConfig(int version, const std::string& url) {

@@ -16,9 +16,11 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "net/NetResponse.h"
-#include "shell/funmsg.h"
+#include "shell/Subscriptions.h"
 
-class starter : public engine::MonoBehaviour {
+struct VersionData;
+
+class starter : public engine::MonoBehaviour, public Subscriptions {
 public:
     float limite = 30.0f;
     std::string vertification;
@@ -31,7 +33,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
     void OnApplicationPause(bool paused) override;
 
@@ -75,9 +76,8 @@ private:
     void UploadLevelRequest(const MsgData& data);
     void OnBreakConnect(const MsgData& data);
     void OnClickRelogin(const MsgData& data);
-    void MultilanguageConfig(const MsgData& data);
+    void MultilanguageConfig(const VersionData& version);
 
-    void RemoveListeners();
     void Poll();
     // Steps 1 to 3 of the connection-lost flow, shared with the relogin.
     void DropLoginState();

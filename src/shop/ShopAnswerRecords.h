@@ -6,12 +6,6 @@
 #include "net/NetBaseData.h"
 #include "shop/ShopRecords.h"
 
-struct CashShopCondom : NetBaseData {
-    std::vector<CashShopData> data;
-};
-JSON_RECORD_DERIVED(CashShopCondom, NetBaseData, data)
+using CashShopCondom = Envelope<std::vector<CashShopData>>;
 
-struct ShopCardsCondom : NetBaseData {
-    std::vector<ShopCardsData> data;
-};
-JSON_RECORD_DERIVED(ShopCardsCondom, NetBaseData, data)
+using ShopCardsCondom = Envelope<std::vector<ShopCardsData>>;

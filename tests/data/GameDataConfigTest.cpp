@@ -1,6 +1,9 @@
+#include <sqlite3.h>
+
 #include <set>
 
 #include "DataTestSupport.h"
+#include "data/ConfigTable.h"
 #include "data/TargetRecord.h"
 
 using engine::LogCapture;
@@ -291,6 +294,135 @@ TEST_F(GameDataConfigTest, MissingOrDamagedShippedDatabaseLeavesEmptyTablesWitho
     EXPECT_TRUE(d.ItemData.empty());
     EXPECT_TRUE(cap.Contains(
         "GameData: loaded 0 bow, 0 arrow, 0 sight categories, 0 level rows, 0 arenas, 240 levels"));
+}
+
+TEST_F(GameDataConfigTest, EveryColumnOfEveryTableLandsInItsField) {
+    auto streaming = dir_ / "fixture";
+    std::filesystem::create_directories(streaming);
+    engine::Application::SetStreamingAssetsPath(streaming.string());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((streaming / "VT_config.sqlite").string().c_str(), &db), SQLITE_OK);
+    // One row per table; every value differs from the others and from the records' defaults.
+    const char* kSql = R"(
+        create table luckyconfig (id integer, reward_id integer, reward_num integer, reward_weight integer);
+        insert into luckyconfig values (11, 800, 250, 7);
+        create table tolva_purchase (id text, price text, tolva_id text, name text, desc text);
+        insert into tolva_purchase values ('p.cash.1', '$0.99', 't1', 'Cash pack', 'Some cash');
+        create table gp_purchase (id text, price text);
+        insert into gp_purchase values ('gp.cash.1', '$1.99');
+        create table coinconfig (id integer, price integer, real_num integer, desc text);
+        insert into coinconfig values (2, 30, 3000, 'coins');
+        create table cashconfig (id integer, price real, real_num integer, android_id text, ios_id text,
+                                 hot text, product_name text, product_desc text);
+        insert into cashconfig values (3, 4.99, 500, 'a.cash', 'i.cash', 'hot', 'Cash', 'Lots');
+        create table category (id integer, name text, quality integer, price integer, max_level integer);
+        insert into category values (104, 'Bow4', 3, 900, 12);
+        create table sight_level (id integer, cate_id integer, zoom integer, aim_speed real, zoom_show real,
+                                  aim_speed_show real, exp_to_next integer, coin_to_next integer);
+        insert into sight_level values (30102, 301, 4, 1.5, 2.5, 3.5, 40, 400);
+        create table bow_level (id integer, cate_id integer, controllability real, pull_speed real,
+                                controllability_show real, pull_speed_show real, exp_to_next integer,
+                                coin_to_next integer);
+        insert into bow_level values (10102, 101, 0.25, 1.25, 2.25, 3.25, 50, 500);
+        create table arrow_level (id integer, cate_id integer, defend real, bonus real, defend_show real,
+                                  bonus_show real, exp_to_next integer, coin_to_next integer);
+        insert into arrow_level values (20102, 201, 0.75, 1.75, 2.75, 3.75, 60, 600);
+        create table match_config (id integer, name text, fee integer, target text, speed_1 text,
+                                   speed_2 text, speed_3 text, speed_4 text, distance_1 integer,
+                                   distance_2 integer, distance_3 integer, distance_4 integer);
+        insert into match_config values (5, 'Arena5', 70, '1,0.5', '0,1', '1,2', '2,3', '3,4', 15, 16, 17, 18);
+        create table star (id integer, star integer, quality integer);
+        insert into star values (9, 27, 2);
+        create table heroconfig (id integer, name text, price integer);
+        insert into heroconfig values (6, 'Hero', 66);
+    )";
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, kSql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_close(db);
+
+    engine::Settings::Set("project_channel", "3");
+    GameData& d = Load();
+    const LuckyConfig& lucky = d.LuckyData.at(11);
+    EXPECT_EQ((std::vector<int>{lucky.id, lucky.reward_id, lucky.reward_num, lucky.rewardWeight}),
+              (std::vector<int>{11, 800, 250, 7}));
+    const PurchaseConfig& product = d.PurchaseData.at("p.cash.1");
+    EXPECT_EQ((std::vector<std::string>{product.id, product.price, product.local_price, product.tolva_id,
+                                        product.name, product.desc}),
+              (std::vector<std::string>{"p.cash.1", "$0.99", "", "t1", "Cash pack", "Some cash"}));
+    EXPECT_EQ(d.TolvaPurchaseData.at("t1").id, "p.cash.1");
+    const CoinConfig& coins = d.CoinData.at(2);
+    EXPECT_EQ(coins.price, 30);
+    EXPECT_EQ(coins.realNum, 3000);
+    EXPECT_EQ(coins.desc, "coins");
+    const CashConfig& cash = d.CashData.at(3);
+    EXPECT_DOUBLE_EQ(cash.price, 4.99);
+    EXPECT_EQ(cash.realNum, 500);
+    EXPECT_EQ((std::vector<std::string>{cash.androidId, cash.iosId, cash.hot, cash.product_name,
+                                        cash.product_desc}),
+              (std::vector<std::string>{"a.cash", "i.cash", "hot", "Cash", "Lots"}));
+    const Category& bow4 = d.ItemData.at(104);
+    EXPECT_EQ(bow4.name, "Bow4");
+    EXPECT_EQ(bow4.quality, EquipQuality::Epic);
+    EXPECT_EQ(bow4.price, 900);
+    EXPECT_EQ(bow4.max_level, 12);
+    const SightLevel& sight = d.SightLevelDic.at(30102);
+    EXPECT_EQ((std::vector<double>{double(sight.cate_id), double(sight.zoom), sight.aim_speed, sight.zoom_show,
+                                   sight.aim_speed_show, double(sight.exp_to_next), double(sight.coin_to_next)}),
+              (std::vector<double>{301, 4, 1.5, 2.5, 3.5, 40, 400}));
+    const BowLevel& bow = d.BowLevelDic.at(10102);
+    EXPECT_EQ((std::vector<double>{double(bow.cate_id), bow.controllability, bow.pull_speed,
+                                   bow.controllability_show, bow.pull_speed_show, double(bow.exp_to_next),
+                                   double(bow.coin_to_next)}),
+              (std::vector<double>{101, 0.25, 1.25, 2.25, 3.25, 50, 500}));
+    const ArrowLevel& arrow = d.ArrowLevelDic.at(20102);
+    EXPECT_EQ((std::vector<double>{double(arrow.cate_id), arrow.defend, arrow.bonus, arrow.defend_show,
+                                   arrow.bonus_show, double(arrow.exp_to_next), double(arrow.coin_to_next)}),
+              (std::vector<double>{201, 0.75, 1.75, 2.75, 3.75, 60, 600}));
+    const OfflineEntryData& arena = d.MatchDic.at(5);
+    EXPECT_EQ(arena.entry.id, 5);
+    EXPECT_EQ(arena.entry.count, 5);
+    EXPECT_EQ(arena.entry.name, "Arena5");
+    EXPECT_EQ(arena.entry.fee, 70);
+    EXPECT_EQ(arena.entry.price, 140);
+    EXPECT_EQ(arena.target, "1,0.5");
+    EXPECT_EQ(arena.wind, (std::array<std::string, 4>{"0,1", "1,2", "2,3", "3,4"}));
+    EXPECT_EQ(arena.distance, (std::array<float, 4>{15, 16, 17, 18}));
+    const StarData& star = d.StarDataDic.at(9);
+    EXPECT_EQ(star.star, 27);
+    EXPECT_EQ(star.quality, 2);
+    EXPECT_TRUE(d.HeroData.empty());  // start-up does not read the hero table
+    d.ReadHeroData();
+    const HeroConfig& hero = d.HeroData.at(6);
+    EXPECT_EQ(hero.name, "Hero");
+    EXPECT_EQ(hero.price, 66);
+
+    // The other channels read only the id and the price of their own table.
+    GameData::ResetForTests();
+    engine::Settings::Set("project_channel", "0");
+    GameData& gp = Load();
+    EXPECT_EQ(gp.PurchaseData.size(), 1u);
+    EXPECT_EQ(gp.PurchaseData.at("gp.cash.1").price, "$1.99");
+    EXPECT_TRUE(gp.TolvaPurchaseData.empty());
+}
+
+TEST_F(GameDataConfigTest, ATableNameThatIsNoPlainNameIsNeverQueried) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "create table star (id integer); insert into star values (1);", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    for (const char* name : {"star; drop table star", "Star", "star--", ""}) {
+        SCOPED_TRACE(name);
+        LogCapture cap;
+        std::map<int, StarData> rows;
+        ConfigTable<StarData>(name, {{"id", &StarData::id}}).ReadInto(db, rows);
+        EXPECT_TRUE(rows.empty());
+        EXPECT_TRUE(cap.Contains(LogLevel::Error, "GameData: refused to read the table named"));
+    }
+    std::map<int, StarData> rows;
+    ConfigTable<StarData>("star", {{"id", &StarData::id}}).ReadInto(db, rows);
+    EXPECT_EQ(rows.size(), 1u);  // the table is still there
+    sqlite3_close(db);
 }
 
 TEST_F(GameDataConfigTest, TargetTableNamesTwentyTwoTemplates) {

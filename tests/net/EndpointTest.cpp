@@ -167,6 +167,33 @@ TEST_F(EndpointTest, EachEndpointSendsItsFieldsInOrderToItsPath) {
          "/room/heartbeat",
          {"user_id", "facebook_id", "device_id", "player_index"}},
         {[](HttpNetWork& n) { n.SendEmoji("3", nullptr); }, "/game/emoji", {"player_index", "emoji"}},
+        {[](HttpNetWork& n) { n.GetBoxInfo(nullptr); }, "chest/info", kCommon},
+        {[](HttpNetWork& n) { n.UploadCountry(); },
+         "user/country/edit",
+         {"user_id", "country", "ip", "connection_id"}},
+        {[](HttpNetWork& n) { n.RequestChallengeResult("c9", nullptr); },
+         "challenge/info",
+         {"user_id", "connection_id", "version", "challenge_id"}},
+        {[](HttpNetWork& n) { n.UploadShareData(R"({"rounds":[1]})", nullptr); },
+         "upload/challenge/info",
+         {"user_id", "connection_id", "version", "data"}},
+        {[](HttpNetWork& n) { n.BuyCashRudor("r", "7", "p", nullptr); }, "purchase/cash",
+         Concat(kCommon, {"item_id", "purchase_id", "identifier", "receipt"})},
+        {[](HttpNetWork& n) { n.UploadPvpOneRoundResult(R"({"a":1})", nullptr); }, "battle/upload",
+         Concat(kCommon, {"data"})},
+        {[](HttpNetWork& n) { n.UploadLevelInfo("1", R"({"a":1})", nullptr); }, "checkpoint/upload",
+         Concat(kCommon, {"type", "data"})},
+        {[](HttpNetWork& n) { n.GetRoomInfo(nullptr); },
+         "/room/info",
+         {"user_id", "user_name", "facebook_id", "device_id", "bow", "arrow", "sight", "head", "player_index"}},
+        {[](HttpNetWork& n) { n.ReadyRoom(nullptr); },
+         "/room/ready",
+         {"user_id", "user_name", "facebook_id", "device_id", "bow", "arrow", "sight", "head", "player_index"}},
+        {[](HttpNetWork& n) { n.QuitRoom(nullptr); }, "/room/quit", {"player_index"}},
+        {[](HttpNetWork& n) { n.PvpGameReady(nullptr); },
+         "/game/ready",
+         {"user_id", "facebook_id", "device_id", "player_index"}},
+        {[](HttpNetWork& n) { n.RequestWifiResult(nullptr); }, "/game/isFinished", {"player_index"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -234,4 +261,94 @@ TEST_F(EndpointTest, StoreChannelChoosesLoginPathTokensAndPurchaseRoute) {
     EXPECT_EQ(Keys(k.end() - 4, k.end()), (Keys{"userId", "token", "head_url", "device_id"}));
     auto tolvaBuy = Call([](HttpNetWork& n) { n.BuyCash("ignored", "", "p", nullptr); }, "tolva/purchase");
     EXPECT_EQ(KeysOf(tolvaBuy.json), Concat(kCommon, {"identifier", "order_id"}));
+}
+
+TEST_F(EndpointTest, ComposedFormsKeepTheirExactText) {
+    player = {};
+    player.user_id = "42";
+    player.facebook_name = "Ann";
+    player.user_name = "ann_w";
+    player.facebook_id = "fb9";
+    player.Adid = "ad1";
+    player.Idfa = "";
+    player.GpsAdid = "gps1";
+    player.signalId = "sig";
+    player.signalToken = "tok";
+    player.Sex = "1";
+    player.Age = "30";
+    player.Email = "a@b.c";
+    player.connection_id = "conn";
+    player.bow = "10101";
+    player.arrow = "20101";
+    player.sight = "30101";
+    player.head = "4";
+    player.total_coin = "1500";
+    player.version = "2.0.0.5";
+    player.branch = "GooglePlay";
+    player.device_info = "Linux";
+    player.device_id = "dev7";
+    player.platform = "LinuxPlayer";
+    player.ip_address = "10.0.0.1";
+    player.country = "DE";
+    player.timezone = "+1";
+    player.my_index = "2";
+    player.entry_id = "3";
+    HttpNetWork::vertificationCode = "v-7";
+    struct Case {
+        std::function<void(HttpNetWork&)> call;
+        std::string path;
+        std::string json;
+    };
+    // In this order: the first call sends the tracking ids and the push pair, the later ones "null".
+    const std::vector<Case> cases = {
+        {[](HttpNetWork& n) { n.GetFreecoin("3", nullptr); }, "reward/freeCoin",
+         R"({"user_id":"42","user_name":"Ann","version":"2.0.0.5","channel":"Android",)"
+         R"("package":"vantoril.shooting.free.game.android","branch":"GooglePlay","device_info":"Linux",)"
+         R"("ip_address":"10.0.0.1","adjust_adid":"ad1","adjust_idfa":"null","adjust_gps_adid":"gps1",)"
+         R"("timezone":"+1","signal_id":"sig","signal_token":"tok","sex":"1","age":"30","email":"a@b.c",)"
+         R"("connection_id":"conn","type":"3","code":"v-7"})"},
+        {[](HttpNetWork& n) { n.Login(nullptr); }, "login",
+         R"({"user_name":"Ann","version":"2.0.0.5","channel":"Android",)"
+         R"("package":"vantoril.shooting.free.game.android","branch":"GooglePlay","device_info":"Linux",)"
+         R"("ip_address":"10.0.0.1","timezone":"+1","signal_id":"null","signal_token":"null","sex":"1",)"
+         R"("age":"30","email":"a@b.c","connection_id":"conn","facebook_id":"fb9","country":"DE",)"
+         R"("platform":"LinuxPlayer","head_url":"null","device_id":"dev7"})"},
+        {[](HttpNetWork& n) { n.BuyCashRudor("rc", "", "p1", nullptr); }, "purchase/cash",
+         R"({"user_id":"42","user_name":"Ann","version":"2.0.0.5","channel":"Shareit",)"
+         R"("package":"vantoril.shooting.free.game.android","branch":"GooglePlay","device_info":"Linux",)"
+         R"("ip_address":"10.0.0.1","adjust_adid":"null","adjust_idfa":"null","adjust_gps_adid":"null",)"
+         R"("timezone":"+1","signal_id":"null","signal_token":"null","sex":"1","age":"30","email":"a@b.c",)"
+         R"("connection_id":"conn","purchase_id":"p1","identifier":"null","receipt":"rc"})"},
+        {[](HttpNetWork& n) { n.RequestInterstitialConfig(nullptr); }, "screen/config",
+         R"({"user_name":"Ann","version":"2.0.0.5","channel":"Android",)"
+         R"("package":"vantoril.shooting.free.game.android","branch":"GooglePlay","device_info":"Linux",)"
+         R"("ip_address":"10.0.0.1","timezone":"+1","sex":"1","age":"30","email":"a@b.c"})"},
+        {[](HttpNetWork& n) { n.GetVersion(nullptr); }, "version",
+         R"({"channel":"Android","package":"vantoril.shooting.free.game.android","version":"2.0.0.5",)"
+         R"("branch":"GooglePlay","device_info":"Linux","ip_address":"10.0.0.1","timezone":"+1"})"},
+        {[](HttpNetWork& n) { n.UploadCountry(); }, "user/country/edit",
+         R"({"user_id":"42","country":"DE","ip":"10.0.0.1","connection_id":"conn"})"},
+        {[](HttpNetWork& n) { n.RequestChallengeCareer(nullptr); }, "challenge/career",
+         R"({"user_id":"42","version":"2.0.0.5","connection_id":"conn"})"},
+        {[](HttpNetWork& n) { n.UploadWifiPvpResult("w", "l", "100", nullptr); }, "upload/wifpvp/coin",
+         R"({"user_id":"42","connection_id":"conn","version":"2.0.0.5","winner_id":"w","lose_id":"l",)"
+         R"("bet":"100","code":"wifi-code"})"},
+        {[](HttpNetWork& n) { n.CreateRoom("devA", "50", nullptr); }, "/room/create",
+         R"({"user_id":"42","user_name":"ann_w","facebook_id":"fb9","device_id":"devA","bow":"10101",)"
+         R"("arrow":"20101","sight":"30101","head":"4","name":"Player1","player_index":"1",)"
+         R"("total_coin":"1500","bet":"50","entry_id":"3"})"},
+        {[](HttpNetWork& n) { n.JoinRoom(nullptr); }, "/room/join",
+         R"({"user_id":"42","user_name":"ann_w","facebook_id":"fb9","device_id":"dev7","bow":"10101",)"
+         R"("arrow":"20101","sight":"30101","head":"4","name":"Player2","player_index":"2",)"
+         R"("total_coin":"1500","entry_id":"3"})"},
+        {[](HttpNetWork& n) { n.ReadyRoom(nullptr); }, "/room/ready",
+         R"({"user_id":"42","user_name":"ann_w","facebook_id":"fb9","device_id":"dev7","bow":"10101",)"
+         R"("arrow":"20101","sight":"30101","head":"4","player_index":"2"})"},
+        {[](HttpNetWork& n) { n.PvpHeartBeat(nullptr); }, "/room/heartbeat",
+         R"({"user_id":"42","facebook_id":"fb9","device_id":"dev7","player_index":"2"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(Call(c.call, c.path).json, c.json);
+    }
 }

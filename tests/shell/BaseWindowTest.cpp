@@ -319,4 +319,63 @@ TEST_F(BaseWindowTest, TraceLinesFollowTheLifeCycle) {
     EXPECT_EQ(out.find("window destroy Contact"), std::string::npos);
 }
 
+// A window with nothing but its template settings.
+class SettingsWindow : public BaseWindow {};
+
+class WindowSettingsTest : public WindowTest {
+protected:
+    SettingsWindow* Make(float fadeIn, float fadeOut, bool byState) {
+        const std::string path = ProbePath(UIWindowName::Home);
+        WindowRegistry::Register(path, "HomeWindow", [=](engine::GameObject* root) {
+            auto* w = WindowFactory::MakeWindow<SettingsWindow>(root);
+            w->SetFade(fadeIn, fadeOut);
+            w->SetInteractableByState(byState);
+        });
+        registered_.push_back(path);
+        table_[UIWindowName::Home] = path;
+        Build();
+        ui()->Show(UIWindowName::Home, false);
+        return Win<SettingsWindow>(UIWindowName::Home);
+    }
+};
+
+TEST_F(WindowSettingsTest, AFadeIsTheScriptedEnterAndExitAndInteractableFollowsTheState) {
+    SettingsWindow* w = Make(0.5f, 0.2f, true);
+    ASSERT_TRUE(w);
+    engine::CanvasGroup* group = w->GetCanvasGroup();
+    Frame(0.1f);  // OnEnter: the fade begins
+    EXPECT_EQ(w->CurState(), UIWindowState::Enter);
+    EXPECT_FALSE(group->interactable());
+    Frame(0.25f);
+    EXPECT_GT(group->alpha(), 0.2f);
+    EXPECT_LT(group->alpha(), 0.8f);
+    EXPECT_TRUE(RunUntil([&] { return w->CurState() == UIWindowState::DidEnter; }, 0.5f));
+    EXPECT_EQ(group->alpha(), 1.0f);
+    EXPECT_TRUE(group->interactable());
+
+    w->Pause();
+    EXPECT_FALSE(group->interactable());
+    w->Resume();
+    EXPECT_TRUE(group->interactable());
+
+    ui()->Close(UIWindowName::Home, true, false);
+    EXPECT_FALSE(group->interactable());
+    Frame(0.1f);
+    EXPECT_EQ(w->CurState(), UIWindowState::Exit);
+    EXPECT_LT(group->alpha(), 1.0f);
+    EXPECT_TRUE(RunUntil([&] { return w->CurState() == UIWindowState::None; }, 0.2f));
+    EXPECT_EQ(group->alpha(), 0.0f);
+}
+
+TEST_F(WindowSettingsTest, WithoutTheSettingsTheWindowEntersAtOnceAndKeepsItsInteractable) {
+    SettingsWindow* w = Make(0.0f, 0.0f, false);
+    ASSERT_TRUE(w);
+    w->GetCanvasGroup()->SetInteractable(false);
+    Frame();
+    EXPECT_EQ(w->CurState(), UIWindowState::DidEnter);
+    EXPECT_FALSE(w->GetCanvasGroup()->interactable());
+    ui()->Close(UIWindowName::Home, true, false);
+    EXPECT_EQ(w->CurState(), UIWindowState::None);
+}
+
 }  // namespace
