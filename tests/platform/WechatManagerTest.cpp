@@ -54,7 +54,11 @@ public:
         server_.stop();
         thread_.join();
     }
-    std::string Host() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // A plain-HTTP stand-in for the https API: the developer setting lets the game reach it.
+    std::string Host() const {
+        engine::Settings::Set("dev_allow_plain_http", "true");
+        return "http://127.0.0.1:" + std::to_string(port_);
+    }
     void Script(const std::string& path, std::vector<Answer> answers) {
         std::lock_guard<std::mutex> lock(mutex_);
         answers_[path] = std::deque<Answer>(answers.begin(), answers.end());

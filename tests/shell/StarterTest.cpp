@@ -326,7 +326,11 @@ public:
         server_.stop();
         thread_.join();
     }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/local.csv"; }
+    // Plain HTTP: the developer setting lets the game reach it.
+    std::string url() const {
+        engine::Settings::Set("dev_allow_plain_http", "true");
+        return "http://127.0.0.1:" + std::to_string(port_) + "/local.csv";
+    }
 
     std::string body;
     int status = 200;

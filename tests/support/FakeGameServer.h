@@ -2,7 +2,8 @@
 // A game server for tests: a real HTTP server on 127.0.0.1 (an ephemeral port) that decodes each request
 // with the message codec, answers a scripted reply per path and records what it received. GET requests
 // (pictures, the address lookup) are answered the same way; a Raw reply sends its body as it is. A reply
-// can be delayed, dropped (the connection closes with no answer) or garbled (a body that does not decode).
+// can be delayed, dropped (the connection closes with no answer), garbled (a body that does not decode) or
+// large (a body of many bytes streamed as they are sent, with or without its length announced).
 // The destructor stops the server and releases any delayed reply at once.
 //
 //   FakeGameServer server;
@@ -24,12 +25,15 @@ class Server;
 class FakeGameServer {
 public:
     struct Reply {
-        enum class Kind { Json, Raw, Garbled, Drop };
+        enum class Kind { Json, Raw, Garbled, Drop, Large };
         Kind kind = Kind::Json;
         int status = 200;
         // Json: encoded with the codec; Raw: sent as it is.
         std::string body;
         int delayMs = 0;
+        // Large: the number of bytes ("A" repeated, the Base64 alphabet) and whether the length is sent.
+        size_t largeBytes = 0;
+        bool announceLength = true;
 
         static Reply Json(std::string json, int status = 200) {
             return {Kind::Json, status, std::move(json), 0};
@@ -39,6 +43,9 @@ public:
         }
         static Reply Garbled() { return {Kind::Garbled, 200, "", 0}; }
         static Reply Drop() { return {Kind::Drop, 200, "", 0}; }
+        static Reply Large(size_t bytes, bool announceLength) {
+            return {Kind::Large, 200, "", 0, bytes, announceLength};
+        }
         Reply& Delay(int ms) {
             delayMs = ms;
             return *this;
@@ -61,9 +68,11 @@ public:
     FakeGameServer& operator=(const FakeGameServer&) = delete;
 
     int port() const { return port_; }
-    // "http://127.0.0.1:<port>/Vantoril/": the game-server base address.
+    // "http://127.0.0.1:<port>/Vantoril/": the game-server base address. The server speaks plain HTTP, so
+    // asking for one of its addresses turns the developer setting "dev_allow_plain_http" on, as a
+    // developer does for a local test server (a test of the https rule turns it off again).
     std::string baseUrl() const;
-    // "http://127.0.0.1:<port>": the LAN host address.
+    // "http://127.0.0.1:<port>": the LAN host address (and the address of GET answers).
     std::string hostUrl() const;
 
     // `path` without a leading "/" is taken under "/Vantoril/"; with one it is the whole path.
@@ -79,7 +88,8 @@ public:
 private:
     static std::string FullPath(const std::string& path);
     void Handle(const std::string& method, const std::string& path, const std::string& contentType,
-                const std::string& body, int remotePort, int& status, std::string& responseBody, bool& drop);
+                const std::string& body, int remotePort, int& status, std::string& responseBody, bool& drop,
+                Reply& chosen);
 
     std::string key_;
     std::unique_ptr<httplib::Server> server_;
