@@ -20,6 +20,7 @@
 #include "gameplay/GameShare.h"
 #include "home/HomePageEnum.h"
 #include "home/HomeWindow.h"
+#include "net/AcceptedAnswer.h"
 #include "net/HttpNetWork.h"
 #include "platform/AdsManager.h"
 #include "platform/InterstitialController.h"
@@ -462,8 +463,8 @@ void MapWindow::RequestReward() {
 void MapWindow::OnGetReward(NetResponse response) {
     CloseWaiting();
     StarRewardCondom answer;
-    const bool ok =
-        !response.IsError && engine::JsonMapper::TryToObject(response.Data, answer) && answer.code == "200";
+    const bool ok = AcceptedAnswer::Read(response, answer, "MapWindow: star box",
+                                         {{"data.reward", AnswerField::Object}});
     UIManager* ui = UIManager::Instance();
     if (!ok) {
         if (!ui) return;

@@ -26,6 +26,7 @@
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/VersionData.h"
 #include "support/FakeGameServer.h"
+#include "support/HostileAnswers.h"
 
 using engine::PlayerPrefs;
 
@@ -189,6 +190,22 @@ TEST_F(StarterAtHome, LevelUploadReportsSuccessOnlyWhenTheServerTookTheProgress)
         auto sent = server.Last("checkpoint/upload");
         ASSERT_TRUE(sent.has_value());
         EXPECT_NE(sent->json.find(GameData::GetInstance()->ConvertLevelsToString()), std::string::npos);
+    }
+}
+
+// Waits for starter::UploadLevelRequest to follow the accepted-answer rule (AcceptedAnswer::Check); enable
+// it then. Only an accepted answer marks the progress synchronised; today "success" is not read and a
+// missing code counts as "200".
+TEST_F(StarterAtHome, DISABLED_NoHostileAnswerToTheLevelUploadCountsAsTaken) {
+    for (const HostileAnswer& h : HostileAnswers()) {
+        SCOPED_TRACE(h.name);
+        GameData::GetInstance()->LevelSync = false;
+        server.SetReply("checkpoint/upload", h.reply);
+        MessageLog log({MessageDefine::Msg_UploadLevelComplete});
+        UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_UploadLevel);
+        ASSERT_TRUE(RunUntil([&] { return log.Count(MessageDefine::Msg_UploadLevelComplete) > 0; }, 5));
+        EXPECT_EQ(log.Payloads<bool>(MessageDefine::Msg_UploadLevelComplete), std::vector<bool>{false});
+        EXPECT_FALSE(GameData::GetInstance()->LevelSync);
     }
 }
 
