@@ -3,6 +3,7 @@
 
 #include "data/PlayerDataTestSupport.h"
 #include "shell/MessageDefine.h"
+#include "support/SaveFileTestSupport.h"
 
 using engine::LogLevel;
 
@@ -107,9 +108,9 @@ TEST_F(UserRecordsTest, DamagedRecordFilesGiveFreshRecordsAndAnErrorLine) {
             EXPECT_FALSE(f.read());
             EXPECT_TRUE(f.isFresh());
             EXPECT_GE(cap.Count(LogLevel::Error), 1u);
-            // The damaged file stays until the next write.
-            EXPECT_EQ(Read(f.name), content);
-            std::filesystem::remove(Path(f.name));
+            // The damaged file is kept aside for support.
+            EXPECT_FALSE(Exists(f.name));
+            EXPECT_TRUE(HasDamagedCopy(dir_, f.name, content));
         }
     }
 }
