@@ -16,9 +16,13 @@ bool OwnData::ReadFromDisk(OwnData& out) {
     std::string path = FilePath();
     out = OwnData{};
     OwnData read;
+    // The writer always writes "items": JSON without it is of another shape.
     auto isOwnData = [&read](const std::string& text) {
+        engine::JsonValue json;
         OwnData parsed;
-        if (!engine::JsonUtility::TryFromJson(text, parsed)) return false;
+        if (!engine::TryParseJson(text, json) || !json.is_object() || !json.contains("items") ||
+            !engine::TryFromJsonValue(json, parsed, engine::JsonReadPolicy::Utility()))
+            return false;
         read = std::move(parsed);
         return true;
     };

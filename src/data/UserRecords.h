@@ -91,8 +91,21 @@ bool IsUsableUserId(const std::string& userId);
 std::optional<std::string> PathFor(const std::string& prefix, const std::string& userId,
                                    const std::string& suffix);
 
-// Reads `path` into `out`. A missing file gives `fresh` (true); a file that cannot be read or parsed, or
-// whose content `valid` rejects, gives `fresh` and an error line (false).
+// True when `json` is an object holding at least one of the record's fields. The writer writes them all,
+// so JSON of another shape ({}, {"a":1}, an array) is damage, while a file of an older version that lacks
+// a newer field still reads.
+template <class T>
+bool HoldsAFieldOf(const engine::JsonValue& json, const T& record) {
+    if (!json.is_object()) return false;
+    const engine::JsonValue shape = engine::ToJsonValue(record);
+    for (auto it = shape.begin(); it != shape.end(); ++it)
+        if (json.contains(it.key())) return true;
+    return false;
+}
+
+// Reads `path` into `out`. A missing file gives `fresh` (true). A file that cannot be read or parsed, is
+// not a record of this kind (HoldsAFieldOf), or whose content `valid` rejects is damaged: its last good
+// copy is read instead (true), and without one `fresh` and an error line (false).
 template <class T>
 bool Read(const std::optional<std::string>& path, T& out, const T& fresh, const std::string& what,
           const std::function<bool(const T&)>& valid = nullptr) {
@@ -101,9 +114,18 @@ bool Read(const std::optional<std::string>& path, T& out, const T& fresh, const 
     T record = fresh;
     std::string problem;
     auto isRecord = [&](const std::string& text) {
-        T parsed = fresh;
+        engine::JsonValue json;
         std::string error;
-        if (!engine::JsonUtility::TryFromJson(text, parsed, &error)) {
+        if (!engine::TryParseJson(text, json, &error)) {
+            problem = error;
+            return false;
+        }
+        if (!HoldsAFieldOf(json, fresh)) {
+            problem = "not a record of this kind";
+            return false;
+        }
+        T parsed = fresh;
+        if (!engine::TryFromJsonValue(json, parsed, engine::JsonReadPolicy::Utility(), &error)) {
             problem = error;
             return false;
         }
