@@ -362,11 +362,14 @@ bool GameData::SaveProgress(bool wait) {
     return true;
 }
 
-void GameData::UnlockLevel(int level) {
-    if (IsLevelUnlock(level)) return;
+bool GameData::AddUnlockedLevel(int level) {
+    if (IsLevelUnlock(level)) return false;
     UnlockLevelDic[level] = LevelData(level, 0, 0);
     SetNewstLevel(level);
-    WriteLevel2Local();
+    return true;
+}
+
+void GameData::ReportMilestone(int level) {
     if (level <= 10) return;
     for (const auto& m : kMilestones) {
         if (engine::PlayerPrefs::GetInt(m.key, 0) == 1) continue;
@@ -377,6 +380,26 @@ void GameData::UnlockLevel(int level) {
         }
         break;
     }
+}
+
+void GameData::UnlockLevel(int level) {
+    if (!AddUnlockedLevel(level)) return;
+    WriteLevel2Local();
+    ReportMilestone(level);
+}
+
+bool GameData::SaveWin(const std::optional<LevelData>& better, int next) {
+    bool changed = false;
+    if (better) {
+        auto it = UnlockLevelDic.find(better->id);
+        if (it != UnlockLevelDic.end()) it->second = *better;
+        changed = true;
+    }
+    const bool unlocked = next > 0 && AddUnlockedLevel(next);
+    if (!changed && !unlocked) return false;
+    WriteLevel2Local();
+    if (unlocked) ReportMilestone(next);
+    return true;
 }
 
 bool GameData::IsLevelUnlock(int level) {

@@ -364,6 +364,15 @@ void WaitForQueuedWrites(const std::string& path) {
     BackgroundWriter::Get().WaitFor(path);
 }
 
+File::WriteRequestHook& RequestHook() {
+    static File::WriteRequestHook hook;
+    return hook;
+}
+
+void NoteRequest(const std::string& path, const std::function<std::string()>& text) {
+    if (RequestHook()) RequestHook()(path, text);
+}
+
 }  // namespace
 
 bool File::Exists(const std::string& path) {
@@ -375,13 +384,19 @@ bool File::Exists(const std::string& path) {
 void File::WriteAllTextInBackground(const std::string& path, std::string text, std::string failureLog,
                                     Replace how) {
     auto shared = std::make_shared<const std::string>(std::move(text));
+    NoteRequest(path, [shared] { return *shared; });
     BackgroundWriter::Get().Enqueue(
         path, [shared] { return *shared; }, std::move(failureLog), how);
 }
 
 void File::WriteAllTextInBackground(const std::string& path, std::function<std::string()> makeText,
                                     std::string failureLog, Replace how) {
+    NoteRequest(path, makeText);
     BackgroundWriter::Get().Enqueue(path, std::move(makeText), std::move(failureLog), how);
+}
+
+void File::SetWriteRequestHookForTests(WriteRequestHook hook) {
+    RequestHook() = std::move(hook);
 }
 
 std::string File::LastGoodPath(const std::string& path) {
@@ -439,6 +454,7 @@ bool File::ReadAllBytes(const std::string& path, std::vector<uint8_t>& out) {
 }
 
 bool File::WriteAllText(const std::string& path, const std::string& text, Replace how) {
+    NoteRequest(path, [&text] { return text; });
     WaitForQueuedWrites(path);
     return WriteAtomically("WriteAllText", path, text.data(), text.size(), how);
 }

@@ -52,6 +52,10 @@ public:
     static bool FlushBackgroundWrites();
     // While held, queued writes wait for a flush or a call on their path (tests see when data lands).
     static void HoldBackgroundWritesForTests(bool hold);
+    // Called with the path and the content of every text write asked for (at once or queued), before it is
+    // carried out or queued; an empty function removes it. Tests stop a process there, as a kill would.
+    using WriteRequestHook = std::function<void(const std::string& path, const std::function<std::string()>& text)>;
+    static void SetWriteRequestHookForTests(WriteRequestHook hook);
     // Fails when dst exists and overwrite is false.
     static bool Copy(const std::string& src, const std::string& dst, bool overwrite);
     // True when no file is left at path (also when there was none).
