@@ -85,6 +85,8 @@ void MapWindow::RemoveWindowEvent() {
 
 void MapWindow::OnEnter() {
     canvasGroup->SetInteractable(false);
+    levelTries_ = 0;
+    starTries_ = 0;
     if (HttpNetWork::isLogin) {
         RequestLevelInfo();
         RequestStarInfo();
@@ -182,10 +184,15 @@ void MapWindow::RequestLevel() {
 void MapWindow::OnGetLevelInfo(const MsgData& data) {
     if (MsgPayload::AsBool(data)) {
         StartBuild();
-    } else if (HttpNetWork::isLogin) {
+    } else if (HttpNetWork::isLogin && levelTries_ < kAnswerRetries) {
+        ++levelTries_;
         Invoke("RequestLevel", 1.0f, [this] { RequestLevel(); });
     } else {
-        // Logged out, every retry is refused the same way: the map shows the progress kept on the device.
+        // Logged out every retry is refused the same way, and an answer that keeps failing will not mend
+        // itself: the map shows the progress kept on the device.
+        if (HttpNetWork::isLogin)
+            engine::Debug::LogWarning("MapWindow: the level answer failed " + std::to_string(levelTries_ + 1) +
+                                      " times; the map shows the progress on the device");
         StartBuild();
     }
 }
@@ -198,7 +205,8 @@ void MapWindow::OnGetStarInfo(const MsgData& data) {
     if (MsgPayload::AsBool(data)) {
         getStarInfo = true;
         InitStarProgress();
-    } else if (HttpNetWork::isLogin) {
+    } else if (HttpNetWork::isLogin && starTries_ < kAnswerRetries) {
+        ++starTries_;
         Invoke("RequestStarInfo", 1.0f, [this] { RequestStarInfo(); });
     }
 }
