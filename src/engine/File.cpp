@@ -104,11 +104,15 @@ struct Identity {
     bool operator==(const Identity&) const = default;
 };
 
+Identity IdentityOf(const struct stat& st) {
+    return Identity{st.st_dev, st.st_ino, st.st_size,
+                    static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 std::optional<Identity> IdentityOf(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return Identity{st.st_dev, st.st_ino, st.st_size,
-                    static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    return IdentityOf(st);
 }
 
 // Contents known good, by path: what may become a last good copy.
@@ -118,8 +122,7 @@ std::map<std::string, Identity>& KnownGood() {
     return *known;
 }
 
-void RememberGood(const std::string& path) {
-    std::optional<Identity> id = IdentityOf(path);
+void RememberGood(const std::string& path, const std::optional<Identity>& id) {
     std::lock_guard lock(g_good_mutex);
     if (id)
         KnownGood()[KeyOf(path)] = *id;
@@ -127,11 +130,14 @@ void RememberGood(const std::string& path) {
         KnownGood().erase(KeyOf(path));
 }
 
-bool IsKnownGood(const std::string& path) {
-    std::optional<Identity> id = IdentityOf(path);
+void RememberGood(const std::string& path) {
+    RememberGood(path, IdentityOf(path));
+}
+
+bool IsKnownGood(const std::string& path, const Identity& id) {
     std::lock_guard lock(g_good_mutex);
     auto it = KnownGood().find(KeyOf(path));
-    return id && it != KnownGood().end() && it->second == *id;
+    return it != KnownGood().end() && it->second == id;
 }
 
 // Makes `target`'s current content the last good copy: a second name for it where the file system allows,
@@ -183,6 +189,10 @@ bool WriteAtomically(const std::string& what, const std::string& path, const cha
         reason = ErrnoText(errno);
         ok = false;
     }
+    // What the new content will be known by; a rename keeps it.
+    std::optional<Identity> written;
+    struct stat st {};
+    if (ok && how == File::Replace::KeepLastGood && ::fstat(fd, &st) == 0) written = IdentityOf(st);
     if (::close(fd) != 0 && ok) {
         reason = ErrnoText(errno);
         ok = false;
@@ -190,12 +200,14 @@ bool WriteAtomically(const std::string& what, const std::string& path, const cha
     if (ok && how == File::Replace::KeepLastGood) {
         // Content that is not known good (changed behind our back, or never checked) does not replace a
         // last good copy; with no copy yet, it is better than none.
-        std::error_code ec;
-        bool hasTarget = fs::is_regular_file(path, ec);
-        bool hasBackup = fs::exists(fs::symlink_status(File::LastGoodPath(path), ec));
-        std::string keepReason;
-        if (hasTarget && (IsKnownGood(path) || !hasBackup) && !KeepAsLastGood(path, keepReason))
-            Debug::LogWarning("File.KeepLastGood: " + path + ": " + keepReason + "; the last good copy is older");
+        if (std::optional<Identity> current = IdentityOf(path)) {
+            struct stat backup {};
+            bool keep = IsKnownGood(path, *current) || ::lstat(File::LastGoodPath(path).c_str(), &backup) != 0;
+            std::string keepReason;
+            if (keep && !KeepAsLastGood(path, keepReason))
+                Debug::LogWarning("File.KeepLastGood: " + path + ": " + keepReason +
+                                  "; the last good copy is older");
+        }
     }
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
         reason = ErrnoText(errno);
@@ -213,7 +225,7 @@ bool WriteAtomically(const std::string& what, const std::string& path, const cha
         ::fsync(dfd);
         ::close(dfd);
     }
-    if (how == File::Replace::KeepLastGood) RememberGood(path);
+    if (how == File::Replace::KeepLastGood) RememberGood(path, written);
     return true;
 }
 
