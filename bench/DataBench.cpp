@@ -69,7 +69,8 @@ void BM_LevelEndSave(benchmark::State& state) {
     progress.pop_back();
     const std::string scrambled = StringEncrypt::GetEncryptString(progress, "");
     std::string prefs = "{";
-    for (int i = 0; i < 40; ++i) prefs += "\n\t\"key" + std::to_string(i) + "\": {\"int\": " + std::to_string(i) + "},";
+    for (int i = 0; i < 40; ++i)
+        prefs += "\n\t\"key" + std::to_string(i) + "\": {\"int\": " + std::to_string(i) + "},";
     prefs += "\n\t\"CURRENT_LEVEL_\": {\"string\": \"" + progress + "\"}\n}";
     const std::string progressPath = tmpl + "/UnlockLevelEncrypt.txt";
     const std::string prefsPath = tmpl + "/prefs.json";

@@ -191,7 +191,8 @@ void MapWindow::OnGetLevelInfo(const MsgData& data) {
         // Logged out every retry is refused the same way, and an answer that keeps failing will not mend
         // itself: the map shows the progress kept on the device.
         if (HttpNetWork::isLogin)
-            engine::Debug::LogWarning("MapWindow: the level answer failed " + std::to_string(levelTries_ + 1) +
+            engine::Debug::LogWarning("MapWindow: the level answer failed " +
+                                      std::to_string(levelTries_ + 1) +
                                       " times; the map shows the progress on the device");
         StartBuild();
     }
@@ -471,8 +472,8 @@ void MapWindow::RequestReward() {
 void MapWindow::OnGetReward(NetResponse response) {
     CloseWaiting();
     StarRewardCondom answer;
-    const bool ok = AcceptedAnswer::Read(response, answer, "MapWindow: star box",
-                                         {{"data.reward", AnswerField::Object}});
+    const bool ok =
+        AcceptedAnswer::Read(response, answer, "MapWindow: star box", {{"data.reward", AnswerField::Object}});
     UIManager* ui = UIManager::Instance();
     if (!ok) {
         if (!ui) return;

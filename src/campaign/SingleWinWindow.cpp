@@ -227,9 +227,9 @@ void SingleWinWindow::FailClaim(const std::string& error) {
 
 void SingleWinWindow::OnSureVideo(NetResponse r) {
     FreeCoinCondom answer;
-    const bool paid = AcceptedAnswer::Read(
-        r, answer, "SingleWinWindow: video coins",
-        {{"success", AnswerField::Text}, {"data.current_coin", AnswerField::Integer}});
+    const bool paid =
+        AcceptedAnswer::Read(r, answer, "SingleWinWindow: video coins",
+                             {{"success", AnswerField::Text}, {"data.current_coin", AnswerField::Integer}});
     if (!paid) {
         FailClaim(r.Error);
         return;

@@ -270,7 +270,8 @@ void GameData::ReadUnlockLevelData() {
         if (!unscrambled) return false;
         int newest = 0;
         std::vector<std::pair<int, int>> entries;
-        if (!GameUtil::IsNullOrEmpty(*unscrambled) && !ParseProgress(*unscrambled, newest, entries)) return false;
+        if (!GameUtil::IsNullOrEmpty(*unscrambled) && !ParseProgress(*unscrambled, newest, entries))
+            return false;
         plain = std::move(*unscrambled);
         return true;
     };

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "engine/File.h"
-#include "engine/SaveFile.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/SaveFile.h"
 
 struct PurchaseRecord {
     std::string user_id;
@@ -148,8 +148,8 @@ bool Read(const std::optional<std::string>& path, T& out, const T& fresh, const 
         case engine::SaveFile::Source::Damaged:
             break;
     }
-    engine::Debug::LogError(what + ": the record file is damaged" + (problem.empty() ? "" : " (" + problem + ")") +
-                            "; starting fresh");
+    engine::Debug::LogError(what + ": the record file is damaged" +
+                            (problem.empty() ? "" : " (" + problem + ")") + "; starting fresh");
     return false;
 }
 

@@ -17,8 +17,8 @@ public:
     // Any standard gzip stream, several concatenated members too. Empty, truncated or corrupt input fails,
     // and so does a stream whose content would pass `maxOutput` bytes (`overLimit` then says so): the
     // output grows as it is inflated, whatever length the stream claims, so memory stays bounded.
-    static bool Gunzip(std::span<const uint8_t> bytes, std::vector<uint8_t>& out,
-                       size_t maxOutput = SIZE_MAX, bool* overLimit = nullptr);
+    static bool Gunzip(std::span<const uint8_t> bytes, std::vector<uint8_t>& out, size_t maxOutput = SIZE_MAX,
+                       bool* overLimit = nullptr);
 
     // Standard alphabet ("+", "/") with "=" padding.
     static std::string Base64Encode(std::span<const uint8_t> bytes);

@@ -202,7 +202,8 @@ bool WriteAtomically(const std::string& what, const std::string& path, const cha
         // last good copy; with no copy yet, it is better than none.
         if (std::optional<Identity> current = IdentityOf(path)) {
             struct stat backup {};
-            bool keep = IsKnownGood(path, *current) || ::lstat(File::LastGoodPath(path).c_str(), &backup) != 0;
+            bool keep =
+                IsKnownGood(path, *current) || ::lstat(File::LastGoodPath(path).c_str(), &backup) != 0;
             std::string keepReason;
             if (keep && !KeepAsLastGood(path, keepReason))
                 Debug::LogWarning("File.KeepLastGood: " + path + ": " + keepReason +

@@ -34,8 +34,8 @@ public:
     static bool WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes);
     // Queues a crash-safe write and returns at once. A newer write of the same path queued right behind
     // replaces it. A failed write logs its error line, then `failureLog` when not empty, as it happens.
-    static void WriteAllTextInBackground(const std::string& path, std::string text, std::string failureLog = "",
-                                         Replace how = Replace::Drop);
+    static void WriteAllTextInBackground(const std::string& path, std::string text,
+                                         std::string failureLog = "", Replace how = Replace::Drop);
     // The same with the content made by the writer just before the write (costly encodings stay off the
     // frame); `makeText` runs on another thread, so it must own what it uses.
     static void WriteAllTextInBackground(const std::string& path, std::function<std::string()> makeText,
@@ -54,7 +54,8 @@ public:
     static void HoldBackgroundWritesForTests(bool hold);
     // Called with the path and the content of every text write asked for (at once or queued), before it is
     // carried out or queued; an empty function removes it. Tests stop a process there, as a kill would.
-    using WriteRequestHook = std::function<void(const std::string& path, const std::function<std::string()>& text)>;
+    using WriteRequestHook =
+        std::function<void(const std::string& path, const std::function<std::string()>& text)>;
     static void SetWriteRequestHookForTests(WriteRequestHook hook);
     // Fails when dst exists and overwrite is false.
     static bool Copy(const std::string& src, const std::string& dst, bool overwrite);

@@ -4,8 +4,8 @@
 #include <limits>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <variant>
 
 #include "engine/Application.h"

@@ -46,12 +46,13 @@ void TidyOnce(const std::string& folder) {
     MakeUserOnly(folder);
     size_t removed = SaveFile::RemoveLeftoverTemporaryFiles(folder);
     if (removed > 0)
-        Debug::Log("SaveFile: removed " + std::to_string(removed) + " temporary files of interrupted writes in " +
-                   folder);
+        Debug::Log("SaveFile: removed " + std::to_string(removed) +
+                   " temporary files of interrupted writes in " + folder);
 }
 
 // Reads a file that exists and checks it; false with the reason otherwise.
-bool ReadChecked(const std::string& path, const SaveFile::Test& isGood, std::string& out, std::string& problem) {
+bool ReadChecked(const std::string& path, const SaveFile::Test& isGood, std::string& out,
+                 std::string& problem) {
     std::error_code ec;
     uintmax_t size = fs::file_size(path, ec);
     if (ec) {
@@ -79,7 +80,8 @@ bool ReadChecked(const std::string& path, const SaveFile::Test& isGood, std::str
 std::string MoveAside(const std::string& path) {
     std::string aside = SaveFile::DamagedPath(path);
     std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = SaveFile::DamagedPath(path) + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
+        aside = SaveFile::DamagedPath(path) + "-" + std::to_string(n);
     if (::rename(path.c_str(), aside.c_str()) != 0) return "";
     return aside;
 }
@@ -89,8 +91,8 @@ std::string MoveAside(const std::string& path) {
 std::string SaveFile::DamagedPath(const std::string& path) {
     DateTime now = DateTime::Now();
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.Year(), now.Month(), now.Day(), now.Hour(),
-                  now.Minute(), now.Second());
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.Year(), now.Month(), now.Day(),
+                  now.Hour(), now.Minute(), now.Second());
     return path + ".damaged-" + stamp;
 }
 
@@ -143,7 +145,8 @@ void SaveFile::WriteInBackground(const std::string& path, std::string text, std:
 void SaveFile::WriteInBackground(const std::string& path, std::function<std::string()> makeText,
                                  std::string failureLog) {
     TidyOnce(FolderOf(path));
-    File::WriteAllTextInBackground(path, std::move(makeText), std::move(failureLog), File::Replace::KeepLastGood);
+    File::WriteAllTextInBackground(path, std::move(makeText), std::move(failureLog),
+                                   File::Replace::KeepLastGood);
 }
 
 size_t SaveFile::RemoveLeftoverTemporaryFiles(const std::string& folder) {

@@ -40,7 +40,8 @@ public:
     using Test = std::function<bool(const std::string& text)>;
 
     // `what` names the save in log lines. `out` is written only for File and LastGood.
-    static Source Read(const std::string& path, const Test& isGood, std::string& out, const std::string& what);
+    static Source Read(const std::string& path, const Test& isGood, std::string& out,
+                       const std::string& what);
 
     static bool Write(const std::string& path, const std::string& text);
     static void WriteInBackground(const std::string& path, std::string text, std::string failureLog = "");

@@ -83,7 +83,8 @@ bool AcceptedAnswer::Check(const NetResponse& response, std::string_view where, 
         return false;
     }
     auto success = answer.find("success");
-    if (success != answer.end() && (!success->is_string() || success->get_ref<const std::string&>() != "true")) {
+    if (success != answer.end() &&
+        (!success->is_string() || success->get_ref<const std::string&>() != "true")) {
         Refuse(where, "success is not \"true\"");
         return false;
     }

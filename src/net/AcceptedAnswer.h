@@ -12,7 +12,8 @@
 //   void SingleWinWindow::OnSureVideo(NetResponse r) {
 //       FreeCoinCondom answer;
 //       if (!AcceptedAnswer::Read(r, answer, "SingleWinWindow: video coins",
-//                                 {{"success", AnswerField::Text}, {"data.current_coin", AnswerField::Integer}})) {
+//                                 {{"success", AnswerField::Text},
+//                                  {"data.current_coin", AnswerField::Integer}})) {
 //           FailClaim(r.Error);  // the failure path: nothing was granted
 //           return;
 //       }

@@ -30,7 +30,8 @@ std::vector<uint8_t> NetMsgHelper::Compress(std::span<const uint8_t> bytes) {
 }
 
 size_t NetMsgHelper::ServerMaxOutput() {
-    int bytes = engine::Settings::GetInt("server_max_inflate_bytes", static_cast<int>(kDefaultServerMaxOutput));
+    int bytes =
+        engine::Settings::GetInt("server_max_inflate_bytes", static_cast<int>(kDefaultServerMaxOutput));
     return bytes > 0 ? static_cast<size_t>(bytes) : kDefaultServerMaxOutput;
 }
 

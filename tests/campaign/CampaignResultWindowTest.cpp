@@ -156,8 +156,9 @@ TEST_F(CampaignResultWindowTest, NoHostileAnswerToTheVideoCoinClaimTouchesTheBal
         FakeGameServer::Reply::Json(R"({"code":"200","success":"true","data":{"code":"one-time-7"}})"));
     HttpNetWork::isLogin = true;
     std::vector<HostileAnswer> answers = HostileAnswers(R"({"current_coin":5400})");
-    answers.push_back({"mistyped coins", FakeGameServer::Reply::Json(
-                                             R"({"code":"200","success":"true","data":{"current_coin":"lots"}})")});
+    answers.push_back(
+        {"mistyped coins",
+         FakeGameServer::Reply::Json(R"({"code":"200","success":"true","data":{"current_coin":"lots"}})")});
     for (const HostileAnswer& h : answers) {
         SCOPED_TRACE(h.name);
         server.SetReply("reward/freeCoin", h.reply);

@@ -203,7 +203,8 @@ TEST_F(CampaignRulesTest, AWriterKilledDuringAWinsSaveLeavesBothHalvesOrNeither)
                     if (path != progress) return;
                     engine::File::SetWriteRequestHookForTests(nullptr);
                     engine::File::FlushBackgroundWrites();
-                    if (!engine::File::WriteAllText(path, text(), engine::File::Replace::KeepLastGood)) _exit(3);
+                    if (!engine::File::WriteAllText(path, text(), engine::File::Replace::KeepLastGood))
+                        _exit(3);
                     _exit(0);  // killed before any later write
                 });
             Start(c.level);

@@ -296,9 +296,11 @@ TEST_F(StarClaimTest, NoHostileAnswerToABoxClaimGrantsOrMarksAnything) {
     MapWindow* map = OpenMap();
     UserData* user = UserData::GetInstance();
     GameData* game = GameData::GetInstance();
-    std::vector<HostileAnswer> answers = HostileAnswers(R"({"reward":{"coin":300,"cash":7,"cards":[{"id":202,"count":3}]}})");
-    answers.push_back({"mistyped reward", FakeGameServer::Reply::Json(
-                                              R"({"code":"200","success":"true","data":{"reward":{"coin":"lots"}}})")});
+    std::vector<HostileAnswer> answers =
+        HostileAnswers(R"({"reward":{"coin":300,"cash":7,"cards":[{"id":202,"count":3}]}})");
+    answers.push_back(
+        {"mistyped reward", FakeGameServer::Reply::Json(
+                                R"({"code":"200","success":"true","data":{"reward":{"coin":"lots"}}})")});
     for (const HostileAnswer& h : answers) {
         SCOPED_TRACE(h.name);
         user->SetCoin(500, true);

@@ -120,10 +120,11 @@ TEST_F(SaveFileTest, ADamagedSaveIsKeptAsideAndItsLastGoodCopyIsRead) {
     const std::vector<Damage> damages = {
         {"empty", [](const fs::path& p) { std::ofstream(p, std::ios::trunc); }, 0},
         {"half", [&](const fs::path& p) { std::ofstream(p, std::ios::trunc) << half; }, half.size()},
-        {"random bytes", [&](const fs::path& p) { std::ofstream(p, std::ios::binary | std::ios::trunc) << random; },
+        {"random bytes",
+         [&](const fs::path& p) { std::ofstream(p, std::ios::binary | std::ios::trunc) << random; },
          random.size()},
-        {"wrong-shape JSON", [](const fs::path& p) { std::ofstream(p, std::ios::trunc) << R"({"coins":"many"})"; },
-         16},
+        {"wrong-shape JSON",
+         [](const fs::path& p) { std::ofstream(p, std::ios::trunc) << R"({"coins":"many"})"; }, 16},
         {"50 MB", [](const fs::path& p) { fs::resize_file(p, 50u << 20); }, 50u << 20},
     };
     for (const Damage& d : damages) {
@@ -182,7 +183,8 @@ TEST_F(SaveFileTest, LeftoverTemporaryFilesOfEndedProcessesAreRemovedAtTheFirstR
     const std::string dead = std::to_string(EndedPid());
     const std::string self = std::to_string(getpid());
     fs::create_directories(dir_ / "heads");
-    const std::vector<std::string> leftovers = {"prefs.json.tmp." + dead + ".0", "coins.json.bak.tmp." + dead + ".12",
+    const std::vector<std::string> leftovers = {"prefs.json.tmp." + dead + ".0",
+                                                "coins.json.bak.tmp." + dead + ".12",
                                                 "heads/a.png.tmp." + dead + ".3"};
     const std::vector<std::string> kept = {"ours.tmp." + self + ".1", "init.tmp.1.4", "notes.tmp.txt",
                                            "x.tmp." + dead, "coins.json"};

@@ -57,7 +57,8 @@ TEST(AcceptedAnswerTest, OnlyACompleteAnswerWithCode200AndNoFalseSuccessIsAccept
         {"truncated", Answer(R"({"code":"200","data":{"current_co)"), "not a JSON object"},
         {"not an object", Answer("[1]"), "not a JSON object"},
         {"HTTP 500", NetResponse(true, "Connection error", "", false), "the exchange failed"},
-        {"a field too large for its record", Answer(R"({"code":"200","data":{"current_coin":1e30,"current_cash":1}})"),
+        {"a field too large for its record",
+         Answer(R"({"code":"200","data":{"current_coin":1e30,"current_cash":1}})"),
          "data.current_coin is not a whole number"},
     };
     for (const auto& c : cases) {

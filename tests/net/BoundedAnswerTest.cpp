@@ -219,7 +219,8 @@ TEST_F(BoundedAnswerTest, ADecompressionBombFailsClearlyWithinTheInflateBound) {
     // A LAN message that is simply too long is refused the same way; one within the bound decodes.
     std::string big(NetMsgHelper::kLanMaxOutput + 1, 'x');
     std::string why;
-    EXPECT_FALSE(NetMsgHelper::Decode(NetMsgHelper::Encode(big), true, {}, &why, NetMsgHelper::kLanMaxOutput));
+    EXPECT_FALSE(
+        NetMsgHelper::Decode(NetMsgHelper::Encode(big), true, {}, &why, NetMsgHelper::kLanMaxOutput));
     EXPECT_EQ(why, "the message inflates past 65536 bytes");
     big.pop_back();
     EXPECT_EQ(NetMsgHelper::Decode(NetMsgHelper::Encode(big), true, {}, nullptr, NetMsgHelper::kLanMaxOutput),

@@ -260,7 +260,8 @@ TEST_F(WechatManagerTest, ARecordInTheShippedKeysCipherIsReadOnceAndSealedAtOnce
     EXPECT_TRUE(manager->IsLoggedIn());
     EXPECT_EQ(manager->MyWechatData().openid, "oid_9");
     EXPECT_TRUE(engine::InstallCipher::IsSealed(Read(WechatManager::kRecordFile)));
-    EXPECT_FALSE(Exists(std::string(WechatManager::kRecordFile) + ".bak")) << "no copy in the old cipher stays";
+    EXPECT_FALSE(Exists(std::string(WechatManager::kRecordFile) + ".bak"))
+        << "no copy in the old cipher stays";
     EXPECT_TRUE(Restart()->IsLoggedIn());
 }
 

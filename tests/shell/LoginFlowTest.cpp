@@ -228,11 +228,16 @@ TEST_F(PendingDuelTest, DISABLED_NoHostileAnswerToTheDuelResultTouchesTheBalance
         bool keepsRecord;
     };
     const std::vector<Expect> record = {
-        {"empty object", true},   {"missing data", true},
-        {"mistyped data", true},  {"data of the wrong shape", true},
-        {"code 200 with success false", false}, {"no code", true},
-        {"failure with an error text", true},   {"refusal code", false},
-        {"garbled", true},        {"truncated", true},
+        {"empty object", true},
+        {"missing data", true},
+        {"mistyped data", true},
+        {"data of the wrong shape", true},
+        {"code 200 with success false", false},
+        {"no code", true},
+        {"failure with an error text", true},
+        {"refusal code", false},
+        {"garbled", true},
+        {"truncated", true},
         {"HTTP 500", true},
     };
     const std::vector<HostileAnswer> answers =
@@ -257,8 +262,9 @@ TEST_F(PendingDuelTest, DISABLED_NoHostileAnswerToTheDuelResultTouchesTheBalance
         };
         const size_t before = uploads();
         Boot();
-        ASSERT_TRUE(RunUntil([] { return Entered(UIWindowName::TipsSingleButton) ||
-                                         Entered(UIWindowName::TipsDoubleButton); }, 5));
+        ASSERT_TRUE(RunUntil(
+            [] { return Entered(UIWindowName::TipsSingleButton) || Entered(UIWindowName::TipsDoubleButton); },
+            5));
         ASSERT_EQ(uploads(), before + 1);
         EXPECT_EQ(UserData::GetInstance()->GetCoin(), 8765);
         EXPECT_EQ(UserData::GetInstance()->GetCash(), 4321);

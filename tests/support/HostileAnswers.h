@@ -33,9 +33,11 @@ inline std::vector<HostileAnswer> HostileAnswers(const std::string& data = "") {
         answers.push_back(
             {"data of the wrong shape", Reply::Json(R"({"code":"200","success":"true","data":[1,2,3]})")});
     }
-    answers.push_back({"code 200 with success false", Reply::Json(R"({"code":"200","success":"false")" + member + "}")});
+    answers.push_back(
+        {"code 200 with success false", Reply::Json(R"({"code":"200","success":"false")" + member + "}")});
     answers.push_back({"no code", Reply::Json(R"({"success":"true")" + member + "}")});
-    answers.push_back({"failure with an error text", Reply::Json(R"({"success":"false","error":"database down"})")});
+    answers.push_back(
+        {"failure with an error text", Reply::Json(R"({"success":"false","error":"database down"})")});
     answers.push_back({"refusal code", Reply::Json(R"({"code":"9","success":"false")" + member + "}")});
     answers.push_back({"garbled", Reply::Garbled()});
     answers.push_back({"truncated", Reply::Raw(encoded.substr(0, encoded.size() / 2))});

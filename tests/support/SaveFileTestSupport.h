@@ -66,7 +66,9 @@ inline std::vector<SaveDamage> SaveDamages() {
              overwrite(p, bytes);
          }},
         {"wrong-shape JSON",
-         [overwrite](const std::filesystem::path& p) { overwrite(p, R"({"unexpected":{"shape":[1,2,3]}})"); }},
+         [overwrite](const std::filesystem::path& p) {
+             overwrite(p, R"({"unexpected":{"shape":[1,2,3]}})");
+         }},
         {"50 MB", [](const std::filesystem::path& p) { std::filesystem::resize_file(p, 50u << 20); }},
     };
 }
