@@ -9,6 +9,7 @@
 #include <set>
 #include <system_error>
 
+#include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/File.h"
 #include "engine/Log.h"
@@ -36,7 +37,16 @@ void MakeUserOnly(const std::string& folder) {
     ::chmod(folder.c_str(), (st.st_mode & 07777 & ~077) | 0700);
 }
 
+// Only the game's own data folder is tidied, never a folder a save merely lies in.
+bool IsDataFolder(const std::string& folder) {
+    std::error_code ec;
+    fs::path data = fs::weakly_canonical(fs::absolute(Application::persistentDataPath(), ec), ec);
+    fs::path here = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    return !ec && !data.empty() && data == here && data != data.root_path();
+}
+
 void TidyOnce(const std::string& folder) {
+    if (!IsDataFolder(folder)) return;
     static std::mutex mutex;
     static auto* tidied = new std::set<std::string>();
     {

@@ -8,8 +8,9 @@
 // the last good copy is used, with an error line saying so. Only when neither reads does the caller's fresh
 // default apply. A missing file whose last good copy is there reads from the copy too.
 //
-// The first save read in a folder in this run tidies it: temporary files left by interrupted writes of
-// earlier runs are removed (there and in its subfolders), and the folder is made user-only.
+// The first save read or written in the data folder (Application::persistentDataPath()) in this run tidies
+// it: temporary files left by interrupted writes of earlier runs are removed (there and in its subfolders),
+// and the folder is made user-only.
 //
 //   std::string text;
 //   switch (engine::SaveFile::Read(path, IsProgressText, text, "GameData: level progress")) {

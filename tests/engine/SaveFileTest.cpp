@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/File.h"
 #include "engine/Log.h"
@@ -45,6 +46,7 @@ protected:
         std::string tmpl = (fs::temp_directory_path() / "save_file_XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
+        Application::SetPersistentDataPath(dir_.string());
         Clock::SetFake(DateTime(2025, 3, 4, 5, 6, 7, DateTimeKind::Utc).ToUnixSeconds() * 1000);
         Clock::SetLocalOffsetSeconds(0);
     }
@@ -52,6 +54,7 @@ protected:
         File::HoldBackgroundWritesForTests(false);
         File::FlushBackgroundWrites();
         Clock::ResetForTests();
+        Application::ResetForTests();
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -200,6 +203,13 @@ TEST_F(SaveFileTest, LeftoverTemporaryFilesOfEndedProcessesAreRemovedAtTheFirstR
     EXPECT_EQ(Read(text), SaveFile::Source::File);
     EXPECT_TRUE(fs::exists(dir_ / leftovers[0]));
     EXPECT_EQ(SaveFile::RemoveLeftoverTemporaryFiles(dir_.string()), 1u);
+
+    // Only the data folder: a save elsewhere leaves its folder as it is.
+    fs::create_directories(dir_ / "elsewhere");
+    Raw("elsewhere/a.json.tmp." + dead + ".1", "half");
+    Raw("elsewhere/a.json", Coins(1));
+    EXPECT_EQ(SaveFile::Read((dir_ / "elsewhere" / "a.json").string(), IsCoins, text, "x"), SaveFile::Source::File);
+    EXPECT_TRUE(fs::exists(dir_ / "elsewhere" / ("a.json.tmp." + dead + ".1")));
 }
 
 TEST_F(SaveFileTest, SavesAndTheirFoldersAreTheUsersOnly) {
@@ -221,6 +231,7 @@ TEST_F(SaveFileTest, SavesAndTheirFoldersAreTheUsersOnly) {
     // An existing data folder of this user's is closed at the first save read in it.
     fs::create_directories(dir_ / "open");
     fs::permissions(dir_ / "open", fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    Application::SetPersistentDataPath((dir_ / "open").string());
     std::string text;
     SaveFile::Read((dir_ / "open" / "s.json").string(), IsCoins, text, "x");
     EXPECT_EQ(fs::status(dir_ / "open").permissions() & fs::perms::all, fs::perms::owner_all);
