@@ -121,8 +121,11 @@ TEST_F(UserRecordsTest, DamagedRecordFilesGiveFreshRecordsAndAnErrorLine) {
 }
 
 TEST_F(UserRecordsTest, EveryRecordFileDamagedFiveWaysReadsItsLastGoodCopyAndIsKeptAside) {
-    for (const RecordFile& f : AllRecordFiles()) {
+    const size_t files = AllRecordFiles().size();
+    for (size_t i = 0; i < files; ++i) {
         for (const SaveDamage& damage : SaveDamages()) {
+            // The table's operations act on the player of the run they were made in.
+            const RecordFile f = AllRecordFiles()[i];
             SCOPED_TRACE(f.name + ": " + damage.name);
             Write(f.name, f.valid);
             ASSERT_TRUE(f.read());
@@ -130,9 +133,10 @@ TEST_F(UserRecordsTest, EveryRecordFileDamagedFiveWaysReadsItsLastGoodCopyAndIsK
             ASSERT_TRUE(Exists(f.name + ".bak"));
             damage.apply(Path(f.name));
             Restart()->user_id = "u42";
+            const RecordFile again = AllRecordFiles()[i];
             engine::LogCapture cap;
-            EXPECT_TRUE(f.read());
-            EXPECT_FALSE(f.isFresh());
+            EXPECT_TRUE(again.read());
+            EXPECT_FALSE(again.isFresh());
             EXPECT_TRUE(cap.Contains(LogLevel::Error, Path(f.name) + " is damaged"));
             EXPECT_TRUE(cap.Contains(LogLevel::Error, "using its last good copy"));
             EXPECT_EQ(DamagedPaths(dir_, f.name).size(), 1u);
