@@ -10,7 +10,7 @@
 #include "engine/Screen.h"
 #include "engine/render/Icons.h"
 #include "engine/render/PixelBuffer.h"
-#include "engine/render/Raster.h"
+#include "engine/render/Painter.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/UI.h"
 #include "support/EngineFixture.h"

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <utility>
 
-#include "engine/render/Raster.h"
+#include "engine/render/Painter.h"
 
 namespace engine::render {
 

@@ -18,7 +18,7 @@
 #include "engine/render/Backdrop.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/Icons.h"
-#include "engine/render/Raster.h"
+#include "engine/render/Painter.h"
 #include "engine/ui/UI.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/render/Raster.h"
+#include "engine/render/Painter.h"
 
 #include <algorithm>
 #include <cmath>
