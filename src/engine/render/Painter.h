@@ -1,13 +1,12 @@
 #pragma once
-// The software renderer's drawing primitives: unit meshes of the primitive shapes, a depth-tested triangle
-// rasteriser for the 3D scene and a 2D painter for the UI. Pixel coordinates here run from the top left of
-// the target (x right, y down), pixel centres at +0.5.
+// The software renderer's 2D painter for the UI: rounded panels, pictures, shapes evaluated per pixel,
+// triangles and coverage masks, clipped to a rect, and the luminance helpers that keep text readable. Pixel
+// coordinates run from the top left of the target (x right, y down), pixel centres at +0.5.
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "engine/Math.h"
-#include "engine/Renderer.h"
 #include "engine/render/PixelBuffer.h"
 
 namespace engine {
@@ -15,81 +14,6 @@ namespace engine {
 class Texture2D;
 
 namespace render {
-
-struct TriMesh {
-    std::vector<Vector3> positions;
-    std::vector<Vector3> normals;
-    std::vector<uint16_t> indices;  // three a triangle, counter-clockwise seen from outside
-    bool twoSided = false;          // flat shapes are seen from both faces
-};
-
-// The unit shape of a primitive: a 1 m cube, a 1 m sphere, cylinder and capsule 1 m across and 2 m tall
-// along y, a 10 m plane on x-z facing up, a 1 m quad and a 1 m disc on x-y facing -z. Null for None and Mesh.
-const TriMesh* PrimitiveMesh(PrimitiveType type);
-
-// A pinhole view with the camera's conventions: looks along `forward`, screen y up.
-struct View {
-    Vector3 position;
-    Vector3 right, up, forward;
-    float tanHalfFov = 0.577f;
-    float aspect = 1.0f;
-    float nearClip = 0.3f;
-    float farClip = 1000.0f;
-    int width = 0, height = 0;  // of the target
-    bool SameAs(const View& other) const;
-};
-
-struct Rgb {
-    float r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-
-// The colours of the sky and the ground (see Backdrop.h); the defaults are the meadow.
-struct BackgroundColours {
-    Rgb horizon{0.80f, 0.88f, 0.95f}, zenith{0.33f, 0.56f, 0.86f};
-    Rgb ground{0.33f, 0.54f, 0.24f}, groundAlt{0.36f, 0.58f, 0.26f};
-    Rgb haze{0.72f, 0.80f, 0.78f};
-    bool operator==(const BackgroundColours&) const = default;
-};
-
-// The last background drawn, reused while the view and the colours stay the same.
-struct BackgroundCache {
-    View view;
-    BackgroundColours colours;
-    bool valid = false;
-    PixelBuffer colour;
-    std::vector<float> depth;
-};
-
-// Draws lit triangles into a colour target with a depth buffer (1/z, 0 = nothing drawn).
-class SceneRaster {
-public:
-    SceneRaster(PixelBuffer& target, std::vector<float>& depth, const View& view);
-
-    // The sky, the ground with its lanes and haze; the ground writes depth.
-    void DrawBackground(BackgroundCache* cache = nullptr, const BackgroundColours& colours = {});
-    // A mesh under `model`, lit by the one light; alpha below 1 blends without writing depth.
-    // Returns the number of triangles drawn.
-    int DrawMesh(const TriMesh& mesh, const Matrix4x4& model, const Color& color);
-
-private:
-    struct Vert {
-        float x, y;   // target pixels
-        float invZ;   // 1 / view depth
-        float light;  // 0..1
-    };
-    struct ViewVert {
-        Vector3 p;  // view space
-        float light;
-    };
-    void DrawClipped(const ViewVert* in, int count, const Rgb& color, float alpha);
-    void Rasterise(const Vert& a, const Vert& b, const Vert& c, const Rgb& color, float alpha);
-
-    PixelBuffer& target_;
-    std::vector<float>& depth_;
-    View view_;
-    float sx_, sy_;  // view-plane units to pixels
-};
 
 // A 2D quad in target pixels: the corners bottom-left, top-left, top-right, bottom-right of a rect whose
 // local size is `size` (pixels). Local coordinates run from the bottom-left corner, y up.

@@ -19,6 +19,8 @@
 #include "engine/render/GlyphCache.h"
 #include "engine/render/Icons.h"
 #include "engine/render/Painter.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/SceneRaster.h"
 #include "engine/ui/UI.h"
 
 namespace engine {
