@@ -97,9 +97,6 @@ std::vector<std::string>& LayerNames() {
         n[2] = "Ignore Raycast";
         n[4] = "Water";
         n[5] = "UI";
-        n[8] = "Target";
-        n[9] = "shop1";
-        n[10] = "shop2";
         return n;
     }();
     return names;
