@@ -211,7 +211,7 @@ TEST_F(RenderTest, TwoScenesDifferOnlyWhereTheyDiffer) {
 
     text->SetText("LEVEL 2");
     cube->transform()->SetPosition({2, 1, 0});
-    coin->SetSprite(std::make_shared<Sprite>("icon_coin", "icons", Rect(0, 0, 64, 64)));
+    coin->SetSprite(LookSprite(R"({"icon": "coin"})", {64, 64}));
     Frame();
     const PixelBuffer& b = renderer.RenderToImage();
 
@@ -222,7 +222,7 @@ TEST_F(RenderTest, TwoScenesDifferOnlyWhereTheyDiffer) {
     // The cube left the left half for the right half.
     EXPECT_GT(CountDiffering(a, b, 0, 300, 270, 700), 500);
     EXPECT_GT(CountDiffering(a, b, 270, 300, 540, 700), 500);
-    // A sprite named as a coin is drawn as one: gold, not the plain white panel.
+    // A sprite whose look is a coin is drawn as one: gold, not the plain white panel.
     Color32 c = b.GetPixel(270 - 200, 480 - 400);
     EXPECT_GT(c.r, 200);
     EXPECT_LT(c.b, 120);

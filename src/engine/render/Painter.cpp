@@ -288,17 +288,20 @@ void Painter::FillTriangle(Vector2 a, Vector2 b, Vector2 c, const Color& color) 
     }
 }
 
-void Painter::BlitImage(int x, int y, const PixelBuffer& image, const Color& tint) {
+void Painter::BlitImage(int x, int y, const PixelBuffer& image, const Color& tint, bool flipX, bool flipY) {
     int ta = Alpha255(tint.a);
     if (ta <= 0) return;
     int tr = Alpha255(tint.r), tg = Alpha255(tint.g), tb = Alpha255(tint.b);
-    int x0 = std::max(x, clip_.x0), x1 = std::min(x + image.width(), clip_.x1);
-    int y0 = std::max(y, clip_.y0), y1 = std::min(y + image.height(), clip_.y1);
+    const int w = image.width(), h = image.height();
+    int x0 = std::max(x, clip_.x0), x1 = std::min(x + w, clip_.x1);
+    int y0 = std::max(y, clip_.y0), y1 = std::min(y + h, clip_.y1);
+    if (x0 >= x1) return;
     for (int row = y0; row < y1; ++row) {
-        const uint8_t* src = image.Row(row - y);
+        const int step = flipX ? -4 : 4;
+        const uint8_t* p =
+            image.Row(flipY ? h - 1 - (row - y) : row - y) + (flipX ? w - 1 - (x0 - x) : x0 - x) * 4;
         uint8_t* line = target_.Row(row);
-        for (int col = x0; col < x1; ++col) {
-            const uint8_t* p = src + (col - x) * 4;
+        for (int col = x0; col < x1; ++col, p += step) {
             if (p[3] == 0) continue;
             Blend(line + col * 4, (p[0] * tr + 127) / 255, (p[1] * tg + 127) / 255, (p[2] * tb + 127) / 255,
                   (p[3] * ta + 127) / 255);
@@ -306,17 +309,21 @@ void Painter::BlitImage(int x, int y, const PixelBuffer& image, const Color& tin
     }
 }
 
-void Painter::BlitMask(int x, int y, int w, int h, const uint8_t* alpha, int stride, const Color& color) {
+void Painter::BlitMask(int x, int y, int w, int h, const uint8_t* alpha, int stride, const Color& color,
+                       bool flipX, bool flipY) {
     int ca = Alpha255(color.a);
     if (ca <= 0) return;
     int r = Alpha255(color.r), g = Alpha255(color.g), b = Alpha255(color.b);
     int x0 = std::max(x, clip_.x0), x1 = std::min(x + w, clip_.x1);
     int y0 = std::max(y, clip_.y0), y1 = std::min(y + h, clip_.y1);
+    if (x0 >= x1) return;
     for (int row = y0; row < y1; ++row) {
-        const uint8_t* src = alpha + static_cast<size_t>(row - y) * stride;
+        const int step = flipX ? -1 : 1;
+        const uint8_t* src = alpha + static_cast<size_t>(flipY ? h - 1 - (row - y) : row - y) * stride +
+                             (flipX ? w - 1 - (x0 - x) : x0 - x);
         uint8_t* line = target_.Row(row);
-        for (int col = x0; col < x1; ++col) {
-            int a = src[col - x];
+        for (int col = x0; col < x1; ++col, src += step) {
+            int a = *src;
             if (a == 0) continue;
             Blend(line + col * 4, r, g, b, (a * ca + 127) / 255);
         }

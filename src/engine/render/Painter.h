@@ -55,11 +55,13 @@ public:
     void DrawShape(const Quad& q, const ShapeFn& shape);
     // A flat triangle (vertex colours averaged by the caller).
     void FillTriangle(Vector2 a, Vector2 b, Vector2 c, const Color& color);
-    // An 8-bit coverage mask at a target position.
-    void BlitMask(int x, int y, int w, int h, const uint8_t* alpha, int stride, const Color& color);
+    // An 8-bit coverage mask at a target position, mirrored left to right or top to bottom when asked.
+    void BlitMask(int x, int y, int w, int h, const uint8_t* alpha, int stride, const Color& color,
+                  bool flipX = false, bool flipY = false);
 
-    // A picture (alpha = coverage) at a target position, its colours times `tint`.
-    void BlitImage(int x, int y, const PixelBuffer& image, const Color& tint);
+    // A picture (alpha = coverage) at a target position, its colours times `tint`, mirrored when asked.
+    void BlitImage(int x, int y, const PixelBuffer& image, const Color& tint, bool flipX = false,
+                   bool flipY = false);
 
     static Color Gray(const Color& c);
 
