@@ -110,7 +110,7 @@ void AudioListener::SetVolume(float volume) {
     volume = std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f);
     if (volume == s.listener_volume_) return;
     s.listener_volume_ = volume;
-    s.Emit({AudioEventType::ListenerVolume, 0, "", volume});
+    s.Emit({AudioEventType::ListenerVolume, 0, "", volume, nullptr});
 }
 
 bool AudioListener::pause() {
@@ -121,7 +121,7 @@ void AudioListener::SetPause(bool paused) {
     auto& s = Sys();
     if (paused == s.listener_paused_) return;
     s.listener_paused_ = paused;
-    s.Emit({AudioEventType::ListenerPause, 0, "", paused ? 1.0f : 0.0f});
+    s.Emit({AudioEventType::ListenerPause, 0, "", paused ? 1.0f : 0.0f, nullptr});
 }
 
 // ---------------------------------------------------------------- AudioSource
