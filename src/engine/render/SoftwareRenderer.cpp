@@ -335,6 +335,13 @@ void SoftwareRenderer::DrawWorldText(Text& text, const render::View& view) {
     };
     Painter painter(frame_);
     const Color tint = text.canvasRenderer().GetColor();
+    // A mirroring scale (or a sign seen from behind) mirrors the glyphs.
+    Projected origin, alongX, alongY;
+    bool flipX = false, flipY = false;
+    if (project(0, 0, origin) && project(1, 0, alongX) && project(0, 1, alongY)) {
+        flipX = alongX.pixel.x < origin.pixel.x;
+        flipY = alongY.pixel.y > origin.pixel.y;
+    }
     for (size_t quad = 0; quad * 6 + 5 < verts.size(); ++quad) {
         float x0 = verts[quad * 6].position.x, x1 = x0, y0 = verts[quad * 6].position.y, y1 = y0;
         for (size_t i = quad * 6; i < quad * 6 + 6; ++i) {
@@ -353,8 +360,9 @@ void SoftwareRenderer::DrawWorldText(Text& text, const render::View& view) {
         const render::GlyphImage* glyph = glyphs_->Get(cps[quad % cps.size()], cellPx, false, false);
         if (!glyph || glyph->alpha.empty()) continue;
         Color c = static_cast<Color>(verts[quad * 6].color) * tint;
-        painter.BlitMask(px + glyph->left, py + glyph->top, glyph->width, glyph->height, glyph->alpha.data(),
-                         glyph->width, c);
+        painter.BlitMask(px + (flipX ? -glyph->left - glyph->width : glyph->left),
+                         py + (flipY ? -glyph->top - glyph->height : glyph->top), glyph->width, glyph->height,
+                         glyph->alpha.data(), glyph->width, c, flipX, flipY);
         ++stats_.glyphs;
     }
 }
