@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
+#include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/Utf8.h"
 
@@ -436,8 +438,9 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
 
     // A mirroring scale mirrors the glyphs too (screen rows run down, so an upright text's y axis points up
     // the screen).
-    const Vector2 origin = localToPixel(0, 0);
-    const bool flipX = (localToPixel(1, 0) - origin).x<0, flipY = (localToPixel(0, 1) - origin).y> 0;
+    const Vector2 origin = localToPixel(0, 0), alongX = localToPixel(1, 0), alongY = localToPixel(0, 1);
+    const bool flipX = alongX.x < origin.x;
+    const bool flipY = alongY.y > origin.y;
 
     if (auto* text = dynamic_cast<Text*>(g)) {
         std::vector<char32_t> cps;
@@ -564,7 +567,8 @@ void SoftwareRenderer::DrawLook(Painter& painter, const Quad& q, const SpriteLoo
     if (tint.a <= 0.0f) return;
     const float sx = static_cast<float>(frame_.width()) / static_cast<float>(std::max(1, Screen::width()));
     const float shorter = std::min(q.size.x, q.size.y);
-    const bool flipX = q.br.x<q.bl.x, flipY = q.tl.y> q.bl.y;
+    const bool flipX = q.br.x < q.bl.x;
+    const bool flipY = q.tl.y > q.bl.y;
     auto paint = [gray](const Color& c) { return gray ? Painter::Gray(c) : c; };
     // Rounded unless tiny or spanning the screen.
     auto corners = [&](float part) {
@@ -673,7 +677,8 @@ void SoftwareRenderer::DrawLabel(Painter& painter, const Quad& q, const std::str
     if (fill.a <= 0.0f || q.size.x < 2.0f || q.size.y < 2.0f) return;
     const std::vector<char32_t> label = DecodeUtf8(text);
     if (label.empty()) return;
-    const bool flipX = q.br.x<q.bl.x, flipY = q.tl.y> q.bl.y;
+    const bool flipX = q.br.x < q.bl.x;
+    const bool flipY = q.tl.y > q.bl.y;
     const Vector2 centre = (q.bl + q.tr) * 0.5f;
     const float n = static_cast<float>(label.size());
     // A cell advances half its height; digits stand about 0.6 of it.
