@@ -24,10 +24,6 @@ void Behaviour::SetEnabled(bool enabled) {
         Engine::DisableBehaviour(b);
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && gameObject() && gameObject()->activeInHierarchy();
-}
-
 MonoBehaviour::~MonoBehaviour() = default;
 
 std::shared_ptr<Coroutine> MonoBehaviour::StartCoroutine(Routine routine) {

@@ -99,6 +99,10 @@ void Engine::Reparent(GameObject* go, GameObject* newParent) {
     go->RefreshActive(newParent ? newParent->active_in_hierarchy_ : true);
 }
 
+const std::vector<std::unique_ptr<GameObject>>& Engine::RootObjects() {
+    return S().roots;
+}
+
 std::vector<GameObject*> Engine::Roots() {
     std::vector<GameObject*> out;
     for (auto& r : S().roots) out.push_back(r.get());

@@ -81,8 +81,8 @@ GameObject* GameObject::Find(const std::string& name) {
             if (auto* found = search(c.get())) return found;
         return nullptr;
     };
-    for (GameObject* r : Engine::Roots())
-        if (auto* found = search(r)) return found;
+    for (auto& r : Engine::RootObjects())
+        if (auto* found = search(r.get())) return found;
     return nullptr;
 }
 
