@@ -13,8 +13,8 @@
 #include <system_error>
 #include <utility>
 #include "Desktop.h"
-#include "ScriptRunner.h"
 #include "PlatformCommands.h"
+#include "ScriptRunner.h"
 #include "ShotCommands.h"
 #include "UIManagerWindowQuery.h"
 
@@ -24,11 +24,11 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
+#include "flow/starter.h"
 #include "net/BackgroundDownload.h"
 #include "shell/UIManager.h"
 #include "shell/UIWindowName.h"
 #include "shell/UnsafeMsgCenter.h"
-#include "shell/starter.h"
 
 namespace {
 

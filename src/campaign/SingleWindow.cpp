@@ -3,8 +3,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITweens.h"
 #include "gameplay/GameShare.h"
-#include "home/HomePageEnum.h"
 #include "home/HomeWindow.h"
+#include "shell/HomePageEnum.h"
 #include "shell/UIManager.h"
 #include "shell/WindowRegistry.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "data/NetBaseData.h"
 #include "engine/Json.h"
 #include "home/RankRecords.h"
-#include "net/NetBaseData.h"
 #include "rewards/RewardRecords.h"
 
 struct CountryData {

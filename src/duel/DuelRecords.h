@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "data/EntryData.h"
+#include "data/NetBaseData.h"
 #include "engine/Json.h"
-#include "net/NetBaseData.h"
 
 // A duel result the server has not accepted yet; field 0 means none is pending.
 struct LocalPvpResultRecord {

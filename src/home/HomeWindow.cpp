@@ -4,11 +4,11 @@
 
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITweens.h"
+#include "flow/LoginWindow.h"
+#include "flow/ShellPlatform.h"
 #include "home/HomeGamePanel.h"
 #include "net/HttpNetWork.h"
-#include "shell/LoginWindow.h"
 #include "shell/MessageDefine.h"
-#include "shell/ShellPlatform.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowRegistry.h"
 

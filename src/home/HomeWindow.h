@@ -4,8 +4,8 @@
 #include <array>
 
 #include "engine/GameObject.h"
-#include "home/HomePageEnum.h"
 #include "shell/BaseWindow.h"
+#include "shell/HomePageEnum.h"
 #include "shell/funmsg.h"
 
 class HomeWindow : public BaseWindow {

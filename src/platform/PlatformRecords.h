@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "data/NetBaseData.h"
 #include "engine/Json.h"
-#include "net/NetBaseData.h"
 
 struct AdLimitData {
     int ad_limit = 0;

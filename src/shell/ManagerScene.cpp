@@ -2,8 +2,8 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "flow/Menu.h"
 #include "shell/BaseWindow.h"
-#include "shell/Menu.h"
 #include "shell/MessageDefine.h"
 #include "shell/ResourcesManager.h"
 #include "shell/UIManager.h"

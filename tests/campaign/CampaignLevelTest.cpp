@@ -9,8 +9,8 @@
 #include "campaign/SingleWinWindow.h"
 #include "engine/Camera.h"
 #include "engine/PlayerPrefs.h"
+#include "flow/Menu.h"
 #include "gameplay/FollowTarget.h"
-#include "shell/Menu.h"
 #include "shell/TipsSingleButtonWindow.h"
 
 namespace {

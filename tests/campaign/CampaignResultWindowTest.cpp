@@ -7,9 +7,9 @@
 #include "campaign/SingleWinWindow.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
+#include "flow/Menu.h"
 #include "platform/AdsManager.h"
 #include "platform/AdsService.h"
-#include "shell/Menu.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "support/FakeGameServer.h"
 

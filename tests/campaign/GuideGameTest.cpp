@@ -5,10 +5,10 @@
 #include "campaign/GuidePanel.h"
 #include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
+#include "flow/Menu.h"
 #include "gameplay/Target.h"
 #include "shell/LayerOderManager.h"
 #include "shell/MSGCenter.h"
-#include "shell/Menu.h"
 #include "shell/MsgDefine.h"
 #include "shell/TipsDoubleButtonWindow.h"
 

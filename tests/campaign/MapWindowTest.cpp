@@ -8,7 +8,7 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "home/HomePageEnum.h"
+#include "shell/HomePageEnum.h"
 #include "shell/MessageDefine.h"
 
 using M = MessageDefine;

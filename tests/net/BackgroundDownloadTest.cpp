@@ -7,7 +7,7 @@
 #include "engine/File.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "net/HttpNetWorkUserData.h"
+#include "flow/HttpNetWorkUserData.h"
 #include "net/IPManager.h"
 #include "net/NetTestSupport.h"
 #include "shell/MessageDefine.h"

@@ -10,12 +10,12 @@
 #include "duel/ChallengeRecords.h"
 #include "duel/DuelRecords.h"
 #include "engine/Json.h"
+#include "flow/LoginAnswers.h"
 #include "home/RankAnswerRecords.h"
 #include "net/NetTestSupport.h"
 #include "platform/PlatformRecords.h"
 #include "rewards/OpenBoxReward.h"
 #include "rewards/RewardAnswerRecords.h"
-#include "shell/LoginAnswers.h"
 #include "shop/ShopAnswerRecords.h"
 
 namespace {

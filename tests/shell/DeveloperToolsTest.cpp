@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "data/deletePrefs.h"
 #include "engine/Log.h"
 #include "engine/ui/Canvas.h"
 #include "shell/FPSDisplayer.h"
 #include "shell/MessageDefine.h"
 #include "shell/ResolutionAdjuster.h"
 #include "shell/WidgetTestSupport.h"
-#include "shell/deletePrefs.h"
 #include "shell/test.h"
 
 using engine::PlayerPrefs;

@@ -13,15 +13,15 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
+#include "flow/LoginWindow.h"
+#include "flow/starter.h"
 #include "gameplay/GameShare.h"
 #include "home/HomeWindow.h"
 #include "home/LobbyWindow.h"
 #include "net/HttpNetWork.h"
 #include "platform/SDKManager.h"
-#include "shell/LoginWindow.h"
 #include "shell/ManagerScene.h"
 #include "shell/UIManager.h"
-#include "shell/starter.h"
 #include "support/WindowQueries.h"
 
 class StartupTest : public PlayerDataTest, protected WindowQueries {

@@ -1,4 +1,4 @@
-#include "shell/DelayTime.h"
+#include "net/DelayTime.h"
 
 #include <gtest/gtest.h>
 

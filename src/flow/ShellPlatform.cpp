@@ -1,4 +1,4 @@
-#include "shell/ShellPlatform.h"
+#include "flow/ShellPlatform.h"
 
 #include "platform/LoginPlatform.h"
 #include "platform/SDKManager.h"

@@ -2,8 +2,8 @@
 // Server answers the login flow reads besides the login answer itself (data/LoginRecords.h).
 #include <string>
 
+#include "data/NetBaseData.h"
 #include "engine/Json.h"
-#include "net/NetBaseData.h"
 #include "rewards/RewardRecords.h"
 
 struct VertificationData {

@@ -1,4 +1,4 @@
-#include "shell/CoinUpdater.h"
+#include "rewards/CoinUpdater.h"
 
 #include "data/UserData.h"
 #include "engine/Format.h"

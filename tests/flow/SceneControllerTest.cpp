@@ -6,14 +6,14 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "flow/Menu.h"
+#include "flow/StartupTestSupport.h"
 #include "home/HomeWindow.h"
 #include "shell/GameModeController.h"
 #include "shell/ManagerScene.h"
-#include "shell/Menu.h"
 #include "shell/MessageDefine.h"
 #include "shell/MicData.h"
 #include "shell/ResourcesManager.h"
-#include "shell/StartupTestSupport.h"
 #include "shell/UnsafeMsgCenter.h"
 
 namespace {

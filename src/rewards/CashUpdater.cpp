@@ -1,4 +1,4 @@
-#include "shell/CashUpdater.h"
+#include "rewards/CashUpdater.h"
 
 #include "data/UserData.h"
 #include "engine/Format.h"

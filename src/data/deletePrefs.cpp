@@ -1,4 +1,4 @@
-#include "shell/deletePrefs.h"
+#include "data/deletePrefs.h"
 
 #include "data/UserData.h"
 #include "engine/PlayerPrefs.h"

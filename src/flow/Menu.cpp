@@ -1,9 +1,10 @@
-#include "shell/Menu.h"
+#include "flow/Menu.h"
 
 #include "data/UserData.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "flow/ShellPlatform.h"
 #include "home/HomeWindow.h"
 #include "net/HttpNetWork.h"
 #include "shell/GameUtil.h"
@@ -11,7 +12,6 @@
 #include "shell/MessageDefine.h"
 #include "shell/MicData.h"
 #include "shell/ResourcesManager.h"
-#include "shell/ShellPlatform.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
 

@@ -3,8 +3,8 @@
 // are.
 #include <string>
 
+#include "data/NetBaseData.h"
 #include "engine/Json.h"
-#include "net/NetBaseData.h"
 
 struct VersionData {
     int Major_Version_Number = 0;

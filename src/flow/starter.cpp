@@ -1,4 +1,4 @@
-#include "shell/starter.h"
+#include "flow/starter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,25 +24,25 @@
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
+#include "flow/HttpNetWorkUserData.h"
+#include "flow/LoginWindow.h"
+#include "flow/ShellPlatform.h"
+#include "flow/VersionData.h"
 #include "gameplay/GameShare.h"
 #include "home/LobbyWindow.h"
 #include "net/HttpNetWork.h"
-#include "net/HttpNetWorkUserData.h"
 #include "platform/Statistics.h"
 #include "shell/GameUtil.h"
 #include "shell/KeyListener.h"
 #include "shell/LoadResJason.h"
-#include "shell/LoginWindow.h"
 #include "shell/ManagerScene.h"
 #include "shell/MessageDefine.h"
 #include "shell/ProjectConst.h"
-#include "shell/ShellPlatform.h"
 #include "shell/SoundManager.h"
 #include "shell/TimeManager.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
-#include "shell/VersionData.h"
 
 using engine::PlayerPrefs;
 

@@ -1,4 +1,4 @@
-#include "shell/HealthWindow.h"
+#include "flow/HealthWindow.h"
 
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITweens.h"

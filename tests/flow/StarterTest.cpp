@@ -18,13 +18,13 @@
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/Settings.h"
+#include "flow/StartupTestSupport.h"
+#include "flow/VersionData.h"
 #include "shell/LoadResJason.h"
 #include "shell/MessageDefine.h"
-#include "shell/StartupTestSupport.h"
 #include "shell/TimeManager.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/UnsafeMsgCenter.h"
-#include "shell/VersionData.h"
 #include "support/FakeGameServer.h"
 
 using engine::PlayerPrefs;

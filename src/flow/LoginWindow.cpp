@@ -1,4 +1,4 @@
-#include "shell/LoginWindow.h"
+#include "flow/LoginWindow.h"
 
 #include <string>
 #include <utility>
@@ -18,6 +18,9 @@
 #include "engine/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITweens.h"
+#include "flow/LoginAnswers.h"
+#include "flow/ShellPlatform.h"
+#include "flow/VersionData.h"
 #include "gameplay/GameShare.h"
 #include "home/FlagWindow.h"
 #include "home/HomeWindow.h"
@@ -26,18 +29,15 @@
 #include "platform/Statistics.h"
 #include "shell/GameUtil.h"
 #include "shell/LoadResJason.h"
-#include "shell/LoginAnswers.h"
 #include "shell/ManagerScene.h"
 #include "shell/MessageDefine.h"
 #include "shell/MicData.h"
 #include "shell/MsgPayload.h"
-#include "shell/ShellPlatform.h"
 #include "shell/TimeManager.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
-#include "shell/VersionData.h"
 #include "shell/WindowRegistry.h"
 
 using engine::PlayerPrefs;

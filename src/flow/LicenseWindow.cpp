@@ -1,4 +1,4 @@
-#include "shell/LicenseWindow.h"
+#include "flow/LicenseWindow.h"
 
 #include <utility>
 
@@ -9,9 +9,9 @@
 #include "engine/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITweens.h"
+#include "flow/ShellPlatform.h"
 #include "platform/Statistics.h"
 #include "shell/MessageDefine.h"
-#include "shell/ShellPlatform.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowRegistry.h"

@@ -1,4 +1,4 @@
-#include "net/HttpNetWorkUserData.h"
+#include "flow/HttpNetWorkUserData.h"
 
 #include <gtest/gtest.h>
 
