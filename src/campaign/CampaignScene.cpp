@@ -7,7 +7,6 @@
 #include "engine/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenExtensions.h"
-#include "flow/Menu.h"
 #include "gameplay/ArrowCotrl.h"
 #include "gameplay/Breath.h"
 #include "gameplay/CombineHand.h"
@@ -109,8 +108,7 @@ void CampaignScene::LeaveToLobby(UIWindowName view, int gotoLevel) {
     ui->CloseAllWindow(false, true);
     ui->Show(UIWindowName::Bg);
     ui->Show(UIWindowName::Loading, true, [view, gotoLevel](BaseWindow*) {
-        engine::GameObject* go = ManagerScene::CreateSceneController(ManagerScene::MenuTemplate, false);
-        if (Menu* menu = go ? go->GetComponent<Menu>() : nullptr) menu->GoToView = view;
+        ManagerScene::CreateLobby(view);
         if (gotoLevel > 0) MapWindow::GotoLevel = gotoLevel;
     });
 }

@@ -114,6 +114,9 @@ void BuildMenu(engine::GameObject* root) {
 
 [[maybe_unused]] const bool kMenuRegistered = [] {
     engine::Resources::RegisterTemplate(ManagerScene::MenuTemplate, "Menu", BuildMenu);
+    ManagerScene::SetLobbyGoToView = [](engine::GameObject* lobby, UIWindowName goToView) {
+        if (Menu* menu = lobby->GetComponent<Menu>()) menu->GoToView = goToView;
+    };
     return true;
 }();
 

@@ -3,6 +3,7 @@
 #include "data/GameData.h"
 #include "data/UserData.h"
 #include "engine/Log.h"
+#include "shell/TimeManager.h"
 
 // No analytics service is connected behind the gates.
 
@@ -11,6 +12,12 @@ namespace {
 std::string SceneSet() {
     return UserData::GetInstance()->useOldScene ? "old_" : "new_";
 }
+
+// The clocks' session and return events pass the same gates as every other event.
+[[maybe_unused]] const bool kClockEventsConnected = [] {
+    TimeManager::AdjustEvent = &Statistics::Adjust_Event;
+    return true;
+}();
 
 }  // namespace
 
