@@ -18,13 +18,13 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Material.h"
 #include "gameplay/GameShare.h"
-#include "home/HomeWindow.h"
 #include "net/HttpNetWork.h"
 #include "platform/AdsManager.h"
 #include "platform/InterstitialController.h"
 #include "platform/SDKManager.h"
 #include "platform/Statistics.h"
 #include "rewards/OpenBoxWindow.h"
+#include "rewards/RewardCache.h"
 #include "shell/HomePageEnum.h"
 #include "shell/MessageDefine.h"
 #include "shell/MsgPayload.h"
@@ -102,7 +102,7 @@ void MapWindow::OnDidEnter() {
     canvasGroup->SetInteractable(true);
     Send(M::Msg_HideBottom);
     UIManager* ui = UIManager::Instance();
-    if (DataCache::Instance()->day_active) {
+    if (RewardCache::Instance()->day_active) {
         if (ui) ui->Show(UIWindowName::RandomGift, true);
     } else if (InterstitialController::ShouldShowInterstitial(InterstitialController::CurrentBeginPath)) {
         InterstitialController::Show();
@@ -144,7 +144,7 @@ void MapWindow::OnBack() {
     if (!ui) return;
     ui->Close(WindowName(), true, false);
     ui->Show(UIWindowName::Home, true, [](BaseWindow* w) {
-        if (auto* home = dynamic_cast<HomeWindow*>(w)) home->page = HomePageEnum::Match;
+        HomePage::Set(w, HomePageEnum::Match);
     });
 }
 
@@ -161,7 +161,7 @@ void MapWindow::OnShowShop(const MsgData& data) {
     if (!ui) return;
     ui->Close(WindowName(), true, false);
     ui->Show(UIWindowName::Home, true, [](BaseWindow* w) {
-        if (auto* home = dynamic_cast<HomeWindow*>(w)) home->page = HomePageEnum::Shop;
+        HomePage::Set(w, HomePageEnum::Shop);
     });
 }
 
@@ -334,7 +334,7 @@ int MapWindow::GetLevelByQuality(int quality) {
 }
 
 int MapWindow::GennrateMiniLevel() const {
-    const auto& star = DataCache::Instance()->starData;
+    const auto& star = RewardCache::Instance()->starData;
     if (!star || star->levels.empty()) return 0;
     const int count = static_cast<int>(star->levels.size());
     for (int i = 0; i < count - 1; ++i)
@@ -355,7 +355,7 @@ int MapWindow::Quality(int box) const {
 }
 
 bool MapWindow::Claimed(int box) const {
-    const auto& star = DataCache::Instance()->starData;
+    const auto& star = RewardCache::Instance()->starData;
     return star && box >= 1 && box <= static_cast<int>(star->levels.size()) && star->levels[box - 1].claimed;
 }
 
@@ -374,7 +374,7 @@ void MapWindow::PaintBox(engine::Button* box, engine::Image* img, int boxNumber,
 }
 
 void MapWindow::InitStarProgress() {
-    const auto& star = DataCache::Instance()->starData;
+    const auto& star = RewardCache::Instance()->starData;
     if (!star) return;
     const int m = GennrateMiniLevel();
     const int g = m > 0 ? (m - 1) / 3 : 0;
@@ -485,7 +485,7 @@ void MapWindow::OnGetReward(NetResponse response) {
         return;
     }
     const OpenBoxReward& reward = answer.data.reward;
-    if (auto& star = DataCache::Instance()->starData;
+    if (auto& star = RewardCache::Instance()->starData;
         star && getBoxIndex >= 1 && getBoxIndex <= static_cast<int>(star->levels.size()))
         star->levels[getBoxIndex - 1].claimed = true;
     InitStarProgress();

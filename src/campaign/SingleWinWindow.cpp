@@ -15,9 +15,9 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenExtensions.h"
 #include "engine/tween/UITweens.h"
-#include "flow/LoginAnswers.h"
 #include "gameplay/GameShare.h"
 #include "net/HttpNetWork.h"
+#include "net/VertificationCondom.h"
 #include "platform/AdsManager.h"
 #include "platform/InterstitialController.h"
 #include "platform/SDKManager.h"
@@ -287,3 +287,5 @@ void BuildSingleWin(engine::GameObject* root) {
 }  // namespace
 
 REGISTER_WINDOW(SingleWin, BuildSingleWin);
+REGISTER_VIDEO_REWARD(OnClickSingleVideo,
+                      (VideoRewardHandler::PayOpen<SingleWinWindow, &SingleWinWindow::OnRewardSuccessOnClickSingleVideo>));

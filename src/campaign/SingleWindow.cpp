@@ -3,7 +3,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITweens.h"
 #include "gameplay/GameShare.h"
-#include "home/HomeWindow.h"
 #include "shell/HomePageEnum.h"
 #include "shell/UIManager.h"
 #include "shell/WindowRegistry.h"
@@ -30,7 +29,7 @@ void SingleWindow::OnClickBack() {
     if (!ui) return;
     ui->Close(WindowName(), true, false);
     ui->Show(UIWindowName::Home, true, [](BaseWindow* w) {
-        if (auto* home = dynamic_cast<HomeWindow*>(w)) home->page = HomePageEnum::Match;
+        HomePage::Set(w, HomePageEnum::Match);
     });
 }
 

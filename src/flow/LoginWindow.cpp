@@ -26,7 +26,9 @@
 #include "home/HomeWindow.h"
 #include "home/LobbyWindow.h"
 #include "net/HttpNetWork.h"
+#include "net/VertificationCondom.h"
 #include "platform/Statistics.h"
+#include "rewards/RewardCache.h"
 #include "shell/GameUtil.h"
 #include "shell/LoadResJason.h"
 #include "shell/ManagerScene.h"
@@ -99,13 +101,7 @@ void LoginWindow::RegisterWindowEvent() {
     OneVsOneGameConfig::battleData = nullptr;
     HttpNetWork::isLogin = false;
     LobbyWindow::canTouch = true;
-    DataCache* cache = DataCache::Instance();
-    cache->dailyData = nullptr;
-    cache->randomData = nullptr;
-    cache->announcementData = nullptr;
-    cache->inboxData = nullptr;
-    cache->day_active = false;
-    cache->normalAnnoucementPoped = false;
+    DataCache::Instance()->ClearPerLoginData();
     HttpNetWork::GetInstance()->StopAllRequest();
 }
 
@@ -226,7 +222,7 @@ void LoginWindow::OnLogin(const NetResponse&) {
 
     HttpNetWork::isLogin = true;
     Send(MessageDefine::Msg_RequestInterstitialConfig);
-    DataCache::Instance()->dailyData = nullptr;
+    RewardCache::Instance()->dailyData = nullptr;
 
     if (PlayerPrefs::HasKey("New_username")) {
         engine::Debug::Log("Login: New_username " + PlayerPrefs::GetString("New_username"));
@@ -542,7 +538,7 @@ void LoginWindow::OnGetAnnouncement(const NetResponse& r) {
     }
     AnnouncementCondom answer;
     engine::JsonUtility::TryFromJson(r.Data, answer);
-    DataCache::Instance()->announcementData = std::make_shared<AnnouncementData>(answer.data);
+    RewardCache::Instance()->announcementData = std::make_shared<AnnouncementData>(answer.data);
     engine::JsonValue doc;
     bool stopServer = false;
     bool showAnnouncement = false;
@@ -606,3 +602,9 @@ void BuildLogin(engine::GameObject* root) {
 }  // namespace
 
 REGISTER_WINDOW(Login, BuildLogin);
+
+// The first login lasts until Home sees a logged-in player.
+[[maybe_unused]] static const bool kFirstLoginEndsAtHome = [] {
+    HomeWindow::SawLoggedInPlayer = [] { LoginWindow::firstLogin = false; };
+    return true;
+}();

@@ -9,6 +9,7 @@
 #include "data/GameData.h"
 #include "data/ProjectConfig.h"
 #include "data/UserData.h"
+#include "duel/DuelCache.h"
 #include "duel/DuelRecords.h"
 #include "duel/OneVsOneGameConfig.h"
 #include "engine/Clock.h"
@@ -32,6 +33,7 @@
 #include "home/LobbyWindow.h"
 #include "net/HttpNetWork.h"
 #include "platform/Statistics.h"
+#include "rewards/RewardCache.h"
 #include "shell/GameUtil.h"
 #include "shell/KeyListener.h"
 #include "shell/LoadResJason.h"
@@ -277,7 +279,7 @@ void starter::Poll() {
         else
             startSignal = false;
     }
-    const auto& random = DataCache::Instance()->randomData;
+    const auto& random = RewardCache::Instance()->randomData;
     if (!random || !random->has_poped) Send(MessageDefine::Msg_RequestRandomInfo);
 }
 
@@ -325,7 +327,7 @@ void starter::OnEntryInfo(const NetResponse&) {
         Send(MessageDefine::Msg_GetEnryInfoFail);
         return;
     }
-    DataCache::Instance()->entryData = entries;
+    DuelCache::Instance()->entryData = entries;
     Send(MessageDefine::Msg_GetEnryInfoSuccess);
 }
 
@@ -355,18 +357,7 @@ void starter::DropLoginState() {
     HttpNetWork::isLogin = false;
     LobbyWindow::canTouch = true;
 
-    DataCache* cache = DataCache::Instance();
-    cache->dailyData = nullptr;
-    cache->randomData = nullptr;
-    cache->announcementData = nullptr;
-    cache->inboxData = nullptr;
-    cache->halloweenBoxList = nullptr;
-    cache->rankCheckOutData = nullptr;
-    cache->rankLevelData = nullptr;
-    cache->day_active = false;
-    cache->normalAnnoucementPoped = false;
-    cache->newBoxes.clear();
-    GameData::GetInstance()->LevelSync = false;
+    DataCache::Instance()->ClearPerLoginData();
 
     HttpNetWork::GetInstance()->StopAllRequest();
     Send(MessageDefine::Msg_StopServer);
@@ -378,7 +369,7 @@ void starter::OnBreakConnect(const MsgData&) {
     DropLoginState();
     UIManager* ui = UIManager::Instance();
     if (ui) ui->CloseAllWindow(false, true);
-    DataCache::Instance()->entryData = nullptr;
+    DuelCache::Instance()->entryData = nullptr;
     TimeManager::GetEntryMoment = 0;
     if (!ui) return;
     ui->Show(UIWindowName::Bg);
@@ -427,7 +418,7 @@ void starter::OnClickRelogin(const MsgData&) {
     Send(MessageDefine::CLOSE_SINGLE);
     UIManager* ui = UIManager::Instance();
     if (ui) ui->CloseAllWindow(false, true);
-    DataCache::Instance()->entryData = nullptr;
+    DuelCache::Instance()->entryData = nullptr;
     TimeManager::GetEntryMoment = 0;
     if (ui)
         ui->Show(UIWindowName::Login, true, [](BaseWindow* w) {

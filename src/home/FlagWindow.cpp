@@ -8,7 +8,7 @@
 #include "engine/Resources.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITweens.h"
-#include "flow/ShellPlatform.h"
+#include "platform/SDKManager.h"
 #include "shell/ManagerScene.h"
 #include "shell/MessageDefine.h"
 #include "shell/UIManager.h"
@@ -76,7 +76,7 @@ void FlagWindow::Init() {
     std::string code = UserData::GetInstance()->GetNation();
     bool chooseOn = false;
     if (code.empty()) {
-        code = ShellPlatform::GetCountry();
+        code = SDKManager::GetCountry();
         chooseOn = true;
     }
     if (btnChoose) btnChoose->SetInteractable(chooseOn);

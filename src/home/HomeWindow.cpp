@@ -4,10 +4,9 @@
 
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITweens.h"
-#include "flow/LoginWindow.h"
-#include "flow/ShellPlatform.h"
 #include "home/HomeGamePanel.h"
 #include "net/HttpNetWork.h"
+#include "platform/SDKManager.h"
 #include "shell/MessageDefine.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowRegistry.h"
@@ -35,7 +34,7 @@ bool HomeWindow::ShowPage(HomePageEnum target) {
 }
 
 void HomeWindow::OnClickExit() {
-    ShellPlatform::Quit();
+    SDKManager::Quit();
 }
 
 void HomeWindow::OnEnter() {
@@ -43,7 +42,7 @@ void HomeWindow::OnEnter() {
     auto& centre = UnsafeMsgCenter::Instance();
     centre.RunListener(MessageDefine::Msg_StopHeartBeat);
     centre.RunListener(MessageDefine::Msg_StopServer);
-    if (HttpNetWork::isLogin) LoginWindow::firstLogin = false;
+    if (HttpNetWork::isLogin && SawLoggedInPlayer) SawLoggedInPlayer();
     if (!ShowPage(page)) ShowPage(HomePageEnum::Match);
 }
 
@@ -103,3 +102,10 @@ void BuildHome(engine::GameObject* root) {
 }  // namespace
 
 REGISTER_WINDOW(Home, BuildHome);
+
+[[maybe_unused]] static const bool kHomePageConnected = [] {
+    HomePage::SetPage = [](BaseWindow* w, HomePageEnum page) {
+        if (auto* home = dynamic_cast<HomeWindow*>(w)) home->page = page;
+    };
+    return true;
+}();

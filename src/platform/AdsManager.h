@@ -1,6 +1,7 @@
 #pragma once
 // The wrapper of the advertising service: starts it once, shows rewarded videos and interstitials, and
-// pays a finished rewarded video to the open window that asked for it (remembered by VideoRewardHandler).
+// pays a finished rewarded video to the open window that asked for it (remembered by VideoRewardHandler,
+// paid as the feature offering that kind of video registered).
 //
 // The service's game id is the setting "ads_game_id" (a placeholder by default) and its test mode the
 // setting "ads_test_mode" (on by default).

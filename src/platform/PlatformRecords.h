@@ -1,5 +1,5 @@
 #pragma once
-// Answers of the ad configuration, the ad-limit refresh, the address lookup and the store token.
+// Answers of the ad configuration and the ad-limit refresh.
 #include <string>
 #include <vector>
 
@@ -16,13 +16,6 @@ struct AdLimitWrapper : NetBaseData {
     AdLimitData data;
 };
 JSON_RECORD_DERIVED(AdLimitWrapper, NetBaseData, data)
-
-struct IpData {
-    std::string country;
-    std::string timezone;
-    std::string ip;
-};
-JSON_RECORD(IpData, country, timezone, ip)
 
 // One interstitial rule.
 struct InterstitialCondition {
@@ -50,13 +43,3 @@ struct ConditionWrapper : NetBaseData {
 };
 JSON_RECORD_DERIVED(ConditionWrapper, NetBaseData, data)
 
-struct TokenData {
-    std::string token;
-};
-JSON_RECORD(TokenData, token)
-
-// The game server's answer carrying the SHAREit purchase token.
-struct TokenWrapper : NetBaseData {
-    TokenData data;
-};
-JSON_RECORD_DERIVED(TokenWrapper, NetBaseData, data)

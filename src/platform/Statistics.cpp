@@ -13,9 +13,11 @@ std::string SceneSet() {
     return UserData::GetInstance()->useOldScene ? "old_" : "new_";
 }
 
-// The clocks' session and return events pass the same gates as every other event.
-[[maybe_unused]] const bool kClockEventsConnected = [] {
+// The events of the clocks and of the login answer pass the same gates as every other event.
+[[maybe_unused]] const bool kEventsConnected = [] {
     TimeManager::AdjustEvent = &Statistics::Adjust_Event;
+    UserData::AdjustEvent = &Statistics::Adjust_Event;
+    UserData::FastLoginEvent = &Statistics::FastLoginEvent;
     return true;
 }();
 

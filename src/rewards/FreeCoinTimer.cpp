@@ -1,8 +1,11 @@
 // The free-coin countdown, registered with TimeManager: once the whole seconds of the bonus answer have run
-// out the coins are ready, and the red dots are refreshed ("Msg_InitDot").
+// out the coins are ready, and the red dots are refreshed ("Msg_InitDot"). A login answer says whether they
+// are ready now.
 #include <cmath>
 
-#include "data/DataCache.h"
+#include "data/LoginRecords.h"
+#include "data/UserData.h"
+#include "rewards/RewardCache.h"
 #include "shell/MessageDefine.h"
 #include "shell/TimeManager.h"
 #include "shell/UnsafeMsgCenter.h"
@@ -11,7 +14,7 @@ namespace {
 
 void FreeCoinStep(float) {
     if (!TimeManager::serverSetBonusTime) return;
-    DataCache* cache = DataCache::Instance();
+    RewardCache* cache = RewardCache::Instance();
     if (!cache->bonusData) return;
     TimeManager::RetBonusTime =
         cache->bonusData->reset_time - static_cast<int>(std::floor(TimeManager::GetBonusThroughTime()));
@@ -27,3 +30,4 @@ void FreeCoinStep(float) {
 }  // namespace
 
 REGISTER_TIMER(FreeCoin, FreeCoinStep);
+REGISTER_LOGIN_ANSWER(FreeCoin, [](const LoginData& d) { RewardCache::Instance()->bonus = d.freeCoin; });

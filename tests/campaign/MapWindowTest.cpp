@@ -8,6 +8,7 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "rewards/RewardCache.h"
 #include "shell/HomePageEnum.h"
 #include "shell/MessageDefine.h"
 
@@ -367,7 +368,7 @@ TEST_F(MapWindowTest, BackLeavesForTheMatchPageOfHome) {
 }
 
 TEST_F(MapWindowTest, TheRandomGiftIsShownOnEnteringWhenTheDayGiftIsActive) {
-    DataCache::Instance()->day_active = true;
+    RewardCache::Instance()->day_active = true;
     OpenMap();
     EXPECT_TRUE(Entered(UIWindowName::RandomGift));
 }

@@ -11,6 +11,7 @@
 #include "engine/Settings.h"
 #include "engine/WebRequest.h"
 #include "rewards/OpenBoxWindow.h"
+#include "rewards/RewardCache.h"
 #include "shell/MessageDefine.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "support/FakeGameServer.h"
@@ -36,7 +37,7 @@ protected:
         // The star refresh, answered from the star record the test sets.
         UnsafeMsgCenter::Instance().Register(M::Msg_RequestStarInfo,
                                              funmsg(this, "stars", [this](const MsgData&) {
-                                                 DataCache::Instance()->starData = answer;
+                                                 RewardCache::Instance()->starData = answer;
                                                  Send(M::Msg_RequestStarInfoComplete, answer != nullptr);
                                              }));
     }
@@ -252,7 +253,7 @@ TEST_F(StarClaimTest, AClaimedBoxGrantsItsContentThenShowsTheChest) {
     EXPECT_EQ(user->GetCash(), 27);
     ASSERT_TRUE(game->OwnItemDic.count(202));
     EXPECT_EQ(game->OwnItemDic[202].exp, expBefore + 3);
-    EXPECT_TRUE(DataCache::Instance()->starData->levels[1].claimed);
+    EXPECT_TRUE(RewardCache::Instance()->starData->levels[1].claimed);
     EXPECT_FALSE(map->box2->interactable());
     EXPECT_TRUE(map->box1->interactable());
 
@@ -277,7 +278,7 @@ TEST_F(StarClaimTest, AFailedClaimGrantsNothingAndRetryAsksAgain) {
     auto* tip = Win<TipsDoubleButtonWindow>(UIWindowName::TipsDoubleButton);
     EXPECT_EQ(tip->leftButtonTxt->text(), engine::LocalizationManager::GetTranslation("Retry"));
     EXPECT_EQ(user->GetCoin(), 500);
-    EXPECT_FALSE(DataCache::Instance()->starData->levels[0].claimed);
+    EXPECT_FALSE(RewardCache::Instance()->starData->levels[0].claimed);
     EXPECT_TRUE(map->box1->interactable());
     EXPECT_FALSE(Showing(UIWindowName::OpenBox));
 
@@ -287,7 +288,7 @@ TEST_F(StarClaimTest, AFailedClaimGrantsNothingAndRetryAsksAgain) {
     ASSERT_TRUE(Await([&] { return Showing(UIWindowName::OpenBox); }));
     EXPECT_EQ(server.RequestCount(), 2u);
     EXPECT_EQ(user->GetCoin(), 550);
-    EXPECT_TRUE(DataCache::Instance()->starData->levels[0].claimed);
+    EXPECT_TRUE(RewardCache::Instance()->starData->levels[0].claimed);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "data/OwnData.h"
 #include "data/PlayerDataTestSupport.h"
+#include "home/RankCache.h"
+#include "rewards/RewardCache.h"
 #include "shell/MessageDefine.h"
 
 class DataCacheTest : public PlayerDataTest {
@@ -193,8 +195,8 @@ TEST_F(DataCacheTest, NewCacheHoldsItsStartingValues) {
     const DataCache* cache = DataCache::Instance();
     EXPECT_EQ(cache->special_time, -1);
     EXPECT_EQ(cache->ladder_level, -1);
-    EXPECT_FALSE(cache->rankLevelData);
-    EXPECT_FALSE(cache->PVPBoxs);
+    EXPECT_FALSE(RankCache::Instance()->rankLevelData);
+    EXPECT_FALSE(RewardCache::Instance()->PVPBoxs);
     EXPECT_EQ(cache->apkUrl,
               "https://update.example.com/pellorn_config/download?type=1&fileName=Vantoril.apk");
 }

@@ -3,6 +3,7 @@
 #include "data/PlayerDataTestSupport.h"
 #include "engine/Localization.h"
 #include "engine/Time.h"
+#include "rewards/RewardCache.h"
 #include "shell/MessageDefine.h"
 #include "shell/TimeManager.h"
 
@@ -279,7 +280,7 @@ TEST_F(UserDataTest, LoginAppliesFlagsAndTheCacheFields) {
     EXPECT_TRUE(cache->popup_theme);
     EXPECT_EQ(cache->special_time, 90);
     EXPECT_EQ(cache->unreadEmails, 3);
-    EXPECT_TRUE(cache->bonus);
+    EXPECT_TRUE(RewardCache::Instance()->bonus);
     EXPECT_EQ(engine::LocalizationManager::CurrentLanguage(), "French");
     const float now = engine::Time::realtimeSinceStartup();
     EXPECT_GT(now, 0.0f);

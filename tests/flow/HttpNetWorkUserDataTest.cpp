@@ -4,6 +4,7 @@
 
 #include "duel/OneVsOneGameConfig.h"
 #include "engine/Json.h"
+#include "net/NetCache.h"
 #include "net/NetTestSupport.h"
 
 namespace {
@@ -32,7 +33,7 @@ protected:
         user->EquipedSightId = 303;
         user->selectHead = 9;
         user->coin = 12345;
-        DataCache::Instance()->IPData = std::make_shared<IpData>(IpData{"DE", "1", "203.0.113.7"});
+        NetCache::Instance()->IPData = std::make_shared<IpData>(IpData{"DE", "1", "203.0.113.7"});
         PurchaseDataCache::curPayOder = "order-9";
         PurchaseDataCache::curPayIdentifier = "pack-9";
         OneVsOneGameConfig::challenge_id = "ch-7";
@@ -84,7 +85,7 @@ TEST_F(HttpNetWorkUserDataTest, RequestFieldsComeFromThePlayerDataWhenTheFormIsB
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(expected[i].first, expected[i].second) << i;
 
     user->connection_id = "CONN-2";
-    DataCache::Instance()->IPData.reset();
+    NetCache::Instance()->IPData.reset();
     p = HttpNetWork::PlayerInfo();
     EXPECT_EQ(p.connection_id, "CONN-2") << "read again for every form";
     EXPECT_EQ(p.ip_address, "");

@@ -10,6 +10,7 @@
 
 #include "data/DataCache.h"
 #include "data/GameData.h"
+#include "duel/DuelCache.h"
 #include "engine/Engine.h"
 #include "engine/File.h"
 #include "engine/Localization.h"
@@ -20,6 +21,7 @@
 #include "engine/Settings.h"
 #include "flow/StartupTestSupport.h"
 #include "flow/VersionData.h"
+#include "rewards/RewardCache.h"
 #include "shell/LoadResJason.h"
 #include "shell/MessageDefine.h"
 #include "shell/TimeManager.h"
@@ -142,8 +144,8 @@ TEST_F(StarterTest, PollAsksForTheRandomGiftEveryThirtySecondsUntilItHasPopped) 
     HttpNetWork::isLogin = false;
     RunFor(30.0f);
     EXPECT_EQ(log.Count(MessageDefine::Msg_RequestRandomInfo), 2u) << "also when not logged in";
-    DataCache::Instance()->randomData = std::make_shared<RandomGiftData>();
-    DataCache::Instance()->randomData->has_poped = true;
+    RewardCache::Instance()->randomData = std::make_shared<RandomGiftData>();
+    RewardCache::Instance()->randomData->has_poped = true;
     RunFor(30.0f);
     EXPECT_EQ(log.Count(MessageDefine::Msg_RequestRandomInfo), 2u);
 }
@@ -209,8 +211,8 @@ TEST_F(StarterAtHome, EachArenaListRequestIsAnsweredAboutASecondLaterFromTheReso
     ASSERT_EQ(answeredAt.size(), 2u);
     EXPECT_NEAR(answeredAt[0] - asked, 1.0f, 0.05f);
     EXPECT_NEAR(answeredAt[1] - asked, 1.5f, 0.05f);
-    ASSERT_NE(DataCache::Instance()->entryData, nullptr);
-    EXPECT_EQ(DataCache::Instance()->entryData->data.size(), 1u);
+    ASSERT_NE(DuelCache::Instance()->entryData, nullptr);
+    EXPECT_EQ(DuelCache::Instance()->entryData->data.size(), 1u);
     EXPECT_NEAR(TimeManager::GetEntryMoment, answeredAt[1], 0.001f);
 
     HttpNetWork::isLogin = false;
@@ -227,13 +229,13 @@ TEST_F(StarterAtHome, AnUnreadableArenaListIsReportedAsAFailure) {
     RunFor(1.5f);
     EXPECT_EQ(log.Count(MessageDefine::Msg_GetEnryInfoSuccess), 0u);
     EXPECT_EQ(log.Count(MessageDefine::Msg_GetEnryInfoFail), 1u);
-    EXPECT_EQ(DataCache::Instance()->entryData, nullptr);
+    EXPECT_EQ(DuelCache::Instance()->entryData, nullptr);
     engine::Resources::Unregister("json/match");
 }
 
 TEST_F(StarterAtHome, ReloginDropsTheLoginStateClosesEverythingAndLogsInAgain) {
-    DataCache::Instance()->entryData = std::make_shared<EntryCondom>();
-    DataCache::Instance()->day_active = true;
+    DuelCache::Instance()->entryData = std::make_shared<EntryCondom>();
+    RewardCache::Instance()->day_active = true;
     GameData::GetInstance()->LevelSync = true;
     MessageLog log(
         {MessageDefine::CLOSE_ONEVSONE, MessageDefine::CLOSE_SINGLE, MessageDefine::Msg_StopServer});
@@ -241,8 +243,8 @@ TEST_F(StarterAtHome, ReloginDropsTheLoginStateClosesEverythingAndLogsInAgain) {
     EXPECT_FALSE(HttpNetWork::isLogin);
     EXPECT_FALSE(Showing(UIWindowName::Home));
     EXPECT_FALSE(Showing(UIWindowName::Top));
-    EXPECT_EQ(DataCache::Instance()->entryData, nullptr);
-    EXPECT_FALSE(DataCache::Instance()->day_active);
+    EXPECT_EQ(DuelCache::Instance()->entryData, nullptr);
+    EXPECT_FALSE(RewardCache::Instance()->day_active);
     EXPECT_FALSE(GameData::GetInstance()->LevelSync);
     EXPECT_EQ(log.Count(MessageDefine::CLOSE_ONEVSONE), 1u);
     EXPECT_EQ(log.Count(MessageDefine::CLOSE_SINGLE), 1u);
@@ -282,10 +284,10 @@ TEST_F(StarterInGame, ConnectionLostKeepsTheGameBehindTheTipUntilAButtonEndsItAn
             game = ManagerScene::CurSceneController();
             ASSERT_TRUE(RunUntil([] { return !Showing(UIWindowName::Loading); }, 6));
         }
-        DataCache::Instance()->entryData = std::make_shared<EntryCondom>();
+        DuelCache::Instance()->entryData = std::make_shared<EntryCondom>();
         UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_BreakConnect);
         EXPECT_FALSE(HttpNetWork::isLogin);
-        EXPECT_EQ(DataCache::Instance()->entryData, nullptr);
+        EXPECT_EQ(DuelCache::Instance()->entryData, nullptr);
         ASSERT_TRUE(RunUntil([] { return Entered(UIWindowName::TipsDoubleButton); }, 2));
         EXPECT_TRUE(Showing(UIWindowName::Bg));
         EXPECT_FALSE(Showing(UIWindowName::Login));

@@ -4,13 +4,18 @@
 
 #include <functional>
 
+#include "duel/DuelCache.h"
 #include "engine/File.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "flow/HttpNetWorkUserData.h"
+#include "home/RankCache.h"
 #include "net/IPManager.h"
 #include "net/NetTestSupport.h"
+#include "platform/PlatformCache.h"
+#include "rewards/RewardCache.h"
 #include "shell/MessageDefine.h"
+#include "shop/ShopCache.h"
 
 namespace {
 
@@ -74,21 +79,21 @@ TEST_F(BackgroundDownloadTest, EachRefreshAnswersItsCompletionMessageWithTheCach
     const std::vector<Case> cases = {
         {M::Msg_RequestBoxInfo,
          [&] {
-             return cache->freeBoxData && cache->masterBoxData && cache->PVPBoxs &&
-                    cache->PVPBoxs->size() == 2;
+             return RewardCache::Instance()->freeBoxData && RewardCache::Instance()->masterBoxData && RewardCache::Instance()->PVPBoxs &&
+                    RewardCache::Instance()->PVPBoxs->size() == 2;
          }},
-        {M::Msg_RequestStarInfo, [&] { return cache->starData != nullptr; }},
+        {M::Msg_RequestStarInfo, [&] { return RewardCache::Instance()->starData != nullptr; }},
         {M::Msg_RequestLevelInfo, [&] { return GameData::GetInstance()->GetServerNormalLevel; }},
-        {M::Msg_RequestCashInfo, [&] { return cache->cashData && cache->cashData->size() == 6; }},
-        {M::Msg_RequestCardInfo, [&] { return cache->cardData && cache->cardData->size() == 3; }},
-        {M::Msg_RequestGlobalInfo, [&] { return cache->globalData && TimeManager::RankTime == 259200.0f; }},
-        {M::Msg_RequestNationalInfo, [&] { return cache->nationalData != nullptr; }},
-        {M::Msg_RequestHalloweenBoxInfo, [&] { return cache->halloweenBoxList != nullptr; }},
-        {M::Msg_RequestLadderInfo, [&] { return cache->rankCheckOutData != nullptr; }},
+        {M::Msg_RequestCashInfo, [&] { return ShopCache::Instance()->cashData && ShopCache::Instance()->cashData->size() == 6; }},
+        {M::Msg_RequestCardInfo, [&] { return ShopCache::Instance()->cardData && ShopCache::Instance()->cardData->size() == 3; }},
+        {M::Msg_RequestGlobalInfo, [&] { return RankCache::Instance()->globalData && TimeManager::RankTime == 259200.0f; }},
+        {M::Msg_RequestNationalInfo, [&] { return RankCache::Instance()->nationalData != nullptr; }},
+        {M::Msg_RequestHalloweenBoxInfo, [&] { return RewardCache::Instance()->halloweenBoxList != nullptr; }},
+        {M::Msg_RequestLadderInfo, [&] { return RankCache::Instance()->rankCheckOutData != nullptr; }},
         {M::Msg_RequestRankInfo,
-         [&] { return cache->rankLevelData && TimeManager::RankLevelTime == 259200.0f; }},
-        {M::Msg_RequestRandomInfo, [&] { return cache->randomData && cache->day_active; }},
-        {M::Msg_ChallengeCareer, [&] { return cache->challengeData != nullptr; }},
+         [&] { return RankCache::Instance()->rankLevelData && TimeManager::RankLevelTime == 259200.0f; }},
+        {M::Msg_RequestRandomInfo, [&] { return RewardCache::Instance()->randomData && RewardCache::Instance()->day_active; }},
+        {M::Msg_ChallengeCareer, [&] { return DuelCache::Instance()->challengeData != nullptr; }},
     };
     server.SetReply("challenge/career", Reply::Json(R"({"code":"200","success":"true","data":{"list":[]}})"));
     for (const Case& c : cases) {
@@ -137,8 +142,8 @@ TEST_F(BackgroundDownloadTest, LoggedOutRequestsAnswerFalseAtOnceWithoutReadingA
     Send(M::Msg_UploadPay, 0);
     RunFor(0.5f);
     EXPECT_EQ(server.RequestCount(), 0u);
-    EXPECT_FALSE(cache->freeBoxData || cache->starData || cache->cashData || cache->bonusData ||
-                 cache->dailyData || cache->randomData || cache->challengeData);
+    EXPECT_FALSE(RewardCache::Instance()->freeBoxData || RewardCache::Instance()->starData || ShopCache::Instance()->cashData || RewardCache::Instance()->bonusData ||
+                 RewardCache::Instance()->dailyData || RewardCache::Instance()->randomData || DuelCache::Instance()->challengeData);
 }
 
 TEST_F(BackgroundDownloadTest, RefusedOrDamagedAnswersAnswerFalseAndKeepTheCache) {
@@ -161,8 +166,8 @@ TEST_F(BackgroundDownloadTest, RefusedOrDamagedAnswersAnswerFalseAndKeepTheCache
         Send(c.request);
         EXPECT_EQ(messages.Bools(Done(c.request)), std::vector<bool>{false});
     }
-    EXPECT_FALSE(cache->freeBoxData || cache->cashData || cache->cardData || cache->starData ||
-                 cache->rankLevelData);
+    EXPECT_FALSE(RewardCache::Instance()->freeBoxData || ShopCache::Instance()->cashData || ShopCache::Instance()->cardData || RewardCache::Instance()->starData ||
+                 RankCache::Instance()->rankLevelData);
     EXPECT_EQ(messages.Count(M::Msg_UploadLevel), 0);
 }
 
@@ -176,8 +181,8 @@ TEST_F(BackgroundDownloadTest, ChestRequestRightAfterTheDuelResultAnswersWithout
     Send(M::Msg_RequestBoxInfo);
     EXPECT_EQ(engine::Resources::LoadCount("json/chest"), 1);
     EXPECT_EQ(messages.Bools(Done(M::Msg_RequestBoxInfo)), (std::vector<bool>{true, true}));
-    ASSERT_TRUE(cache->masterBoxData);
-    EXPECT_EQ(cache->masterBoxData->progress, 7) << "the master chest's progress is the local win count";
+    ASSERT_TRUE(RewardCache::Instance()->masterBoxData);
+    EXPECT_EQ(RewardCache::Instance()->masterBoxData->progress, 7) << "the master chest's progress is the local win count";
 }
 
 TEST_F(BackgroundDownloadTest, ThrottledRandomGiftRequestIsAnsweredAtOnceFromTheCache) {
@@ -212,19 +217,19 @@ TEST_F(BackgroundDownloadTest, RandomGiftOfAnUnknownCategoryIsSwitchedOffInTheAn
         Answer("dayactive", std::string(R"({"code":"200","data":{"day_active":)") +
                                 (c.offered ? "true" : "false") +
                                 R"(,"day_active_chest":{"cost":60,"item_id":")" + c.itemId + R"("}}})");
-        cache->day_active = c.cachedBefore;
+        RewardCache::Instance()->day_active = c.cachedBefore;
         PassThrottle();
         Send(M::Msg_RequestRandomInfo);
-        ASSERT_TRUE(cache->randomData);
-        EXPECT_EQ(cache->day_active, c.cachedAfter);
+        ASSERT_TRUE(RewardCache::Instance()->randomData);
+        EXPECT_EQ(RewardCache::Instance()->day_active, c.cachedAfter);
         if (!c.cachedAfter) {
-            EXPECT_FALSE(cache->randomData->day_active);
+            EXPECT_FALSE(RewardCache::Instance()->randomData->day_active);
         }
     }
 }
 
 TEST_F(BackgroundDownloadTest, CachedCardsAnswerAtOnceWhenLoggedInAndFalseWhenNot) {
-    cache->cardData = std::vector<ShopCardsData>(1);
+    ShopCache::Instance()->cardData = std::vector<ShopCardsData>(1);
     Send(M::Msg_RequestCardInfo);
     HttpNetWork::isLogin = false;
     Send(M::Msg_RequestCardInfo);
@@ -242,15 +247,15 @@ TEST_F(BackgroundDownloadTest, DailyCounterIsCreatedAndWrapsAtSevenBeforeItIsCop
         engine::PlayerPrefs::DeleteKey("NewDailyRewardCurrentDay");
         if (c.stored >= 0) engine::PlayerPrefs::SetInt("NewDailyRewardCurrentDay", c.stored);
         Send(M::Msg_RequestDailyInfo);
-        ASSERT_TRUE(cache->dailyData);
-        EXPECT_EQ(cache->dailyData->receive_days, c.days);
+        ASSERT_TRUE(RewardCache::Instance()->dailyData);
+        EXPECT_EQ(RewardCache::Instance()->dailyData->receive_days, c.days);
         EXPECT_EQ(engine::PlayerPrefs::GetInt("NewDailyRewardCurrentDay", -1), c.days);
     }
-    cache->dailyData.reset();
+    RewardCache::Instance()->dailyData.reset();
     Answer("day", R"({"code":"500","data":{"receive_days":2}})");
     engine::LogCapture cap;
     Send(M::Msg_RequestDailyInfo);
-    EXPECT_FALSE(cache->dailyData);
+    EXPECT_FALSE(RewardCache::Instance()->dailyData);
     EXPECT_TRUE(cap.Contains("请求每日奖励出错：500"));
 }
 
@@ -374,7 +379,7 @@ TEST_F(BackgroundDownloadTest, FailingRefreshRetriesWithBackOffAndGivesUp) {
         previous = arrivals[i];
     }
     EXPECT_FALSE(agent->IsRetryPending("bonus"));
-    EXPECT_FALSE(cache->bonusData);
+    EXPECT_FALSE(RewardCache::Instance()->bonusData);
 }
 
 TEST_F(BackgroundDownloadTest, RetriesStopOnLogoutAndWithTheirOwner) {
@@ -470,8 +475,8 @@ TEST_F(BackgroundDownloadTest, AdLimitAndAdConfigurationAreReadFromTheirAnswers)
     HttpNetWork::isLogin = false;
     Send(M::Msg_RequestAdLimitInfo, 3);
     EXPECT_EQ(agent->loseAdCout, 3);
-    ASSERT_TRUE(cache->AdData) << "the advert limit is read when logged out too";
-    EXPECT_EQ(cache->AdData->ad_limit, 20);
+    ASSERT_TRUE(PlatformCache::Instance()->AdData) << "the advert limit is read when logged out too";
+    EXPECT_EQ(PlatformCache::Instance()->AdData->ad_limit, 20);
 
     HttpNetWork::isLogin = true;
     Send(M::Msg_RequestInterstitialConfig);
@@ -479,8 +484,8 @@ TEST_F(BackgroundDownloadTest, AdLimitAndAdConfigurationAreReadFromTheirAnswers)
     EXPECT_EQ(InterstitialController::AllConditions->size(), 4u);
 
     Send(M::Msg_RequestBonusInfo);
-    ASSERT_TRUE(cache->bonusData);
-    EXPECT_TRUE(cache->bonus);
+    ASSERT_TRUE(RewardCache::Instance()->bonusData);
+    EXPECT_TRUE(RewardCache::Instance()->bonus);
     EXPECT_TRUE(TimeManager::serverSetBonusTime);
 }
 

@@ -7,6 +7,7 @@
 #include "data/DataCache.h"
 #include "duel/OneVsOneGameConfig.h"
 #include "engine/Log.h"
+#include "net/NetCache.h"
 #include "platform/InterstitialController.h"
 #include "platform/PlatformTestSupport.h"
 
@@ -192,7 +193,7 @@ TEST_F(InterstitialRulesTest, TheDecisionIsAlwaysNoButConsultsTheRulesOnlyWhenAl
         SCOPED_TRACE(c.name);
         auto ip = std::make_shared<IpData>();
         ip->country = c.country;
-        DataCache::Instance()->IPData = ip;
+        NetCache::Instance()->IPData = ip;
         InterstitialController::AllConditions = std::vector<InterstitialCondition>{
             Rule(1, "single_game", "", 1, -1), Rule(2, "page_switch", "2", 1, -1)};
         InterstitialController::SelectCondition();
@@ -222,7 +223,7 @@ TEST_F(InterstitialRulesTest, TheDecisionIsAlwaysNoButConsultsTheRulesOnlyWhenAl
 TEST_F(InterstitialRulesTest, SelectConditionKeepsExactlyThePlayersCountryInOrder) {
     auto ip = std::make_shared<IpData>();
     ip->country = "TW";
-    DataCache::Instance()->IPData = ip;
+    NetCache::Instance()->IPData = ip;
     InterstitialController::AllConditions = std::vector<InterstitialCondition>{
         Rule(1, "single_game", "", 1, 1, 5, "TW"), Rule(2, "single_game", "", 1, 1, 5, "tw"),
         Rule(3, "single_game", "", 1, 1, 5, "TWN"), Rule(4, "page_switch", "1", 1, 1, 5, "TW"),

@@ -16,6 +16,7 @@
 #include "engine/Trace.h"
 #include "platform/Notification.h"
 #include "platform/PlatformTestSupport.h"
+#include "rewards/RewardCache.h"
 #include "shell/TimeManager.h"
 
 using engine::PlayerPrefs;
@@ -67,20 +68,20 @@ protected:
     static void Bonus(int resetTime, float secondsAgo) {
         auto bonus = std::make_shared<BonusData>();
         bonus->reset_time = resetTime;
-        DataCache::Instance()->bonusData = bonus;
+        RewardCache::Instance()->bonusData = bonus;
         TimeManager::SetBonusTimeMoment = engine::Time::realtimeSinceStartup() - secondsAgo;
     }
     static void FreeBox(int count, int resetTime, float secondsAgo) {
         auto box = std::make_shared<FreeBoxData>();
         box->count = count;
         box->reset_time = resetTime;
-        DataCache::Instance()->freeBoxData = box;
+        RewardCache::Instance()->freeBoxData = box;
         TimeManager::SetCardTimeMoment = engine::Time::realtimeSinceStartup() - secondsAgo;
     }
     static void Slots(const std::vector<int>& coolDowns, float secondsAgo) {
         std::vector<PvpBoxData> slots;
         for (int c : coolDowns) slots.push_back(PvpBoxData{c});
-        DataCache::Instance()->PVPBoxs = slots;
+        RewardCache::Instance()->PVPBoxs = slots;
         TimeManager::SetCardTimeMoment = engine::Time::realtimeSinceStartup() - secondsAgo;
     }
     static void Pause() { engine::Engine::SendApplicationPause(true); }

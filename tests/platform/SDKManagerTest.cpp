@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
+#include "net/NetCache.h"
 #include "platform/PlatformTestSupport.h"
 #include "shell/GameUtil.h"
 #include "shell/MessageDefine.h"
@@ -328,7 +329,7 @@ TEST_F(SDKManagerTest, CountryAndTimeZoneComeFromTheAddressLookup) {
     auto ip = std::make_shared<IpData>();
     ip->country = "TW";
     ip->timezone = "8";
-    DataCache::Instance()->IPData = ip;
+    NetCache::Instance()->IPData = ip;
     EXPECT_EQ(SDKManager::GetCountry(), "TW");
     EXPECT_EQ(SDKManager::GetTimeZoneOffset(), "8");
 }

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "rewards/RewardCache.h"
 #include "rewards/RewardRecords.h"
 #include "shell/MessageDefine.h"
 #include "shell/WidgetTestSupport.h"
@@ -236,7 +237,7 @@ TEST_F(TimeManagerTest, BonusBecomesReadyWhenItsWholeSecondsRunOut) {
     AddManager();
     auto bonus = std::make_shared<BonusData>();
     bonus->reset_time = 3;
-    DataCache::Instance()->bonusData = bonus;
+    RewardCache::Instance()->bonusData = bonus;
     float started = engine::Time::realtimeSinceStartup();
     TimeManager::ServerSetBonusTime();
     auto at = RunAndTime(dots, 2.0f);
@@ -248,7 +249,7 @@ TEST_F(TimeManagerTest, BonusBecomesReadyWhenItsWholeSecondsRunOut) {
     EXPECT_GE(at[0], started + 3.0f);
     EXPECT_EQ(TimeManager::RetBonusTime, 0);
     EXPECT_FALSE(TimeManager::serverSetBonusTime);
-    EXPECT_TRUE(DataCache::Instance()->bonus);
+    EXPECT_TRUE(RewardCache::Instance()->bonus);
     EXPECT_TRUE(bonus->receive);
 }
 
@@ -259,7 +260,7 @@ TEST_F(TimeManagerTest, BonusCountdownWaitsWhileThereIsNoBonusAnswer) {
     RunAndTime(dots, 4.0f);
     EXPECT_TRUE(dots.empty());
     EXPECT_TRUE(TimeManager::serverSetBonusTime);
-    EXPECT_FALSE(DataCache::Instance()->bonus);
+    EXPECT_FALSE(RewardCache::Instance()->bonus);
 }
 
 TEST_F(TimeManagerTest, MomentsAndCountdownsRunOnRealTimeDuringSlowMotion) {

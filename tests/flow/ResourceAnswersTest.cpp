@@ -13,6 +13,8 @@
 #include "flow/LoginAnswers.h"
 #include "home/RankAnswerRecords.h"
 #include "net/NetTestSupport.h"
+#include "net/TokenWrapper.h"
+#include "net/VertificationCondom.h"
 #include "platform/PlatformRecords.h"
 #include "rewards/OpenBoxReward.h"
 #include "rewards/RewardAnswerRecords.h"
