@@ -2,12 +2,12 @@
 #include <memory>
 
 #include "CampaignLevelSupport.h"
+#include "campaign/LobbyStandIn.h"
 #include "campaign/SingleGameWindow.h"
 #include "campaign/SingleLoseWindow.h"
 #include "campaign/SingleWinWindow.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
-#include "flow/Menu.h"
 #include "platform/AdsManager.h"
 #include "platform/AdsService.h"
 #include "shell/TipsDoubleButtonWindow.h"
@@ -44,7 +44,7 @@ protected:
     }
     static engine::GameObject* MenuController() {
         engine::GameObject* go = ManagerScene::CurSceneController();
-        return go && go->GetComponent<Menu>() ? go : nullptr;
+        return go && go->GetComponent<LobbyStandIn>() ? go : nullptr;
     }
 };
 
@@ -86,7 +86,7 @@ TEST_F(CampaignResultWindowTest, NextGoesToTheMapOpeningTheNextLevel) {
     win->OnClickNext();
     EXPECT_EQ(UI()->LayerWindows(UIWindowLayer::Pop).size(), 0u);
     ASSERT_TRUE(StepUntil([] { return MenuController() != nullptr; }));
-    EXPECT_EQ(MenuController()->GetComponent<Menu>()->GoToView, UIWindowName::Map);
+    EXPECT_EQ(MenuController()->GetComponent<LobbyStandIn>()->GoToView, UIWindowName::Map);
     EXPECT_EQ(MapWindow::GotoLevel, 6);
 }
 

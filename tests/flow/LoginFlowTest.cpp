@@ -15,6 +15,8 @@
 #include "flow/StartupTestSupport.h"
 #include "home/FlagWindow.h"
 #include "home/HomeWindow.h"
+#include "home/RankCache.h"
+#include "rewards/RewardCache.h"
 #include "shell/MessageDefine.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/TipsSingleButtonWindow.h"
@@ -27,6 +29,29 @@ using Reply = FakeGameServer::Reply;
 namespace {
 
 class LoginFlowTest : public StartupTest {};
+
+// The login screen forgets what a lost connection forgets; it used to keep the festival chests, both ladder
+// answers, the chests about to fly and the level progress's synchronisation.
+TEST_F(LoginFlowTest, ShowingLoginForgetsWhatEveryNewLoginForgets) {
+    RankCache::Instance()->rankLevelData = std::make_shared<RankLevelData>();
+    RankCache::Instance()->rankCheckOutData = std::make_shared<RankLevelData>();
+    RankCache::Instance()->globalData = std::make_shared<RankData>();
+    RewardCache::Instance()->halloweenBoxList = std::make_shared<HalloweenBoxList>();
+    RewardCache::Instance()->dailyData = std::make_shared<DailyData>();
+    RewardCache::Instance()->day_active = true;
+    DataCache::Instance()->newBoxes.push_back({1, 2});
+    DataCache::Instance()->normalAnnoucementPoped = true;
+    Boot();
+    ASSERT_TRUE(RunUntil([] { return Showing(UIWindowName::License); }, 3));
+    EXPECT_FALSE(RankCache::Instance()->rankLevelData);
+    EXPECT_FALSE(RankCache::Instance()->rankCheckOutData);
+    EXPECT_TRUE(RankCache::Instance()->globalData) << "the boards stay over a login";
+    EXPECT_FALSE(RewardCache::Instance()->halloweenBoxList);
+    EXPECT_FALSE(RewardCache::Instance()->dailyData);
+    EXPECT_FALSE(RewardCache::Instance()->day_active);
+    EXPECT_TRUE(DataCache::Instance()->newBoxes.empty());
+    EXPECT_FALSE(DataCache::Instance()->normalAnnoucementPoped);
+}
 
 TEST_F(LoginFlowTest, FirstStartAcceptsTheAgreementLogsInAndAsksForTheNation) {
     MessageLog log({MessageDefine::Msg_AcceptLicense, MessageDefine::Msg_StartHeart});

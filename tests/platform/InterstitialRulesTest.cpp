@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "data/DataCache.h"
-#include "duel/OneVsOneGameConfig.h"
 #include "engine/Log.h"
 #include "net/NetCache.h"
 #include "platform/InterstitialController.h"
@@ -36,15 +35,21 @@ protected:
         PlatformTest::SetUp();
         User()->user_id = "u5";
         InterstitialController::ResetForTests();
-        OneVsOneGameConfig::pvpEntry = 0;
+        arena = 0;
+        registeredArena = InterstitialController::CurrentArena;
+        InterstitialController::CurrentArena = [] { return arena; };
         ASSERT_TRUE(InterstitialController::ReadRecord());
     }
     void TearDown() override {
         InterstitialController::ResetForTests();
-        OneVsOneGameConfig::pvpEntry = 0;
+        InterstitialController::CurrentArena = registeredArena;
         PlatformTest::TearDown();
     }
     static LocalOperationData& Ops() { return *InterstitialController::OpData; }
+
+    // The arena being joined, as the duel would report it.
+    static inline int arena = 0;
+    int (*registeredArena)() = nullptr;
 };
 
 TEST_F(InterstitialRulesTest, OneRulePassesOnlyOnItsCountsAndCaps) {
@@ -161,7 +166,7 @@ TEST_F(InterstitialRulesTest, OneRulePassesOnlyOnItsCountsAndCaps) {
         Ops().pageSwitchRecord = c.pages;
         Ops().interstitialCount = c.interstitials;
         Ops().rewardCount = c.videos;
-        OneVsOneGameConfig::pvpEntry = c.currentArena;
+        arena = c.currentArena;
         InterstitialController::CurrentSwitchId = c.currentSwitch;
         EXPECT_EQ(InterstitialController::ShouldShow(c.rule), c.passes);
     }

@@ -1,7 +1,10 @@
+// The per-user record files, the player's and the interstitial counters' alike: one table of files that
+// read back what they hold, read fresh when missing or damaged, and never name a file outside the folder.
 #include <filesystem>
 #include <functional>
 
 #include "data/PlayerDataTestSupport.h"
+#include "platform/InterstitialController.h"
 #include "shell/MessageDefine.h"
 
 using engine::LogLevel;
@@ -10,7 +13,12 @@ class UserRecordsTest : public PlayerDataTest {
 protected:
     void SetUp() override {
         PlayerDataTest::SetUp();
+        InterstitialController::ResetForTests();
         User()->user_id = "u42";
+    }
+    void TearDown() override {
+        InterstitialController::ResetForTests();
+        PlayerDataTest::TearDown();
     }
 };
 

@@ -1,3 +1,5 @@
+// Notification with the reward timers' notifications registered: what a pause schedules, the due times
+// that keep a kind silent, and the reminders.
 #include <gtest/gtest.h>
 
 #include <functional>
