@@ -143,9 +143,7 @@ void MapWindow::OnBack() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     ui->Close(WindowName(), true, false);
-    ui->Show(UIWindowName::Home, true, [](BaseWindow* w) {
-        HomePage::Set(w, HomePageEnum::Match);
-    });
+    ui->Show(UIWindowName::Home, true, [](BaseWindow* w) { HomePage::Set(w, HomePageEnum::Match); });
 }
 
 void MapWindow::OnClickBack() {
@@ -160,9 +158,7 @@ void MapWindow::OnShowShop(const MsgData& data) {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     ui->Close(WindowName(), true, false);
-    ui->Show(UIWindowName::Home, true, [](BaseWindow* w) {
-        HomePage::Set(w, HomePageEnum::Shop);
-    });
+    ui->Show(UIWindowName::Home, true, [](BaseWindow* w) { HomePage::Set(w, HomePageEnum::Shop); });
 }
 
 // ---------------------------------------------------------------- level and star answers

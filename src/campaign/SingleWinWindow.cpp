@@ -287,5 +287,6 @@ void BuildSingleWin(engine::GameObject* root) {
 }  // namespace
 
 REGISTER_WINDOW(SingleWin, BuildSingleWin);
-REGISTER_VIDEO_REWARD(OnClickSingleVideo,
-                      (VideoRewardHandler::PayOpen<SingleWinWindow, &SingleWinWindow::OnRewardSuccessOnClickSingleVideo>));
+REGISTER_VIDEO_REWARD(
+    OnClickSingleVideo,
+    (VideoRewardHandler::PayOpen<SingleWinWindow, &SingleWinWindow::OnRewardSuccessOnClickSingleVideo>));

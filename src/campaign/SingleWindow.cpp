@@ -28,9 +28,7 @@ void SingleWindow::OnClickBack() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     ui->Close(WindowName(), true, false);
-    ui->Show(UIWindowName::Home, true, [](BaseWindow* w) {
-        HomePage::Set(w, HomePageEnum::Match);
-    });
+    ui->Show(UIWindowName::Home, true, [](BaseWindow* w) { HomePage::Set(w, HomePageEnum::Match); });
 }
 
 engine::Routine SingleWindow::EnterAnimatoion() {

@@ -96,7 +96,8 @@ public:
     // What a later subsystem takes from a login answer (the interstitial counters, the home panel's award,
     // the free-coin flag): each registers its hook from its own .cpp,
     //
-    //   REGISTER_LOGIN_ANSWER(HomeAward, [](const LoginData& d) { HomeGamePanel::showAward = d.facebook_reward; });
+    //   REGISTER_LOGIN_ANSWER(Award, [](const LoginData& d) { HomeGamePanel::showAward = d.facebook_reward;
+    //   });
     //
     // and JsonToUserData runs the hooks in registration order where it reads the per-user records.
     using LoginAnswerHook = void (*)(const LoginData& answer);

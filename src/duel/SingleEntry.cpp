@@ -36,8 +36,10 @@ void SingleEntry::OnVideoSuccessSingleEntryOnClickVideo2() {
     EnterFree(*this, 2);
 }
 
-REGISTER_VIDEO_REWARD(SingleEntryOnClickVideo1, PayEntryCard<&SingleEntry::OnVideoSuccessSingleEntryOnClickVideo1>);
-REGISTER_VIDEO_REWARD(SingleEntryOnClickVideo2, PayEntryCard<&SingleEntry::OnVideoSuccessSingleEntryOnClickVideo2>);
+REGISTER_VIDEO_REWARD(SingleEntryOnClickVideo1,
+                      PayEntryCard<&SingleEntry::OnVideoSuccessSingleEntryOnClickVideo1>);
+REGISTER_VIDEO_REWARD(SingleEntryOnClickVideo2,
+                      PayEntryCard<&SingleEntry::OnVideoSuccessSingleEntryOnClickVideo2>);
 REGISTER_VIDEO_STATE_RESET(ArenaCards, [] { SingleEntry::clickedVideo = false; });
 
 // The interstitial rules of joining an arena count the arena of the duel being set up.

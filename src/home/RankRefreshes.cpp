@@ -39,46 +39,51 @@ void StoreRank(RankWrapper& answer) {
 
 }  // namespace
 
-REGISTER_REFRESH(GlobalInfo, Row::ResourceRefresh<RankCondom>{
-                                 .messageId = M::Msg_RequestGlobalInfo,
-                                 .resource = "rankglobal",
-                                 .store =
-                                     [](RankCondom& a) {
-                                         RankCache::Instance()->globalData = std::make_shared<RankData>(a.data);
-                                     },
-                                 .timer =
-                                     [](const RankCondom& a) {
-                                         if (auto seconds = WholeSeconds(a.data.reset_time, "the global board"))
-                                             TimeManager::ServerSetGlobalRankTime(*seconds);
-                                     },
-                             });
+REGISTER_REFRESH(GlobalInfo,
+                 Row::ResourceRefresh<RankCondom>{
+                     .messageId = M::Msg_RequestGlobalInfo,
+                     .resource = "rankglobal",
+                     .store =
+                         [](RankCondom& a) {
+                             RankCache::Instance()->globalData = std::make_shared<RankData>(a.data);
+                         },
+                     .timer =
+                         [](const RankCondom& a) {
+                             if (auto seconds = WholeSeconds(a.data.reset_time, "the global board"))
+                                 TimeManager::ServerSetGlobalRankTime(*seconds);
+                         },
+                 });
 REGISTER_REFRESH(NationalInfo,
                  Row::ResourceRefresh<RankCondom>{
                      .messageId = M::Msg_RequestNationalInfo,
                      .resource = "ranknational",
-                     .store = [](RankCondom& a) { RankCache::Instance()->nationalData = std::make_shared<RankData>(a.data); },
+                     .store =
+                         [](RankCondom& a) {
+                             RankCache::Instance()->nationalData = std::make_shared<RankData>(a.data);
+                         },
                      .timer =
                          [](const RankCondom& a) {
                              if (auto seconds = WholeSeconds(a.data.reset_time, "the national board"))
                                  TimeManager::ServerSetNationalRankTime(*seconds);
                          },
                  });
-REGISTER_REFRESH(LadderInfo,
+REGISTER_REFRESH(LadderInfo, Row::ResourceRefresh<RankWrapper>{
+                                 .messageId = M::Msg_RequestLadderInfo,
+                                 .resource = "ladder",
+                                 .store =
+                                     [](RankWrapper& a) {
+                                         RankCache::Instance()->rankCheckOutData =
+                                             std::make_shared<RankLevelData>(a.data);
+                                     },
+                             });
+REGISTER_REFRESH(RankInfo,
                  Row::ResourceRefresh<RankWrapper>{
-                     .messageId = M::Msg_RequestLadderInfo,
-                     .resource = "ladder",
-                     .store =
-                         [](RankWrapper& a) {
-                             RankCache::Instance()->rankCheckOutData = std::make_shared<RankLevelData>(a.data);
+                     .messageId = M::Msg_RequestRankInfo,
+                     .resource = "rank",
+                     .store = StoreRank,
+                     .timer =
+                         [](const RankWrapper& a) {
+                             if (auto seconds = WholeSeconds(a.data.ladder_info.reset_time, "the ladder"))
+                                 TimeManager::ServerSetRankLevelTime(*seconds);
                          },
                  });
-REGISTER_REFRESH(RankInfo, Row::ResourceRefresh<RankWrapper>{
-                               .messageId = M::Msg_RequestRankInfo,
-                               .resource = "rank",
-                               .store = StoreRank,
-                               .timer =
-                                   [](const RankWrapper& a) {
-                                       if (auto seconds = WholeSeconds(a.data.ladder_info.reset_time, "the ladder"))
-                                           TimeManager::ServerSetRankLevelTime(*seconds);
-                                   },
-                           });

@@ -163,8 +163,9 @@ private:
     std::shared_ptr<engine::Coroutine> lookup_;
 };
 
-#define REGISTER_REFRESH(NAME, ...) \
-    [[maybe_unused]] static const bool kRefreshRegistered_##NAME = BackgroundDownload::RegisterRefresh(__VA_ARGS__)
+#define REGISTER_REFRESH(NAME, ...)                                \
+    [[maybe_unused]] static const bool kRefreshRegistered_##NAME = \
+        BackgroundDownload::RegisterRefresh(__VA_ARGS__)
 
 template <class T>
 bool BackgroundDownload::ReadAnswer(const char* name, T& out, std::string* text) {

@@ -42,4 +42,3 @@ struct ConditionWrapper : NetBaseData {
     ConditionList data;
 };
 JSON_RECORD_DERIVED(ConditionWrapper, NetBaseData, data)
-

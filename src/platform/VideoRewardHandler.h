@@ -5,7 +5,8 @@
 // How a kind of video pays is registered by the feature that offers it, from its own .cpp:
 //
 //   REGISTER_VIDEO_REWARD(OnClickVideoCoin,
-//                         (VideoRewardHandler::PayOpen<BonusWindow, &BonusWindow::OnVideoSuccessOnClickVideoCoin>));
+//                         (VideoRewardHandler::PayOpen<BonusWindow,
+//                         &BonusWindow::OnVideoSuccessOnClickVideoCoin>));
 //
 // and a feature that keeps its own "a video was asked for" state registers what clears it whenever a video
 // shows, hides, fails or ends (REGISTER_VIDEO_STATE_RESET).
@@ -65,9 +66,9 @@ private:
     static std::vector<void (*)()>& Resets();
 };
 
-#define REGISTER_VIDEO_REWARD(TYPE, PAYER) \
+#define REGISTER_VIDEO_REWARD(TYPE, PAYER)                             \
     [[maybe_unused]] static const bool kVideoRewardRegistered_##TYPE = \
         VideoRewardHandler::RegisterPayer(RewardType::TYPE, PAYER)
-#define REGISTER_VIDEO_STATE_RESET(NAME, RESET) \
+#define REGISTER_VIDEO_STATE_RESET(NAME, RESET)                            \
     [[maybe_unused]] static const bool kVideoStateResetRegistered_##NAME = \
         VideoRewardHandler::RegisterVideoStateReset(RESET)

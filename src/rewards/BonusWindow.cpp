@@ -11,7 +11,9 @@ void BonusWindow::OnVideoSuccessOnClickVideoCash() {
     SDKManager::videoPos = "bonus2";
 }
 
-REGISTER_VIDEO_REWARD(OnClickVideoCoin,
-                      (VideoRewardHandler::PayOpen<BonusWindow, &BonusWindow::OnVideoSuccessOnClickVideoCoin>));
-REGISTER_VIDEO_REWARD(OnClickVideoCash,
-                      (VideoRewardHandler::PayOpen<BonusWindow, &BonusWindow::OnVideoSuccessOnClickVideoCash>));
+REGISTER_VIDEO_REWARD(
+    OnClickVideoCoin,
+    (VideoRewardHandler::PayOpen<BonusWindow, &BonusWindow::OnVideoSuccessOnClickVideoCoin>));
+REGISTER_VIDEO_REWARD(
+    OnClickVideoCash,
+    (VideoRewardHandler::PayOpen<BonusWindow, &BonusWindow::OnVideoSuccessOnClickVideoCash>));

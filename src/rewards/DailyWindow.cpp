@@ -11,4 +11,5 @@ void DailyWindow::OnVideoSuccessOnClickVideo() {
     SDKManager::ShowRewardVideo(SDKManager::RewardedAdLocation);
 }
 
-REGISTER_VIDEO_REWARD(OnClickVideo, (VideoRewardHandler::PayOpen<DailyWindow, &DailyWindow::OnVideoSuccessOnClickVideo>));
+REGISTER_VIDEO_REWARD(OnClickVideo,
+                      (VideoRewardHandler::PayOpen<DailyWindow, &DailyWindow::OnVideoSuccessOnClickVideo>));

@@ -50,7 +50,8 @@ void RewardPushes(int64_t now) {
                     ? 5
                     : CeilSeconds(cache->freeBoxData->reset_time - TimeManager::GetCardThroughTime()) + 5;
             engine::Debug::Log("Push: free chest in " + std::to_string(a) + " s");
-            Notification::NotificationMessage(Notification::PushFreeBox, Term("free_box_open"), a * 1000, false);
+            Notification::NotificationMessage(Notification::PushFreeBox, Term("free_box_open"), a * 1000,
+                                              false);
             Notification::StoreDue(kFreeBoxKey, now + a);
         } else {
             engine::Debug::Log("Push: the free-chest notification was already shown");

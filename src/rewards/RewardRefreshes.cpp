@@ -89,9 +89,11 @@ void RequestBonusInfo(BackgroundDownload& agent, const MsgData&) {
 void RequestRandomInfo(BackgroundDownload& agent, const MsgData&) {
     RewardCache* cache = RewardCache::Instance();
     const float now = engine::Time::realtimeSinceStartup();
-    if (agent.isRequestingRandomGift || now - agent.requestRandomMoment < BackgroundDownload::kRandomGiftThrottle) {
+    if (agent.isRequestingRandomGift ||
+        now - agent.requestRandomMoment < BackgroundDownload::kRandomGiftThrottle) {
         // Throttled: answered from what the cache holds, so nobody waits for an answer that never comes.
-        BackgroundDownload::Complete(M::Msg_RequestRandomInfo, HttpNetWork::isLogin && cache->randomData != nullptr);
+        BackgroundDownload::Complete(M::Msg_RequestRandomInfo,
+                                     HttpNetWork::isLogin && cache->randomData != nullptr);
         return;
     }
     agent.requestRandomMoment = now;
@@ -129,20 +131,21 @@ REGISTER_REFRESH(StarInfo, Row::ResourceRefresh<StarInfoCondom>{
                                .resource = "star",
                                .store =
                                    [](StarInfoCondom& a) {
-                                       RewardCache::Instance()->starData = std::make_shared<StarInfoData>(a.data);
+                                       RewardCache::Instance()->starData =
+                                           std::make_shared<StarInfoData>(a.data);
                                    },
                            });
-REGISTER_REFRESH(HalloweenBoxInfo,
-                 Row::ResourceRefresh<HalloweenBoxWrapper>{
-                     .messageId = M::Msg_RequestHalloweenBoxInfo,
-                     .resource = "halloweenchest",
-                     .store =
-                         [](HalloweenBoxWrapper& a) {
-                             RewardCache::Instance()->halloweenBoxList = std::make_shared<HalloweenBoxList>(a.data);
-                         },
-                     .requested =
-                         [] { TimeManager::ServerSetHalloweenBoxMoment = engine::Time::realtimeSinceStartup(); },
-                 });
+REGISTER_REFRESH(
+    HalloweenBoxInfo,
+    Row::ResourceRefresh<HalloweenBoxWrapper>{
+        .messageId = M::Msg_RequestHalloweenBoxInfo,
+        .resource = "halloweenchest",
+        .store =
+            [](HalloweenBoxWrapper& a) {
+                RewardCache::Instance()->halloweenBoxList = std::make_shared<HalloweenBoxList>(a.data);
+            },
+        .requested = [] { TimeManager::ServerSetHalloweenBoxMoment = engine::Time::realtimeSinceStartup(); },
+    });
 REGISTER_REFRESH(DailyInfo, Row::ResourceRefresh<DailyCondom>{
                                 .messageId = M::Msg_RequestDailyInfo,
                                 .resource = "day",

@@ -39,7 +39,8 @@ TEST_F(AdsManagerTest, AnArenaCardIsPaidByTheVideoItStarted) {
 
 TEST_F(AdsManagerTest, EveryVideoEventClearsTheCardsAskedForVideo) {
     SDKManager* bridge = Bridge();
-    for (const char* event : {"OnVideoShow", "OnVideoHide", "OnVideoFailToShow", "OnComplete", "OnIncomplete"}) {
+    for (const char* event :
+         {"OnVideoShow", "OnVideoHide", "OnVideoFailToShow", "OnComplete", "OnIncomplete"}) {
         SingleEntry::clickedVideo = true;
         bridge->CallByName(event, "Rewarded-01");
         EXPECT_FALSE(SingleEntry::clickedVideo) << event;

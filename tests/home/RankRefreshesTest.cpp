@@ -17,7 +17,8 @@ TEST_F(RankRefreshesTest, EachRefreshAnswersItsCompletionMessageWithTheCacheFill
         {M::Msg_RequestGlobalInfo, [&] { return rank->globalData && TimeManager::RankTime == 259200.0f; }},
         {M::Msg_RequestNationalInfo, [&] { return rank->nationalData != nullptr; }},
         {M::Msg_RequestLadderInfo, [&] { return rank->rankCheckOutData != nullptr; }},
-        {M::Msg_RequestRankInfo, [&] { return rank->rankLevelData && TimeManager::RankLevelTime == 259200.0f; }},
+        {M::Msg_RequestRankInfo,
+         [&] { return rank->rankLevelData && TimeManager::RankLevelTime == 259200.0f; }},
     });
 }
 

@@ -84,7 +84,8 @@ TEST_F(NetRefreshTest, ARegisteredRowReadsStoresAndTimesOnlyAnAcceptedAnswerOfAL
         cachedNow = c.cached;
         Answer("testrow", c.answer);
         Send(kRowRequest);
-        EXPECT_EQ(messages.Bools(Done(kRowRequest)), std::vector<bool>{c.answered}) << "answered inside the send";
+        EXPECT_EQ(messages.Bools(Done(kRowRequest)), std::vector<bool>{c.answered})
+            << "answered inside the send";
         EXPECT_EQ(stored, c.stored);
         EXPECT_EQ(timers, c.timers);
         EXPECT_EQ(requested, c.requested);
@@ -99,7 +100,8 @@ TEST_F(NetRefreshTest, ARowThatDoesNotAnswerStoresWithoutACompletionMessage) {
 }
 
 TEST_F(NetRefreshTest, ListenersLeaveWithTheComponent) {
-    const std::vector<const char*> ids = {M::Msg_DownLoadHead, M::Msg_RequesteFB, kRowRequest, M::Msg_UploadPay,
+    const std::vector<const char*> ids = {M::Msg_DownLoadHead,  M::Msg_RequesteFB,
+                                          kRowRequest,          M::Msg_UploadPay,
                                           M::Msg_UploadCountry, M::Msg_RequestRudorToken};
     for (const char* id : ids) EXPECT_EQ(UnsafeMsgCenter::Instance().ListenerCount(id), 1u) << id;
     engine::Object::Destroy(agent->gameObject());
@@ -113,7 +115,8 @@ TEST_F(BackgroundDownloadTest, TheLevelProgressIsReadForALoggedInPlayerOnly) {
     messages.entries.clear();
     ExpectLoggedOutAnswersFalseWithoutReading({{M::Msg_RequestLevelInfo, "checkpoint"}});
     messages.entries.clear();
-    ExpectRefusedAnswersFalse({{M::Msg_RequestLevelInfo, "checkpoint", R"({"code":"200","success":"false"})"}});
+    ExpectRefusedAnswersFalse(
+        {{M::Msg_RequestLevelInfo, "checkpoint", R"({"code":"200","success":"false"})"}});
     EXPECT_EQ(messages.Count(M::Msg_UploadLevel), 0);
 }
 

@@ -83,7 +83,8 @@ protected:
         }
     }
     // Logged out, each request answers false inside the send without reading its resource answer ("": none).
-    void ExpectLoggedOutAnswersFalseWithoutReading(const std::vector<std::pair<const char*, const char*>>& cases) {
+    void ExpectLoggedOutAnswersFalseWithoutReading(
+        const std::vector<std::pair<const char*, const char*>>& cases) {
         HttpNetWork::isLogin = false;
         for (const auto& [request, doc] : cases) {
             SCOPED_TRACE(request);

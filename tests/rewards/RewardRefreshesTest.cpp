@@ -67,7 +67,8 @@ TEST_F(BackgroundDownloadTest, ChestRequestRightAfterTheDuelResultAnswersWithout
     EXPECT_EQ(engine::Resources::LoadCount("json/chest"), 1);
     EXPECT_EQ(messages.Bools(Done(M::Msg_RequestBoxInfo)), (std::vector<bool>{true, true}));
     ASSERT_TRUE(RewardCache::Instance()->masterBoxData);
-    EXPECT_EQ(RewardCache::Instance()->masterBoxData->progress, 7) << "the master chest's progress is the local win count";
+    EXPECT_EQ(RewardCache::Instance()->masterBoxData->progress, 7)
+        << "the master chest's progress is the local win count";
 }
 
 TEST_F(BackgroundDownloadTest, ThrottledRandomGiftRequestIsAnsweredAtOnceFromTheCache) {

@@ -37,7 +37,9 @@ protected:
         engine::Engine::SendApplicationPause(false);
         engine::Engine::SendApplicationFocus(true);
     }
-    static engine::DateTime Local(const Moment& m) { return engine::DateTime(m.year, m.month, m.day, m.hour, m.minute, 0); }
+    static engine::DateTime Local(const Moment& m) {
+        return engine::DateTime(m.year, m.month, m.day, m.hour, m.minute, 0);
+    }
     // Runs frames until `seconds` of real time have passed; returns the real time of each message.
     std::vector<float> RunAndTime(const std::vector<MsgData>& messages, float seconds) {
         std::vector<float> at;

@@ -17,7 +17,8 @@ TEST_F(ShopRefreshesTest, EachRefreshAnswersItsCompletionMessageWithTheCacheFill
 }
 
 TEST_F(ShopRefreshesTest, LoggedOutRequestsAnswerFalseAtOnceWithoutReadingAnything) {
-    ExpectLoggedOutAnswersFalseWithoutReading({{M::Msg_RequestCashInfo, "purchase"}, {M::Msg_RequestCardInfo, "card"}});
+    ExpectLoggedOutAnswersFalseWithoutReading(
+        {{M::Msg_RequestCashInfo, "purchase"}, {M::Msg_RequestCardInfo, "card"}});
     EXPECT_FALSE(ShopCache::Instance()->cashData || ShopCache::Instance()->cardData);
 }
 
