@@ -4,8 +4,8 @@
 #include <string>
 
 #include "data/EntryData.h"
+#include "data/NetBaseData.h"
 #include "engine/Json.h"
-#include "net/NetBaseData.h"
 
 struct PvpRewardData {
     int64_t current_coin = 0;
