@@ -25,6 +25,7 @@
 #include "platform/SDKManager.h"
 #include "shell/GameUtil.h"
 #include "shell/HomePageEnum.h"
+#include "shell/MessageDefine.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/TipsSingleButtonWindow.h"
 #include "shell/UnsafeMsgCenter.h"
@@ -56,8 +57,14 @@ protected:
                                 UIWindowName::CashNotEnough, UIWindowName::GotoCashShop,
                                 UIWindowName::GotoCoinShop, UIWindowName::LoseGift})
             Route(id, WindowRegistry::DefaultPath(id));
-        for (UIWindowName id : {UIWindowName::Contact, UIWindowName::GetItem, UIWindowName::PackInfo})
-            Probe(id, {UIWindowLayer::Pop});
+        for (UIWindowName id : {UIWindowName::Contact, UIWindowName::PackInfo}) Probe(id, {UIWindowLayer::Pop});
+        // The item pop-up stands in at its own path: the shop looks for its template there.
+        const std::string item = WindowRegistry::DefaultPath(UIWindowName::GetItem);
+        WindowRegistry::Register(item, "GetItemWindow", [](engine::GameObject* root) {
+            WindowFactory::MakeWindow<ProbeWindow>(root)->SetWindowLayer(UIWindowLayer::Pop);
+        });
+        registered_.push_back(item);
+        Route(UIWindowName::GetItem, item);
         Build();
     }
     void TearDown() override {
