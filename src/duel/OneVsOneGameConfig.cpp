@@ -197,6 +197,31 @@ void OneVsOneGameConfig::CalcBigScore() {
     Player2WonSet = opp;
 }
 
+bool OneVsOneGameConfig::AdvanceTurn() {
+    const int set = round;
+    ++turnCount;
+    if (turn == 1) {
+        turn = 2;
+        ++palyer1ShotIndex;
+    } else {
+        turn = 1;
+        ++palyer2ShotIndex;
+    }
+    if (round == kShootOff) {
+        if (turnCount == DuelRules::kShotsInShootOff) {
+            turnCount = 0;
+            ++round;
+            roundIncreaed = true;
+        }
+    } else if (round < kShootOff && turnCount == DuelRules::kShotsPerSet) {
+        palyer1ShotIndex = palyer2ShotIndex = 0;
+        turnCount = 0;
+        ++round;
+        roundIncreaed = true;
+    }
+    return round != set;
+}
+
 bool OneVsOneGameConfig::DecideAfterSet() {
     const int r = round;
     if (GameShare::CurMode == 5 && r == GetTotalRoundsChallenge() + 1) {

@@ -121,6 +121,10 @@ public:
     static int GetRoundTotalScoreOpp(int set);
     // Both set points from every booked arrow.
     static void CalcBigScore();
+    // The counters' part of the turn step after a shot: the shot is counted, the turn passes to the other
+    // seat, and a full set (two shots in the shoot-off) moves on to the next set, clearing the seats' shot
+    // indexes after a normal set. True when the set moved on (roundIncreaed).
+    static bool AdvanceTurn();
     // The end checks after a set is over (round just advanced): sets pvpover when the match is decided.
     static bool DecideAfterSet();
     // The local player won: strictly more set points.
