@@ -96,17 +96,18 @@ void BuildOneVsOneGame(engine::GameObject* root) {
     warning->SetLoop(true);
 
     engine::Button* pause = WindowFactory::AddButton("pause", t, {110, 110}, w, [w] { w->OnClickPause(); });
-    pause->rectTransform()->SetAnchoredPosition({-470, 560});
+    pause->rectTransform()->SetAnchoredPosition({470, 580});
     w->pause = pause->gameObject();
 
     // The wind banner: its arrow and the strength against the arrow's resistance.
-    engine::Image* wind = ShotHud::Decor("windAnim", t, {214, 110}, kPanel);
+    engine::Image* wind = ShotHud::Decor("windAnim", t, {214, 130}, kPanel);
     w->windAnimObj = wind->gameObject();
     w->windAnimTrans = wind->rectTransform();
     w->windAnimArrowTrans =
         ShotHud::Decor("windArrow", wind->transform(), {70, 44}, Color(0.2f, 0.9f, 0.5f, 1))->rectTransform();
-    w->windText = Label("windText", wind->transform(), {210, 50}, 34, {0, 24});
-    w->windLose = Label("windLose", wind->transform(), {210, 36}, 26, {0, -30}, Color(0.8f, 0.85f, 0.9f));
+    // The strength above the arrow's lane, the resistance below it.
+    w->windText = Label("windText", wind->transform(), {210, 46}, 34, {0, 40});
+    w->windLose = Label("windLose", wind->transform(), {210, 34}, 26, {0, -38}, Color(0.8f, 0.85f, 0.9f));
     w->windAnimObj->SetActive(false);
 
     // The turn banner.
