@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "engine/Log.h"
+#include "engine/Settings.h"
 #include "engine/WebRequest.h"
 #include "net/NetMsgHelper.h"
 
@@ -92,13 +93,35 @@ FakeGameServer::FakeGameServer(std::string codecKey)
         int status = 200;
         std::string body;
         bool drop = false;
+        Reply chosen;
         Handle(req.method, req.path, req.get_header_value("Content-Type"), req.body, req.remote_port, status,
-               body, drop);
+               body, drop, chosen);
         if (drop) {
             ShutDownConnection(port_, req.remote_port);
             return;
         }
         res.status = status;
+        if (chosen.kind == Reply::Kind::Large) {
+            // Streamed piece by piece, so the server never holds the whole body; a client that hangs up
+            // ends the stream.
+            auto piece = std::make_shared<std::string>(64 * 1024, 'A');
+            const size_t total = chosen.largeBytes;
+            auto provide = [piece, total](size_t offset, httplib::DataSink& sink) {
+                if (offset >= total) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write(piece->data(), std::min(piece->size(), total - offset));
+            };
+            if (chosen.announceLength)
+                res.set_content_provider(total, "text/plain",
+                                         [provide](size_t offset, size_t, httplib::DataSink& sink) {
+                                             return provide(offset, sink);
+                                         });
+            else
+                res.set_chunked_content_provider("text/plain", provide);
+            return;
+        }
         res.set_content(body, "text/plain");
     };
     server_->Post(".*", handler);
@@ -122,6 +145,8 @@ FakeGameServer::~FakeGameServer() {
 }
 
 std::string FakeGameServer::hostUrl() const {
+    // The stand-in speaks plain HTTP on loopback, which the client refuses unless a developer allows it.
+    engine::Settings::Set("dev_allow_plain_http", "true");
     return "http://127.0.0.1:" + std::to_string(port_);
 }
 
@@ -283,7 +308,7 @@ bool FakeGameServer::Hold(std::unique_lock<std::mutex>& lock, int delayMs, int r
 
 void FakeGameServer::Handle(const std::string& method, const std::string& path,
                             const std::string& contentType, const std::string& body, int remotePort,
-                            int& status, std::string& responseBody, bool& drop) {
+                            int& status, std::string& responseBody, bool& drop, Reply& chosen) {
     Request r;
     r.method = method;
     r.path = path;
@@ -328,5 +353,8 @@ void FakeGameServer::Handle(const std::string& method, const std::string& path,
         case Reply::Kind::Drop:
             drop = true;
             break;
+        case Reply::Kind::Large:
+            break;
     }
+    chosen = reply;
 }

@@ -34,13 +34,17 @@ class Server;
 class FakeGameServer {
 public:
     struct Reply {
-        enum class Kind { Json, Raw, Garbled, Drop };
+        enum class Kind { Json, Raw, Garbled, Drop, Large };
         Kind kind = Kind::Json;
         int status = 200;
         // Json: encoded with the codec for codec requests; Raw: sent as it is.
         std::string body;
         // Milliseconds on the server's clock; 0: the path's delay (SetDelay), if any.
         int delayMs = 0;
+        // Large: the number of bytes ("A" repeated, the Base64 alphabet), streamed as they are sent, and
+        // whether the length is announced.
+        size_t largeBytes = 0;
+        bool announceLength = true;
 
         static Reply Json(std::string json, int status = 200) {
             return {Kind::Json, status, std::move(json), 0};
@@ -50,6 +54,9 @@ public:
         }
         static Reply Garbled() { return {Kind::Garbled, 200, "", 0}; }
         static Reply Drop() { return {Kind::Drop, 200, "", 0}; }
+        static Reply Large(size_t bytes, bool announceLength) {
+            return {Kind::Large, 200, "", 0, bytes, announceLength};
+        }
         Reply& Delay(int ms) {
             delayMs = ms;
             return *this;
@@ -115,7 +122,8 @@ private:
     struct Held;
 
     void Handle(const std::string& method, const std::string& path, const std::string& contentType,
-                const std::string& body, int remotePort, int& status, std::string& responseBody, bool& drop);
+                const std::string& body, int remotePort, int& status, std::string& responseBody, bool& drop,
+                Reply& chosen);
     Reply Choose(const Request& request);
     // Waits for a held reply's release; false when the client went away first.
     bool Hold(std::unique_lock<std::mutex>& lock, int delayMs, int remotePort);

@@ -51,6 +51,8 @@ void MapWindow::RegisterWindowEvent() {
 }
 
 void MapWindow::OnEnter() {
+    levelTries_ = 0;
+    starTries_ = 0;
     if (HttpNetWork::isLogin) {
         RequestLevelInfo();
         RequestStarInfo();
@@ -127,10 +129,16 @@ void MapWindow::RequestLevel() {
 void MapWindow::OnGetLevelInfo(bool ok) {
     if (ok) {
         StartBuild();
-    } else if (HttpNetWork::isLogin) {
+    } else if (HttpNetWork::isLogin && levelTries_ < kAnswerRetries) {
+        ++levelTries_;
         Invoke("RequestLevel", 1.0f, [this] { RequestLevel(); });
     } else {
-        // Logged out, every retry is refused the same way: the map shows the progress kept on the device.
+        // Logged out every retry is refused the same way, and an answer that keeps failing will not mend
+        // itself: the map shows the progress kept on the device.
+        if (HttpNetWork::isLogin)
+            engine::Debug::LogWarning("MapWindow: the level answer failed " +
+                                      std::to_string(levelTries_ + 1) +
+                                      " times; the map shows the progress on the device");
         StartBuild();
     }
 }
@@ -143,7 +151,8 @@ void MapWindow::OnGetStarInfo(bool ok) {
     if (ok) {
         getStarInfo = true;
         InitStarProgress();
-    } else if (HttpNetWork::isLogin) {
+    } else if (HttpNetWork::isLogin && starTries_ < kAnswerRetries) {
+        ++starTries_;
         Invoke("RequestStarInfo", 1.0f, [this] { RequestStarInfo(); });
     }
 }

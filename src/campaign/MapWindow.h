@@ -66,6 +66,8 @@ public:
     engine::ScrollRect* scroll = nullptr;
     int tryTime = 0;
     bool getStarInfo = false;
+    // How often a failed level or star answer is asked again in one showing.
+    static constexpr int kAnswerRetries = 5;
     bool gotoShop = false;
     bool createComplete = false;
     bool justVideo = false;
@@ -122,4 +124,7 @@ private:
     void PaintBox(engine::Button* box, engine::Image* img, int boxNumber, bool reached);
 
     std::shared_ptr<engine::Coroutine> build_;
+    // Failed answers asked again this showing; a few, a second apart.
+    int levelTries_ = 0;
+    int starTries_ = 0;
 };

@@ -14,6 +14,7 @@
 #include "engine/tween/UITweens.h"
 #include "engine/ui/Material.h"
 #include "gameplay/GameShare.h"
+#include "net/AcceptedAnswer.h"
 #include "net/HttpNetWork.h"
 #include "rewards/OpenBoxWindow.h"
 #include "shell/MessageDefine.h"
@@ -169,7 +170,7 @@ void MapWindow::OnGetReward(NetResponse response) {
     CloseWaiting();
     StarRewardCondom answer;
     const bool ok =
-        !response.IsError && engine::JsonMapper::TryToObject(response.Data, answer) && answer.code == "200";
+        AcceptedAnswer::Read(response, answer, "MapWindow: star box", {{"data.reward", AnswerField::Object}});
     UIManager* ui = UIManager::Instance();
     if (!ok) {
         if (!ui) return;

@@ -1,6 +1,7 @@
 #include "campaign/SingleGameConfig.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "data/GameData.h"
 #include "data/UserData.h"
@@ -135,16 +136,12 @@ void SingleGameConfig::CalResult() {
     CurData.Star =
         (CurData.OneComplete ? 1 : 0) + (CurData.TwoComplete ? 1 : 0) + (CurData.ThreeComplete ? 1 : 0);
     CurData.Score = TotalBull;
-    bool written = false;
-    if (CurData.Star > data.Star) {
-        game->ChangeLevelInfo(CurData);
-        written = true;
-    }
+    // The better result and the next level's unlock go to disk in one write: a save cut short keeps both
+    // or neither.
+    std::optional<LevelData> better;
+    if (CurData.Star > data.Star) better = CurData;
     const int next = config->levelId + 1;
-    if (nextConfig && !game->IsLevelUnlock(next)) {
-        game->UnlockLevel(next);
-        written = true;
-    }
+    const bool written = game->SaveWin(better, nextConfig && !game->IsLevelUnlock(next) ? next : 0);
     // The level synchronisation reads this text as the player's progress, so it follows what was saved.
     engine::PlayerPrefs::SetString("CURRENT_LEVEL_", LevelStarText());
     if (written && HttpNetWork::isLogin) Send(MessageDefine::Msg_UploadLevel);

@@ -15,6 +15,7 @@
 #include "engine/tween/TweenExtensions.h"
 #include "engine/tween/UITweens.h"
 #include "gameplay/GameShare.h"
+#include "net/AcceptedAnswer.h"
 #include "net/HttpNetWork.h"
 #include "net/NetBaseData.h"
 #include "platform/AdsManager.h"
@@ -192,8 +193,9 @@ void SingleWinWindow::FailClaim(const std::string& error) {
 
 void SingleWinWindow::OnSureVideo(NetResponse r) {
     FreeCoinCondom answer;
-    const bool paid = !r.IsError && engine::JsonUtility::TryFromJson(r.Data, answer) &&
-                      answer.code == "200" && answer.success == "true";
+    const bool paid =
+        AcceptedAnswer::Read(r, answer, "SingleWinWindow: video coins",
+                             {{"success", AnswerField::Text}, {"data.current_coin", AnswerField::Integer}});
     if (!paid) {
         FailClaim(r.Error);
         return;

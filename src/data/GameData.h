@@ -192,6 +192,10 @@ public:
     bool IsLevelUnlock(int level);
     LevelData GetLevelData(int level);
     void ChangeLevelInfo(const LevelData& data);
+    // A won level in one write of the progress file: its better result (`better`, when given, replaces the
+    // saved record as ChangeLevelInfo does) and the unlock of level `next` (0: none; as UnlockLevel does),
+    // so that a save cut short keeps both or neither. False when there was nothing to save.
+    bool SaveWin(const std::optional<LevelData>& better, int next);
     static int GetNewstLevel();
     static void SetNewstLevel(int level);
     int GetCurrentStars();
@@ -202,6 +206,9 @@ public:
 private:
     GameData() = default;
     bool SaveProgress(bool wait);
+    // UnlockLevel without the write: false when the level was unlocked already.
+    bool AddUnlockedLevel(int level);
+    void ReportMilestone(int level);
     bool OpenDatabase();
     void CloseDatabase();
     void CheckDatabaseDigest(const std::string& path);

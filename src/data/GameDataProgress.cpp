@@ -9,6 +9,7 @@
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/SaveFile.h"
 #include "engine/Settings.h"
 #include "shell/GameUtil.h"
 
@@ -262,23 +263,37 @@ void GameData::ReadUnlockLevelData() {
     std::string legacy = LegacyProgressFilePath();
     std::string text;
     bool fromLegacy = false;
-    if (File::Exists(path)) {
-        std::string scrambled;
-        if (!File::ReadAllText(path, scrambled)) {
-            Debug::LogError("GameData: cannot read " + path + "; starting from the first level");
-        } else if (auto plain = StringEncrypt::GetDecryptString(scrambled, "")) {
-            text = *plain;
-        } else {
-            Debug::LogError("GameData: " + path + " is damaged; starting from the first level");
-        }
-    } else if (File::Exists(legacy)) {
-        fromLegacy = true;
-        if (!File::ReadAllText(legacy, text))
-            Debug::LogError("GameData: cannot read " + legacy);
-        else if (text.empty())
-            Debug::LogWarning("GameData: " + legacy + " is empty; starting from the first level");
-    } else {
-        Debug::Log("GameData: no level progress yet; starting from the first level");
+    // A good file unscrambles into a progress text (or the empty text of a fresh one).
+    std::string plain;
+    auto isProgress = [&plain](const std::string& scrambled) {
+        std::optional<std::string> unscrambled = StringEncrypt::GetDecryptString(scrambled, "");
+        if (!unscrambled) return false;
+        int newest = 0;
+        std::vector<std::pair<int, int>> entries;
+        if (!GameUtil::IsNullOrEmpty(*unscrambled) && !ParseProgress(*unscrambled, newest, entries))
+            return false;
+        plain = std::move(*unscrambled);
+        return true;
+    };
+    std::string scrambled;
+    switch (engine::SaveFile::Read(path, isProgress, scrambled, "GameData: level progress")) {
+        case engine::SaveFile::Source::File:
+        case engine::SaveFile::Source::LastGood:
+            text = plain;
+            break;
+        case engine::SaveFile::Source::Damaged:
+            break;  // logged; the first level
+        case engine::SaveFile::Source::Missing:
+            if (File::Exists(legacy)) {
+                fromLegacy = true;
+                if (!File::ReadAllText(legacy, text))
+                    Debug::LogError("GameData: cannot read " + legacy);
+                else if (text.empty())
+                    Debug::LogWarning("GameData: " + legacy + " is empty; starting from the first level");
+            } else {
+                Debug::Log("GameData: no level progress yet; starting from the first level");
+            }
+            break;
     }
     if (text.empty() || GameUtil::IsNullOrEmpty(text)) text = kFreshProgress;
 
@@ -336,23 +351,26 @@ bool GameData::SaveProgress(bool wait) {
     }
     if (!wait) {
         // Scrambling (gzip) costs more than the rest of a frame: the writer does it.
-        File::WriteAllTextInBackground(
+        engine::SaveFile::WriteInBackground(
             path, [plain = localLevelStr] { return StringEncrypt::GetEncryptString(plain, ""); },
             std::move(failure));
         return true;
     }
-    if (!File::WriteAllText(path, StringEncrypt::GetEncryptString(localLevelStr, ""))) {
+    if (!engine::SaveFile::Write(path, StringEncrypt::GetEncryptString(localLevelStr, ""))) {
         Debug::LogError(failure);
         return false;
     }
     return true;
 }
 
-void GameData::UnlockLevel(int level) {
-    if (IsLevelUnlock(level)) return;
+bool GameData::AddUnlockedLevel(int level) {
+    if (IsLevelUnlock(level)) return false;
     UnlockLevelDic[level] = LevelData(level, 0, 0);
     SetNewstLevel(level);
-    WriteLevel2Local();
+    return true;
+}
+
+void GameData::ReportMilestone(int level) {
     if (level <= 10) return;
     for (const auto& m : kMilestones) {
         if (engine::PlayerPrefs::GetInt(m.key, 0) == 1) continue;
@@ -363,6 +381,26 @@ void GameData::UnlockLevel(int level) {
         }
         break;
     }
+}
+
+void GameData::UnlockLevel(int level) {
+    if (!AddUnlockedLevel(level)) return;
+    WriteLevel2Local();
+    ReportMilestone(level);
+}
+
+bool GameData::SaveWin(const std::optional<LevelData>& better, int next) {
+    bool changed = false;
+    if (better) {
+        auto it = UnlockLevelDic.find(better->id);
+        if (it != UnlockLevelDic.end()) it->second = *better;
+        changed = true;
+    }
+    const bool unlocked = next > 0 && AddUnlockedLevel(next);
+    if (!changed && !unlocked) return false;
+    WriteLevel2Local();
+    if (unlocked) ReportMilestone(next);
+    return true;
 }
 
 bool GameData::IsLevelUnlock(int level) {

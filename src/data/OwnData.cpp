@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 #include "engine/File.h"
 #include "engine/Log.h"
+#include "engine/SaveFile.h"
 
 using engine::Debug;
 using engine::File;
@@ -14,24 +15,31 @@ std::string OwnData::FilePath() {
 bool OwnData::ReadFromDisk(OwnData& out) {
     std::string path = FilePath();
     out = OwnData{};
+    OwnData read;
+    // The writer always writes "items": JSON without it is of another shape.
+    auto isOwnData = [&read](const std::string& text) {
+        engine::JsonValue json;
+        OwnData parsed;
+        if (!engine::TryParseJson(text, json) || !json.is_object() || !json.contains("items") ||
+            !engine::TryFromJsonValue(json, parsed, engine::JsonReadPolicy::Utility()))
+            return false;
+        read = std::move(parsed);
+        return true;
+    };
+    std::string text;
     bool ok = true;
-    if (!File::Exists(path)) {
-        Debug::Log("OwnData: no " + path + ", starting with the starting items");
-    } else {
-        std::string text, error;
-        OwnData read;
-        if (!File::ReadAllText(path, text)) {
-            ok = false;
-            error = "cannot read the file";
-        } else if (!engine::JsonUtility::TryFromJson(text, read, &error)) {
-            ok = false;
-        }
-        if (ok) {
+    switch (engine::SaveFile::Read(path, isOwnData, text, "OwnData")) {
+        case engine::SaveFile::Source::File:
+        case engine::SaveFile::Source::LastGood:
             out = std::move(read);
-        } else {
-            Debug::LogError("OwnData: " + path + " is damaged (" + error +
-                            "); starting with the starting items");
-        }
+            break;
+        case engine::SaveFile::Source::Missing:
+            Debug::Log("OwnData: no " + path + ", starting with the starting items");
+            break;
+        case engine::SaveFile::Source::Damaged:
+            Debug::LogError("OwnData: " + path + " is damaged; starting with the starting items");
+            ok = false;
+            break;
     }
     out.Init();
     return ok;
@@ -45,7 +53,7 @@ void OwnData::Init() {
 bool OwnData::WriteToDisk() const {
     std::string path = FilePath();
     if (!File::CreateDirectory(engine::Application::persistentDataPath()) ||
-        !File::WriteAllText(path, Tojson())) {
+        !engine::SaveFile::Write(path, Tojson())) {
         Debug::LogError("Write To " + path + " Error! ErrorLog: the file could not be written");
         return false;
     }

@@ -57,8 +57,10 @@ std::optional<std::string> StringEncrypt::GetDecryptString(const std::string& te
         return std::nullopt;
     }
     Xor(bytes, k);
+    // Local texts are small; a stream that claims more is damage.
+    constexpr size_t kMaxPlain = 8 * 1024 * 1024;
     std::vector<uint8_t> plain;
-    if (!Codec::Gunzip(bytes, plain)) {
+    if (!Codec::Gunzip(bytes, plain, kMaxPlain)) {
         engine::Debug::LogError("StringEncrypt: the data is not a gzip stream");
         return std::nullopt;
     }

@@ -6,9 +6,10 @@
 // accounts never share a file and no id reaches outside the folder. A refused id reads as a fresh record
 // and a write for it fails, each with an error line.
 //
-// Files are written whole and crash-safely (engine::File). A missing file reads as the record's fresh
-// form (an info line); an unreadable, unparsable or wrongly typed one too, with an error line, and the
-// reader answers false. The damaged file stays until the next write replaces it.
+// Files are saves (engine::SaveFile): written whole and crash-safely, with the previous good version kept
+// as the last good copy. A missing file reads as the record's fresh form (an info line). An unreadable,
+// unparsable or wrongly typed one is moved aside and its last good copy is read (an error line); when that
+// fails too, the record's fresh form, another error line, and the reader answers false.
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/File.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/SaveFile.h"
 
 struct PurchaseRecord {
     std::string user_id;
@@ -89,41 +91,73 @@ bool IsUsableUserId(const std::string& userId);
 std::optional<std::string> PathFor(const std::string& prefix, const std::string& userId,
                                    const std::string& suffix);
 
-// Reads `path` into `out`. A missing file gives `fresh` (true); a file that cannot be read or parsed, or
-// whose content `valid` rejects, gives `fresh` and an error line (false).
+// True when `json` is an object holding at least one of the record's fields. The writer writes them all,
+// so JSON of another shape ({}, {"a":1}, an array) is damage, while a file of an older version that lacks
+// a newer field still reads.
+template <class T>
+bool HoldsAFieldOf(const engine::JsonValue& json, const T& record) {
+    if (!json.is_object()) return false;
+    const engine::JsonValue shape = engine::ToJsonValue(record);
+    for (auto it = shape.begin(); it != shape.end(); ++it)
+        if (json.contains(it.key())) return true;
+    return false;
+}
+
+// Reads `path` into `out`. A missing file gives `fresh` (true). A file that cannot be read or parsed, is
+// not a record of this kind (HoldsAFieldOf), or whose content `valid` rejects is damaged: its last good
+// copy is read instead (true), and without one `fresh` and an error line (false).
 template <class T>
 bool Read(const std::optional<std::string>& path, T& out, const T& fresh, const std::string& what,
           const std::function<bool(const T&)>& valid = nullptr) {
     out = fresh;
     if (!path) return false;
-    if (!engine::File::Exists(*path)) {
-        engine::Debug::Log(what + ": no record file yet, starting fresh");
-        return true;
-    }
-    std::string text;
-    if (!engine::File::ReadAllText(*path, text)) {
-        engine::Debug::LogError(what + ": the record file could not be read; starting fresh");
-        return false;
-    }
     T record = fresh;
-    std::string error;
-    if (!engine::JsonUtility::TryFromJson(text, record, &error)) {
-        engine::Debug::LogError(what + ": the record file is damaged (" + error + "); starting fresh");
-        return false;
+    std::string problem;
+    auto isRecord = [&](const std::string& text) {
+        engine::JsonValue json;
+        std::string error;
+        if (!engine::TryParseJson(text, json, &error)) {
+            problem = error;
+            return false;
+        }
+        if (!HoldsAFieldOf(json, fresh)) {
+            problem = "not a record of this kind";
+            return false;
+        }
+        T parsed = fresh;
+        if (!engine::TryFromJsonValue(json, parsed, engine::JsonReadPolicy::Utility(), &error)) {
+            problem = error;
+            return false;
+        }
+        if (valid && !valid(parsed)) {
+            problem = "unusable values";
+            return false;
+        }
+        record = std::move(parsed);
+        return true;
+    };
+    std::string text;
+    switch (engine::SaveFile::Read(*path, isRecord, text, what)) {
+        case engine::SaveFile::Source::File:
+        case engine::SaveFile::Source::LastGood:
+            out = std::move(record);
+            return true;
+        case engine::SaveFile::Source::Missing:
+            engine::Debug::Log(what + ": no record file yet, starting fresh");
+            return true;
+        case engine::SaveFile::Source::Damaged:
+            break;
     }
-    if (valid && !valid(record)) {
-        engine::Debug::LogError(what + ": the record file holds unusable values; starting fresh");
-        return false;
-    }
-    out = std::move(record);
-    return true;
+    engine::Debug::LogError(what + ": the record file is damaged" +
+                            (problem.empty() ? "" : " (" + problem + ")") + "; starting fresh");
+    return false;
 }
 
-// Writes the record's JSON over `path` (false and an error line on failure).
+// Writes the record's JSON over `path`, keeping the last good copy (false and an error line on failure).
 template <class T>
 bool Write(const std::optional<std::string>& path, const T& record, const std::string& what) {
     if (!path) return false;
-    if (!engine::File::WriteAllText(*path, engine::JsonUtility::ToJson(record))) {
+    if (!engine::SaveFile::Write(*path, engine::JsonUtility::ToJson(record))) {
         engine::Debug::LogError(what + ": the record file could not be written");
         return false;
     }

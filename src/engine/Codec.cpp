@@ -56,7 +56,9 @@ std::vector<uint8_t> Codec::Gzip(std::span<const uint8_t> bytes) {
     return out;
 }
 
-bool Codec::Gunzip(std::span<const uint8_t> bytes, std::vector<uint8_t>& out) {
+bool Codec::Gunzip(std::span<const uint8_t> bytes, std::vector<uint8_t>& out, size_t maxOutput,
+                   bool* overLimit) {
+    if (overLimit) *overLimit = false;
     if (bytes.empty()) return false;
     z_stream zs{};
     if (inflateInit2(&zs, kGzipWindow) != Z_OK) return false;
@@ -76,7 +78,12 @@ bool Codec::Gunzip(std::span<const uint8_t> bytes, std::vector<uint8_t>& out) {
         zs.next_out = buf;
         zs.avail_out = sizeof buf;
         int rc = inflate(&zs, Z_NO_FLUSH);
-        result.insert(result.end(), buf, buf + (sizeof buf - zs.avail_out));
+        size_t produced = sizeof buf - zs.avail_out;
+        if (produced > maxOutput - result.size()) {
+            if (overLimit) *overLimit = true;
+            break;
+        }
+        result.insert(result.end(), buf, buf + produced);
         if (rc == Z_STREAM_END) {
             if (zs.avail_in == 0 && left == 0) {
                 ok = true;

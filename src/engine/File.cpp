@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -84,15 +87,98 @@ bool WriteAll(int fd, const char* data, size_t size, std::string& reason) {
     return true;
 }
 
+std::string KeyOf(const std::string& path) {
+    return fs::path(path).lexically_normal().string();
+}
+
+std::string TempNameFor(const std::string& path) {
+    return path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(g_temp_counter++);
+}
+
+// What names one content of a file: a changed file (written over, truncated) no longer matches.
+struct Identity {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    int64_t mtimeNs = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+Identity IdentityOf(const struct stat& st) {
+    return Identity{st.st_dev, st.st_ino, st.st_size,
+                    static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+std::optional<Identity> IdentityOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return IdentityOf(st);
+}
+
+// Contents known good, by path: what may become a last good copy.
+std::mutex g_good_mutex;
+std::map<std::string, Identity>& KnownGood() {
+    static auto* known = new std::map<std::string, Identity>();  // used by the writer until exit
+    return *known;
+}
+
+void RememberGood(const std::string& path, const std::optional<Identity>& id) {
+    std::lock_guard lock(g_good_mutex);
+    if (id)
+        KnownGood()[KeyOf(path)] = *id;
+    else
+        KnownGood().erase(KeyOf(path));
+}
+
+void RememberGood(const std::string& path) {
+    RememberGood(path, IdentityOf(path));
+}
+
+bool IsKnownGood(const std::string& path, const Identity& id) {
+    std::lock_guard lock(g_good_mutex);
+    auto it = KnownGood().find(KeyOf(path));
+    return it != KnownGood().end() && it->second == id;
+}
+
+// Makes `target`'s current content the last good copy: a second name for it where the file system allows,
+// else a copy. The copy's name is taken in one rename, so it always holds one whole version.
+bool KeepAsLastGood(const std::string& target, std::string& reason) {
+    const std::string backup = File::LastGoodPath(target);
+    const std::string temp = TempNameFor(backup);
+    if (::link(target.c_str(), temp.c_str()) != 0) {
+        std::string data;
+        if (!ReadFile(target, data, reason)) return false;
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            reason = ErrnoText(errno);
+            return false;
+        }
+        bool ok = WriteAll(fd, data.data(), data.size(), reason) && ::fsync(fd) == 0;
+        if (::close(fd) != 0) ok = false;
+        if (!ok) {
+            if (reason.empty()) reason = ErrnoText(errno);
+            ::unlink(temp.c_str());
+            return false;
+        }
+    }
+    if (::rename(temp.c_str(), backup.c_str()) != 0) {
+        reason = ErrnoText(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
 // Temporary file beside the target, flushed, then renamed over it.
-bool WriteAtomically(const std::string& what, const std::string& path, const char* data, size_t size) {
+bool WriteAtomically(const std::string& what, const std::string& path, const char* data, size_t size,
+                     File::Replace how = File::Replace::Drop) {
     if (path.empty()) {
         Fail(what, path, "empty path");
         return false;
     }
     fs::path target(path);
-    std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(g_temp_counter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    std::string temp = TempNameFor(path);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         Fail(what, path, ErrnoText(errno));
         return false;
@@ -103,9 +189,26 @@ bool WriteAtomically(const std::string& what, const std::string& path, const cha
         reason = ErrnoText(errno);
         ok = false;
     }
+    // What the new content will be known by; a rename keeps it.
+    std::optional<Identity> written;
+    struct stat st {};
+    if (ok && how == File::Replace::KeepLastGood && ::fstat(fd, &st) == 0) written = IdentityOf(st);
     if (::close(fd) != 0 && ok) {
         reason = ErrnoText(errno);
         ok = false;
+    }
+    if (ok && how == File::Replace::KeepLastGood) {
+        // Content that is not known good (changed behind our back, or never checked) does not replace a
+        // last good copy; with no copy yet, it is better than none.
+        if (std::optional<Identity> current = IdentityOf(path)) {
+            struct stat backup {};
+            bool keep =
+                IsKnownGood(path, *current) || ::lstat(File::LastGoodPath(path).c_str(), &backup) != 0;
+            std::string keepReason;
+            if (keep && !KeepAsLastGood(path, keepReason))
+                Debug::LogWarning("File.KeepLastGood: " + path + ": " + keepReason +
+                                  "; the last good copy is older");
+        }
     }
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
         reason = ErrnoText(errno);
@@ -116,18 +219,15 @@ bool WriteAtomically(const std::string& what, const std::string& path, const cha
         Fail(what, path, reason);
         return false;
     }
-    // Make the rename itself durable; not every file system allows syncing a directory.
+    // Make the renames themselves durable; not every file system allows syncing a directory.
     std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
+    if (how == File::Replace::KeepLastGood) RememberGood(path, written);
     return true;
-}
-
-std::string KeyOf(const std::string& path) {
-    return fs::path(path).lexically_normal().string();
 }
 
 // One worker thread, started on the first queued write. A write runs under `write_mutex_` whoever carries
@@ -146,7 +246,8 @@ public:
         return *g_writer;
     }
 
-    void Enqueue(const std::string& path, std::function<std::string()> makeText, std::string failureLog) {
+    void Enqueue(const std::string& path, std::function<std::string()> makeText, std::string failureLog,
+                 File::Replace how) {
         std::string key = KeyOf(path);
         bool runHere = false;
         {
@@ -155,9 +256,10 @@ public:
             if (!queue_.empty() && queue_.back().key == key) {
                 queue_.back().makeText = std::move(makeText);
                 queue_.back().failureLog = std::move(failureLog);
+                queue_.back().how = how;
                 return;
             }
-            queue_.push_back(Job{path, key, std::move(makeText), std::move(failureLog)});
+            queue_.push_back(Job{path, key, std::move(makeText), std::move(failureLog), how});
             ++pending_[key];
             if (!worker_started_) {
                 try {
@@ -210,6 +312,7 @@ private:
         std::string path, key;
         std::function<std::string()> makeText;
         std::string failureLog;
+        File::Replace how = File::Replace::Drop;
     };
 
     void WorkerLoop() {
@@ -234,7 +337,7 @@ private:
         bool ok = false;
         try {
             std::string text = job.makeText();
-            ok = WriteAtomically("WriteAllText", job.path, text.data(), text.size());
+            ok = WriteAtomically("WriteAllText", job.path, text.data(), text.size(), job.how);
         } catch (const std::exception& e) {
             Fail("WriteAllText", job.path, e.what());
         }
@@ -274,6 +377,15 @@ void WaitForQueuedWrites(const std::string& path) {
     BackgroundWriter::Get().WaitFor(path);
 }
 
+File::WriteRequestHook& RequestHook() {
+    static File::WriteRequestHook hook;
+    return hook;
+}
+
+void NoteRequest(const std::string& path, const std::function<std::string()>& text) {
+    if (RequestHook()) RequestHook()(path, text);
+}
+
 }  // namespace
 
 bool File::Exists(const std::string& path) {
@@ -282,15 +394,47 @@ bool File::Exists(const std::string& path) {
     return !path.empty() && fs::is_regular_file(path, ec);
 }
 
-void File::WriteAllTextInBackground(const std::string& path, std::string text, std::string failureLog) {
+void File::WriteAllTextInBackground(const std::string& path, std::string text, std::string failureLog,
+                                    Replace how) {
     auto shared = std::make_shared<const std::string>(std::move(text));
+    NoteRequest(path, [shared] { return *shared; });
     BackgroundWriter::Get().Enqueue(
-        path, [shared] { return *shared; }, std::move(failureLog));
+        path, [shared] { return *shared; }, std::move(failureLog), how);
 }
 
 void File::WriteAllTextInBackground(const std::string& path, std::function<std::string()> makeText,
-                                    std::string failureLog) {
-    BackgroundWriter::Get().Enqueue(path, std::move(makeText), std::move(failureLog));
+                                    std::string failureLog, Replace how) {
+    NoteRequest(path, makeText);
+    BackgroundWriter::Get().Enqueue(path, std::move(makeText), std::move(failureLog), how);
+}
+
+void File::SetWriteRequestHookForTests(WriteRequestHook hook) {
+    RequestHook() = std::move(hook);
+}
+
+std::string File::LastGoodPath(const std::string& path) {
+    return path + ".bak";
+}
+
+void File::NoteGoodContent(const std::string& path) {
+    WaitForQueuedWrites(path);
+    RememberGood(path);
+}
+
+bool File::IsLeftoverTemporaryFile(const std::string& name) {
+    // "<name>.tmp.<pid>.<n>"
+    size_t tmp = name.rfind(".tmp.");
+    if (tmp == std::string::npos || tmp == 0) return false;
+    std::string rest = name.substr(tmp + 5);
+    size_t dot = rest.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size()) return false;
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (i != dot && !std::isdigit(static_cast<unsigned char>(rest[i]))) return false;
+    if (dot > 9) return false;
+    pid_t pid = static_cast<pid_t>(std::stol(rest.substr(0, dot)));
+    if (pid <= 0 || pid == ::getpid()) return false;
+    // A live process may still be writing it.
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 bool File::FlushBackgroundWrites() {
@@ -322,9 +466,10 @@ bool File::ReadAllBytes(const std::string& path, std::vector<uint8_t>& out) {
     return true;
 }
 
-bool File::WriteAllText(const std::string& path, const std::string& text) {
+bool File::WriteAllText(const std::string& path, const std::string& text, Replace how) {
+    NoteRequest(path, [&text] { return text; });
     WaitForQueuedWrites(path);
-    return WriteAtomically("WriteAllText", path, text.data(), text.size());
+    return WriteAtomically("WriteAllText", path, text.data(), text.size(), how);
 }
 
 bool File::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -375,10 +520,21 @@ bool File::CreateDirectory(const std::string& path) {
         return false;
     }
     std::error_code ec;
-    fs::create_directories(path, ec);
-    std::error_code ec2;
-    if (fs::is_directory(path, ec2)) return true;
-    Fail("CreateDirectory", path, ec ? ec.message() : "not a directory");
+    if (fs::is_directory(path, ec)) return true;
+    // Each missing folder, outermost first, user-only.
+    fs::path full = fs::path(path).lexically_normal();
+    fs::path at;
+    std::string reason;
+    for (const fs::path& part : full) {
+        at /= part;
+        if (part.empty() || fs::is_directory(at, ec)) continue;
+        if (::mkdir(at.c_str(), 0700) != 0 && errno != EEXIST) {
+            reason = ErrnoText(errno);
+            break;
+        }
+    }
+    if (fs::is_directory(path, ec)) return true;
+    Fail("CreateDirectory", path, reason.empty() ? "not a directory" : reason);
     return false;
 }
 

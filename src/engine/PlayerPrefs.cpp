@@ -5,11 +5,13 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <variant>
 
 #include "engine/Application.h"
 #include "engine/File.h"
 #include "engine/Log.h"
+#include "engine/SaveFile.h"
 
 namespace engine {
 
@@ -82,33 +84,59 @@ bool EntryFromJson(const nlohmann::json& j, Value& out) {
     return false;
 }
 
+// A good file is a JSON object of well-formed entries only. With `salvage`, the well-formed entries of
+// an object are taken and the others counted in `skipped`.
+bool ReadEntries(const std::string& text, std::map<std::string, Value>& out, bool salvage = false,
+                 size_t* skipped = nullptr) {
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return false;
+    std::map<std::string, Value> values;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        Value v;
+        if (EntryFromJson(*it, v)) {
+            values[it.key()] = std::move(v);
+        } else if (!salvage) {
+            return false;
+        } else if (skipped) {
+            ++*skipped;
+        }
+    }
+    out = std::move(values);
+    return true;
+}
+
 void LoadLocked(const std::string& folder) {
     g_prefs.values.clear();
     g_prefs.loaded = true;
     g_prefs.folder = folder;
     g_prefs.dirty = false;
-    std::string path = PrefsPath(folder);
-    if (!File::Exists(path)) return;
+    std::map<std::string, Value> values;
     std::string text;
-    if (!File::ReadAllText(path, text)) {
-        Debug::LogError("PlayerPrefs: cannot read " + path + "; starting with empty preferences");
-        return;
+    std::optional<std::string> fileText;  // what the file held, good or not
+    auto isPrefs = [&](const std::string& t) {
+        if (!fileText) fileText = t;
+        return ReadEntries(t, values);
+    };
+    switch (SaveFile::Read(PrefsPath(folder), isPrefs, text, "PlayerPrefs")) {
+        case SaveFile::Source::File:
+        case SaveFile::Source::LastGood:
+            g_prefs.values = std::move(values);
+            break;
+        case SaveFile::Source::Missing:
+            break;
+        case SaveFile::Source::Damaged: {
+            // With no good copy left, what is still well-formed in the damaged file beats nothing.
+            size_t skipped = 0;
+            if (fileText && ReadEntries(*fileText, values, true, &skipped)) {
+                g_prefs.values = std::move(values);
+                Debug::LogError("PlayerPrefs: kept " + std::to_string(g_prefs.values.size()) +
+                                " entries of the damaged file, ignored " + std::to_string(skipped));
+            } else {
+                Debug::LogError("PlayerPrefs: starting with empty preferences");
+            }
+            break;
+        }
     }
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Debug::LogError("PlayerPrefs: damaged file " + path + "; starting with empty preferences");
-        return;
-    }
-    size_t skipped = 0;
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        Value v;
-        if (EntryFromJson(*it, v))
-            g_prefs.values[it.key()] = std::move(v);
-        else
-            ++skipped;
-    }
-    if (skipped > 0)
-        Debug::LogError("PlayerPrefs: ignored " + std::to_string(skipped) + " malformed entries in " + path);
 }
 
 void EnsureLoadedLocked() {
@@ -133,9 +161,9 @@ void SaveLocked(bool wait) {
     std::string text = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
     if (!File::CreateDirectory(g_prefs.folder)) return;
     if (!wait) {
-        File::WriteAllTextInBackground(PrefsPath(g_prefs.folder), std::move(text));
+        SaveFile::WriteInBackground(PrefsPath(g_prefs.folder), std::move(text));
         g_prefs.dirty = false;
-    } else if (File::WriteAllText(PrefsPath(g_prefs.folder), text)) {
+    } else if (SaveFile::Write(PrefsPath(g_prefs.folder), text)) {
         g_prefs.dirty = false;
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Typed key-value preferences kept in persistentDataPath()/"prefs.json". Loaded on first use (and again after
-// the persistent folder changes); every Set/Delete queues a crash-safe write of the whole file for the
-// background writer (File::WriteAllTextInBackground), so a frame never waits for the disk. A key has one
-// type: reading it as another type gives the default.
+// Typed key-value preferences kept in persistentDataPath()/"prefs.json", a save (SaveFile: the last good
+// copy is kept, and a damaged file gives way to it). Loaded on first use (and again after the persistent
+// folder changes); every Set/Delete queues a crash-safe write of the whole file for the background writer,
+// so a frame never waits for the disk. A key has one type: reading it as another type gives the default.
 #include <string>
 
 namespace engine {

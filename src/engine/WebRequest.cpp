@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 
 namespace engine {
 
@@ -52,6 +53,13 @@ struct WebRequest::Impl {
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
             if (result == CURLE_OK) {
                 req->Finish(false, "", code);
+            } else if (req->answerTooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
+                // Nothing of an oversized answer is kept.
+                std::string().swap(req->download_.body_);
+                Debug::LogWarning("WebRequest: an answer passed " + std::to_string(req->answerLimit_) +
+                                  " bytes and was refused");
+                req->Finish(true, "The answer is larger than " + std::to_string(req->answerLimit_) + " bytes",
+                            0);
             } else {
                 std::string text = req->errorBuffer_.empty() || req->errorBuffer_[0] == '\0'
                                        ? curl_easy_strerror(result)
@@ -99,9 +107,19 @@ struct WebRequest::Impl {
 
 namespace {
 
-size_t WriteBody(char* ptr, size_t size, size_t count, void* user) {
-    static_cast<std::string*>(user)->append(ptr, size * count);
-    return size * count;
+std::string SchemeOf(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return "";
+    std::string scheme;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* part = nullptr;
+        if (curl_url_get(u, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) {
+            scheme = part;
+            curl_free(part);
+        }
+    }
+    curl_url_cleanup(u);
+    return scheme;
 }
 
 std::string Lower(std::string s) {
@@ -127,6 +145,23 @@ bool IsLoopbackHost(const std::string& url) {
 }
 
 }  // namespace
+
+size_t WebRequest::DefaultMaxAnswerBytes() {
+    int bytes = Settings::GetInt("http_max_answer_bytes", static_cast<int>(kDefaultMaxAnswerBytes));
+    return bytes > 0 ? static_cast<size_t>(bytes) : kDefaultMaxAnswerBytes;
+}
+
+// The body grows only up to the request's bound; returning less than was handed in stops the transfer.
+size_t WebRequest::WriteBody(char* ptr, size_t size, size_t count, void* user) {
+    auto* req = static_cast<WebRequest*>(user);
+    size_t n = size * count;
+    if (n > req->answerLimit_ - req->download_.body_.size()) {
+        req->answerTooLarge_ = true;
+        return 0;
+    }
+    req->download_.body_.append(ptr, n);
+    return n;
+}
 
 bool WebRequestAsyncOperation::isDone() const {
     return !request_ || request_->isDone();
@@ -173,6 +208,14 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
         Finish(true, "Cannot connect to destination host", 0);
         return operation;
     }
+    const bool plainAllowed = allowPlainHttp || Settings::GetBool("dev_allow_plain_http", false);
+    if (Lower(SchemeOf(url_)) == "http" && !plainAllowed) {
+        // The address may carry tokens in its query: only the rule is logged.
+        Debug::LogWarning("WebRequest: a plain http address was refused (https only)");
+        Finish(true, "Plain http is refused: the address must use https", 0);
+        return operation;
+    }
+    answerLimit_ = maxAnswerBytes > 0 ? maxAnswerBytes : DefaultMaxAnswerBytes();
     CURL* easy = curl_easy_init();
     if (!easy) {
         Finish(true, "Cannot create the transfer", 0);
@@ -181,13 +224,15 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     easy_ = easy;
     errorBuffer_.assign(CURL_ERROR_SIZE, '\0');
     curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, plainAllowed ? "http,https" : "https");
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_.data());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &download_.body_);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::WriteBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    // An announced length past the bound is refused before any of the body is read.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(answerLimit_));
     if (timeout > 0 && impl.timeoutClock)
         deadline_ = impl.timeoutClock() + timeout;
     else if (timeout > 0)

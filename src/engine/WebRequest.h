@@ -7,8 +7,13 @@
 //   co_await engine::WaitFor<engine::WebRequestAsyncOperation>(req->SendWebRequest());
 //   if (!req->isNetworkError()) Use(req->responseCode(), req->downloadHandler().text());
 //
-// Only http and https are spoken; certificates and host names are always verified. Redirects are not
-// followed. Main thread only. Engine::Reset aborts every transfer in flight.
+// Only https is spoken; certificates and host names are always verified. A plain http address fails as a
+// network error before any connection is made, unless the request allows it (`allowPlainHttp`: the LAN
+// exchange between two phones) or the developer setting "dev_allow_plain_http" is on (a local test
+// server). An answer is bounded: past `maxAnswerBytes` (0: the setting "http_max_answer_bytes", 4 MiB by
+// default) the transfer stops as a network error and what came is dropped. Redirects are not followed.
+// Main thread only. Engine::Reset aborts every transfer in flight.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,8 +62,16 @@ public:
     WebRequest& operator=(const WebRequest&) = delete;
     ~WebRequest();
 
+    static constexpr size_t kDefaultMaxAnswerBytes = 4 * 1024 * 1024;
+
     // Whole seconds for the whole exchange; 0 waits without limit. Read when the request is sent.
     int timeout = 0;
+    // Read when the request is sent (see the header comment).
+    bool allowPlainHttp = false;
+    size_t maxAnswerBytes = 0;
+
+    // The bound in force for a request whose maxAnswerBytes is 0.
+    static size_t DefaultMaxAnswerBytes();
 
     // Replaces a header of the same name. Ignored once sent.
     void SetRequestHeader(const std::string& name, const std::string& value);
@@ -104,6 +117,7 @@ public:
 private:
     WebRequest(std::string url, std::string method);
     void Finish(bool networkError, std::string error, int64_t code);
+    static size_t WriteBody(char* ptr, size_t size, size_t count, void* user);
     friend struct Impl;
 
     std::string url_;
@@ -120,6 +134,8 @@ private:
     int64_t responseCode_ = 0;
     DownloadHandler download_;
     std::vector<char> errorBuffer_;
+    size_t answerLimit_ = 0;
+    bool answerTooLarge_ = false;
 };
 
 }  // namespace engine

@@ -168,16 +168,18 @@ void HttpNetWork::StopAllRequest() {
 }
 
 std::shared_ptr<engine::Coroutine> HttpNetWork::Send(std::string url, VTForm form, NetCallback callback,
-                                                     int timeoutSeconds) {
-    return StartCoroutine(SendRoutine(std::move(url), std::move(form), std::move(callback), timeoutSeconds));
+                                                     int timeoutSeconds, Peer peer) {
+    return StartCoroutine(
+        SendRoutine(std::move(url), std::move(form), std::move(callback), timeoutSeconds, peer));
 }
 
 engine::Routine HttpNetWork::SendRoutine(std::string url, VTForm form, NetCallback callback,
-                                         int timeoutSeconds) {
+                                         int timeoutSeconds, Peer peer) {
     engine::Debug::Log("Time_Send" + url + ":" + engine::ToString(static_cast<double>(engine::Time::time())));
     stop = false;
     std::unique_ptr<VT::Net::WebRequest> req = VT::Net::WebRequest::Post(url, form, true);
     InFlightEntry entry(req.get());
+    if (peer == Peer::LanHost) req->ForLanPeer();
     req->setTimeout(timeoutSeconds);
     co_await engine::WaitFor<engine::WebRequestAsyncOperation>(req->Send());
 

@@ -67,11 +67,16 @@ public:
     void UploadError(const std::string&, const std::string&, const std::string&, const std::string&,
                      NetCallback) {}
 
+    // Who answers a request: the game server (https only, its answers' bounds) or the LAN host phone
+    // (plain HTTP, small messages).
+    enum class Peer { GameServer, LanHost };
+
     // Starts the send routine for one request.
     std::shared_ptr<engine::Coroutine> Send(std::string url, VTForm form, NetCallback callback,
-                                            int timeoutSeconds);
+                                            int timeoutSeconds, Peer peer = Peer::GameServer);
     // The send routine: waits for the exchange, classifies it and calls back at most once.
-    engine::Routine SendRoutine(std::string url, VTForm form, NetCallback callback, int timeoutSeconds);
+    engine::Routine SendRoutine(std::string url, VTForm form, NetCallback callback, int timeoutSeconds,
+                                Peer peer = Peer::GameServer);
 
     // Game-server endpoints.
     void GetVersion(NetCallback cb);

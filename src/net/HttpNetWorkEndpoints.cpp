@@ -396,7 +396,7 @@ void HttpNetWork::RequestRateReward(NetCallback cb) {
 // ---- LAN routes ----
 
 void HttpNetWork::Lan(std::string_view route, const VTForm& form, int timeoutSeconds, NetCallback cb) {
-    Send(localIP + std::string(route), form, std::move(cb), timeoutSeconds);
+    Send(localIP + std::string(route), form, std::move(cb), timeoutSeconds, Peer::LanHost);
 }
 
 void HttpNetWork::CreateRoom(const std::string& device_id, const std::string& bet, NetCallback cb) {

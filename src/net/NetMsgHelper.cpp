@@ -29,9 +29,30 @@ std::vector<uint8_t> NetMsgHelper::Compress(std::span<const uint8_t> bytes) {
     return engine::Codec::Gzip(bytes);
 }
 
-std::vector<uint8_t> NetMsgHelper::DeCompress(std::span<const uint8_t> bytes) {
+size_t NetMsgHelper::ServerMaxOutput() {
+    int bytes =
+        engine::Settings::GetInt("server_max_inflate_bytes", static_cast<int>(kDefaultServerMaxOutput));
+    return bytes > 0 ? static_cast<size_t>(bytes) : kDefaultServerMaxOutput;
+}
+
+namespace {
+
+size_t Bound(size_t maxOutput) {
+    return maxOutput == NetMsgHelper::kServerMaxOutput ? NetMsgHelper::ServerMaxOutput() : maxOutput;
+}
+
+std::string OverLimitText(size_t maxOutput) {
+    return "the message inflates past " + std::to_string(maxOutput) + " bytes";
+}
+
+}  // namespace
+
+std::vector<uint8_t> NetMsgHelper::DeCompress(std::span<const uint8_t> bytes, size_t maxOutput) {
+    const size_t bound = Bound(maxOutput);
     std::vector<uint8_t> out;
-    if (!engine::Codec::Gunzip(bytes, out)) throw std::runtime_error("not a complete gzip stream");
+    bool overLimit = false;
+    if (!engine::Codec::Gunzip(bytes, out, bound, &overLimit))
+        throw std::runtime_error(overLimit ? OverLimitText(bound) : "not a complete gzip stream");
     return out;
 }
 
@@ -123,14 +144,20 @@ bool FastBase64(std::string_view text, std::string_view cipherKey, std::vector<u
     return true;
 }
 
-// One gzip member inflated into a text sized by the member's length trailer. False when the input is not
-// exactly one complete member (the caller then takes the general path).
-bool InflateOneMember(const std::vector<uint8_t>& packed, std::string& out) {
+// Deflate cannot expand its input by more than about 1032 to 1: a bound on the content that the sender
+// cannot forge.
+constexpr size_t kMaxDeflateRatio = 1032;
+
+// One gzip member inflated in a single pass into a text sized by the member's length trailer. The trailer
+// is the sender's word, so it is believed only up to what `packed` can really hold and `maxOutput`
+// allows. False when the input is not exactly one complete member of that length (the caller then takes
+// the general path, which grows its output as it goes).
+bool InflateOneMember(const std::vector<uint8_t>& packed, size_t maxOutput, std::string& out) {
     if (packed.size() < 18) return false;
     const uint8_t* t = packed.data() + packed.size() - 4;
     size_t hint = static_cast<size_t>(t[0]) | static_cast<size_t>(t[1]) << 8 |
                   static_cast<size_t>(t[2]) << 16 | static_cast<size_t>(t[3]) << 24;
-    if (hint > (64u << 20)) return false;
+    if (hint > maxOutput || hint / kMaxDeflateRatio > packed.size()) return false;
     z_stream zs{};
     if (inflateInit2(&zs, 15 + 16) != Z_OK) return false;
     out.resize(hint + 1);
@@ -148,7 +175,9 @@ bool InflateOneMember(const std::vector<uint8_t>& packed, std::string& out) {
 }  // namespace
 
 std::optional<std::string> NetMsgHelper::Decode(std::string_view body, bool encrypt,
-                                                std::string_view cipherKey, std::string* why) {
+                                                std::string_view cipherKey, std::string* why,
+                                                size_t maxOutput) {
+    const size_t bound = Bound(maxOutput);
     std::string keyStorage;
     if (encrypt && cipherKey.empty()) {
         keyStorage = key();
@@ -157,12 +186,12 @@ std::optional<std::string> NetMsgHelper::Decode(std::string_view body, bool encr
     if (!encrypt) cipherKey = {};
     std::vector<uint8_t> bytes;
     std::string plain;
-    if (FastBase64(body, cipherKey, bytes) && InflateOneMember(bytes, plain)) return plain;
-    return DecodeGeneral(body, cipherKey, why);
+    if (FastBase64(body, cipherKey, bytes) && InflateOneMember(bytes, bound, plain)) return plain;
+    return DecodeGeneral(body, cipherKey, why, bound);
 }
 
 std::optional<std::string> NetMsgHelper::DecodeGeneral(std::string_view body, std::string_view cipherKey,
-                                                       std::string* why) {
+                                                       std::string* why, size_t maxOutput) {
     std::string b64(body);
     for (char& c : b64) {
         if (c == kPlus) {
@@ -180,8 +209,9 @@ std::optional<std::string> NetMsgHelper::DecodeGeneral(std::string_view body, st
     }
     if (!cipherKey.empty()) Decrypt(bytes, cipherKey);
     std::vector<uint8_t> plain;
-    if (!engine::Codec::Gunzip(bytes, plain)) {
-        if (why) *why = "not a complete gzip stream";
+    bool overLimit = false;
+    if (!engine::Codec::Gunzip(bytes, plain, maxOutput, &overLimit)) {
+        if (why) *why = overLimit ? OverLimitText(maxOutput) : "not a complete gzip stream";
         return std::nullopt;
     }
     return std::string(plain.begin(), plain.end());

@@ -1,6 +1,9 @@
 #include "net/VTForm.h"
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
 
 namespace {
 
@@ -98,10 +101,27 @@ void VTForm::AddField(std::string_view key, std::string_view value) {
     data.push_back(',');
 }
 
+namespace {
+
+// Exactly one JSON object, white space around it allowed: nothing after it can add fields to the form.
+bool IsOneJsonObject(std::string_view json) {
+    size_t first = json.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && json[first] == '{' && nlohmann::json::accept(json);
+}
+
+}  // namespace
+
 void VTForm::AddJson(std::string_view key, std::string_view json) {
+    if (!IsOneJsonObject(json)) {
+        // The value's text may be anything a caller was handed; only its key is named.
+        engine::Debug::LogWarning("VTForm: the value of \"" + std::string(key) +
+                                  "\" is not one JSON object; sent as a text");
+        AddField(key, json);
+        return;
+    }
     data += JsonQuote(key);
     data.push_back(':');
-    data.append(json.empty() ? std::string_view("null") : json);
+    data.append(json);
     data.push_back(',');
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The body of a server request: a flat JSON object built one field at a time, in call order, with no
 // blanks. Every text is written as an escaped JSON string, so no value can add or change fields; an empty
-// value becomes the string "null". Nested JSON that our own code wrote goes in through AddJson.
+// value becomes the string "null". A nested JSON object goes in through AddJson.
 #include <string>
 #include <string_view>
 
@@ -10,7 +10,9 @@ public:
     VTForm() = default;
 
     void AddField(std::string_view key, std::string_view value);
-    // `json` must be one complete JSON value made by a JSON writer; it is inserted as it is.
+    // `json` is inserted as it is when it is exactly one well-formed JSON object; anything else (another
+    // value, trailing text such as `{"a":1},"user_id":"9"`, a broken object) goes in as an escaped text,
+    // with a warning, so it can never add or override a field.
     void AddJson(std::string_view key, std::string_view json);
 
     // Closes the object once (the last comma becomes "}") and returns the text; later calls return the same

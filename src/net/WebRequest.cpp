@@ -1,5 +1,7 @@
 #include "net/WebRequest.h"
 
+#include <exception>
+
 #include "engine/Log.h"
 #include "net/HttpNetWork.h"
 #include "net/NetMsgHelper.h"
@@ -31,9 +33,20 @@ std::shared_ptr<engine::WebRequestAsyncOperation> WebRequest::Send() {
     return request_->SendWebRequest();
 }
 
+void WebRequest::ForLanPeer() {
+    maxOutput_ = NetMsgHelper::kLanMaxOutput;
+    if (request_) request_->allowPlainHttp = true;
+}
+
 std::string WebRequest::GetData(const std::string& text) {
     std::string why;
-    std::optional<std::string> plain = NetMsgHelper::Decode(text, _bEncrypt, {}, &why);
+    std::optional<std::string> plain;
+    try {
+        plain = NetMsgHelper::Decode(text, _bEncrypt, {}, &why, maxOutput_);
+    } catch (const std::exception& e) {
+        // Out of memory on the way: the request still gets its answer, a failed one.
+        why = e.what();
+    }
     if (!plain) {
         engine::Debug::LogError(why);
         engine::Debug::LogError("Decompress_Error:   user_id: " + HttpNetWork::PlayerInfo().user_id +

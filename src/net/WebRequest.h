@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/WebRequest.h"
+#include "net/NetMsgHelper.h"
 #include "net/VTForm.h"
 
 namespace VT::Net {
@@ -26,6 +27,10 @@ public:
 
     // The decoded answer of an encoded text, or kDecodeFailure (with an error line).
     std::string GetData(const std::string& text);
+
+    // The other phone of a LAN duel: plain HTTP, which it speaks, and its small messages' inflate bound
+    // (NetMsgHelper::kLanMaxOutput). Call before Send.
+    void ForLanPeer();
 
     void Abort();
     void Dispose();
@@ -56,6 +61,7 @@ private:
     std::string data_;
     std::string text_;
     bool decoded_ = false;
+    size_t maxOutput_ = NetMsgHelper::kServerMaxOutput;
 };
 
 // "<N bytes>": how log lines stand for texts that may carry secrets.

@@ -12,9 +12,11 @@
 #include "data/UserData.h"
 #include "engine/Application.h"
 #include "engine/File.h"
+#include "engine/InstallCipher.h"
 #include "engine/Json.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
+#include "engine/SaveFile.h"
 #include "engine/Settings.h"
 #include "engine/WebRequest.h"
 #include "shell/MessageDefine.h"
@@ -183,37 +185,60 @@ bool WechatManager::CallByName(const std::string& method, const std::string& arg
 
 // ---------------------------------------------------------------- the record
 
+bool WechatManager::ParseRecord(const std::string& text, WechatData& out, bool& legacy) {
+    std::optional<std::string> plain;
+    legacy = !engine::InstallCipher::IsSealed(text);
+    if (!legacy) {
+        plain = engine::InstallCipher::Open(text);
+    } else {
+        plain = StringEncrypt::GetDecryptString(text, RecordKey());
+    }
+    if (!plain) return false;
+    // The parser's message may quote the record, so it is not logged.
+    engine::JsonValue json;
+    WechatData data;
+    if (!engine::TryParseJson(*plain, json) || !json.is_object() || !json.contains("access_token") ||
+        !engine::TryFromJsonValue(json, data, engine::JsonReadPolicy::Utility()))
+        return false;
+    out = std::move(data);
+    return true;
+}
+
 void WechatManager::ReadRecord() {
     _data = WechatData();
     _isloggedIn = false;
+    // The key is made at the first start, before any record needs it.
+    engine::InstallCipher::EnsureKey();
     std::string path = RecordPath();
-    if (!engine::File::Exists(path)) return;
+    WechatData data;
+    bool legacy = false;
+    auto isRecord = [&data, &legacy](const std::string& text) { return ParseRecord(text, data, legacy); };
     std::string text;
-    if (!engine::File::ReadAllText(path, text)) {
-        Debug::LogError("WechatManager: the record cannot be read; no WeChat login");
-        return;
-    }
-    std::optional<std::string> plain = StringEncrypt::GetDecryptString(text, RecordKey());
-    if (!plain) {
-        Debug::LogError("WechatManager: the record cannot be deciphered; no WeChat login");
-        return;
+    switch (engine::SaveFile::Read(path, isRecord, text, "WechatManager: the record")) {
+        case engine::SaveFile::Source::File:
+        case engine::SaveFile::Source::LastGood:
+            break;
+        case engine::SaveFile::Source::Missing:
+            return;
+        case engine::SaveFile::Source::Damaged:
+            Debug::LogError("WechatManager: the record cannot be read; no WeChat login");
+            return;
     }
     Debug::Log("微信  读入数据=》");
-    WechatData data;
-    // The parser's message may quote the record, so it is not logged.
-    if (!engine::JsonUtility::TryFromJson(*plain, data)) {
-        Debug::LogError("WechatManager: the record is not a WeChat record; no WeChat login");
-        return;
-    }
     _data = std::move(data);
     _isloggedIn = !_data.access_token.empty();
     if (!_data.nickname.empty()) UserData::GetInstance()->facebook_name = _data.nickname;
+    if (legacy) {
+        // Sealed with this install's key at once; the copy in the shipped key's cipher goes.
+        Debug::Log("WechatManager: the record is sealed with this install's key");
+        if (Write2Disk()) engine::File::Delete(engine::File::LastGoodPath(path));
+    }
 }
 
 bool WechatManager::Write2Disk() {
     Debug::Log("微信  写入数据=》");
-    std::string text = StringEncrypt::GetEncryptString(engine::JsonUtility::ToJson(_data), RecordKey());
-    if (!engine::File::WriteAllText(RecordPath(), text)) {
+    std::string sealed = engine::InstallCipher::Seal(engine::JsonUtility::ToJson(_data));
+    if (sealed.empty() || !engine::SaveFile::Write(RecordPath(), sealed)) {
         Debug::LogError("WechatManager: the record could not be written");
         return false;
     }
@@ -319,7 +344,8 @@ void WechatManager::GetUserInfo() {
 
 void WechatManager::OnUserInfoAnswer(const WechatResp& resp) {
     if (resp.errcode == 200) {
-        Debug::Log("微信拿用户信息 =>" + resp.content);
+        // The answer names the player (open id, nickname, picture): only its size is logged.
+        Debug::Log("微信拿用户信息 =><" + std::to_string(resp.content.size()) + " bytes>");
         UserInfoResp info;
         bool readable = engine::JsonMapper::TryToObject(resp.content, info);
         if (!readable || info.errcode != 0) {
@@ -367,6 +393,7 @@ std::string WechatManager::HeadPath(const std::string& openid) {
 }
 
 void WechatManager::DownloadHead() {
+    pictureTries_ = 0;
     StartCoroutine(DownloadHeadRoutine(_data.headimgurl));
 }
 
@@ -380,7 +407,13 @@ engine::Routine WechatManager::DownloadHeadRoutine(std::string url) {
     if (!texture) {
         Debug::Log("微信下载头像失败：" + std::to_string(request->responseCode()));
         request.reset();
-        Invoke("DownloadHead", kPictureRetryDelay, [this] { DownloadHead(); });
+        if (++pictureTries_ >= kPictureTries) {
+            Debug::LogWarning("WechatManager: the picture download failed " + std::to_string(pictureTries_) +
+                              " times; given up");
+            co_return;
+        }
+        const float delay = kPictureRetryDelay * static_cast<float>(1 << (pictureTries_ - 1));
+        Invoke("DownloadHead", delay, [this] { StartCoroutine(DownloadHeadRoutine(_data.headimgurl)); });
         co_return;
     }
     texture->SetWrapMode(engine::TextureWrapMode::Clamp);

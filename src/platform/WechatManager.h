@@ -5,9 +5,17 @@
 // and the picture in "wechat_<openid>.png", and reports each step as a message. The login window drives
 // the steps.
 //
-// Settings: "wechat_api_host" (the web API's base address), "wechat_app_id", "wechat_app_secret" and
-// "wechat_record_key" (the key the record is enciphered with; empty selects the local-file key). None is
-// built in. Tokens, the secret, request addresses and the record never reach the log.
+// The record is a save (SaveFile, with its last good copy) sealed with this install's own key
+// (engine::InstallCipher). A record of an earlier version, enciphered with the local-file cipher and the
+// key every copy of the game ships (the setting "wechat_record_key", else the local-file key), is read
+// once and sealed again at once.
+//
+// Settings: "wechat_api_host" (the web API's base address), "wechat_app_id" and "wechat_app_secret". None
+// is built in. Tokens, the secret, request addresses, the record and the user information (open id,
+// nickname, picture address) never reach the log.
+//
+// The picture download is tried kPictureTries times, waiting 1, 2, 4... seconds between tries, then given
+// up until the next user information.
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +29,8 @@ class WechatManager : public BaseAllSceneSingleton<WechatManager> {
 public:
     static constexpr const char* TypeName = "WechatManager";
     static constexpr const char* kRecordFile = "wechat.txt";
+
+    static constexpr int kPictureTries = 4;
 
     int retryLimit = 2;
     int retryCount = 0;
@@ -76,7 +86,11 @@ private:
     bool Retry(const char* method, void (WechatManager::*call)());
     void SaveHead(const std::shared_ptr<engine::Texture2D>& texture, const std::vector<uint8_t>& png);
 
+    // Reads a record text (sealed, or of an earlier version); false when it is not one.
+    static bool ParseRecord(const std::string& text, WechatData& out, bool& legacy);
+
     bool _isloggedIn = false;
+    int pictureTries_ = 0;
     WechatData _data;
     std::string _wechatCode;
     std::string _wechatErr;

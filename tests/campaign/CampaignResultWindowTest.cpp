@@ -12,6 +12,7 @@
 #include "shell/Menu.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "support/FakeGameServer.h"
+#include "support/HostileAnswers.h"
 
 namespace {
 
@@ -145,6 +146,33 @@ TEST_F(CampaignResultWindowTest, AFailedClaimTouchesNoBalanceAndRetryAsksForANew
     Win<TipsDoubleButtonWindow>(UIWindowName::TipsDoubleButton)->OnClickLeft();
     ASSERT_TRUE(RunUntilNet([&] { return server.RequestCount() == 2u; }));
     EXPECT_EQ(server.Received().back().path, "/Vantoril/verificationCode");
+}
+
+TEST_F(CampaignResultWindowTest, NoHostileAnswerToTheVideoCoinClaimTouchesTheBalance) {
+    FakeGameServer server;
+    engine::Settings::Set("server_base_url", server.baseUrl());
+    server.SetReply(
+        "verificationCode",
+        FakeGameServer::Reply::Json(R"({"code":"200","success":"true","data":{"code":"one-time-7"}})"));
+    HttpNetWork::isLogin = true;
+    std::vector<HostileAnswer> answers = HostileAnswers(R"({"current_coin":5400})");
+    answers.push_back(
+        {"mistyped coins",
+         FakeGameServer::Reply::Json(R"({"code":"200","success":"true","data":{"current_coin":"lots"}})")});
+    for (const HostileAnswer& h : answers) {
+        SCOPED_TRACE(h.name);
+        server.SetReply("reward/freeCoin", h.reply);
+        UserData::GetInstance()->SetCoin(8765, true);
+        const size_t before = server.RequestCount();
+        SingleWinWindow* win = Won(5, true, false, false);
+        win->OnRewardSuccessOnClickSingleVideo();
+        ASSERT_TRUE(RunUntilNet([] { return Entered(UIWindowName::TipsDoubleButton); }));
+        EXPECT_EQ(server.RequestCount(), before + 2) << "the code, then the claim";
+        EXPECT_EQ(UserData::GetInstance()->GetCoin(), 8765);
+        EXPECT_FALSE(Showing(UIWindowName::AddCurrency));
+        UI()->CloseAllWindow(false, true);
+        Frame();
+    }
 }
 
 TEST_F(CampaignResultWindowTest, TheLoseWindowListsTheTasksAndRetryClosesTheHud) {

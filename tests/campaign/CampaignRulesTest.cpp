@@ -1,5 +1,9 @@
 // The campaign rules: booking grades, the three tasks, stars, saving, unlocking and the upload request.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +11,7 @@
 #include "campaign/SingleGameConfig.h"
 #include "data/GameData.h"
 #include "data/PlayerDataTestSupport.h"
+#include "engine/File.h"
 #include "engine/PlayerPrefs.h"
 #include "net/HttpNetWork.h"
 #include "shell/MessageDefine.h"
@@ -169,6 +174,57 @@ TEST_F(CampaignRulesTest, AResultIsSavedOnlyWhenItBeatsTheSavedStarsTable) {
         game_ = GameData::GetInstance();
         game_->GetData();
         EXPECT_EQ(game_->GetLevelData(c.level).Star, c.savedStarsAfter);
+    }
+}
+
+// The writer is killed right after the first write of the level progress that the win asked for has
+// landed: the progress on disk holds both the better stars and the next level, or neither.
+TEST_F(CampaignRulesTest, AWriterKilledDuringAWinsSaveLeavesBothHalvesOrNeither) {
+    struct Case {
+        const char* name;
+        int level;
+        std::vector<int> grades;
+        const char* afterKill;  // the progress the next start reads
+    };
+    const std::vector<Case> cases = {
+        {"newest level won: stars and the next level", 5, {10, 9}, "6!1,3;2,2;3,1;4,3;5,2;6,0"},
+        {"older level won with more stars, next already open", 3, {11, 11, 11}, "5!1,3;2,2;3,3;4,3;5,0"},
+    };
+    game_->WriteLevel2Local();
+    ASSERT_TRUE(engine::File::FlushBackgroundWrites());
+    const std::string progress = GameData::ProgressFilePath();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            engine::File::SetWriteRequestHookForTests(
+                [progress](const std::string& path, const std::function<std::string()>& text) {
+                    if (path != progress) return;
+                    engine::File::SetWriteRequestHookForTests(nullptr);
+                    engine::File::FlushBackgroundWrites();
+                    if (!engine::File::WriteAllText(path, text(), engine::File::Replace::KeepLastGood))
+                        _exit(3);
+                    _exit(0);  // killed before any later write
+                });
+            Start(c.level);
+            Arrows(c.grades);
+            Rules().CalResult();
+            _exit(2);  // the progress was never written
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        GameData::ResetForTests();
+        engine::PlayerPrefs::ReloadForTests();
+        game_ = GameData::GetInstance();
+        game_->GetData();
+        EXPECT_EQ(game_->ConvertLevelsToString(), c.afterKill);
+        // The next case starts from the same progress.
+        ASSERT_TRUE(game_->ConvertStringToLevels(kProgress));
+        game_->WriteLevel2Local();
+        ASSERT_TRUE(engine::File::FlushBackgroundWrites());
     }
 }
 

@@ -308,6 +308,25 @@ TEST_F(MapWindowTest, LevelAnswerFailuresAreRetriedEachSecondWhileLoggedInAndNot
     EXPECT_EQ(starAsks.count, 2);
 }
 
+TEST_F(MapWindowTest, AnswersThatKeepFailingAreAskedAFewTimesThenTheMapShowsTheDevicesProgress) {
+    HttpNetWork::isLogin = true;
+    GameData::GetInstance()->GetServerNormalLevel = false;
+    Heard& asks = Listen(M::Msg_RequestLevelInfo);
+    Heard& starAsks = Listen(M::Msg_RequestStarInfo);
+    ui()->Show(UIWindowName::Map, false);
+    ASSERT_TRUE(Entered(UIWindowName::Map));
+    auto* map = Win<MapWindow>(UIWindowName::Map);
+    for (int i = 0; i < 20; ++i) {
+        if (asks.count > i) Send(M::Msg_RequestLevelInfoComplete, false);
+        if (starAsks.count > i) Send(M::Msg_RequestStarInfoComplete, false);
+        engine::Engine::RunFor(1.1f);
+    }
+    EXPECT_EQ(asks.count, 1 + MapWindow::kAnswerRetries);
+    EXPECT_EQ(starAsks.count, 1 + MapWindow::kAnswerRetries);
+    ASSERT_TRUE(RunUntil([&] { return map->createComplete; }));
+    EXPECT_EQ(map->levels.size(), 240u);
+}
+
 TEST_F(MapWindowTest, LoggedOutLevelAnswerFailureBuildsTheMapFromTheDeviceAndStopsRetrying) {
     HttpNetWork::isLogin = true;
     GameData::GetInstance()->GetServerNormalLevel = false;

@@ -14,6 +14,7 @@
 #include "shell/MessageDefine.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "support/FakeGameServer.h"
+#include "support/HostileAnswers.h"
 
 using M = MessageDefine;
 
@@ -288,6 +289,37 @@ TEST_F(StarClaimTest, AFailedClaimGrantsNothingAndRetryAsksAgain) {
     EXPECT_EQ(server.RequestCount(), 2u);
     EXPECT_EQ(user->GetCoin(), 550);
     EXPECT_TRUE(DataCache::Instance()->starData->levels[0].claimed);
+}
+
+TEST_F(StarClaimTest, NoHostileAnswerToABoxClaimGrantsOrMarksAnything) {
+    answer = Stars(40, 0);
+    MapWindow* map = OpenMap();
+    UserData* user = UserData::GetInstance();
+    GameData* game = GameData::GetInstance();
+    std::vector<HostileAnswer> answers =
+        HostileAnswers(R"({"reward":{"coin":300,"cash":7,"cards":[{"id":202,"count":3}]}})");
+    answers.push_back(
+        {"mistyped reward", FakeGameServer::Reply::Json(
+                                R"({"code":"200","success":"true","data":{"reward":{"coin":"lots"}}})")});
+    for (const HostileAnswer& h : answers) {
+        SCOPED_TRACE(h.name);
+        user->SetCoin(500, true);
+        user->SetCash(20, true);
+        const int expBefore = game->OwnItemDic.count(202) ? game->OwnItemDic[202].exp : 0;
+        server.SetReply("star/receive", h.reply);
+        const size_t before = server.RequestCount();
+        Press(map, "box1");
+        ASSERT_TRUE(Await([&] { return Showing(UIWindowName::TipsDoubleButton); }));
+        EXPECT_EQ(server.RequestCount(), before + 1);
+        EXPECT_EQ(user->GetCoin(), 500);
+        EXPECT_EQ(user->GetCash(), 20);
+        EXPECT_EQ(game->OwnItemDic.count(202) ? game->OwnItemDic[202].exp : 0, expBefore);
+        EXPECT_FALSE(DataCache::Instance()->starData->levels[0].claimed);
+        EXPECT_TRUE(map->box1->interactable());
+        EXPECT_FALSE(Showing(UIWindowName::OpenBox));
+        ui()->Close(UIWindowName::TipsDoubleButton, false, true);
+        ASSERT_TRUE(Gone(UIWindowName::TipsDoubleButton));
+    }
 }
 
 }  // namespace

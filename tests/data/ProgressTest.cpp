@@ -5,6 +5,7 @@
 #include "engine/Codec.h"
 #include "engine/Engine.h"
 #include "engine/File.h"
+#include "support/SaveFileTestSupport.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -204,6 +205,10 @@ TEST_F(ProgressTest, DamagedInventoryFileGivesTheStartingItemsAndALogLine) {
         ASSERT_EQ(d.OwnItemDic.size(), 3u);
         EXPECT_EQ(d.OwnItemDic[101].id, 10101);
         EXPECT_TRUE(cap.Contains(LogLevel::Error, "OwnData: " + Path("ownData.txt") + " is damaged"));
+        EXPECT_TRUE(HasDamagedCopy(dir_, "ownData.txt", content));
+        // Read again while it is damaged (no last good copy): the failure is reported.
+        std::filesystem::remove(Path("ownData.txt.bak"));
+        Write("ownData.txt", content);
         EXPECT_FALSE(d.ReadOwnItemData());
     }
     Write("ownData.txt", R"({"items":[]})");

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "data/PlayerDataTestSupport.h"
+#include "engine/SaveFile.h"
 
 class RecordCrashSafetyTest : public PlayerDataTest {};
 
@@ -68,4 +69,8 @@ TEST_F(RecordCrashSafetyTest, RecordFileStaysParseableWhenTheWriterIsKilled) {
         User()->user_id = "u9";
         User()->ReadDotRecord();
     }
+    // Kills inside a write leave its temporary file behind; a start removes them all.
+    engine::SaveFile::RemoveLeftoverTemporaryFiles(dir_.string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
 }

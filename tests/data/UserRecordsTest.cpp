@@ -3,6 +3,7 @@
 
 #include "data/PlayerDataTestSupport.h"
 #include "shell/MessageDefine.h"
+#include "support/SaveFileTestSupport.h"
 
 using engine::LogLevel;
 
@@ -22,6 +23,7 @@ struct RecordFile {
     std::function<bool()> isFresh;
     std::string valid;      // a record that is not the fresh one
     std::string wrongType;  // JSON of the right shape with a field of another type
+    std::function<bool()> write;
 };
 
 std::vector<RecordFile> AllRecordFiles() {
@@ -36,21 +38,24 @@ std::vector<RecordFile> AllRecordFiles() {
         {"pvp_u42.txt", [u] { return u->ReadPvpRecord(); },
          [u] { return u->pvpRecord->field == 0 && u->pvpRecord->user_id.empty() && !u->pvpRecord->win; },
          R"({"user_id":"u42","vertificationCode":"c","field":3,"round":2,"win":true})",
-         R"({"field":"three"})"},
+         R"({"field":"three"})", [u] { return u->WritePvpRecord(); }},
         {"purchase_u42.txt", [u] { return u->ReadPurchaseRecord(); },
          [u] { return u->purchaseRecordList->list.empty(); },
-         R"({"list":[{"user_id":"u42","identifier":"p1","cashNum":5}]})", R"({"list":{"a":1}})"},
+         R"({"list":[{"user_id":"u42","identifier":"p1","cashNum":5}]})", R"({"list":{"a":1}})",
+         [u] { return u->WritePurchaseRecord(); }},
         {"oder_u42_start.txt", [u] { return u->ReadOderRecord(); }, orderFresh(&UserData::startList), order,
-         R"({"list":"x"})"},
+         R"({"list":"x"})", [u] { return u->WriteStartOderRecord(); }},
         {"oder_u42_finish.txt", [u] { return u->ReadOderRecord(); }, orderFresh(&UserData::finishList), order,
-         R"({"list":[{"time":7}]})"},
+         R"({"list":[{"time":7}]})", [u] { return u->WriteFinishOderRecord(); }},
         {"oder_u42_fail.txt", [u] { return u->ReadOderRecord(); }, orderFresh(&UserData::failList), order,
-         R"({"list":[[1]]})"},
+         R"({"list":[[1]]})", [u] { return u->WriteFailOderRecord(); }},
         {"pop_u42.txt", [u] { return u->ReadPopSpecialRecord(); },
          [u] { return u->popSpecialRecord->count == 0 && u->popSpecialRecord->IsToday(); },
-         R"({"user_id":"","day":166,"count":2,"year":2025})", R"({"day":166,"count":"2","year":2025})"},
+         R"({"user_id":"","day":166,"count":2,"year":2025})", R"({"day":166,"count":"2","year":2025})",
+         [u] { return u->WritePopSpecialRecord(); }},
         {"dot_u42.txt", [u] { return u->ReadDotRecord(); }, [u] { return u->dotRecord->GetTotalDots() == 0; },
-         R"({"bows":[101],"arrows":[],"sights":[302]})", R"({"bows":[1,"x"]})"},
+         R"({"bows":[101],"arrows":[],"sights":[302]})", R"({"bows":[1,"x"]})",
+         [u] { return u->WriteDotRecord(); }},
         {"op_u42.txt", [] { return InterstitialController::ReadRecord(); },
          [now] {
              const auto& d = *InterstitialController::OpData;
@@ -59,7 +64,8 @@ std::vector<RecordFile> AllRecordFiles() {
          },
          R"({"date":")" + now + R"(","joinPvpRecord":[1,0,0,0,0,0],"singleRecord":2,)" +
              R"("pageSwitchRecord":[0,0,0,0,0,0],"interstitialCount":1,"rewardCount":0})",
-         R"({"date":5,"joinPvpRecord":[0,0,0,0,0,0],"pageSwitchRecord":[0,0,0,0,0,0]})"},
+         R"({"date":5,"joinPvpRecord":[0,0,0,0,0,0],"pageSwitchRecord":[0,0,0,0,0,0]})",
+         [] { return InterstitialController::WriteRecord(); }},
     };
 }
 
@@ -107,11 +113,64 @@ TEST_F(UserRecordsTest, DamagedRecordFilesGiveFreshRecordsAndAnErrorLine) {
             EXPECT_FALSE(f.read());
             EXPECT_TRUE(f.isFresh());
             EXPECT_GE(cap.Count(LogLevel::Error), 1u);
-            // The damaged file stays until the next write.
-            EXPECT_EQ(Read(f.name), content);
-            std::filesystem::remove(Path(f.name));
+            // The damaged file is kept aside for support.
+            EXPECT_FALSE(Exists(f.name));
+            EXPECT_TRUE(HasDamagedCopy(dir_, f.name, content));
         }
     }
+}
+
+TEST_F(UserRecordsTest, EveryRecordFileDamagedFiveWaysReadsItsLastGoodCopyAndIsKeptAside) {
+    const size_t files = AllRecordFiles().size();
+    for (size_t i = 0; i < files; ++i) {
+        for (const SaveDamage& damage : SaveDamages()) {
+            // The table's operations act on the player of the run they were made in.
+            const RecordFile f = AllRecordFiles()[i];
+            SCOPED_TRACE(f.name + ": " + damage.name);
+            Write(f.name, f.valid);
+            ASSERT_TRUE(f.read());
+            ASSERT_TRUE(f.write()) << "the file read becomes the last good copy";
+            ASSERT_TRUE(Exists(f.name + ".bak"));
+            damage.apply(Path(f.name));
+            Restart()->user_id = "u42";
+            const RecordFile again = AllRecordFiles()[i];
+            engine::LogCapture cap;
+            EXPECT_TRUE(again.read());
+            EXPECT_FALSE(again.isFresh());
+            EXPECT_TRUE(cap.Contains(LogLevel::Error, Path(f.name) + " is damaged"));
+            EXPECT_TRUE(cap.Contains(LogLevel::Error, "using its last good copy"));
+            EXPECT_EQ(DamagedPaths(dir_, f.name).size(), 1u);
+            for (const auto& p : DamagedPaths(dir_, f.name)) std::filesystem::remove(p);
+            std::filesystem::remove(Path(f.name + ".bak"));
+        }
+    }
+}
+
+TEST_F(UserRecordsTest, ADamagedOrderFileIsNotOverwrittenByTheNextPurchase) {
+    User()->ReadOderRecord();
+    auto order = [](int i) {
+        OderRecord r;
+        r.user_id = "u42";
+        r.identifier = "pack";
+        r.local_oder = "u42" + std::to_string(1000 + i);
+        return r;
+    };
+    for (int i = 0; i < 9; ++i) {
+        User()->startList->list.push_back(order(i));
+        ASSERT_TRUE(User()->WriteStartOderRecord());
+    }
+    Write("oder_u42_start.txt", "{\"list\":[{\"user_id\":\"u4");
+    UserData* user = Restart();
+    user->user_id = "u42";
+    EXPECT_TRUE(user->ReadOderRecord());
+    EXPECT_EQ(user->startList->list.size(), 8u) << "the version before the last write";
+    user->startList->list.push_back(order(9));
+    ASSERT_TRUE(user->WriteStartOderRecord());
+    user = Restart();
+    user->user_id = "u42";
+    ASSERT_TRUE(user->ReadOderRecord());
+    EXPECT_EQ(user->startList->list.size(), 9u);
+    EXPECT_TRUE(HasDamagedCopy(dir_, "oder_u42_start.txt", "{\"list\":[{\"user_id\":\"u4"));
 }
 
 TEST_F(UserRecordsTest, OneDamagedOrderFileLeavesTheOthersRead) {

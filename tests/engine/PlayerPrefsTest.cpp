@@ -10,6 +10,7 @@
 #include "engine/File.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "support/SaveFileTestSupport.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -101,7 +102,7 @@ TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAllAreSaved) {
     EXPECT_EQ(PlayerPrefs::GetInt("c"), 3);
 }
 
-TEST_F(PlayerPrefsTest, DamagedFileGivesDefaultsOneErrorAndStaysUntilTheNextSet) {
+TEST_F(PlayerPrefsTest, DamagedFileWithoutALastGoodCopyGivesDefaultsAndIsKeptAside) {
     for (const std::string& damaged :
          {std::string("{\"a\": {\"int\": 1"), std::string("[1,2]"), std::string("\x00\x01garbage", 9)}) {
         WriteRaw(damaged);
@@ -111,25 +112,29 @@ TEST_F(PlayerPrefsTest, DamagedFileGivesDefaultsOneErrorAndStaysUntilTheNextSet)
         EXPECT_FALSE(PlayerPrefs::HasKey("a"));
         EXPECT_EQ(PlayerPrefs::GetString("b", "d"), "d");
         PlayerPrefs::Save();
-        EXPECT_EQ(cap.Count(LogLevel::Error), 1u);
-        EXPECT_EQ(Slurp(), damaged);
+        const size_t errors = cap.Count(LogLevel::Error);
+        EXPECT_GE(errors, 1u);
+        EXPECT_TRUE(HasDamagedCopy(dir_ / "data", "prefs.json", damaged));
+        EXPECT_FALSE(fs::exists(PrefsFile())) << "nothing was changed yet";
 
         PlayerPrefs::SetInt("fresh", 1);
         PlayerPrefs::ReloadForTests();
         EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
-        EXPECT_EQ(cap.Count(LogLevel::Error), 1u);
+        EXPECT_EQ(cap.Count(LogLevel::Error), errors);
     }
 }
 
-TEST_F(PlayerPrefsTest, MalformedEntriesAreDroppedAndTheRestKept) {
-    WriteRaw(
-        R"({"ok": {"int": 7}, "big": {"int": 99999999999}, "odd": {"bool": true}, "txt": {"string": 5}})");
+TEST_F(PlayerPrefsTest, MalformedEntriesWithoutALastGoodCopyAreDroppedAndTheRestKept) {
+    const std::string text =
+        R"({"ok": {"int": 7}, "big": {"int": 99999999999}, "odd": {"bool": true}, "txt": {"string": 5}})";
+    WriteRaw(text);
     LogCapture cap;
     EXPECT_EQ(PlayerPrefs::GetInt("ok"), 7);
     EXPECT_FALSE(PlayerPrefs::HasKey("big"));
     EXPECT_FALSE(PlayerPrefs::HasKey("odd"));
     EXPECT_FALSE(PlayerPrefs::HasKey("txt"));
-    EXPECT_EQ(cap.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "kept 1 entries of the damaged file, ignored 3"));
+    EXPECT_TRUE(HasDamagedCopy(dir_ / "data", "prefs.json", text));
 }
 
 TEST_F(PlayerPrefsTest, UnusualValuesSaveAndReload) {

@@ -11,6 +11,7 @@
 #include "net/IPManager.h"
 #include "net/NetTestSupport.h"
 #include "shell/MessageDefine.h"
+#include "support/HostileAnswers.h"
 
 namespace {
 
@@ -316,6 +317,33 @@ TEST_F(BackgroundDownloadTest, OrdersCountAsDeliveredOnlyWithCode200AndTheirFile
     Send(M::Msg_UploadPay, 3);
     RunFor(0.3f);
     EXPECT_EQ(Requests("upload/order/info"), 2u) << "kind 3 is no order list";
+}
+
+// Waits for the store-order upload to follow the accepted-answer rule (AcceptedAnswer::Check in
+// Delivered / OnUploadPay); enable it then. Every hostile answer keeps the orders in memory and on disk and
+// schedules a retry; today a missing code counts as "200" and "success" is not read.
+TEST_F(BackgroundDownloadTest, DISABLED_NoHostileAnswerToTheOrderUploadDropsAnOrder) {
+    for (const HostileAnswer& h : HostileAnswers()) {
+        SCOPED_TRACE(h.name);
+        user->startList = std::make_shared<OderRecordList>(OderRecordList{{Order("a"), Order("b")}});
+        ASSERT_TRUE(user->WriteStartOderRecord());
+        server.SetReply("upload/order/info", h.reply);
+        const size_t before = Requests("upload/order/info");
+        ASSERT_TRUE(RunUntil([&] {
+            return Requests("upload/order/info") > before &&
+                   (agent->IsRetryPending("order0") || !user->startList || user->startList->list.empty());
+        }));
+        EXPECT_TRUE(agent->IsRetryPending("order0"));
+        ASSERT_TRUE(user->startList);
+        EXPECT_EQ(user->startList->list.size(), 2u);
+        user->startList.reset();
+        ASSERT_TRUE(user->ReadOderRecord());
+        EXPECT_EQ(user->startList->list.size(), 2u) << "the file keeps the orders";
+        agent->uploadPayDic.clear();
+        HttpNetWork::isLogin = false;  // ends the retry chain before the next case
+        RunFor(0.1f);
+        HttpNetWork::isLogin = true;
+    }
 }
 
 TEST_F(BackgroundDownloadTest, OrdersAddedDuringAnUploadStayAndGoOutNext) {

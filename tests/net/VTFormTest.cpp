@@ -62,6 +62,34 @@ TEST(VTFormTest, NestedJsonGoesInOnlyThroughAddJson) {
     EXPECT_EQ(form.ReadyToSend(), R"({"user_id":"42","data":{"score":[10,9],"name":"a\"b"}})");
 }
 
+TEST(VTFormTest, AddJsonInsertsOnlyOneWellFormedObjectAndQuotesAnythingElse) {
+    const std::vector<std::string> notOneObject = {
+        R"({"a":1},"user_id":"999")",
+        R"({"a":1}{"b":2})",
+        R"({"a":1)",
+        R"([1,2])",
+        R"("text")",
+        "42",
+        "",
+        R"({"a":1} x)",
+    };
+    for (const auto& value : notOneObject) {
+        VTForm form;
+        form.AddField("user_id", "42");
+        form.AddJson("data", value);
+        engine::JsonValue j;
+        ASSERT_TRUE(engine::TryParseJson(form.ReadyToSend(), j)) << value;
+        ASSERT_EQ(j.size(), 2u) << value;
+        EXPECT_EQ(j["user_id"], "42") << value;
+        EXPECT_EQ(j["data"], value.empty() ? "null" : value) << value;
+    }
+    VTForm spaced;
+    spaced.AddJson("data", " {\"a\":[1,{\"b\":null}]}\n");
+    engine::JsonValue j;
+    ASSERT_TRUE(engine::TryParseJson(spaced.ReadyToSend(), j));
+    EXPECT_EQ(j["data"]["a"][1]["b"], nullptr);
+}
+
 TEST(VTFormTest, ClosesOnceAndKeepsSetDataText) {
     VTForm form;
     form.AddField("k", "v");

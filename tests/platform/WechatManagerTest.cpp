@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -11,6 +12,8 @@
 #include "data/StringEncrypt.h"
 #include "engine/Engine.h"
 #include "engine/File.h"
+#include "engine/InstallCipher.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Settings.h"
@@ -54,7 +57,11 @@ public:
         server_.stop();
         thread_.join();
     }
-    std::string Host() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    // A plain-HTTP stand-in for the https API: the developer setting lets the game reach it.
+    std::string Host() const {
+        engine::Settings::Set("dev_allow_plain_http", "true");
+        return "http://127.0.0.1:" + std::to_string(port_);
+    }
     void Script(const std::string& path, std::vector<Answer> answers) {
         std::lock_guard<std::mutex> lock(mutex_);
         answers_[path] = std::deque<Answer>(answers.begin(), answers.end());
@@ -208,6 +215,8 @@ TEST_F(WechatManagerTest, TheOAuthChainStoresTheAccountAndNeverLogsItsSecrets) {
 
     for (const char* secret : {"ACCESS-TOKEN-1", "REFRESH-TOKEN-1", kSecret, "code-1", "127.0.0.1"})
         EXPECT_FALSE(cap.Contains(secret)) << secret;
+    // Nor the user information.
+    for (const char* who : {"oid_1", "Ann", "nickname"}) EXPECT_FALSE(cap.Contains(who)) << who;
     std::string file = Read(WechatManager::kRecordFile);
     EXPECT_EQ(file.find("ACCESS-TOKEN-1"), std::string::npos);
     EXPECT_EQ(file.find("Ann"), std::string::npos);
@@ -220,20 +229,62 @@ TEST_F(WechatManagerTest, TheOAuthChainStoresTheAccountAndNeverLogsItsSecrets) {
     EXPECT_EQ(User()->facebook_name, "Ann");
 }
 
-TEST_F(WechatManagerTest, TheRecordIsEncipheredWithTheKeyFromTheSettings) {
-    engine::Settings::Set("wechat_record_key", std::string(50, 'k'));
+TEST_F(WechatManagerTest, TheRecordIsSealedWithThisInstallsOwnKey) {
     Manager()->WechatLoginSuccess("code-1");
-    Manager()->MyWechatData().access_token = "tok";
+    Manager()->MyWechatData().access_token = "tok-77";
     ASSERT_TRUE(Manager()->Write2Disk());
-    std::optional<std::string> plain =
-        StringEncrypt::GetDecryptString(Read(WechatManager::kRecordFile), std::string(50, 'k'));
-    ASSERT_TRUE(plain.has_value());
-    EXPECT_NE(plain->find("\"access_token\":\"tok\""), std::string::npos);
+    const std::string file = Read(WechatManager::kRecordFile);
+    EXPECT_TRUE(engine::InstallCipher::IsSealed(file));
+    EXPECT_EQ(file.find("tok-77"), std::string::npos);
+    EXPECT_FALSE(StringEncrypt::GetDecryptString(file, "").has_value()) << "the shipped key reads nothing";
+    const std::string key = Read(engine::InstallCipher::kKeyFile);
+    EXPECT_EQ(key.size(), 64u);
+    EXPECT_EQ(std::filesystem::status(Path(engine::InstallCipher::kKeyFile)).permissions() &
+                  std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_TRUE(Restart()->IsLoggedIn());
+    EXPECT_EQ(Manager()->MyWechatData().access_token, "tok-77");
 
-    // Another key cannot read it: the player is simply not logged in.
-    engine::Settings::Set("wechat_record_key", std::string(50, 'z'));
+    // The record of another install (another key) reads nothing here: simply no WeChat login.
+    Write(engine::InstallCipher::kKeyFile, std::string(64, 'a'));
+    engine::InstallCipher::ResetForTests();
     EXPECT_FALSE(Restart()->IsLoggedIn());
+}
+
+TEST_F(WechatManagerTest, ARecordInTheShippedKeysCipherIsReadOnceAndSealedAtOnce) {
+    WechatData old;
+    old.access_token = "tok-old";
+    old.openid = "oid_9";
+    Write(WechatManager::kRecordFile, StringEncrypt::GetEncryptString(engine::JsonUtility::ToJson(old), ""));
+    WechatManager* manager = Restart();
+    EXPECT_TRUE(manager->IsLoggedIn());
+    EXPECT_EQ(manager->MyWechatData().openid, "oid_9");
+    EXPECT_TRUE(engine::InstallCipher::IsSealed(Read(WechatManager::kRecordFile)));
+    EXPECT_FALSE(Exists(std::string(WechatManager::kRecordFile) + ".bak"))
+        << "no copy in the old cipher stays";
+    EXPECT_TRUE(Restart()->IsLoggedIn());
+}
+
+TEST_F(WechatManagerTest, AFailingPictureIsTriedAFewTimesWithGrowingWaitsThenGivenUp) {
+    server.Script("/head.png", {{404, ""}});
+    MessageLog log(kWechatMessages);
+    WechatData& d = Manager()->MyWechatData();
+    d.openid = "oid_1";
+    d.headimgurl = server.Host() + "/head.png";
+    Manager()->DownloadHead();
+    // Tries at about 0, 1, 3 and 7 seconds.
+    RunUntil([] { return false; }, 2.0f);
+    EXPECT_EQ(server.Count("/head.png"), 2u);
+    RunUntil([] { return false; }, 3.0f);
+    EXPECT_EQ(server.Count("/head.png"), 3u);
+    RunUntil([] { return false; }, 60.0f);
+    EXPECT_EQ(server.Count("/head.png"), static_cast<size_t>(WechatManager::kPictureTries));
+    EXPECT_EQ(log.Count(MessageDefine::Msg_HeadDownloaded), 0u);
+
+    // New user information starts a fresh round of tries.
+    Manager()->DownloadHead();
+    RunUntil([] { return false; }, 0.5f);
+    EXPECT_EQ(server.Count("/head.png"), static_cast<size_t>(WechatManager::kPictureTries) + 1);
 }
 
 TEST_F(WechatManagerTest, AFailedAuthorisationLeavesAnEmptyRecordForTheNextRun) {

@@ -20,6 +20,7 @@
 #include "shell/TipsSingleButtonWindow.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "support/FakeGameServer.h"
+#include "support/HostileAnswers.h"
 
 using engine::PlayerPrefs;
 using Reply = FakeGameServer::Reply;
@@ -214,6 +215,61 @@ TEST_F(PendingDuelTest, AFailedUploadOffersRetryAndARefusedOneClearsTheRecordAnd
     tip->OnClick();
     EXPECT_TRUE(RunUntil([] { return Entered(UIWindowName::Home); }, 3));
     EXPECT_EQ(UserData::GetInstance()->GetCoin(), 1000) << "a refused result pays nothing";
+}
+
+// Waits for LoginWindow::OnUploadRes to follow the accepted-answer rule (AcceptedAnswer::Read with
+// data.current_coin and data.current_cash as whole numbers); enable it then. No hostile answer touches the
+// balances (today {} or an answer without data sets both to 0). The duel result stays pending unless the
+// answer is a verdict of the server (a refusal code, or success "false"), which clears it as a refused
+// result does.
+TEST_F(PendingDuelTest, DISABLED_NoHostileAnswerToTheDuelResultTouchesTheBalances) {
+    struct Expect {
+        const char* name;
+        bool keepsRecord;
+    };
+    const std::vector<Expect> record = {
+        {"empty object", true},
+        {"missing data", true},
+        {"mistyped data", true},
+        {"data of the wrong shape", true},
+        {"code 200 with success false", false},
+        {"no code", true},
+        {"failure with an error text", true},
+        {"refusal code", false},
+        {"garbled", true},
+        {"truncated", true},
+        {"HTTP 500", true},
+    };
+    const std::vector<HostileAnswer> answers =
+        HostileAnswers(R"({"current_coin":1,"current_cash":2,"popup":true,"special_time":90})");
+    ASSERT_EQ(answers.size(), record.size());
+    for (size_t i = 0; i < answers.size(); ++i) {
+        SCOPED_TRACE(answers[i].name);
+        ASSERT_STREQ(answers[i].name, record[i].name);
+        if (i > 0) {
+            // A fresh start for each answer.
+            TearDown();
+            SetUp();
+        }
+        Pending("vc-1");
+        UserData::GetInstance()->SetCoin(8765, true);
+        UserData::GetInstance()->SetCash(4321, true);
+        server.SetReply("battle/result/upload", answers[i].reply);
+        auto uploads = [this] {
+            size_t n = 0;
+            for (const auto& r : server.Received()) n += r.path == "/Vantoril/battle/result/upload" ? 1 : 0;
+            return n;
+        };
+        const size_t before = uploads();
+        Boot();
+        ASSERT_TRUE(RunUntil(
+            [] { return Entered(UIWindowName::TipsSingleButton) || Entered(UIWindowName::TipsDoubleButton); },
+            5));
+        ASSERT_EQ(uploads(), before + 1);
+        EXPECT_EQ(UserData::GetInstance()->GetCoin(), 8765);
+        EXPECT_EQ(UserData::GetInstance()->GetCash(), 4321);
+        EXPECT_EQ(Record().field, record[i].keepsRecord ? 3 : 0);
+    }
 }
 
 // ---------------------------------------------------------------- the agreement

@@ -26,6 +26,7 @@
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/VersionData.h"
 #include "support/FakeGameServer.h"
+#include "support/HostileAnswers.h"
 
 using engine::PlayerPrefs;
 
@@ -194,6 +195,22 @@ TEST_F(StarterAtHome, LevelUploadReportsSuccessOnlyWhenTheServerTookTheProgress)
     }
 }
 
+// Waits for starter::UploadLevelRequest to follow the accepted-answer rule (AcceptedAnswer::Check); enable
+// it then. Only an accepted answer marks the progress synchronised; today "success" is not read and a
+// missing code counts as "200".
+TEST_F(StarterAtHome, DISABLED_NoHostileAnswerToTheLevelUploadCountsAsTaken) {
+    for (const HostileAnswer& h : HostileAnswers()) {
+        SCOPED_TRACE(h.name);
+        GameData::GetInstance()->LevelSync = false;
+        server.SetReply("checkpoint/upload", h.reply);
+        MessageLog log({MessageDefine::Msg_UploadLevelComplete});
+        UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_UploadLevel);
+        ASSERT_TRUE(RunUntil([&] { return log.Count(MessageDefine::Msg_UploadLevelComplete) > 0; }, 5));
+        EXPECT_EQ(log.Payloads<bool>(MessageDefine::Msg_UploadLevelComplete), std::vector<bool>{false});
+        EXPECT_FALSE(GameData::GetInstance()->LevelSync);
+    }
+}
+
 TEST_F(StarterAtHome, EachArenaListRequestIsAnsweredAboutASecondLaterFromTheResourceAnswer) {
     engine::Resources::Register(
         "json/match",
@@ -328,7 +345,11 @@ public:
         server_.stop();
         thread_.join();
     }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/local.csv"; }
+    // Plain HTTP: the developer setting lets the game reach it.
+    std::string url() const {
+        engine::Settings::Set("dev_allow_plain_http", "true");
+        return "http://127.0.0.1:" + std::to_string(port_) + "/local.csv";
+    }
 
     std::string body;
     int status = 200;
