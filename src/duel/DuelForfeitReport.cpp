@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
-#include "duel/ChallengeRecords.h"
 #include "duel/OneVsOneGameConfig.h"
 #include "engine/Json.h"
 #include "engine/Localization.h"
+#include "net/AcceptedAnswer.h"
 #include "net/HttpNetWork.h"
 #include "net/NetResponse.h"
 #include "shell/LoginAnswers.h"
@@ -81,9 +81,7 @@ void DuelForfeitReport::Upload() {
                 RetryOrCancel(r.Error, Upload);
                 return;
             }
-            PvpRewardCondom answer;
-            const bool read = engine::JsonUtility::TryFromJson(r.Data, answer);
-            if (!read || answer.success != "true" || answer.code != "200") {
+            if (!AcceptedAnswer::Check(r, "DuelForfeitReport: the lost duel")) {
                 CloseWaiting();
                 UIManager* ui = UIManager::Instance();
                 if (!ui) return;
