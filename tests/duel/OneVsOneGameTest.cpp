@@ -266,3 +266,41 @@ TEST_F(OneVsOneGameTest, AReleaseJustBeforeTheClockRunsOutBooksTheRealArrow) {
     EXPECT_TRUE(booked->valid);
     EXPECT_GE(booked->result, 0);
 }
+
+TEST_F(OneVsOneGameTest, ALostDuelTakesTheRewardAnswerAndAnOfferOnlyForAKnownItem) {
+    struct Case {
+        int item;
+        bool offer;
+    };
+    for (const Case& c : {Case{111, true}, Case{999, false}}) {
+        SCOPED_TRACE(c.item);
+        TearDown();
+        SetUp();
+        engine::Resources::Register(
+            "json/fail", std::make_shared<engine::TextAsset>(
+                             "fail", R"({"code":"200","success":"true","data":{"popup":true,"item_id":)" +
+                                         std::to_string(c.item) + R"(,"price":"19.99","frame":1}})"));
+        engine::Resources::Register(
+            "json/result",
+            std::make_shared<engine::TextAsset>(
+                "result", R"({"code":"200","success":"true","data":{"current_coin":99999,"current_cash":888,)"
+                          R"("popup":true,"special_time":77,"video_coin":40,"box_quality":3}})"));
+        UserData::GetInstance()->SetCoin(500, true);
+        Record(MessageDefine::Msg_CoinUpdate);
+        Record(MessageDefine::Msg_CashUpdate);
+        DuelBot bot({Arrow::TimeOut});
+        DuelBot::Outcome out = bot.Play(1, 1, 1);
+        engine::Resources::Unregister("json/fail");
+        engine::Resources::Unregister("json/result");
+        ASSERT_TRUE(out.ended) << out.Describe();
+        EXPECT_EQ(Config::loseGift.has_value(), c.offer);
+        ASSERT_TRUE(Config::rewardData);
+        EXPECT_EQ(Config::rewardData->video_coin, 40);
+        EXPECT_EQ(DataCache::Instance()->special_time, 77);
+        EXPECT_TRUE(DataCache::Instance()->popup);
+        // The balances stay the device's, and both counters are still told.
+        EXPECT_EQ(UserData::GetInstance()->GetCoin(), 500);
+        EXPECT_EQ(Count(MessageDefine::Msg_CoinUpdate), 1);
+        EXPECT_EQ(Count(MessageDefine::Msg_CashUpdate), 1);
+    }
+}
