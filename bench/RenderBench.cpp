@@ -1,13 +1,16 @@
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
+#include "engine/SpriteLook.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/UI.h"
 
@@ -31,6 +34,16 @@ T* Widget(const std::string& name, Transform* parent, Vector2 size, Vector2 pos)
     rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(pos);
     return rt->gameObject()->AddComponent<T>();
+}
+
+// A 64 x 64 sprite drawn as a sprite-table look.
+std::shared_ptr<Sprite> Picture(const std::string& name, const char* draw) {
+    JsonValue value;
+    TryParseJson(draw, value);
+    std::string error;
+    auto sprite = std::make_shared<Sprite>(name, "icons", Rect(0, 0, 64, 64));
+    sprite->SetLook(SpriteLook::Parse(value, error));
+    return sprite;
 }
 
 // A range like a campaign level: five targets of six rings on boards and legs, arrows in flight (51
@@ -70,8 +83,8 @@ void BuildCampaignLikeScene() {
     auto* mask = Widget<Image>("mask", canvas, {1080, 1920}, {0, 0});
     mask->SetColor(Color(0, 0, 0, 0.25f));
     int widgets = 1;
-    auto coin = std::make_shared<Sprite>("icon_coin", "icons", Rect(0, 0, 64, 64));
-    auto star = std::make_shared<Sprite>("icon_star", "icons", Rect(0, 0, 64, 64));
+    auto coin = Picture("icon_coin", R"({"icon": "coin"})");
+    auto star = Picture("icon_star", R"({"icon": "star"})");
     Widget<Image>("topbar", canvas, {1080, 160}, {0, 880})->SetColor(Color(0.1f, 0.12f, 0.2f, 0.85f));
     ++widgets;
     for (int row = 0; widgets < 100; ++row) {
@@ -91,13 +104,14 @@ void BuildCampaignLikeScene() {
     }
 }
 
-void BM_SoftwareFrame_540x960(benchmark::State& state) {
+// A still frame at an output size: the background is reused, the scene and the HUD drawn anew.
+void StillFrame(benchmark::State& state, int width, int height) {
     Debug::SetEcho(false);
     Engine::Reset();
     BuildCampaignLikeScene();
     Engine::Step(1.0f / 60.0f);
     SoftwareRenderer renderer;
-    renderer.SetOutputSize(540, 960);
+    renderer.SetOutputSize(width, height);
     renderer.RenderToImage();
     for (auto _ : state) benchmark::DoNotOptimize(renderer.RenderToImage().bytes().data());
     const auto& s = renderer.lastStats();
@@ -109,16 +123,15 @@ void BM_SoftwareFrame_540x960(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     Engine::Reset();
 }
-BENCHMARK(BM_SoftwareFrame_540x960)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same while the camera turns every frame (aiming): the sky and ground are drawn anew each time.
-void BM_SoftwareFrame_540x960_MovingCamera(benchmark::State& state) {
+void MovingCameraFrame(benchmark::State& state, int width, int height) {
     Debug::SetEcho(false);
     Engine::Reset();
     BuildCampaignLikeScene();
     Engine::Step(1.0f / 60.0f);
     SoftwareRenderer renderer;
-    renderer.SetOutputSize(540, 960);
+    renderer.SetOutputSize(width, height);
     Transform* cam = Camera::main()->transform();
     float yaw = 0;
     for (auto _ : state) {
@@ -130,6 +143,26 @@ void BM_SoftwareFrame_540x960_MovingCamera(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     Engine::Reset();
 }
+
+void BM_SoftwareFrame_540x960(benchmark::State& state) {
+    StillFrame(state, 540, 960);
+}
+BENCHMARK(BM_SoftwareFrame_540x960)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SoftwareFrame_540x960_MovingCamera(benchmark::State& state) {
+    MovingCameraFrame(state, 540, 960);
+}
 BENCHMARK(BM_SoftwareFrame_540x960_MovingCamera)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The design resolution, as a screenshot is taken.
+void BM_SoftwareFrame_1080x1920(benchmark::State& state) {
+    StillFrame(state, 1080, 1920);
+}
+BENCHMARK(BM_SoftwareFrame_1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SoftwareFrame_1080x1920_MovingCamera(benchmark::State& state) {
+    MovingCameraFrame(state, 1080, 1920);
+}
+BENCHMARK(BM_SoftwareFrame_1080x1920_MovingCamera)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

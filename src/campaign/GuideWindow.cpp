@@ -266,22 +266,16 @@ void BuildGuide(engine::GameObject* root) {
     engine::RectTransform* hint = WindowFactory::AddRect("handHint", t, {160, 160});
     hint->SetAnchoredPosition({0, -300});
     engine::Image* hand = ShotHud::Decor("hand", hint, {120, 120}, engine::Color(1, 0.9f, 0.8f, 1));
+    WindowFactory::SetPicture(hand, "ui/hand");
     w->handAnim = hand->gameObject()->AddComponent<engine::Animator>();
     w->handAnim->SetRuntimeAnimatorController(HandController());
     hint->gameObject()->SetActive(false);
 
     engine::Button* pause = WindowFactory::AddButton("pause", t, {120, 120}, w, [w] { w->OnClickPause(); });
     pause->rectTransform()->SetAnchoredPosition({460, 840});
+    WindowFactory::SetPicture(pause, "ui/pause");
 
-    engine::Image* wind = ShotHud::Decor("windAnim", t, {520, 110}, engine::Color(0.1f, 0.12f, 0.18f, 0.8f));
-    w->windAnimObj = wind->gameObject();
-    w->windAnimTrans = wind->rectTransform();
-    w->windAnimArrowTrans =
-        ShotHud::Decor("windArrow", wind->transform(), {90, 60}, engine::Color(0.2f, 0.9f, 0.5f, 1))->rectTransform();
-    // The direction arrow ends at the banner's centre; the strength reads to its right.
-    w->windText = WindowFactory::AddText("windText", wind->transform(), {300, 60}, 40);
-    w->windText->rectTransform()->SetAnchoredPosition({130, 0});
-    w->windAnimObj->SetActive(false);
+    ShotHud::BuildWindBanner(w, t, engine::Color(0.1f, 0.12f, 0.18f, 0.8f));
 
     ShotHud::BuildScoreAndReticle(w, t);
 }

@@ -115,6 +115,7 @@ void BuildLevelInfo(engine::GameObject* root) {
     engine::Button* close =
         WindowFactory::AddButton("btnClose", panel, {100, 100}, w, [w] { w->OnClickClose(); });
     close->rectTransform()->SetAnchoredPosition({300, 360});
+    WindowFactory::SetPicture(close, "ui/close");
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "campaign/SingleLevel.h"
+#include "engine/Resources.h"
 #include "engine/ui/Mask.h"
 #include "shell/WindowRegistry.h"
 
@@ -12,8 +14,8 @@ namespace {
 
 constexpr float kBarWidth = 700.0f;
 
-std::shared_ptr<engine::Sprite> MapSprite(const std::string& name, float size) {
-    return std::make_shared<engine::Sprite>(name, "map", engine::Rect(0, 0, size, size));
+std::shared_ptr<engine::Sprite> MapSprite(const std::string& name) {
+    return engine::Resources::Load<engine::Sprite>("map/" + name);
 }
 
 void BuildLevelButton(engine::GameObject* rootObject, const std::shared_ptr<engine::Sprite>& normal,
@@ -42,11 +44,19 @@ void BuildLevelButton(engine::GameObject* rootObject, const std::shared_ptr<engi
     level->locked->GetComponent<engine::Image>()->SetSprite(normal);
     level->videoLocked = cover("videoLocked", engine::Color(0.3f, 0.5f, 0.9f, 0.85f));
     level->videoLocked->GetComponent<engine::Image>()->SetSprite(normal);
+    // What each cover says, over it: the cover itself takes the level's shape.
+    for (auto [cover, picture, side] : {std::tuple{level->locked, "ui/lock", 99.0f},
+                                        std::tuple{level->videoLocked, "ui/video_symbol", 96.0f}}) {
+        engine::Image* sign = WindowFactory::AddImage("sign", cover->transform(), {side, side});
+        sign->SetRaycastTarget(false);
+        WindowFactory::SetPicture(sign, picture);
+    }
     engine::GameObject** stars[3] = {&level->star1, &level->star2, &level->star3};
     for (int i = 0; i < 3; ++i) {
         engine::Image* s = WindowFactory::AddImage("star" + std::to_string(i + 1), t, {44, 44},
                                                    engine::Color(1, 0.9f, 0.1f, 1));
         s->SetRaycastTarget(false);
+        WindowFactory::SetPicture(s, "ui/star");
         s->rectTransform()->SetAnchoredPosition({-50.0f + 50.0f * i, -95.0f});
         s->gameObject()->SetActive(false);
         *stars[i] = s->gameObject();
@@ -76,8 +86,8 @@ void BuildMap(engine::GameObject* rootObject) {
     w->root->SetSizeDelta({0, 2 * MapWindow::kPathTop + MapWindow::kPathStep * (w->MaxLevel - 1)});
     w->root->SetAnchoredPosition({0, 0});
     w->scroll->SetContent(w->root);
-    auto normal = MapSprite("map_level", 160);
-    auto special = MapSprite("map_level_special", 160);
+    auto normal = MapSprite("map_level");
+    auto special = MapSprite("map_level_special");
     w->buttonTemplate = std::make_shared<engine::GameObjectTemplate>(
         "SingleLevel", [normal, special](engine::GameObject* go) { BuildLevelButton(go, normal, special); },
         [](const std::string& name) {
@@ -91,6 +101,7 @@ void BuildMap(engine::GameObject* rootObject) {
     top->SetPivot({0.5f, 1});
     top->SetAnchoredPosition({0, 0});
     engine::Button* back = WindowFactory::AddButton("btnBack", top, {120, 120}, w, [w] { w->OnClickBack(); });
+    WindowFactory::SetPicture(back, "ui/back");
     back->rectTransform()->SetAnchoredPosition({-460, 80});
     w->starNum = WindowFactory::AddText("starNum", top, {300, 80}, 44);
     w->starNum->rectTransform()->SetAnchoredPosition({0, 90});
@@ -122,8 +133,8 @@ void BuildMap(engine::GameObject* rootObject) {
         (*nums[i])->rectTransform()->SetAnchoredPosition({0, -85});
     }
     for (int q = 1; q <= 4; ++q) {
-        w->sps.push_back(MapSprite("box_closed_" + std::to_string(q), 110));
-        w->spsOpen.push_back(MapSprite("box_open_" + std::to_string(q), 110));
+        w->sps.push_back(MapSprite("box_closed_" + std::to_string(q)));
+        w->spsOpen.push_back(MapSprite("box_open_" + std::to_string(q)));
     }
 }
 

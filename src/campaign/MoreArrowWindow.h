@@ -46,10 +46,13 @@ public:
         engine::Button* buy =
             WindowFactory::AddButton("btnContinue", t, {360, 130}, w, [w] { w->OnClickContinue(); });
         buy->rectTransform()->SetAnchoredPosition({0, 60});
-        // The price is cash: the text's name says so, and the renderer draws the cash icon before it.
-        WindowFactory::AddText("cashTxt", buy->transform(), {340, 110}, 44)->SetText(std::to_string(kArrowCost));
+        // The price is cash, with the cash picture before it.
+        engine::Text* price = WindowFactory::AddText("cashTxt", buy->transform(), {340, 110}, 44);
+        price->SetText(std::to_string(kArrowCost));
+        WindowFactory::SetLeadingPicture(price, "ui/cash");
         w->videoBtn = WindowFactory::AddButton("videoBtn", t, {360, 130}, w, [w] { w->OnClickVideo(); });
         w->videoBtn->rectTransform()->SetAnchoredPosition({0, -110});
+        WindowFactory::SetPicture(w->videoBtn, "ui/video");
         engine::Image* eff = WindowFactory::AddImage("videoEff", w->videoBtn->transform(), {400, 160},
                                                      engine::Color(1, 0.9f, 0.3f, 0.4f));
         eff->SetRaycastTarget(false);

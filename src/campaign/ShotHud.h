@@ -54,6 +54,33 @@ public:
     // An image that takes no touches (HUD decoration).
     static engine::Image* Decor(const std::string& name, engine::Transform* parent, engine::Vector2 size,
                                 engine::Color color);
+    // The wind banner's width: at both resting places (its centre 107 from the left edge) it stays on the
+    // screen.
+    static constexpr float kWindBannerWidth = 200.0f;
+    // Builds the wind banner under `t` and stores it in the window's fields of the same names: a small
+    // panel with the direction arrow on its middle row (sliding in from beside the panel, it never crosses
+    // the texts), the strength above it and, where the window has the field, the arrow's resistance below.
+    template <class W>
+    static void BuildWindBanner(W* w, engine::Transform* t, const engine::Color& panel) {
+        constexpr bool withLoss = requires {
+            w->windLose;
+        };
+        engine::Image* wind = Decor("windAnim", t, {kWindBannerWidth, withLoss ? 170.0f : 130.0f}, panel);
+        w->windAnimObj = wind->gameObject();
+        w->windAnimTrans = wind->rectTransform();
+        engine::Image* arrow =
+            Decor("windArrow", wind->transform(), {90, 60}, engine::Color(0.2f, 0.9f, 0.5f, 1));
+        WindowFactory::SetPicture(arrow, "ui/arrow");
+        w->windAnimArrowTrans = arrow->rectTransform();
+        w->windText = WindowFactory::AddText("windText", wind->transform(), {kWindBannerWidth, 60}, 40);
+        w->windText->rectTransform()->SetAnchoredPosition({0, withLoss ? 58.0f : 42.0f});
+        if constexpr (withLoss) {
+            w->windLose = WindowFactory::AddText("windLose", wind->transform(), {kWindBannerWidth, 40}, 28);
+            w->windLose->rectTransform()->SetAnchoredPosition({0, -55});
+        }
+        w->windAnimObj->SetActive(false);
+    }
+
     // Builds the score pop-up and the reticle of a shooting HUD under `t` and stores them in the
     // window's fields of the same names (both HUDs have them).
     template <class W>
@@ -68,6 +95,7 @@ public:
         w->scoreAnimObj->SetActive(false);
 
         engine::Image* reticle = Decor("zhunxing", t, {220, 220}, engine::Color(1, 1, 1, 0.5f));
+        WindowFactory::SetPicture(reticle, "ui/reticle");
         w->zhunxing = reticle->rectTransform();
         w->zhunxingAnim = reticle->gameObject()->AddComponent<engine::SkeletonAnimation>();
         w->zhunxingAnim->SetSkeletonData(ReticleData());

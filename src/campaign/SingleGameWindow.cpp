@@ -235,6 +235,7 @@ void BuildSingleGame(engine::GameObject* root) {
         engine::Image* star = ShotHud::Decor("star" + std::to_string(i + 1), top->transform(), {90, 90},
                                     engine::Color(1.0f, 0.85f, 0.2f, 1.0f));
         star->rectTransform()->SetAnchoredPosition({180.0f + 110.0f * i, 0});
+        WindowFactory::SetPicture(star, "ui/star");
         w->stars[i] = star->gameObject();
     }
 
@@ -255,25 +256,19 @@ void BuildSingleGame(engine::GameObject* root) {
 
     engine::Button* pause = WindowFactory::AddButton("pause", t, {120, 120}, w, [w] { w->OnClickPause(); });
     pause->rectTransform()->SetAnchoredPosition({460, 700});
+    WindowFactory::SetPicture(pause, "ui/pause");
     w->pause = pause->gameObject();
     w->aim = WindowFactory::AddButton("aim", t, {160, 160}, w, [w] { w->OnClickAim(); });
     w->aim->rectTransform()->SetAnchoredPosition({430, -700});
+    WindowFactory::SetPicture(w->aim, "ui/aim");
     w->aimCanbuy =
         ShotHud::Decor("aimCanbuy", w->aim->transform(), {140, 140}, engine::Color(0.3f, 0.8f, 0.3f, 1))->gameObject();
     w->aimInuse =
         ShotHud::Decor("aimInuse", w->aim->transform(), {140, 140}, engine::Color(0.9f, 0.3f, 0.2f, 1))->gameObject();
+    for (engine::GameObject* state : {w->aimCanbuy, w->aimInuse})
+        WindowFactory::SetPicture(state->transform(), "ui/aim");
 
-    engine::Image* wind = ShotHud::Decor("windAnim", t, {520, 110}, panel);
-    w->windAnimObj = wind->gameObject();
-    w->windAnimTrans = wind->rectTransform();
-    w->windAnimArrowTrans =
-        ShotHud::Decor("windArrow", wind->transform(), {90, 60}, engine::Color(0.2f, 0.9f, 0.5f, 1))->rectTransform();
-    // The direction arrow ends at the banner's centre; the strength reads to its right.
-    w->windText = WindowFactory::AddText("windText", wind->transform(), {300, 60}, 40);
-    w->windText->rectTransform()->SetAnchoredPosition({130, 15});
-    w->windLose = WindowFactory::AddText("windLose", wind->transform(), {300, 40}, 28);
-    w->windLose->rectTransform()->SetAnchoredPosition({130, -30});
-    w->windAnimObj->SetActive(false);
+    ShotHud::BuildWindBanner(w, t, panel);
 
     ShotHud::BuildScoreAndReticle(w, t);
 }

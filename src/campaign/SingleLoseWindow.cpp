@@ -75,8 +75,10 @@ void BuildSingleLose(engine::GameObject* root) {
     engine::Button* retry =
         WindowFactory::AddButton("btnRetry", t, {300, 120}, w, [w] { w->OnClickRetry(); });
     retry->rectTransform()->SetAnchoredPosition({-180, -300});
+    WindowFactory::SetPicture(retry, "ui/retry");
     engine::Button* menu = WindowFactory::AddButton("btnMenu", t, {300, 120}, w, [w] { w->OnClickMenu(); });
     menu->rectTransform()->SetAnchoredPosition({180, -300});
+    WindowFactory::SetPicture(menu, "ui/menu");
 }
 
 }  // namespace

@@ -235,6 +235,7 @@ void BuildSingleWin(engine::GameObject* root) {
         engine::Image* star = WindowFactory::AddImage("star" + std::to_string(i + 1), t, {150, 150},
                                                       engine::Color(1.0f, 0.85f, 0.2f, 1.0f));
         star->SetRaycastTarget(false);
+        WindowFactory::SetPicture(star, "ui/star");
         star->rectTransform()->SetAnchoredPosition({-200.0f + 200.0f * i, 330.0f + (i == 1 ? 40.0f : 0.0f)});
         *stars[i] = star->rectTransform();
     }
@@ -242,14 +243,18 @@ void BuildSingleWin(engine::GameObject* root) {
     w->score->rectTransform()->SetAnchoredPosition({0, 120});
     engine::Button* next = WindowFactory::AddButton("btnNext", t, {360, 130}, w, [w] { w->OnClickNext(); });
     next->rectTransform()->SetAnchoredPosition({0, -60});
+    WindowFactory::SetPicture(next, "ui/play");
     w->next = next->gameObject();
     engine::Button* retry =
         WindowFactory::AddButton("btnRetry", t, {300, 120}, w, [w] { w->OnClickRetry(); });
     retry->rectTransform()->SetAnchoredPosition({-180, -230});
+    WindowFactory::SetPicture(retry, "ui/retry");
     engine::Button* menu = WindowFactory::AddButton("btnMenu", t, {300, 120}, w, [w] { w->OnClickMenu(); });
     menu->rectTransform()->SetAnchoredPosition({180, -230});
+    WindowFactory::SetPicture(menu, "ui/menu");
     w->video = WindowFactory::AddButton("btnVideo", t, {360, 120}, w, [w] { w->OnClickSingleVideo(); });
     w->video->rectTransform()->SetAnchoredPosition({0, -390});
+    WindowFactory::SetPicture(w->video, "ui/video");
     w->starSound = root->AddComponent<engine::AudioSource>();
     w->starSound->SetClip(engine::Resources::Load<engine::AudioClip>("music/star"));
 }

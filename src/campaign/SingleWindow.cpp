@@ -65,6 +65,7 @@ void BuildSingle(engine::GameObject* root) {
     w->BtnSPChallenge = super->rectTransform();
     engine::Button* back = WindowFactory::AddButton("BtnBack", t, {120, 120}, w, [w] { w->OnClickBack(); });
     back->rectTransform()->SetAnchoredPosition({-460, 840});
+    WindowFactory::SetPicture(back, "ui/back");
     w->BtnBack = back->rectTransform();
 }
 

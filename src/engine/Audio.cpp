@@ -110,7 +110,7 @@ void AudioListener::SetVolume(float volume) {
     volume = std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f);
     if (volume == s.listener_volume_) return;
     s.listener_volume_ = volume;
-    s.Emit({AudioEventType::ListenerVolume, 0, "", volume});
+    s.Emit({AudioEventType::ListenerVolume, 0, "", volume, nullptr});
 }
 
 bool AudioListener::pause() {
@@ -121,7 +121,7 @@ void AudioListener::SetPause(bool paused) {
     auto& s = Sys();
     if (paused == s.listener_paused_) return;
     s.listener_paused_ = paused;
-    s.Emit({AudioEventType::ListenerPause, 0, "", paused ? 1.0f : 0.0f});
+    s.Emit({AudioEventType::ListenerPause, 0, "", paused ? 1.0f : 0.0f, nullptr});
 }
 
 // ---------------------------------------------------------------- AudioSource
@@ -134,8 +134,8 @@ AudioSource::~AudioSource() {
     std::erase(AudioSystem::Get().sources_, this);
 }
 
-void AudioSource::Emit(AudioEventType type, const std::string& clip, float value) const {
-    Sys().Emit({type, GetInstanceID(), clip, value});
+void AudioSource::Emit(AudioEventType type, const std::shared_ptr<AudioClip>& clip, float value) const {
+    Sys().Emit({type, GetInstanceID(), ClipName(clip), value, clip});
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
@@ -148,7 +148,7 @@ void AudioSource::SetVolume(float volume) {
     volume = std::clamp(std::isnan(volume) ? 0.0f : volume, 0.0f, 1.0f);
     float before = AudibleVolume();
     volume_ = volume;
-    if (AudibleVolume() != before) Emit(AudioEventType::Volume, ClipName(clip_), AudibleVolume());
+    if (AudibleVolume() != before) Emit(AudioEventType::Volume, clip_, AudibleVolume());
 }
 
 void AudioSource::SetPitch(float pitch) {
@@ -158,7 +158,7 @@ void AudioSource::SetPitch(float pitch) {
 void AudioSource::SetMute(bool mute) {
     float before = AudibleVolume();
     mute_ = mute;
-    if (AudibleVolume() != before) Emit(AudioEventType::Volume, ClipName(clip_), AudibleVolume());
+    if (AudibleVolume() != before) Emit(AudioEventType::Volume, clip_, AudibleVolume());
 }
 
 void AudioSource::Play() {
@@ -174,7 +174,7 @@ void AudioSource::Play() {
     if (playing_) time_ = 0;
     playing_ = true;
     start_frame_ = Time::frameCount();
-    Emit(AudioEventType::Play, clip_->name(), time_);
+    Emit(AudioEventType::Play, clip_, time_);
 }
 
 void AudioSource::Stop() {
@@ -183,19 +183,19 @@ void AudioSource::Stop() {
     paused_ = false;
     time_ = 0;
     one_shots_.clear();
-    if (sounding) Emit(AudioEventType::Stop, ClipName(clip_), 0);
+    if (sounding) Emit(AudioEventType::Stop, clip_, 0);
 }
 
 void AudioSource::Pause() {
     if (paused_ || (!playing_ && one_shots_.empty())) return;
     paused_ = true;
-    Emit(AudioEventType::Pause, ClipName(clip_), time_);
+    Emit(AudioEventType::Pause, clip_, time_);
 }
 
 void AudioSource::UnPause() {
     if (!paused_) return;
     paused_ = false;
-    Emit(AudioEventType::UnPause, ClipName(clip_), time_);
+    Emit(AudioEventType::UnPause, clip_, time_);
 }
 
 bool AudioSource::isPlaying() const {
@@ -220,9 +220,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
         return;
     }
     volumeScale = std::isnan(volumeScale) || volumeScale < 0 ? 0.0f : volumeScale;
-    const std::string name = clip->name();
-    one_shots_.push_back({std::move(clip), 0.0f, Time::frameCount()});
-    Emit(AudioEventType::PlayOneShot, name, volumeScale);
+    one_shots_.push_back({clip, 0.0f, Time::frameCount()});
+    Emit(AudioEventType::PlayOneShot, clip, volumeScale);
 }
 
 void AudioSource::OnEnable() {

@@ -36,6 +36,7 @@ struct AudioEvent {
     int source = 0;    // instance id of the source; 0 for listener events
     std::string clip;  // the clip's name, where one is involved
     float value = 0;
+    std::shared_ptr<const AudioClip> asset;  // the clip itself, where one is involved
 };
 
 class IAudioBackend {
@@ -123,7 +124,7 @@ private:
         int startFrame = 0;
     };
     void Advance(float dt);
-    void Emit(AudioEventType type, const std::string& clip, float value) const;
+    void Emit(AudioEventType type, const std::shared_ptr<AudioClip>& clip, float value) const;
     float AudibleVolume() const { return mute_ ? 0.0f : volume_; }
 
     std::shared_ptr<AudioClip> clip_;

@@ -44,7 +44,8 @@ class Behaviour : public Component {
 public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    // Defined with GameObject (GameObject.h): the frame loop asks it of every component each frame.
+    inline bool isActiveAndEnabled() const;
 
 private:
     friend class Engine;

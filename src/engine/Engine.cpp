@@ -1,7 +1,6 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "engine/File.h"
 #include "engine/Log.h"
@@ -58,218 +57,12 @@ State& S() {
     return state;
 }
 
-std::atomic<int> g_next_instance_id{1};
-
-bool InsideConstruction(const GameObject* go) {
-    auto& roots = S().constructing;
-    if (roots.empty()) return false;
-    for (const GameObject* g = go; g; g = g->parent())
-        if (std::find(roots.begin(), roots.end(), g) != roots.end()) return true;
-    return false;
-}
-
 void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
     for (int i = 0; i < go->childCount(); ++i) CollectSubtree(go->child(i), out);
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------- Time
-
-void Time::Reset() {
-    delta_ = unscaled_delta_ = time_ = unscaled_time_ = 0;
-    realtime_ = 0;
-    time_scale_ = 1;
-    frame_count_ = 0;
-}
-
-void Time::Advance(float unscaledDelta) {
-    if (unscaledDelta < 0) unscaledDelta = 0;
-    unscaled_delta_ = unscaledDelta;
-    delta_ = unscaledDelta * time_scale_;
-    time_ += delta_;
-    unscaled_time_ += unscaledDelta;
-    realtime_ += unscaledDelta;
-    ++frame_count_;
-}
-
-// ---------------------------------------------------------------- Object
-
-Object::Object() : instance_id_(g_next_instance_id++), token_(std::make_shared<detail::LifeToken>()) {}
-
-Object::~Object() { token_->alive = false; }
-
-void Object::Destroy(Object* obj, float delay) { Engine::RequestDestroy(obj, delay); }
-void Object::DestroyImmediate(Object* obj) { Engine::DestroyImmediate(obj); }
-
-void Object::DontDestroyOnLoad(Object* obj) {
-    if (!obj) return;
-    GameObject* go = dynamic_cast<GameObject*>(obj);
-    if (!go)
-        if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
-    if (!go) return;
-    while (go->parent()) go = go->parent();
-    go->survives_scene_change_ = true;
-}
-
-// ---------------------------------------------------------------- GameObject
-
-GameObject* GameObject::Create(const std::string& name, Transform* parent) {
-    std::unique_ptr<GameObject> go(new GameObject());
-    go->SetName(name);
-    auto t = std::make_unique<Transform>();
-    t->game_object_ = go.get();
-    go->components_.push_back(std::move(t));
-    return Engine::AdoptRoot(std::move(go), parent ? parent->gameObject() : nullptr);
-}
-
-GameObject::~GameObject() = default;
-
-Transform* GameObject::transform() const { return static_cast<Transform*>(components_[0].get()); }
-
-GameObject* GameObject::child(int index) const {
-    if (index < 0 || index >= static_cast<int>(children_.size())) return nullptr;
-    return children_[index].get();
-}
-
-void GameObject::DestroyNow() {}
-
-void GameObject::AttachComponent(std::unique_ptr<Component> component) {
-    component->game_object_ = this;
-    components_.push_back(std::move(component));
-}
-
-void GameObject::OnComponentAdded(Component* component) {
-    SceneVersion::Bump();
-    auto* b = dynamic_cast<MonoBehaviour*>(component);
-    if (!b) return;
-    Engine::RegisterBehaviour(b);
-    if (active_in_hierarchy_ && !InsideConstruction(this)) Engine::Wake(b);
-}
-
-void GameObject::SetActive(bool active) {
-    if (active_self_ == active) return;
-    SceneVersion::Bump();
-    active_self_ = active;
-    RefreshActive(parent_ ? parent_->active_in_hierarchy_ : true);
-}
-
-void GameObject::RefreshActive(bool parentActive) {
-    bool now = parentActive && active_self_;
-    if (now != active_in_hierarchy_) {
-        active_in_hierarchy_ = now;
-        std::vector<MonoBehaviour*> behaviours;
-        for (auto& c : components_)
-            if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) behaviours.push_back(b);
-        for (auto* b : behaviours) {
-            if (!b->IsAlive() || active_in_hierarchy_ != now) continue;
-            if (now) {
-                if (!InsideConstruction(this)) Engine::Wake(b);
-            } else {
-                Engine::DisableBehaviour(b);
-            }
-        }
-    }
-    std::vector<GameObject*> kids;
-    for (auto& c : children_) kids.push_back(c.get());
-    for (auto* k : kids)
-        if (k->parent_ == this) k->RefreshActive(active_in_hierarchy_);
-}
-
-GameObject* GameObject::Find(const std::string& name) {
-    std::function<GameObject*(GameObject*)> search = [&](GameObject* go) -> GameObject* {
-        if (!go->IsAlive() || !go->active_in_hierarchy_) return nullptr;
-        if (go->name() == name) return go;
-        for (auto& c : go->children_)
-            if (auto* found = search(c.get())) return found;
-        return nullptr;
-    };
-    for (auto& r : S().roots)
-        if (auto* found = search(r.get())) return found;
-    return nullptr;
-}
-
-// ---------------------------------------------------------------- LayerMask
-
-namespace {
-std::vector<std::string>& LayerNames() {
-    static std::vector<std::string> names = [] {
-        std::vector<std::string> n(32);
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        n[8] = "Target";
-        n[9] = "shop1";
-        n[10] = "shop2";
-        return n;
-    }();
-    return names;
-}
-}  // namespace
-
-int LayerMask::NameToLayer(const std::string& name) {
-    auto& names = LayerNames();
-    for (int i = 0; i < 32; ++i)
-        if (!names[i].empty() && names[i] == name) return i;
-    return -1;
-}
-std::string LayerMask::LayerToName(int layer) {
-    if (layer < 0 || layer >= 32) return "";
-    return LayerNames()[layer];
-}
-int LayerMask::GetMask(const std::string& name) {
-    int l = NameToLayer(name);
-    return l < 0 ? 0 : (1 << l);
-}
-void LayerMask::Define(int layer, const std::string& name) {
-    if (layer >= 0 && layer < 32) LayerNames()[layer] = name;
-}
-
-// ---------------------------------------------------------------- Component
-
-Transform* Component::transform() const { return game_object_ ? game_object_->transform() : nullptr; }
-const std::string& Component::name() const { return game_object_->name(); }
-void Component::SetName(const std::string& name) { game_object_->SetName(name); }
-bool Component::CompareTag(const std::string& tag) const { return game_object_->CompareTag(tag); }
-void Component::DestroyNow() {}
-
-void Behaviour::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
-    SceneVersion::Bump();
-    enabled_ = enabled;
-    auto* b = dynamic_cast<MonoBehaviour*>(this);
-    if (!b || !IsAlive() || !gameObject()->activeInHierarchy()) return;
-    if (enabled)
-        Engine::EnableBehaviour(b);
-    else
-        Engine::DisableBehaviour(b);
-}
-
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && gameObject() && gameObject()->activeInHierarchy();
-}
-
-MonoBehaviour::~MonoBehaviour() = default;
-
-std::shared_ptr<Coroutine> MonoBehaviour::StartCoroutine(Routine routine) {
-    return Engine::StartCoroutine(this, std::move(routine));
-}
-void MonoBehaviour::StopCoroutine(const std::shared_ptr<Coroutine>& c) { Engine::StopCoroutine(this, c); }
-void MonoBehaviour::StopAllCoroutines() { Engine::StopAllCoroutines(this); }
-void MonoBehaviour::Invoke(const std::string& method, float delay, std::function<void()> call) {
-    Engine::AddDelayedCall(this, method, delay, 0, std::move(call));
-}
-void MonoBehaviour::InvokeRepeating(const std::string& method, float delay, float rate,
-                                    std::function<void()> call) {
-    Engine::AddDelayedCall(this, method, delay, rate, std::move(call));
-}
-void MonoBehaviour::CancelInvoke(const std::string& method) { Engine::CancelDelayedCalls(this, &method); }
-void MonoBehaviour::CancelInvoke() { Engine::CancelDelayedCalls(this, nullptr); }
-bool MonoBehaviour::IsInvoking(const std::string& method) const { return Engine::HasDelayedCall(this, &method); }
-bool MonoBehaviour::IsInvoking() const { return Engine::HasDelayedCall(this, nullptr); }
 
 // ---------------------------------------------------------------- Engine: scene
 
@@ -306,6 +99,10 @@ void Engine::Reparent(GameObject* go, GameObject* newParent) {
     go->RefreshActive(newParent ? newParent->active_in_hierarchy_ : true);
 }
 
+const std::vector<std::unique_ptr<GameObject>>& Engine::RootObjects() {
+    return S().roots;
+}
+
 std::vector<GameObject*> Engine::Roots() {
     std::vector<GameObject*> out;
     for (auto& r : S().roots) out.push_back(r.get());
@@ -338,6 +135,14 @@ Engine::ConstructionScope::~ConstructionScope() {
         for (auto* b : behaviours)
             if (b->IsAlive() && go->activeInHierarchy()) Wake(b);
     }
+}
+
+bool Engine::InsideConstruction(const GameObject* go) {
+    auto& roots = S().constructing;
+    if (roots.empty()) return false;
+    for (const GameObject* g = go; g; g = g->parent())
+        if (std::find(roots.begin(), roots.end(), g) != roots.end()) return true;
+    return false;
 }
 
 bool Engine::IsConstructing() { return !S().constructing.empty(); }

@@ -96,6 +96,10 @@ private:
     static std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject* go);
     static void Reparent(GameObject* go, GameObject* newParent);
     static GameObject* AdoptRoot(std::unique_ptr<GameObject> go, GameObject* parent);
+    // Whether the object lies in a tree being built by a template, whose behaviours wake at the end.
+    static bool InsideConstruction(const GameObject* go);
+    // The scene's roots themselves (Roots() copies them).
+    static const std::vector<std::unique_ptr<GameObject>>& RootObjects();
 
     static void RegisterBehaviour(MonoBehaviour* b);
     static void RequestDestroy(Object* obj, float delay);

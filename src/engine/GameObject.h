@@ -14,7 +14,8 @@ class Component;
 class MonoBehaviour;
 class Transform;
 
-// Named render/physics layers. A fixed table, extendable by Define.
+// Named render/physics layers: the engine's own (0 "Default", 1 "TransparentFX", 2 "Ignore Raycast",
+// 4 "Water", 5 "UI"); the game names its layers with Define, each from the subsystem that owns the layer.
 class LayerMask {
 public:
     static int NameToLayer(const std::string& name);  // -1 when unknown
@@ -156,6 +157,10 @@ template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool incl
         out.insert(out.end(), sub.begin(), sub.end());
     }
     return out;
+}
+
+inline bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject() && gameObject()->activeInHierarchy();
 }
 
 }  // namespace engine

@@ -38,11 +38,33 @@ public:
 
 class MeshRenderer : public Renderer {};
 
-// A mesh as data: a name and its sub-meshes (one material each), nothing to upload.
+// How the software renderer draws a sub-mesh of a skinned mesh, which has no vertices here: as a solid
+// built from bones, named as in the renderer's bone list (bones it cannot find, or that are inactive, leave
+// the part out, but for a bow's optional string bone).
+struct MeshPart {
+    enum class Kind {
+        // bones: grip, upper tip, lower tip and, optionally, the string's nock: a riser either side of the
+        // grip and limbs that sweep back towards the string and forward again at the tips, in the sub-mesh's
+        // colour, the grip in the accent sub-mesh's colour (dark wood without one).
+        Bow,
+        // One thin line through the bones in order (a string).
+        Chain,
+        // A tube from the first bone to each of the others, each ending in a hand.
+        Arm,
+    };
+    Kind kind = Kind::Chain;
+    int subMesh = 0;         // whose material colours the part
+    int accentSubMesh = -1;  // bow: the grip's material
+    std::vector<std::string> bones;
+    float radius = 0;  // of the line or tube; 0: the kind's own
+};
+
+// A mesh as data: a name, its sub-meshes (one material each) and how they are drawn, nothing to upload.
 class Mesh {
 public:
     std::string name;
     std::vector<std::string> subMeshes;
+    std::vector<MeshPart> parts;
     int subMeshCount() const { return static_cast<int>(subMeshes.size()); }
 
     struct CombineInstance {
@@ -50,20 +72,41 @@ public:
         int subMeshIndex = 0;
     };
     // Replaces the sub-meshes with those of the instances, in the instances' order (one per instance, or
-    // a single one with mergeSubMeshes). Instances without a mesh or with an index out of range add
-    // nothing. Vertices are not modelled, so the matrices are not used either way.
+    // a single one with mergeSubMeshes), and the parts with theirs. Instances without a mesh or with an
+    // index out of range add nothing. Vertices are not modelled, so the matrices are not used either way.
     void CombineMeshes(const std::vector<CombineInstance>& combine, bool mergeSubMeshes = true,
                        bool useMatrices = true) {
-        std::vector<std::string> parts;
+        std::vector<std::string> names;
+        std::vector<const CombineInstance*> taken;
         for (const CombineInstance& c : combine)
-            if (c.mesh && c.subMeshIndex >= 0 && c.subMeshIndex < c.mesh->subMeshCount())
-                parts.push_back(c.mesh->subMeshes[static_cast<size_t>(c.subMeshIndex)]);
-        if (mergeSubMeshes && !parts.empty()) {
+            if (c.mesh && c.subMeshIndex >= 0 && c.subMeshIndex < c.mesh->subMeshCount()) {
+                names.push_back(c.mesh->subMeshes[static_cast<size_t>(c.subMeshIndex)]);
+                taken.push_back(&c);
+            }
+        // Where a source sub-mesh ends up; -1 when it was not taken.
+        auto indexOf = [&](const Mesh* mesh, int subMesh) {
+            for (size_t i = 0; i < taken.size(); ++i)
+                if (taken[i]->mesh.get() == mesh && taken[i]->subMeshIndex == subMesh)
+                    return mergeSubMeshes ? 0 : static_cast<int>(i);
+            return -1;
+        };
+        std::vector<MeshPart> drawn;
+        for (const CombineInstance* c : taken)
+            for (const MeshPart& part : c->mesh->parts)
+                if (part.subMesh == c->subMeshIndex) {
+                    MeshPart moved = part;
+                    moved.subMesh = indexOf(c->mesh.get(), part.subMesh);
+                    moved.accentSubMesh =
+                        part.accentSubMesh < 0 ? -1 : indexOf(c->mesh.get(), part.accentSubMesh);
+                    drawn.push_back(std::move(moved));
+                }
+        if (mergeSubMeshes && !names.empty()) {
             std::string merged;
-            for (const std::string& p : parts) merged += (merged.empty() ? "" : "+") + p;
-            parts.assign(1, merged);
+            for (const std::string& p : names) merged += (merged.empty() ? "" : "+") + p;
+            names.assign(1, merged);
         }
-        subMeshes = std::move(parts);
+        subMeshes = std::move(names);
+        parts = std::move(drawn);
     }
 };
 using CombineInstance = Mesh::CombineInstance;

@@ -9,6 +9,7 @@
 #include "engine/File.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/SpriteLook.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
@@ -23,12 +24,14 @@ struct SpriteEntry {
     Vector2 pivot{0.5f, 0.5f};
     Vector4 border = Vector4::zero();
     std::string texture;
+    std::shared_ptr<const SpriteLook> look;
 };
 
 struct ClipEntry {
     float length = 0;
     int channels = 2;
     int frequency = 44100;
+    SoundRecipe sound;
 };
 
 struct State {
@@ -122,6 +125,11 @@ void ReadTables(State& s) {
                                 Number((*b)[3], 0)};
                 if (auto t = v.find("texture"); t != v.end() && t->is_string())
                     e.texture = t->get<std::string>();
+                if (auto d = v.find("draw"); d != v.end()) {
+                    std::string error;
+                    e.look = SpriteLook::Parse(*d, error);
+                    if (!e.look) Debug::LogError("Resources: sprite " + path + ": " + error);
+                }
             }
             s.sprites[path] = e;
         }
@@ -136,6 +144,11 @@ void ReadTables(State& s) {
                 if (v.contains("length")) e.length = Number(v["length"], 0);
                 if (v.contains("channels")) e.channels = static_cast<int>(Number(v["channels"], 2));
                 if (v.contains("frequency")) e.frequency = static_cast<int>(Number(v["frequency"], 44100));
+                if (auto r = v.find("synth"); r != v.end()) {
+                    std::string error;
+                    if (!SoundRecipe::Parse(*r, e.sound, error))
+                        Debug::LogError("Resources: clip " + path + ": " + error);
+                }
             } else {
                 continue;
             }
@@ -154,12 +167,17 @@ std::shared_ptr<Asset> LoadFromDisk(State& s, const std::string& path) {
     }
     if (auto it = s.sprites.find(path); it != s.sprites.end()) {
         const SpriteEntry& e = it->second;
-        return std::make_shared<Sprite>(LastSegment(path), e.texture, Rect(0, 0, e.w, e.h), e.pivot,
-                                        e.border);
+        auto sprite =
+            std::make_shared<Sprite>(LastSegment(path), e.texture, Rect(0, 0, e.w, e.h), e.pivot, e.border);
+        sprite->SetLook(e.look);
+        return sprite;
     }
-    if (auto it = s.clips.find(path); it != s.clips.end())
-        return std::make_shared<AudioClip>(LastSegment(path), it->second.length, it->second.channels,
-                                           it->second.frequency);
+    if (auto it = s.clips.find(path); it != s.clips.end()) {
+        auto clip = std::make_shared<AudioClip>(LastSegment(path), it->second.length, it->second.channels,
+                                                it->second.frequency);
+        clip->SetSound(it->second.sound);
+        return clip;
+    }
     return nullptr;
 }
 

@@ -7,13 +7,10 @@
 //  2. the provider with the longest prefix that begins the path, when it returns an asset;
 //  3. a text file "<assetsPath>/Resources/<path>.<ext>", ext tried in the order txt, json, csv, bytes, xml
 //     (a TextAsset named after the file);
-//  4. an entry of the sprite table "<assetsPath>/Resources/sprites.json" (a Sprite):
-//       { "icon/801": { "w": 128, "h": 128, "pivot": [0.5, 0.5], "border": [0, 0, 0, 0],
-//                       "texture": "icons" }, ... }
-//     every key optional: size 0 x 0, centred pivot, no border, texture name = the path;
-//  5. an entry of the clip table "<assetsPath>/Resources/audio.json" (an AudioClip):
-//       { "music/bgm": 93.5, "sound/hit": { "length": 0.4, "channels": 1, "frequency": 22050 } }
-//     a bare number is the length in seconds; 2 channels and 44100 Hz unless given.
+//  4. a row of the sprite table "<assetsPath>/Resources/sprites.json" (a Sprite with its size, pivot,
+//     border, texture name and the look it is drawn with; the rows are described in SpriteLook.h);
+//  5. a row of the clip table "<assetsPath>/Resources/audio.json" (an AudioClip with its length, channels,
+//     frequency and the recipe of its sound; the rows are described in SoundRecipe.h).
 // Assets of sources 3 to 5 ("disk assets") are cached: while anyone holds one, every load of its path gives
 // the same object; UnloadUnusedAssets drops those nobody else holds. The tables are read at first need and
 // again after the assets folder changed or the engine was reset.
@@ -33,11 +30,13 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/SoundRecipe.h"
 
 namespace engine {
 
 class GameObject;
 class Transform;
+struct SpriteLook;
 
 // Base of everything Resources hands out. A null pointer stands for "no asset".
 class Asset {
@@ -137,10 +136,15 @@ public:
     float height() const { return rect_.height; }
     const Vector2& pivot() const { return pivot_; }
     const Vector4& border() const { return border_; }
+    // How the software renderer paints the sprite when it has no texture (its table row's "draw"); null
+    // draws a plain panel.
+    const std::shared_ptr<const SpriteLook>& look() const { return look_; }
+    void SetLook(std::shared_ptr<const SpriteLook> look) { look_ = std::move(look); }
 
 private:
     std::string texture_name_;
     std::shared_ptr<Texture2D> texture_;
+    std::shared_ptr<const SpriteLook> look_;
     Rect rect_;
     Vector2 pivot_;
     Vector4 border_;
@@ -154,11 +158,15 @@ public:
     float length() const { return length_; }  // seconds
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }  // samples per second
+    // How the desktop synthesiser makes the clip's sound (its table row's "synth").
+    const SoundRecipe& sound() const { return sound_; }
+    void SetSound(const SoundRecipe& sound) { sound_ = sound; }
 
 private:
     float length_;
     int channels_;
     int frequency_;
+    SoundRecipe sound_;
 };
 
 // A typed data record (the build settings "ProjectSetting", the level records "levels/level_<n>").

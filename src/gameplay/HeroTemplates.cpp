@@ -63,11 +63,12 @@ std::shared_ptr<engine::Material> Mat(const std::string& name, const Color& colo
 engine::SkinnedMeshRenderer* Skin(GameObject* go, const std::string& meshName,
                                   std::vector<std::string> subMeshes,
                                   std::vector<std::shared_ptr<engine::Material>> materials,
-                                  std::vector<Transform*> bones) {
+                                  std::vector<Transform*> bones, std::vector<engine::MeshPart> parts) {
     auto* r = go->AddComponent<engine::SkinnedMeshRenderer>();
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = meshName;
     mesh->subMeshes = std::move(subMeshes);
+    mesh->parts = std::move(parts);
     r->sharedMesh = mesh;
     r->meshName = meshName;
     r->color = materials.empty() || !materials.front() ? Color::white() : materials.front()->color();
@@ -151,10 +152,13 @@ void BuildHand(GameObject* root) {
     auto skin = Mat("skin", Color(0.93f, 0.76f, 0.62f));
     Transform* shoulder = Node("shoulder_l", pelvis, Vector3(-0.22f, -0.3f, 0.0f))->transform();
     Transform* fist = Node("fist_l", grip, Vector3(0.0f, 0.0f, -0.01f))->transform();
-    Skin(Node("arm_l", rig->transform()), "hand_arm_l", {"arm"}, {skin}, {shoulder, fist});
+    using Part = engine::MeshPart;
+    Skin(Node("arm_l", rig->transform()), "hand_arm_l", {"arm"}, {skin}, {shoulder, fist},
+         {{Part::Kind::Arm, 0, -1, {"shoulder_l", "fist_l"}}});
     Transform* elbow = Node("elbow_r", pelvis, Vector3(0.36f, -0.17f, 0.34f))->transform();
     Transform* fingers = Node("fingers_r", drawHand, Vector3(0.07f, -0.12f, 0.29f))->transform();
-    Skin(Node("arm_r", rig->transform()), "hand_arm_r", {"arm"}, {skin}, {elbow, fingers});
+    Skin(Node("arm_r", rig->transform()), "hand_arm_r", {"arm"}, {skin}, {elbow, fingers},
+         {{Part::Kind::Arm, 0, -1, {"elbow_r", "fingers_r"}}});
 }
 
 void BuildBow(GameObject* root, int id) {
@@ -165,12 +169,16 @@ void BuildBow(GameObject* root, int id) {
     Transform* string = Node("bow_string", grip)->transform();
     std::string name = "gong_" + std::to_string(id);
     Color limbs = ItemColor(id - kFirstBow, 0.6f, 0.8f);
+    // Drawn from the bones they end up on in the hand, which carry the same names (the string's nock bends
+    // the limbs towards it).
+    using Part = engine::MeshPart;
     Skin(Node(name + "_limbs", t), name + "_limbs", {"limb_upper", "limb_lower", "grip"},
          {Mat(name + "_upper", limbs), Mat(name + "_lower", limbs),
           Mat(name + "_grip", Color(0.25f, 0.18f, 0.12f))},
-         {grip, up, down});
+         {grip, up, down}, {{Part::Kind::Bow, 0, 2, {"bow_grip", "bow_up", "bow_down", "bow_string"}}});
     Skin(Node(name + "_string", t), name + "_string", {"string"},
-         {Mat(name + "_string", Color(0.95f, 0.95f, 0.9f))}, {up, string, down});
+         {Mat(name + "_string", Color(0.95f, 0.95f, 0.9f))}, {up, string, down},
+         {{Part::Kind::Chain, 0, -1, {"bow_up", "bow_string", "bow_down"}, 0.0009f}});
 }
 
 void BuildBowEffect(GameObject* root, int id) {
@@ -187,13 +195,9 @@ void BuildBowEffect(GameObject* root, int id) {
         root->AddComponent<BowEffCommon>();
 }
 
-std::shared_ptr<engine::AudioClip> HitClip() {
-    static auto clip = std::make_shared<engine::AudioClip>("arrow_hit", 0.35f, 1, 22050);
-    return clip;
-}
-
 void BuildArrow(GameObject* root, int id) {
-    root->AddComponent<engine::AudioSource>()->SetClip(HitClip());
+    root->AddComponent<engine::AudioSource>()->SetClip(
+        engine::Resources::Load<engine::AudioClip>("music/arrow_hit"));
     GameObject* spin = Node("rotate", root->transform());
     constexpr float kLength = 0.663f;
     Paint(Node("shaft", spin->transform(), Vector3(0.0f, 0.0f, kLength / 2),

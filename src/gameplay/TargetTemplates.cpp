@@ -247,6 +247,9 @@ void BuildDistanceBar(GameObject* root) {
     bar->_dis->SetColor(Color(0.1f, 0.1f, 0.12f));
 }
 
+// The physics layer of the targets' colliders, which the aiming ray is cast against.
+[[maybe_unused]] const bool kTargetLayer = [] { return engine::LayerMask::Define(8, "Target"), true; }();
+
 [[maybe_unused]] const bool kRegistered = [] {
     engine::Resources::RegisterTemplate("prefab/Target/Surface_1", "Surface_1", BuildFace);
     engine::Resources::RegisterTemplate("prefab/Target/DistanceBar", "DistanceBar", BuildDistanceBar);

@@ -151,16 +151,19 @@ void BuildFlag(engine::GameObject* rootObject) {
         engine::Button* button =
             WindowFactory::AddButton(std::string("flag_") + code, grid, {200, 140}, w, [] {});
         engine::GameObject* cellObject = button->gameObject();
+        WindowFactory::SetPicture(button, std::string("game_flag/") + code);
         auto* cell = cellObject->AddComponent<SingleFlag>();
         button->onClick.RemoveAllListeners();
         button->onClick.AddListener(cell, [cell] { cell->OnClickFlag(); });
         cell->flagWindow = w;
         cell->spriteName = code;
         cell->frame = WindowFactory::AddImage("frame", cellObject->transform(), {210, 150})->gameObject();
+        WindowFactory::SetPicture(cell->frame->transform(), "ui/frame");
         cell->frame->SetActive(false);
         if (std::string(code) == "TW") {
             cell->TPEFlag =
                 WindowFactory::AddImage("TPEFlag", cellObject->transform(), {200, 140})->gameObject();
+            WindowFactory::SetPicture(cell->TPEFlag->transform(), "game_flag/TPE");
             cell->TPEFlag->SetActive(false);
         }
         button->rectTransform()->SetAnchoredPosition({-330.0f + 220.0f * (i % 4), 230.0f - 170.0f * (i / 4)});
@@ -172,6 +175,7 @@ void BuildFlag(engine::GameObject* rootObject) {
     engine::Button* close =
         WindowFactory::AddButton("btnClose", t, {120, 120}, w, [w] { w->OnClickClose(); });
     close->rectTransform()->SetAnchoredPosition({440, 700});
+    WindowFactory::SetPicture(close, "ui/close");
     w->btnClose = close->gameObject();
 }
 

@@ -47,6 +47,7 @@ void BuildHome(engine::GameObject* root) {
     w->SetWindowLayer(UIWindowLayer::Normal);
     engine::Transform* t = root->transform();
     static const char* kNames[5] = {"Inbox", "Equip", "Match", "Shop", "Rank"};
+    static const char* kPictures[5] = {"ui/mail", "ui/bow", "ui/target", "ui/cart", "ui/trophy"};
     for (int i = 0; i < 5; ++i) {
         engine::RectTransform* pageRoot = WindowFactory::AddStretched(std::string("page") + kNames[i], t);
         engine::Text* title = WindowFactory::AddText("titleTxt", pageRoot, {800, 120}, 60);
@@ -64,9 +65,11 @@ void BuildHome(engine::GameObject* root) {
         engine::Button* tab = WindowFactory::AddButton(std::string("tab") + kNames[i], t, {200, 150}, w,
                                                        [w, page] { w->ShowPage(page); });
         tab->rectTransform()->SetAnchoredPosition({-430.0f + 215.0f * i, -860.0f});
+        WindowFactory::SetPicture(tab, kPictures[i]);
     }
     engine::Button* exit = WindowFactory::AddButton("btnExit", t, {150, 100}, w, [w] { w->OnClickExit(); });
     exit->rectTransform()->SetAnchoredPosition({440, 700});
+    WindowFactory::SetPicture(exit, "ui/exit");
 }
 
 }  // namespace

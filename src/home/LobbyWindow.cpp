@@ -37,11 +37,14 @@ void BuildTop(engine::GameObject* root) {
     bar->SetAnchoredPosition({0, 880});
     w->coinTxt = WindowFactory::AddText("coinTxt", bar, {300, 100}, 44);
     w->coinTxt->rectTransform()->SetAnchoredPosition({-200, 0});
+    WindowFactory::SetLeadingPicture(w->coinTxt, "ui/coin");
     w->cashTxt = WindowFactory::AddText("cashTxt", bar, {300, 100}, 44);
     w->cashTxt->rectTransform()->SetAnchoredPosition({150, 0});
+    WindowFactory::SetLeadingPicture(w->cashTxt, "ui/cash");
     engine::Button* rate =
         WindowFactory::AddButton("btnRate", bar, {120, 120}, w, [w] { w->RateusWindow(); });
     rate->rectTransform()->SetAnchoredPosition({450, 0});
+    WindowFactory::SetPicture(rate, "ui/rate");
 }
 
 }  // namespace

@@ -11,9 +11,8 @@ std::optional<std::string_view> LanCodec::FormValue(std::string_view body) {
 
 std::optional<std::string> LanCodec::DecodeRequest(std::string_view value, std::string_view key,
                                                    size_t maxInflated) {
-    std::optional<std::string> text = VT::Net::NetMsgHelper::Decode(value, true, key);
-    if (!text || text->size() > maxInflated) return std::nullopt;
-    return text;
+    // The inflation stops at the bound, so a small body cannot make the host allocate what it expands to.
+    return VT::Net::NetMsgHelper::Decode(value, true, key, nullptr, maxInflated);
 }
 
 std::string LanCodec::EncodeReply(std::string_view json, std::string_view key) {

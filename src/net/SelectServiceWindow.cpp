@@ -191,9 +191,10 @@ void BuildSelectService(engine::GameObject* root) {
     w->toggle->SetIsOnWithoutNotify(false);
     w->toggle->rectTransform()->SetAnchoredPosition({-200, 300});
 
-    WindowFactory::AddButton("btnAdSetting", rt, {400, 120}, w, [w] { w->OnClickAdSetting(); })
-        ->rectTransform()
-        ->SetAnchoredPosition({0, 100});
+    engine::Button* adSetting =
+        WindowFactory::AddButton("btnAdSetting", rt, {400, 120}, w, [w] { w->OnClickAdSetting(); });
+    adSetting->rectTransform()->SetAnchoredPosition({0, 100});
+    WindowFactory::SetPicture(adSetting, "ui/settings");
     WindowFactory::AddButton("btnEnter", rt, {400, 140}, w, [w] { w->OnClickEnter(); })
         ->rectTransform()
         ->SetAnchoredPosition({0, -600});

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "engine/Resources.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/UITweens.h"
 #include "shell/MessageDefine.h"
 #include "shell/MicData.h"
 #include "shell/UIManager.h"
@@ -71,8 +74,7 @@ void BuildOpenBox(engine::GameObject* root) {
     w->okBtn->rectTransform()->SetAnchoredPosition({0, -600});
     WindowFactory::AddText("okTxt", w->okBtn->transform(), {340, 110}, 48)->SetText("OK");
     for (int kind = 1; kind <= static_cast<int>(BoxLevel::Theam); ++kind)
-        w->boxSps.push_back(std::make_shared<engine::Sprite>("box_" + std::to_string(kind), "box",
-                                                             engine::Rect(0, 0, 480, 480)));
+        w->boxSps.push_back(engine::Resources::Load<engine::Sprite>("box/box_" + std::to_string(kind)));
 }
 
 }  // namespace

@@ -106,6 +106,7 @@ void BuildLicense(engine::GameObject* root) {
     w->SetWindowLayer(UIWindowLayer::Pop);
     engine::Transform* t = root->transform();
     engine::RectTransform* frame = WindowFactory::AddImage("frame", t, {960, 1400})->rectTransform();
+    WindowFactory::SetPicture(frame, "ui/frame");
     frame->gameObject()->AddComponent<engine::CanvasGroup>()->SetAlpha(0.0f);
     auto* multi = frame->gameObject()->AddComponent<MultiText>();
     multi->rect = frame;

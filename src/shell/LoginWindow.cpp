@@ -539,6 +539,7 @@ void BuildLogin(engine::GameObject* root) {
     engine::Button* guest =
         WindowFactory::AddButton("BtnGuest", t, {500, 140}, w, [w] { w->OnClickGuest(); });
     guest->rectTransform()->SetAnchoredPosition({0, -680});
+    WindowFactory::SetPicture(guest, "ui/guest");
     w->BtnGuest = guest->gameObject();
     w->new_Usernamelist = {"Swift Arrow", "Bullseye", "Longbow",     "Fletcher",
                            "Quiver",      "Hawkeye",  "Steady Hand", "Wind Reader"};

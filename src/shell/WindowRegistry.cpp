@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/Log.h"
 #include "engine/Resources.h"
 
 std::string WindowRegistry::DefaultPath(UIWindowName id) {
@@ -35,6 +36,31 @@ engine::Image* WindowFactory::AddImage(const std::string& name, engine::Transfor
     auto* image = AddRect(name, parent, size)->gameObject()->AddComponent<engine::Image>();
     image->SetColor(color);
     return image;
+}
+
+namespace {
+
+std::shared_ptr<engine::Sprite> Picture(const std::string& path) {
+    auto sprite = engine::Resources::Load<engine::Sprite>(path);
+    if (!sprite) engine::Debug::LogError("WindowFactory: the sprite table has no picture " + path);
+    return sprite;
+}
+
+}  // namespace
+
+engine::Image* WindowFactory::SetPicture(engine::Component* on, const std::string& path) {
+    auto* image = on ? on->gameObject()->GetComponent<engine::Image>() : nullptr;
+    if (!image) {
+        engine::Debug::LogError("WindowFactory: no image to show " + path);
+        return nullptr;
+    }
+    image->SetSprite(Picture(path));
+    return image;
+}
+
+engine::Text* WindowFactory::SetLeadingPicture(engine::Text* text, const std::string& path) {
+    if (text) text->SetLeadingSprite(Picture(path));
+    return text;
 }
 
 engine::Image* WindowFactory::AddFullScreenImage(const std::string& name, engine::Transform* parent,

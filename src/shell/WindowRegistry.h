@@ -72,6 +72,11 @@ public:
     static engine::Text* AddText(const std::string& name, engine::Transform* parent,
                                  const engine::Vector2& size, int fontSize = 40,
                                  engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter);
+    // The picture of the sprite table's row at `path` (the rows say how each is drawn), for the image on
+    // the component's object; a path the table lacks is an error in the log. Returns the image.
+    static engine::Image* SetPicture(engine::Component* on, const std::string& path);
+    // The same picture for a text, drawn just before its first glyph (a coin before a price).
+    static engine::Text* SetLeadingPicture(engine::Text* text, const std::string& path);
     // A button (an image and a Button) whose click runs `onClick` while `owner` lives.
     static engine::Button* AddButton(const std::string& name, engine::Transform* parent,
                                      const engine::Vector2& size, const engine::Object* owner,

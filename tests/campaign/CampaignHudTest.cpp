@@ -10,6 +10,9 @@
 #include "campaign/ShotHud.h"
 #include "campaign/SingleGameWindow.h"
 #include "engine/Format.h"
+#include "engine/Screen.h"
+#include "engine/render/SoftwareRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "shell/MSGCenter.h"
 #include "shell/MicData.h"
 #include "shell/MsgDefine.h"
@@ -50,8 +53,33 @@ TEST_F(CampaignHudTest, NoWindHidesTheBannerAndLetsThePlayerDrawAtOnce) {
     EXPECT_FALSE(hud->windAnimObj->activeSelf());
 }
 
+// Screen boxes of a rect and of a text's glyphs.
+engine::Rect ScreenBox(const engine::RectTransform* rt) {
+    auto c = rt->GetWorldCorners();
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const auto& p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    return engine::Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+engine::Rect GlyphBox(engine::Text* text) {
+    const engine::Matrix4x4 m = text->transform()->localToWorldMatrix();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const engine::UIVertex& v : text->mesh().vertices()) {
+        engine::Vector3 p = m.MultiplyPoint3x4(v.position);
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    return engine::Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+bool Inside(const engine::Rect& r) {
+    return r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= engine::Screen::width() &&
+           r.yMax() <= engine::Screen::height();
+}
+
 TEST_F(CampaignHudTest, TheWindBannerComesFromTheWindsSideAndEndsAtItsPlace) {
     SingleGameWindow* hud = OpenHud();
+    engine::SoftwareRenderer renderer;
+    renderer.SetOutputSize(540, 960);
     struct Case {
         int dir;
         float arrowX, scaleX;
@@ -66,10 +94,46 @@ TEST_F(CampaignHudTest, TheWindBannerComesFromTheWindsSideAndEndsAtItsPlace) {
         EXPECT_FLOAT_EQ(hud->windAnimArrowTrans->anchoredPosition().x, c.arrowX);
         EXPECT_FLOAT_EQ(hud->windAnimArrowTrans->localScale().x, c.scaleX);
         EXPECT_EQ(Count(MessageDefine::Msg_WindAnimOver), before) << "the player waits for the banner";
-        ASSERT_TRUE(StepUntil([&] { return Count(MessageDefine::Msg_WindAnimOver) > before; }, 5.0f));
+        // All the way the arrow stays clear of the texts.
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                engine::Canvas::ForceUpdateCanvases();
+                const engine::Rect arrow = ScreenBox(hud->windAnimArrowTrans);
+                EXPECT_FALSE(arrow.Overlaps(GlyphBox(hud->windText))) << "over the strength";
+                EXPECT_FALSE(arrow.Overlaps(GlyphBox(hud->windLose))) << "over the resistance";
+                return Count(MessageDefine::Msg_WindAnimOver) > before;
+            },
+            5.0f));
         EXPECT_FLOAT_EQ(hud->windAnimArrowTrans->anchoredPosition().x, 0.0f);
         EXPECT_NEAR(hud->windAnimTrans->anchoredPosition().x, 107.0f, 0.01f);
         EXPECT_NEAR(hud->windAnimTrans->anchoredPosition().y, -312.0f, 0.01f);
+        // At rest the banner and what it says lie on the screen.
+        engine::Canvas::ForceUpdateCanvases();
+        EXPECT_TRUE(Inside(ScreenBox(hud->windAnimTrans)));
+        EXPECT_TRUE(Inside(GlyphBox(hud->windText)));
+        EXPECT_TRUE(Inside(GlyphBox(hud->windLose)));
+        // Drawn, the arrow's head (its tallest columns) lies on the side the wind blows to.
+        const engine::PixelBuffer& img = renderer.RenderToImage();
+        const engine::Rect arrow = ScreenBox(hud->windAnimArrowTrans);
+        const int x0 = static_cast<int>(arrow.xMin() / 2), x1 = static_cast<int>(arrow.xMax() / 2);
+        int tallest = 0;
+        float sum = 0, columns = 0;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int x = x0; x < x1; ++x) {
+                int n = 0;
+                for (int y = static_cast<int>(arrow.yMin() / 2); y < static_cast<int>(arrow.yMax() / 2); ++y) {
+                    engine::Color32 p = img.GetPixel(x, y);
+                    n += p.g > 170 && p.r < 120 ? 1 : 0;
+                }
+                if (pass == 0) tallest = std::max(tallest, n);
+                if (pass == 1 && n == tallest) sum += static_cast<float>(x), ++columns;
+            }
+        ASSERT_GT(tallest, 0);
+        const float head = sum / columns - 0.5f * static_cast<float>(x0 + x1);
+        if (c.dir == 1)
+            EXPECT_GT(head, 1.0f) << "points right";
+        else
+            EXPECT_LT(head, -1.0f) << "points left";
     }
     // The felt wind: the equipped arrow takes off its resistance.
     const double d = UserData::GetInstance()->GetEquipArrowData().defend;

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Audio.h"
+#include "engine/Json.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
+#include "engine/SoundRecipe.h"
 #include "engine/desktop/DesktopAudio.h"
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/desktop/Synth.h"
@@ -68,19 +71,72 @@ TEST_F(DesktopTest, WithoutADisplayTheWindowDoesNotOpen) {
     if (wayland) setenv("WAYLAND_DISPLAY", savedWayland.c_str(), 1);
 }
 
-TEST_F(DesktopTest, SynthesizedSoundsAreAudibleAndMusicRepeatsAPattern) {
-    for (const char* name : {"tap", "pull", "fly", "boom", "success", "fail", "3", "anything"}) {
-        auto s = Synth::Make(name, 0.8f);
-        ASSERT_FALSE(s->repeats) << name;
-        EXPECT_EQ(s->samples.size(), static_cast<size_t>(0.8f * Synth::kRate)) << name;
+TEST_F(DesktopTest, EveryRecipeMakesAnAudibleSoundOfItsClipsLengthAndMusicRepeatsAPattern) {
+    const char* const kRecipes[] = {
+        R"({"kind": "pluck", "note": 3})",
+        R"({"kind": "pluck", "hz": 1250, "seconds": 0.12, "decay": 40})",
+        R"({"kind": "notes", "notes": [3, 7, 10, 15]})",
+        R"({"kind": "sweep", "from": 160, "to": 380})",
+        R"({"kind": "whoosh"})",
+        R"({"kind": "thud"})",
+        "",  // the default: a tone picked by the name
+    };
+    for (const char* json : kRecipes) {
+        SCOPED_TRACE(json);
+        SoundRecipe recipe;
+        if (*json) {
+            JsonValue v;
+            ASSERT_TRUE(TryParseJson(json, v));
+            std::string error;
+            ASSERT_TRUE(SoundRecipe::Parse(v, recipe, error)) << error;
+        }
+        auto s = Synth::Make("anything", 0.8f, recipe);
+        ASSERT_FALSE(s->repeats);
+        EXPECT_EQ(s->samples.size(), static_cast<size_t>(0.8f * Synth::kRate));
         float peak = 0;
         for (float v : s->samples) peak = std::max(peak, std::fabs(v));
-        EXPECT_GT(peak, 0.05f) << name;
-        EXPECT_LE(peak, 1.0f) << name;
+        EXPECT_GT(peak, 0.05f);
+        EXPECT_LE(peak, 1.0f);
     }
-    auto music = Synth::Make("lobby_bgm", 96.0f);
-    EXPECT_TRUE(music->repeats);
-    EXPECT_LT(music->samples.size(), static_cast<size_t>(96 * Synth::kRate));
+    SoundRecipe music;
+    music.kind = SoundRecipe::Kind::Music;
+    music.key = -5;
+    for (float length : {96.0f, 2.0f}) {
+        auto s = Synth::Make("anything", length, music);
+        EXPECT_TRUE(s->repeats);
+        EXPECT_LT(s->samples.size(), static_cast<size_t>(96 * Synth::kRate));
+    }
+    EXPECT_TRUE(Synth::Make("anything", 96.0f)->repeats) << "a long clip without a recipe is music";
+    EXPECT_NE(Synth::Make("a", 96.0f, music)->samples, Synth::Make("a", 96.0f)->samples);
+}
+
+TEST_F(DesktopTest, TheClipTableGivesEachClipItsRecipeAndABadRecipeSaysWhy) {
+    const std::string oldAssets = Application::assetsPath();
+    Application::SetAssetsPath(ARCHERY_ASSETS_DIR);
+    struct Case {
+        const char* path;
+        SoundRecipe::Kind kind;
+    } cases[] = {
+        {"music/lobby_bgm", SoundRecipe::Kind::Music}, {"music/tap", SoundRecipe::Kind::Pluck},
+        {"music/pull", SoundRecipe::Kind::Sweep},      {"music/fly", SoundRecipe::Kind::Whoosh},
+        {"music/boom", SoundRecipe::Kind::Thud},       {"music/fail", SoundRecipe::Kind::Notes},
+        {"music/7", SoundRecipe::Kind::Pluck},         {"music/arrow_hit", SoundRecipe::Kind::Thud},
+    };
+    for (const Case& c : cases) {
+        auto clip = Resources::Load<AudioClip>(c.path);
+        ASSERT_NE(clip, nullptr) << c.path;
+        EXPECT_EQ(clip->sound().kind, c.kind) << c.path;
+    }
+    Application::SetAssetsPath(oldAssets);
+    for (const char* bad : {R"({"kind": "kazoo"})", R"({"note": 3})", R"({"kind": "pluck"})",
+                            R"({"kind": "notes", "notes": []})", R"({"kind": "pluck", "note": "A"})"}) {
+        JsonValue v;
+        ASSERT_TRUE(TryParseJson(bad, v));
+        SoundRecipe recipe;
+        std::string error;
+        EXPECT_FALSE(SoundRecipe::Parse(v, recipe, error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
 }
 
 TEST_F(DesktopTest, AudioVoicesFollowTheSourcesPlayLoopStopAndOneShots) {
@@ -94,7 +150,7 @@ TEST_F(DesktopTest, AudioVoicesFollowTheSourcesPlayLoopStopAndOneShots) {
     effects->PlayOneShot(std::make_shared<AudioClip>("test_ping", 0.1f));
     EXPECT_EQ(audio.VoiceCount(), 2u);
 
-    // Unknown to the clip table, both last 0.5 s: the one-shot ends, the looping clip goes on.
+    // Each lasts its clip's length: the one-shot ends, the looping clip goes on.
     std::vector<float> out(Synth::kRate);
     audio.Mix(out.data(), static_cast<int>(out.size()));
     EXPECT_EQ(audio.VoiceCount(), 1u);

@@ -7,7 +7,11 @@ using namespace engine;
 
 class PhysicsTest : public EngineTest {
 protected:
-    int target = LayerMask::NameToLayer("Target");
+    // A layer of the test's own: the engine names none beyond its built-in ones.
+    int target = [] {
+        LayerMask::Define(20, "test targets");
+        return LayerMask::NameToLayer("test targets");
+    }();
     template <class C>
     C* Make(const char* name, Vector3 pos, int layer = 0) {
         auto* go = GameObject::Create(name);

@@ -1,24 +1,23 @@
 // What keeps the software renderer's frames readable: texts turned light or dark where they would vanish
-// into what is under them, icons and symbols read from object names, and texts standing in the scene.
+// into what is under them, symbols in an ink that stands out from their panel, and texts standing in the
+// scene.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "engine/Camera.h"
 #include "engine/Renderer.h"
 #include "engine/Screen.h"
-#include "engine/render/Icons.h"
+#include "engine/render/Painter.h"
 #include "engine/render/PixelBuffer.h"
-#include "engine/render/Raster.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/UI.h"
 #include "support/EngineFixture.h"
 #include "support/UiTestSupport.h"
 
 using namespace engine;
-using render::Icon;
-using render::IconStyle;
 
 namespace {
 
@@ -70,49 +69,6 @@ TEST(RenderContrastTest, TextTooCloseToItsBackgroundTurnsLightOrDarkAndReadableT
     EXPECT_EQ(render::ReadableOn(Color(0.2f, 0.2f, 0.2f), -1.0f), Color(0.2f, 0.2f, 0.2f));
 }
 
-TEST(RenderIconTest, ObjectNamesAreReadAsWords) {
-    struct Case {
-        const char* name;
-        Icon icon;
-        IconStyle style;
-    } cases[] = {
-        {"btnNext", Icon::Play, IconStyle::Symbol},
-        {"btnRetry", Icon::Retry, IconStyle::Symbol},
-        {"pause", Icon::Pause, IconStyle::Symbol},
-        {"btnBack", Icon::Back, IconStyle::Symbol},
-        {"tabInbox", Icon::Mail, IconStyle::Symbol},
-        {"tabEquip", Icon::Bow, IconStyle::Symbol},
-        {"tabMatch", Icon::Target, IconStyle::Symbol},
-        {"tabShop", Icon::Cart, IconStyle::Symbol},
-        {"tabRank", Icon::Trophy, IconStyle::Symbol},
-        {"btn_settings", Icon::Settings, IconStyle::Symbol},
-        {"star2", Icon::Star, IconStyle::Picture},
-        {"coinTxt", Icon::Coin, IconStyle::Picture},
-        {"locked", Icon::Lock, IconStyle::Badge},
-        {"windArrow", Icon::Arrow, IconStyle::Picture},
-        {"zhunxing", Icon::Reticle, IconStyle::Picture},
-        // Words inside other words do not count.
-        {"btnStart", Icon::None, IconStyle::Picture},
-        {"background", Icon::None, IconStyle::Picture},
-        {"mask", Icon::None, IconStyle::Picture},
-    };
-    for (const Case& c : cases) {
-        render::NamedIcon got = render::IconForObject(c.name);
-        EXPECT_EQ(got.icon, c.icon) << c.name;
-        if (c.icon != Icon::None) {
-            EXPECT_EQ(got.style, c.style) << c.name;
-        }
-    }
-    EXPECT_EQ(render::FlagCode("flag_DE"), "DE");
-    EXPECT_EQ(render::FlagCode("flagUS"), "US");
-    EXPECT_EQ(render::FlagCode("flag"), "");
-    EXPECT_EQ(render::FlagCode("flag_long"), "");
-    EXPECT_TRUE(render::NameHasWord("selectFrame", "frame"));
-    EXPECT_TRUE(render::NameHasWord("frame_2", "frame"));
-    EXPECT_FALSE(render::NameHasWord("framework", "frame"));
-    EXPECT_FALSE(render::NameHasWord("keyframe", "frame"));
-}
-
 class RenderLegibilityTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -146,19 +102,23 @@ TEST_F(RenderLegibilityTest, DarkTextOnADarkPanelIsDrawnLightAndOnALightPanelSta
     EXPECT_LT(lightest, 0.95f);
 }
 
-TEST_F(RenderLegibilityTest, ANamedButtonShowsItsSymbolUnlessItsLabelSaysWhatItDoes) {
+TEST_F(RenderLegibilityTest, AButtonShowsTheSymbolItsSpriteDrawsAndItsObjectNameMeansNothing) {
     RectTransform* canvas = MakeCanvas();
-    MakeWidget<Image>("btnPause", canvas, {200, 200}, {-300, 0});
-    auto* labelled = MakeWidget<Image>("btnPlay", canvas, {200, 200}, {300, 0});
-    auto* label = MakeWidget<Text>("playTxt", labelled->transform(), {10, 10}, {0, 90});
-    label->SetText(".");
+    MakeWidget<Image>("plain", canvas, {200, 200}, {-300, 0})
+        ->SetSprite(LookSprite(R"([{"panel": {}}, {"symbol": "pause"}])"));
+    // Named like a pause button, but without a sprite: a plain panel.
+    MakeWidget<Image>("btnPause", canvas, {200, 200}, {300, 0});
+    auto* dark = MakeWidget<Image>("dark", canvas, {200, 200}, {0, 400});
+    dark->SetColor(Color(0.1f, 0.12f, 0.2f));
+    dark->SetSprite(LookSprite(R"([{"panel": {}}, {"symbol": "pause"}])"));
     Frame();
     const PixelBuffer& img = renderer.RenderToImage();
     float darkest, lightest;
-    // Dark bars on the white pause button.
+    // Dark bars on the white panel, white bars on the dark one.
     Extremes(img, 110, 450, 160, 510, darkest, lightest);
     EXPECT_LT(darkest, 0.1f);
-    // The labelled play button is a plain light panel about its middle.
+    Extremes(img, 245, 650, 295, 710, darkest, lightest);
+    EXPECT_GT(lightest, 0.8f);
     Extremes(img, 380, 450, 430, 510, darkest, lightest);
     EXPECT_GT(darkest, 0.6f);
 }

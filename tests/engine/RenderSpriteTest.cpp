@@ -1,5 +1,5 @@
-// The sprites the game loads by path (the score pop-up's grade pictures, the nation flags) come from the
-// assets' sprite table and, having no texture, are drawn from their names.
+// The sprites the game loads by path (the score pop-up's grade pictures, the nation flags, the interface's
+// pictures) come from the assets' sprite table and, having no texture, are drawn as their rows' looks say.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/File.h"
+#include "engine/Json.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
+#include "engine/SpriteLook.h"
 #include "engine/render/Icons.h"
+#include "engine/render/Painter.h"
 #include "engine/render/PixelBuffer.h"
-#include "engine/render/Raster.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/UI.h"
 #include "support/EngineFixture.h"
@@ -84,7 +87,7 @@ bool Grey(Color32 c) {
 
 }  // namespace
 
-TEST_F(RenderSpriteTest, EveryGradePictureAndFlagTheGameAsksForLoadsFromTheTableWithItsSize) {
+TEST_F(RenderSpriteTest, EveryGradePictureAndFlagTheGameAsksForLoadsFromTheTableWithItsSizeAndLook) {
     for (int grade = 0; grade <= 11; ++grade)
         for (const char* language : kLanguages) {
             const std::string path = GradePath(grade, language);
@@ -94,7 +97,12 @@ TEST_F(RenderSpriteTest, EveryGradePictureAndFlagTheGameAsksForLoadsFromTheTable
             EXPECT_FLOAT_EQ(sprite->width(), grade == 0 ? 380.0f : 260.0f);
             EXPECT_FLOAT_EQ(sprite->height(), 200.0f);
             EXPECT_EQ(sprite->texture(), nullptr);
-            EXPECT_EQ(render::GradeOfSprite(sprite->name()), grade) << "drawn as its grade";
+            ASSERT_NE(sprite->look(), nullptr);
+            ASSERT_EQ(sprite->look()->layers.size(), 1u);
+            EXPECT_EQ(sprite->look()->layers[0].kind, LookLayer::Kind::Label);
+            EXPECT_EQ(sprite->look()->layers[0].name, grade == 0    ? "MISS"
+                                                      : grade == 11 ? "X"
+                                                                    : std::to_string(grade));
         }
     for (const char* code : kFlagCodes) {
         const std::string path = std::string("game_flag/") + code;
@@ -103,23 +111,78 @@ TEST_F(RenderSpriteTest, EveryGradePictureAndFlagTheGameAsksForLoadsFromTheTable
         ASSERT_NE(sprite, nullptr);
         EXPECT_FLOAT_EQ(sprite->width(), 300.0f);
         EXPECT_FLOAT_EQ(sprite->height(), 200.0f);
-        EXPECT_EQ(render::FlagPictureCode(sprite->textureName()), code) << "drawn as its flag";
+        EXPECT_NE(sprite->look(), nullptr);
     }
     EXPECT_EQ(Resources::Load<Sprite>("score/game_battle_num12"), nullptr);
     EXPECT_EQ(Resources::Load<Sprite>("game_flag/ZZ"), nullptr) << "the window falls back to AC";
 }
 
-TEST_F(RenderSpriteTest, GradeNamesAreReadFromTheirEnding) {
-    EXPECT_EQ(render::GradeOfSprite("game_battle_num0"), 0);
-    EXPECT_EQ(render::GradeOfSprite("score/English/game_battle_num11"), 11);
-    EXPECT_EQ(render::GradeOfSprite("game_battle_num7"), 7);
-    EXPECT_EQ(render::GradeOfSprite("game_battle_num12"), -1);
-    EXPECT_EQ(render::GradeOfSprite("game_battle_num"), -1);
-    EXPECT_EQ(render::GradeOfSprite("game_battle_num3b"), -1);
-    EXPECT_EQ(render::GradeOfSprite("btnBattle"), -1);
-    EXPECT_EQ(render::FlagPictureCode("game_flag/DE"), "DE");
-    EXPECT_EQ(render::FlagPictureCode("game_flag/"), "");
-    EXPECT_EQ(render::FlagPictureCode("flag_DE"), "");
+TEST_F(RenderSpriteTest, EveryRowOfTheTableReadsAndNamesOnlyPicturesTheRendererDraws) {
+    std::string text;
+    ASSERT_TRUE(File::ReadAllText(std::string(ARCHERY_ASSETS_DIR) + "/Resources/sprites.json", text));
+    JsonValue table;
+    ASSERT_TRUE(TryParseJson(text, table));
+    for (auto& [path, row] : table.items()) {
+        SCOPED_TRACE(path);
+        auto sprite = Resources::Load<Sprite>(path);
+        ASSERT_NE(sprite, nullptr);
+        if (!row.contains("draw")) continue;
+        ASSERT_NE(sprite->look(), nullptr) << "the row's look reads";
+        for (const LookLayer& layer : sprite->look()->layers)
+            if (layer.kind == LookLayer::Kind::Icon || layer.kind == LookLayer::Kind::Symbol) {
+                EXPECT_NE(render::IconNamed(layer.name), render::Icon::None) << layer.name;
+            }
+    }
+}
+
+TEST(SpriteLookTest, LooksReadTheirLayersAndARowThatCannotBeReadSaysWhy) {
+    struct Case {
+        const char* draw;
+        const char* error;  // empty: reads
+    } cases[] = {
+        {R"({"icon": "coin"})", ""},
+        {R"([{"panel": {"radius": 0.5, "colour": "#102030"}}, {"symbol": "pause", "colour": [1, 0, 0]}])",
+         ""},
+        {R"({"label": "7", "fill": "#E62424", "outline": "#F7F7F7"})", ""},
+        {R"([{"stripes": ["#000000", "#FFFFFF"], "direction": "vertical"},
+             {"circle": {"at": [0, 0], "r": 0.5}, "cut": [{"box": {"rect": [0, 0, 0.5, 1]}}], "colour": "#FF0000"},
+             {"polygon": [[0, 1], [1, 0], [0, -1]]}, {"segment": {"from": [0, 0], "to": [1, 1], "width": 0.1}}])",
+         ""},
+        {R"({"glow": {}})", "no kind"},
+        {R"({"icon": ""})", "not a name"},
+        {R"({"panel": {"colour": "#12"}})", "#RRGGBB"},
+        {R"({"stripes": []})", "list of colours"},
+        {R"({"circle": {"at": [0, 0]}})", "no r"},
+        {R"({"polygon": [[0, 0], [1, 1]]})", "three points"},
+        {R"({"box": {"at": [0, 0]}})", "neither half nor rect"},
+        {R"({"circle": {"r": 1}, "clip": {"colour": "#FFFFFF"}})", "not a shape"},
+        {R"([])", "no layers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.draw);
+        JsonValue v;
+        ASSERT_TRUE(TryParseJson(c.draw, v));
+        std::string error;
+        auto look = SpriteLook::Parse(v, error);
+        if (std::string(c.error).empty()) {
+            EXPECT_NE(look, nullptr) << error;
+        } else {
+            EXPECT_EQ(look, nullptr);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+    JsonValue v;
+    ASSERT_TRUE(TryParseJson(
+        R"([{"panel": {}}, {"symbol": "pause"}, {"icon": "lock", "scale": 0.62, "tinted": false}])", v));
+    std::string error;
+    auto look = SpriteLook::Parse(v, error);
+    ASSERT_NE(look, nullptr);
+    ASSERT_EQ(look->layers.size(), 3u);
+    EXPECT_EQ(look->layers[1].kind, LookLayer::Kind::Symbol);
+    EXPECT_TRUE(look->layers[1].contrast) << "a symbol's ink stands out unless it is given";
+    EXPECT_FLOAT_EQ(look->layers[1].scale, 0.6f);
+    EXPECT_FALSE(look->layers[2].tinted);
+    EXPECT_FLOAT_EQ(look->layers[2].scale, 0.62f);
 }
 
 TEST_F(RenderSpriteTest, TheInnerTenAndAMissDrawDifferentBadgesNotABlankPanel) {
@@ -140,13 +203,18 @@ TEST_F(RenderSpriteTest, TheInnerTenAndAMissDrawDifferentBadgesNotABlankPanel) {
     EXPECT_GT(Count(miss, white), static_cast<int>(miss.size()) / 20) << "MISS is white";
 
     // At one size the two differ in much more than their colour.
-    auto sized = [](const char* name) { return std::make_shared<Sprite>(name, name, Rect(0, 0, 260, 200)); };
-    auto a = Draw(sized("score/game_battle_num11")), b = Draw(sized("score/game_battle_num0"));
+    auto sized = [](const char* path) {
+        auto sprite = std::make_shared<Sprite>(path, path, Rect(0, 0, 260, 200));
+        sprite->SetLook(Resources::Load<Sprite>(path)->look());
+        return sprite;
+    };
+    auto a = Draw(sized("score/English/game_battle_num11")),
+         b = Draw(sized("score/English/game_battle_num0"));
     ASSERT_EQ(a.size(), b.size());
     int differentShape = 0;
     for (size_t i = 0; i < a.size(); ++i) differentShape += Grey(a[i]) != Grey(b[i]) ? 1 : 0;
     EXPECT_GT(differentShape, static_cast<int>(a.size()) / 10);
-    EXPECT_EQ(Draw(sized("score/game_battle_num11")), a) << "drawn the same each time";
+    EXPECT_EQ(Draw(sized("score/English/game_battle_num11")), a) << "drawn the same each time";
 }
 
 TEST_F(RenderSpriteTest, GradesAreDrawnInTheirRingsColourWithAnOutlineThatStandsOutFromIt) {
@@ -182,7 +250,7 @@ TEST_F(RenderSpriteTest, GradesAreDrawnInTheirRingsColourWithAnOutlineThatStands
     }
 }
 
-TEST_F(RenderSpriteTest, AFlagPictureIsItsNationsFlagAndAnUnknownCodeTheGenericFlag) {
+TEST_F(RenderSpriteTest, AFlagPictureIsItsNationsFlagAndACodeWithoutADesignTheGenericFlag) {
     auto de = Draw(Resources::Load<Sprite>("game_flag/DE"));
     ASSERT_EQ(de.size(), 150u * 100u);
     // Rows run bottom up: gold at the bottom, black at the top.
@@ -193,6 +261,8 @@ TEST_F(RenderSpriteTest, AFlagPictureIsItsNationsFlagAndAnUnknownCodeTheGenericF
     auto generic = Draw(Resources::Load<Sprite>("game_flag/AC"));
     EXPECT_GT(Count(generic, Grey), static_cast<int>(generic.size()) / 4) << "a flag icon, not a panel";
     EXPECT_LT(Count(generic, Grey), static_cast<int>(generic.size()) * 9 / 10);
-    auto unknown = std::make_shared<Sprite>("ZZ", "game_flag/ZZ", Rect(0, 0, 300, 200));
-    EXPECT_EQ(Draw(unknown), generic);
+    // Named like a flag but without a row: a plain panel, whatever the name says.
+    auto unknown = Draw(std::make_shared<Sprite>("DE", "game_flag/DE", Rect(0, 0, 300, 200)));
+    auto white = [](Color32 c) { return c.r > 230 && c.g > 230 && c.b > 230; };
+    EXPECT_GT(Count(unknown, white), static_cast<int>(unknown.size()) * 8 / 10);
 }

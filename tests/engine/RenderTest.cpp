@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "engine/Camera.h"
 #include "engine/Renderer.h"
@@ -211,7 +213,7 @@ TEST_F(RenderTest, TwoScenesDifferOnlyWhereTheyDiffer) {
 
     text->SetText("LEVEL 2");
     cube->transform()->SetPosition({2, 1, 0});
-    coin->SetSprite(std::make_shared<Sprite>("icon_coin", "icons", Rect(0, 0, 64, 64)));
+    coin->SetSprite(LookSprite(R"({"icon": "coin"})", {64, 64}));
     Frame();
     const PixelBuffer& b = renderer.RenderToImage();
 
@@ -222,9 +224,114 @@ TEST_F(RenderTest, TwoScenesDifferOnlyWhereTheyDiffer) {
     // The cube left the left half for the right half.
     EXPECT_GT(CountDiffering(a, b, 0, 300, 270, 700), 500);
     EXPECT_GT(CountDiffering(a, b, 270, 300, 540, 700), 500);
-    // A sprite named as a coin is drawn as one: gold, not the plain white panel.
+    // A sprite whose look is a coin is drawn as one: gold, not the plain white panel.
     Color32 c = b.GetPixel(270 - 200, 480 - 400);
     EXPECT_GT(c.r, 200);
     EXPECT_LT(c.b, 120);
     EXPECT_EQ(CountDiffering(a, b, 0, kOutH - 60, kOutW, kOutH), 0) << "the sky at the top stays";
+}
+
+TEST_F(RenderTest, ANegativeScaleMirrorsPicturesTextsAndTheScene) {
+    Camera* cam = MakeCamera();
+    RectTransform* canvas = MakeCanvas();
+    MakeWidget<Image>("panel", canvas, {1000, 360}, {0, -500})->SetColor(Color(0.1f, 0.12f, 0.2f));
+    auto* arrow = MakeWidget<Image>("arrow", canvas, {200, 200}, {-300, -500});
+    arrow->SetSprite(LookSprite(R"({"icon": "arrow"})"));
+    arrow->SetColor(Color(0.9f, 0.1f, 0.1f));
+    auto* letter = MakeWidget<Text>("letter", canvas, {300, 300}, {300, -500});
+    letter->SetFontSize(240);
+    letter->SetAlignment(TextAnchor::MiddleCenter);
+    letter->SetColor(Color(1, 0, 0));
+    letter->SetText("L");
+    // A sign in the scene, and a cube off its parent's centre.
+    GameObject* sign = GameObject::CreateWith<RectTransform>("sign");
+    auto* signRect = static_cast<RectTransform*>(sign->transform());
+    signRect->SetSizeDelta({100, 100});
+    signRect->SetPosition({0, 1.6f, 0});
+    signRect->SetLocalScale(Vector3::one() * 0.02f);
+    auto* signText = sign->AddComponent<Text>();
+    signText->SetFontSize(80);
+    signText->SetAlignment(TextAnchor::MiddleCenter);
+    signText->SetColor(Color(1, 0, 0));
+    signText->SetText("L");
+    GameObject* holder = GameObject::Create("holder");
+    holder->transform()->SetPosition({0, 4, 0});
+    MakePrimitive("cube", PrimitiveType::Cube, {2, 0, 0}, Color(0.1f, 0.1f, 0.95f))
+        ->transform()
+        ->SetParent(holder->transform(), false);
+
+    // Red pixels in the left and the right half of a box of the output (origin bottom left).
+    auto redHalves = [](const PixelBuffer& img, int cx, int cy, int half) {
+        std::pair<int, int> n{0, 0};
+        for (int y = cy - half; y < cy + half; ++y)
+            for (int x = cx - half; x < cx + half; ++x) {
+                Color32 p = img.GetPixel(x, y);
+                if (p.r > 150 && p.g < 90 && p.b < 90) (x < cx ? n.first : n.second)++;
+            }
+        return n;
+    };
+    Frame();
+    PixelBuffer upright = renderer.RenderToImage();
+    for (Transform* t : {arrow->transform(), letter->transform(), sign->transform(), holder->transform()}) {
+        Vector3 s = t->localScale();
+        t->SetLocalScale({-s.x, s.y, s.z});
+    }
+    Frame();
+    const PixelBuffer& mirrored = renderer.RenderToImage();
+
+    // The arrow's picture is its mirror image.
+    int differing = 0, drawn = 0;
+    const int x0 = 270 - 150 - 50, x1 = 270 - 150 + 50, y0 = 480 - 250 - 50, y1 = 480 - 250 + 50;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            Color32 a = upright.GetPixel(x, y), b = mirrored.GetPixel(x0 + x1 - 1 - x, y);
+            drawn += a.r > 150 && a.g < 90 ? 1 : 0;
+            differing += Near(a, b, 40) ? 0 : 1;
+        }
+    EXPECT_GT(drawn, 500);
+    EXPECT_LT(differing, drawn / 20);
+    // The letters' upright stroke moves to the other side: in the UI and on the sign in the scene.
+    const Vector3 onSign = cam->WorldToScreenPoint({0, 1.6f, 0});
+    for (auto [cx, cy, half] : {std::tuple{270 + 150, 480 - 250, 70},
+                                std::tuple{static_cast<int>(onSign.x / 2), static_cast<int>(onSign.y / 2), 30}}) {
+        SCOPED_TRACE(cx);
+        auto before = redHalves(upright, cx, cy, half), after = redHalves(mirrored, cx, cy, half);
+        EXPECT_GT(before.first, before.second * 3 / 2);
+        EXPECT_GT(after.second, after.first * 3 / 2);
+    }
+    // The mirrored cube stands on the other side, drawn with its faces out and lit as before.
+    const Color32 was = At(upright, cam->WorldToScreenPoint({2, 4, 0})),
+                  now = At(mirrored, cam->WorldToScreenPoint({-2, 4, 0}));
+    EXPECT_EQ(Dominant(was), 2);
+    EXPECT_TRUE(Near(was, now, 3)) << int(was.b) << " " << int(now.b);
+    EXPECT_NE(Dominant(At(mirrored, cam->WorldToScreenPoint({2, 4, 0}))), 2);
+}
+
+TEST_F(RenderTest, ATextsLeadingPictureStandsJustBeforeItsFirstGlyphAndTakesNoRoom) {
+    RectTransform* canvas = MakeCanvas();
+    MakeWidget<Image>("panel", canvas, {1000, 400}, {0, 0})->SetColor(Color(0.1f, 0.12f, 0.2f));
+    auto* price = MakeWidget<Text>("price", canvas, {600, 120}, {0, 0});
+    price->SetFontSize(80);
+    price->SetAlignment(TextAnchor::MiddleCenter);
+    price->SetColor(Color::white());
+    price->SetText("1000");
+    Frame();
+    PixelBuffer plain = renderer.RenderToImage();
+    price->SetLeadingSprite(LookSprite(R"({"icon": "coin"})", {64, 64}));
+    Frame();
+    const PixelBuffer& withCoin = renderer.RenderToImage();
+    // "1000" spans 160 screen pixels about the middle: the coin sits left of it, about 90 across.
+    auto gold = [](const PixelBuffer& img, int x0, int x1) {
+        int n = 0;
+        for (int y = 480 - 30; y < 480 + 30; ++y)
+            for (int x = x0; x < x1; ++x) {
+                Color32 p = img.GetPixel(x, y);
+                n += p.r > 200 && p.g > 140 && p.b < 90 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_EQ(gold(plain, 170, 270), 0);
+    EXPECT_GT(gold(withCoin, 270 - 40 - 50, 270 - 40), 400);
+    EXPECT_EQ(gold(withCoin, 270 - 40, 370), 0) << "not over the glyphs";
+    EXPECT_EQ(CountDiffering(plain, withCoin, 270 - 40, 420, 370, 540), 0) << "the glyphs stay where they were";
 }

@@ -11,6 +11,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/SpriteLook.h"
 #include "engine/Time.h"
 #include "support/EngineFixture.h"
 
@@ -132,11 +133,15 @@ TEST_F(ResourcesTest, MissingAndRefusedPathsGiveNoneAndEveryMissCounts) {
 
 TEST_F(ResourcesTest, SpritesAndClipsComeFromTheirTablesWithDefaults) {
     Put("sprites.json", R"({
-        "icon/801": {"w": 128, "h": 64, "pivot": [0, 1], "border": [1, 2, 3, 4], "texture": "atlas"},
-        "animCoin": {}
+        "icon/801": {"w": 128, "h": 64, "pivot": [0, 1], "border": [1, 2, 3, 4], "texture": "atlas",
+                     "draw": [{"panel": {}}, {"icon": "coin"}]},
+        "animCoin": {},
+        "broken": {"w": 10, "draw": {"glow": 1}}
     })");
-    Put("audio.json",
-        R"({"music/bgm": 93.5, "sound/hit": {"length": 0.25, "channels": 1, "frequency": 22050}})");
+    Put("audio.json", R"({"music/bgm": 93.5,
+        "sound/hit": {"length": 0.25, "channels": 1, "frequency": 22050, "synth": {"kind": "thud"}},
+        "sound/odd": {"length": 0.5, "synth": {"kind": "kazoo"}}})");
+    LogCapture cap;
 
     auto icon = Resources::Load<Sprite>("icon/801");
     ASSERT_NE(icon, nullptr);
@@ -148,12 +153,20 @@ TEST_F(ResourcesTest, SpritesAndClipsComeFromTheirTablesWithDefaults) {
     EXPECT_FLOAT_EQ(icon->pivot().y, 1);
     EXPECT_FLOAT_EQ(icon->border().x, 1);
     EXPECT_FLOAT_EQ(icon->border().w, 4);
+    ASSERT_NE(icon->look(), nullptr);
+    EXPECT_EQ(icon->look()->layers.size(), 2u);
+    // A row whose look cannot be read is a plain sprite, and the log names it.
+    auto broken = Resources::Load<Sprite>("broken");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->look(), nullptr);
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Resources: sprite broken"));
 
     auto coin = Resources::Load<Sprite>("animCoin");
     ASSERT_NE(coin, nullptr);
     EXPECT_EQ(coin->textureName(), "animCoin");
     EXPECT_FLOAT_EQ(coin->pivot().x, 0.5f);
     EXPECT_FLOAT_EQ(coin->width(), 0);
+    EXPECT_EQ(coin->look(), nullptr) << "a name says nothing of the look";
 
     auto bgm = Resources::Load<AudioClip>("music/bgm");
     ASSERT_NE(bgm, nullptr);
@@ -164,6 +177,12 @@ TEST_F(ResourcesTest, SpritesAndClipsComeFromTheirTablesWithDefaults) {
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->channels(), 1);
     EXPECT_EQ(hit->frequency(), 22050);
+    EXPECT_EQ(hit->sound().kind, SoundRecipe::Kind::Thud);
+    EXPECT_EQ(bgm->sound().kind, SoundRecipe::Kind::Default);
+    auto odd = Resources::Load<AudioClip>("sound/odd");
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->sound().kind, SoundRecipe::Kind::Default);
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Resources: clip sound/odd"));
 
     EXPECT_EQ(Resources::Load<Sprite>("icon/802"), nullptr);
     EXPECT_EQ(Resources::Load<AudioClip>("music/other"), nullptr);

@@ -72,6 +72,15 @@ TEST_F(ArcherRigTest, TheHandMergesTheBowsMeshesInOrderAndMountsArrowSightAndCam
                                                             "bow_string", "bow_down"}));
     for (Transform* bone : skin->bones)
         EXPECT_TRUE(bone->IsChildOf(rig->transform())) << bone->gameObject()->name();
+    // What the renderer draws of it: the bow on the upper limb's colour with the grip's, and the string.
+    const auto& parts = skin->sharedMesh->parts;
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0].kind, engine::MeshPart::Kind::Bow);
+    EXPECT_EQ(parts[0].subMesh, 0);
+    EXPECT_EQ(parts[0].accentSubMesh, 2);
+    EXPECT_EQ(parts[1].kind, engine::MeshPart::Kind::Chain);
+    EXPECT_EQ(parts[1].subMesh, 3);
+    EXPECT_EQ(parts[1].bones, (std::vector<std::string>{"bow_up", "bow_string", "bow_down"}));
     // The bow template was only read: nothing of it is left in the scene.
     EXPECT_EQ(GameObject::Find("gong_101(Clone)"), nullptr);
     EXPECT_EQ(GameObject::Find("SkinCollector"), nullptr);

@@ -1,5 +1,13 @@
 #pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
 #include "engine/GameObject.h"
+#include "engine/Json.h"
+#include "engine/Resources.h"
+#include "engine/SpriteLook.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -28,4 +36,17 @@ inline engine::RectTransform* MakeRect(const char* name, engine::Transform* pare
     rt->SetSizeDelta(size);
     rt->SetPosition({center.x, center.y, 0});
     return rt;
+}
+
+// A sprite of `size` drawn as the sprite table's "draw" value `draw` (JSON text, SpriteLook.h); a look that
+// cannot be read fails the test.
+inline std::shared_ptr<engine::Sprite> LookSprite(const char* draw, engine::Vector2 size = {100, 100}) {
+    engine::JsonValue value;
+    std::string error;
+    EXPECT_TRUE(engine::TryParseJson(draw, value, &error)) << error;
+    auto look = engine::SpriteLook::Parse(value, error);
+    EXPECT_NE(look, nullptr) << draw << ": " << error;
+    auto sprite = std::make_shared<engine::Sprite>("look", "look", engine::Rect(0, 0, size.x, size.y));
+    sprite->SetLook(std::move(look));
+    return sprite;
 }

@@ -4,12 +4,9 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/Application.h"
 #include "engine/Engine.h"
-#include "engine/File.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -84,43 +81,23 @@ void DesktopAudio::Close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-float DesktopAudio::ClipLength(const std::string& clip) {
-    if (!table_read_) {
-        table_read_ = true;
-        std::string text;
-        if (File::ReadAllText(Application::assetsPath() + "/Resources/audio.json", text)) {
-            auto table = nlohmann::json::parse(text, nullptr, false);
-            if (table.is_object())
-                for (auto it = table.begin(); it != table.end(); ++it) {
-                    std::string key = it.key();
-                    std::string name =
-                        key.substr(key.rfind('/') == std::string::npos ? 0 : key.rfind('/') + 1);
-                    const auto& v = it.value();
-                    float length = v.is_number() ? v.get<float>()
-                                   : v.is_object() && v.contains("length") && v["length"].is_number()
-                                       ? v["length"].get<float>()
-                                       : 0.0f;
-                    if (length > 0) lengths_[name] = length;
-                }
-        }
-    }
-    auto it = lengths_.find(clip);
-    return it != lengths_.end() ? it->second : 0.5f;
+std::shared_ptr<const SynthSound> DesktopAudio::Sound(const std::shared_ptr<const AudioClip>& clip) {
+    // One sound per clip: two clips of one name may come from rows of their own.
+    std::erase_if(sounds_, [](const auto& entry) { return entry.second.clip.expired(); });
+    Made& made = sounds_[clip.get()];
+    if (!made.sound || made.clip.lock() != clip)
+        made = {clip, Synth::Make(clip->name(), clip->length(), clip->sound())};
+    return made.sound;
 }
 
-std::shared_ptr<const SynthSound> DesktopAudio::Sound(const std::string& clip, float length) {
-    auto& s = sounds_[clip];
-    if (!s) s = Synth::Make(clip, length);
-    return s;
-}
-
-DesktopAudio::Voice DesktopAudio::MakeVoice(int source, const std::string& clip, float startSeconds) {
+DesktopAudio::Voice DesktopAudio::MakeVoice(int source, const std::shared_ptr<const AudioClip>& clip,
+                                            float startSeconds) {
     Voice v;
     v.source = source;
-    v.clip = clip;
-    float length = ClipLength(clip);
-    v.sound = Sound(clip, length);
-    v.length = static_cast<size_t>(length * Synth::kRate);
+    if (!clip) return v;
+    v.clip = clip->name();
+    v.sound = Sound(clip);
+    v.length = static_cast<size_t>(std::max(0.0f, clip->length()) * Synth::kRate);
     v.position = std::min(v.length, static_cast<size_t>(std::max(0.0f, startSeconds) * Synth::kRate));
     return v;
 }
@@ -131,7 +108,7 @@ void DesktopAudio::OnAudioEvent(const AudioEvent& e) {
     float volume = src ? (src->mute() ? 0.0f : src->volume()) : 1.0f;
     Voice fresh;
     if (e.type == AudioEventType::Play || e.type == AudioEventType::PlayOneShot) {
-        fresh = MakeVoice(e.source, e.clip, e.type == AudioEventType::Play ? e.value : 0.0f);
+        fresh = MakeVoice(e.source, e.asset, e.type == AudioEventType::Play ? e.value : 0.0f);
         fresh.loop = e.type == AudioEventType::Play && src && src->loop();
         fresh.oneShot = e.type == AudioEventType::PlayOneShot;
         fresh.scale = fresh.oneShot ? e.value : 1.0f;
@@ -173,7 +150,7 @@ void DesktopAudio::Mix(float* out, int count) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (listener_paused_) return;
     for (Voice& v : voices_) {
-        if (v.paused) continue;
+        if (v.paused || !v.sound) continue;
         auto it = source_volume_.find(v.source);
         float gain = (it != source_volume_.end() ? it->second : 1.0f) * v.scale * listener_volume_;
         const std::vector<float>& s = v.sound->samples;

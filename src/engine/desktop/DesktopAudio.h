@@ -1,7 +1,8 @@
 #pragma once
 // The sound output of a desktop run: follows the engine's audio events (Audio.h) and plays, through SDL
-// audio, the sound Synth makes for each clip's name at the clip's length from the clip table. A source's
-// clip loops when the source loops; one-shots overlap. Main thread for events; SDL mixes on its own thread.
+// audio, the sound Synth makes for each clip from its recipe (SoundRecipe.h), at the clip's length. A
+// source's clip loops when the source loops; one-shots overlap. Main thread for events; SDL mixes on its own
+// thread.
 #include <map>
 #include <memory>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/Audio.h"
+#include "engine/Resources.h"
 #include "engine/desktop/Synth.h"
 
 namespace engine {
@@ -45,19 +47,19 @@ private:
         bool paused = false;
         float scale = 1;  // one-shots: their volume scale
     };
-    // The clip's length in seconds from the clip table (0.5 s when it names none).
-    float ClipLength(const std::string& clip);
-    std::shared_ptr<const SynthSound> Sound(const std::string& clip, float length);
-    Voice MakeVoice(int source, const std::string& clip, float startSeconds);
+    struct Made {
+        std::weak_ptr<const AudioClip> clip;
+        std::shared_ptr<const SynthSound> sound;
+    };
+    std::shared_ptr<const SynthSound> Sound(const std::shared_ptr<const AudioClip>& clip);
+    Voice MakeVoice(int source, const std::shared_ptr<const AudioClip>& clip, float startSeconds);
 
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
     std::map<int, float> source_volume_;
     float listener_volume_ = 1;
     bool listener_paused_ = false;
-    std::map<std::string, std::shared_ptr<const SynthSound>> sounds_;
-    std::map<std::string, float> lengths_;
-    bool table_read_ = false;
+    std::map<const AudioClip*, Made> sounds_;
     unsigned device_ = 0;
 };
 

@@ -1,10 +1,12 @@
 #pragma once
-// Sounds made up from a clip's name, for a desktop run without recorded audio: music becomes a soft
-// arpeggio loop, effects short tones, sweeps and noise bursts chosen by what the name says (a tap, a pull,
-// a flight, a hit, a success, a failure, a number). Mono samples in -1..1.
+// Sounds made up for a desktop run without recorded audio, from the recipe of the clip's table row
+// (SoundRecipe.h): music becomes a soft arpeggio loop, effects short tones, note runs, sweeps and noise
+// bursts. Mono samples in -1..1.
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/SoundRecipe.h"
 
 namespace engine {
 
@@ -17,10 +19,12 @@ struct SynthSound {
 class Synth {
 public:
     static constexpr int kRate = 22050;
-    // The sound for a clip of that name and length in seconds. Effects are at most a few seconds long
-    // (silence after); music is a pattern of whole bars.
-    static std::shared_ptr<const SynthSound> Make(const std::string& clipName, float length);
-    static bool IsMusic(const std::string& clipName, float length);
+    // The sound of a recipe for a clip of that length in seconds. Effects are at most a few seconds long
+    // (silence after); music is a pattern of whole bars. The default recipe picks its key or note by the
+    // clip's name.
+    static std::shared_ptr<const SynthSound> Make(const std::string& clipName, float length,
+                                                  const SoundRecipe& recipe = {});
+    static bool IsMusic(float length, const SoundRecipe& recipe);
 };
 
 }  // namespace engine

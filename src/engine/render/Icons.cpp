@@ -257,98 +257,20 @@ float SymbolDistance(Icon icon, P p) {
 
 }  // namespace
 
-Icon IconForName(const std::string& name) {
-    std::string n;
-    for (char c : name) n += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    auto has = [&](const char* word) { return n.find(word) != std::string::npos; };
-    if (has("lock")) return Icon::Lock;
-    if (has("chest") || has("treasure") || has("box_")) return Icon::Chest;
-    if (has("coin") || has("gold") || has("money")) return Icon::Coin;
-    if (has("cash")) return Icon::Cash;
-    if (has("flag") || has("nation") || has("country")) return Icon::Flag;
-    if (has("avatar") || has("head") || has("portrait")) return Icon::Head;
-    if (has("star")) return Icon::Star;
+Icon IconNamed(const std::string& name) {
+    static const std::pair<const char*, Icon> kNames[] = {
+        {"coin", Icon::Coin},         {"chest", Icon::Chest}, {"flag", Icon::Flag},
+        {"head", Icon::Head},         {"star", Icon::Star},   {"lock", Icon::Lock},
+        {"cash", Icon::Cash},         {"hand", Icon::Hand},   {"reticle", Icon::Reticle},
+        {"arrow", Icon::Arrow},       {"pause", Icon::Pause}, {"back", Icon::Back},
+        {"play", Icon::Play},         {"retry", Icon::Retry}, {"menu", Icon::Menu},
+        {"settings", Icon::Settings}, {"mail", Icon::Mail},   {"bow", Icon::Bow},
+        {"target", Icon::Target},     {"cart", Icon::Cart},   {"trophy", Icon::Trophy},
+        {"close", Icon::Close},       {"video", Icon::Video}, {"exit", Icon::Exit},
+    };
+    for (const auto& [n, icon] : kNames)
+        if (name == n) return icon;
     return Icon::None;
-}
-
-namespace {
-
-// "btnNext2" -> {"btn", "next"}; "tab_inbox" -> {"tab", "inbox"}; "FlagDE" -> {"flag", "de"}.
-std::vector<std::string> Words(const std::string& name) {
-    std::vector<std::string> words;
-    std::string cur;
-    auto flush = [&] {
-        if (!cur.empty()) words.push_back(cur);
-        cur.clear();
-    };
-    for (size_t i = 0; i < name.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(name[i]);
-        if (!std::isalpha(c)) {
-            flush();
-            continue;
-        }
-        bool upper = std::isupper(c);
-        bool prevLower = i > 0 && std::islower(static_cast<unsigned char>(name[i - 1]));
-        if (upper && prevLower) flush();
-        cur += static_cast<char>(std::tolower(c));
-    }
-    flush();
-    return words;
-}
-
-}  // namespace
-
-NamedIcon IconForObject(const std::string& name) {
-    struct Entry {
-        const char* word;
-        Icon icon;
-        IconStyle style;
-    };
-    using S = IconStyle;
-    static const Entry kWords[] = {
-        {"coin", Icon::Coin, S::Picture},       {"gold", Icon::Coin, S::Picture},
-        {"cash", Icon::Cash, S::Picture},       {"star", Icon::Star, S::Picture},
-        {"rate", Icon::Star, S::Symbol},        {"flag", Icon::Flag, S::Picture},
-        {"avatar", Icon::Head, S::Picture},     {"head", Icon::Head, S::Picture},
-        {"guest", Icon::Head, S::Badge},        {"chest", Icon::Chest, S::Picture},
-        {"lock", Icon::Lock, S::Badge},         {"locked", Icon::Lock, S::Badge},
-        {"hand", Icon::Hand, S::Picture},       {"zhunxing", Icon::Reticle, S::Picture},
-        {"reticle", Icon::Reticle, S::Picture}, {"crosshair", Icon::Reticle, S::Picture},
-        {"arrow", Icon::Arrow, S::Picture},     {"pause", Icon::Pause, S::Symbol},
-        {"back", Icon::Back, S::Symbol},        {"return", Icon::Back, S::Symbol},
-        {"play", Icon::Play, S::Symbol},        {"next", Icon::Play, S::Symbol},
-        {"retry", Icon::Retry, S::Symbol},      {"again", Icon::Retry, S::Symbol},
-        {"restart", Icon::Retry, S::Symbol},    {"menu", Icon::Menu, S::Symbol},
-        {"setting", Icon::Settings, S::Symbol}, {"settings", Icon::Settings, S::Symbol},
-        {"inbox", Icon::Mail, S::Symbol},       {"mail", Icon::Mail, S::Symbol},
-        {"equip", Icon::Bow, S::Symbol},        {"bow", Icon::Bow, S::Symbol},
-        {"match", Icon::Target, S::Symbol},     {"aim", Icon::Reticle, S::Symbol},
-        {"shop", Icon::Cart, S::Symbol},        {"store", Icon::Cart, S::Symbol},
-        {"rank", Icon::Trophy, S::Symbol},      {"close", Icon::Close, S::Symbol},
-        {"video", Icon::Video, S::Symbol},      {"exit", Icon::Exit, S::Symbol},
-        {"quit", Icon::Exit, S::Symbol},
-    };
-    for (const std::string& w : Words(name))
-        for (const Entry& e : kWords)
-            if (w == e.word) return {e.icon, e.style};
-    return {};
-}
-
-bool NameHasWord(const std::string& name, const std::string& word) {
-    for (const std::string& w : Words(name))
-        if (w == word) return true;
-    return false;
-}
-
-std::string FlagCode(const std::string& name) {
-    auto words = Words(name);
-    for (size_t i = 0; i + 1 < words.size(); ++i)
-        if (words[i] == "flag" && words[i + 1].size() == 2) {
-            std::string code = words[i + 1];
-            for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            return code;
-        }
-    return "";
 }
 
 ShapeFn IconShape(Icon icon, float side, const Color& tint) {
@@ -397,133 +319,76 @@ ShapeFn IconShape(Icon icon, float side, const Color& tint) {
     };
 }
 
-ShapeFn FlagShape(const std::string& code, float width, float height, const Color& tint) {
-    if (width <= 0 || height <= 0) return nullptr;
-    return [code, width, height, tint](float x, float y, float pixel) {
-        // u, v in 0..1 from the bottom left; q centred, in units of half the height.
-        float u = x / width, v = y / height;
-        P q{(x - width * 0.5f) * 2.0f / height, (y - height * 0.5f) * 2.0f / height};
-        Layers l(2.0f * pixel / height, tint);
-        auto field = [&](float r, float g, float b) { l.Add(Box(q, 0, 0, width / height, 1.0f), r, g, b); };
-        auto bands = [&](bool vertical, std::initializer_list<std::array<float, 3>> colours) {
-            float t = vertical ? u : 1.0f - v;
-            int n = static_cast<int>(colours.size());
-            int i = std::clamp(static_cast<int>(t * static_cast<float>(n)), 0, n - 1);
-            const auto& c = *(colours.begin() + i);
-            field(c[0], c[1], c[2]);
-        };
-        const std::array<float, 3> red{0.82f, 0.12f, 0.15f}, white{0.97f, 0.97f, 0.97f},
-            blue{0.12f, 0.25f, 0.6f}, gold{1.0f, 0.8f, 0.1f}, green{0.1f, 0.55f, 0.3f},
-            black{0.1f, 0.1f, 0.1f};
-        float aspect = width / height;
-        if (code == "DE") {
-            bands(false, {black, red, gold});
-        } else if (code == "FR") {
-            bands(true, {blue, white, red});
-        } else if (code == "IT") {
-            bands(true, {green, white, red});
-        } else if (code == "ES") {
-            bands(false, {red, gold, gold, red});
-        } else if (code == "JP") {
-            field(white[0], white[1], white[2]);
-            l.Add(Circle(q, 0, 0, 0.55f), red[0], red[1], red[2]);
-        } else if (code == "KR") {
-            field(white[0], white[1], white[2]);
-            l.Add(Circle(q, 0, 0, 0.5f), blue[0], blue[1], blue[2]);
-            l.Add(std::max(Circle(q, 0, 0, 0.5f), -q.y), red[0], red[1], red[2]);
-        } else if (code == "CN") {
-            field(red[0], red[1], red[2]);
-            l.Add(Star({q.x + aspect * 0.55f, q.y - 0.45f}, 0.32f), gold[0], gold[1], gold[2]);
-        } else if (code == "US") {
-            int stripe = std::clamp(static_cast<int>((1.0f - v) * 7.0f), 0, 6);
-            field(stripe % 2 ? white[0] : red[0], stripe % 2 ? white[1] : red[1],
-                  stripe % 2 ? white[2] : red[2]);
-            l.Add(Box({u, v}, 0.2f, 0.78f, 0.2f, 0.22f), blue[0], blue[1], blue[2]);
-        } else if (code == "GB") {
-            field(blue[0], blue[1], blue[2]);
-            l.Add(std::min(Box(q, 0, 0, aspect, 0.2f), Box(q, 0, 0, 0.2f, 1.0f)), white[0], white[1],
-                  white[2]);
-            l.Add(std::min(Box(q, 0, 0, aspect, 0.1f), Box(q, 0, 0, 0.1f, 1.0f)), red[0], red[1], red[2]);
-        } else if (code == "BR") {
-            field(green[0], green[1], green[2]);
-            const P diamond[4] = {{-aspect * 0.8f, 0}, {0, 0.8f}, {aspect * 0.8f, 0}, {0, -0.8f}};
-            l.Add(Polygon(q, diamond, 4), gold[0], gold[1], gold[2]);
-            l.Add(Circle(q, 0, 0, 0.42f), blue[0], blue[1], blue[2]);
-        } else if (code == "TR") {
-            field(red[0], red[1], red[2]);
-            l.Add(std::max(Circle(q, -0.3f, 0, 0.5f), -Circle(q, -0.18f, 0, 0.4f)), white[0], white[1],
-                  white[2]);
-            l.Add(Star({q.x - 0.45f, q.y}, 0.2f), white[0], white[1], white[2]);
-        } else if (code == "TW") {
-            field(red[0], red[1], red[2]);
-            l.Add(Box({u, v}, 0.25f, 0.75f, 0.25f, 0.25f), blue[0], blue[1], blue[2]);
-            l.Add(Circle({u * aspect, v}, 0.25f * aspect, 0.75f, 0.1f), white[0], white[1], white[2]);
-        } else {
-            // Two bands in colours of the code's own.
-            unsigned h = 2166136261u;
-            for (char c : code) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-            auto hue = [](unsigned k) {
-                float t = static_cast<float>(k % 360) / 60.0f;
-                float x2 = 1.0f - std::fabs(std::fmod(t, 2.0f) - 1.0f);
-                std::array<float, 3> c{};
-                int i = static_cast<int>(t) % 6;
-                const float table[6][3] = {{1, x2, 0}, {x2, 1, 0}, {0, 1, x2},
-                                           {0, x2, 1}, {x2, 0, 1}, {1, 0, x2}};
-                for (int k2 = 0; k2 < 3; ++k2) c[static_cast<size_t>(k2)] = 0.2f + 0.7f * table[i][k2];
-                return c;
-            };
-            bands((h >> 9) & 1u, {hue(h), white, hue(h >> 12)});
+namespace {
+
+// A look's shape at q (units of half the rect's height from its centre).
+float ShapeDistance(const LookShape& s, P q, float aspect) {
+    float d = 1e9f;
+    switch (s.kind) {
+        case LookShape::Kind::Circle:
+        case LookShape::Kind::Ring:
+            d = Circle(q, s.at.x, s.at.y, s.r);
+            if (s.width > 0) d = std::fabs(d) - 0.5f * s.width;
+            break;
+        case LookShape::Kind::Box: {
+            float cx = s.at.x, cy = s.at.y, hx = s.half.x, hy = s.half.y;
+            if (s.fractions) {
+                cx = (s.rect.center().x - 0.5f) * 2.0f * aspect;
+                cy = (s.rect.center().y - 0.5f) * 2.0f;
+                hx = s.rect.width * aspect;
+                hy = s.rect.height;
+            }
+            d = Box(q, cx, cy, hx, hy, s.round);
+            if (s.width > 0) d = std::fabs(d) - 0.5f * s.width;
+            break;
         }
-        // A thin dark edge so that light flags stand out from light panels.
-        l.Add(std::fabs(Box(q, 0, 0, aspect, 1.0f)) - 0.03f, 0.2f, 0.2f, 0.25f, 0.5f);
+        case LookShape::Kind::Star:
+            d = Star({q.x - s.at.x, q.y - s.at.y}, s.r);
+            break;
+        case LookShape::Kind::Polygon: {
+            std::vector<P> points;
+            points.reserve(s.points.size());
+            for (const Vector2& v : s.points) points.push_back({v.x, v.y});
+            d = Polygon(q, points.data(), static_cast<int>(points.size()));
+            break;
+        }
+        case LookShape::Kind::Segment:
+            if (s.points.size() == 2)
+                d = Segment(q, {s.points[0].x, s.points[0].y}, {s.points[1].x, s.points[1].y},
+                            0.5f * s.width);
+            break;
+    }
+    for (const LookShape& hole : s.cut) d = std::max(d, -ShapeDistance(hole, q, aspect));
+    for (const LookShape& inside : s.clip) d = std::max(d, ShapeDistance(inside, q, aspect));
+    return d;
+}
+
+}  // namespace
+
+ShapeFn LookShapes(std::vector<const LookLayer*> layers, float width, float height, const Color& tint) {
+    if (width <= 0 || height <= 0 || layers.empty()) return nullptr;
+    return [layers = std::move(layers), width, height, tint](float x, float y, float pixel) {
+        const float aspect = width / height;
+        const P q{(x - width * 0.5f) * 2.0f / height, (y - height * 0.5f) * 2.0f / height};
+        Layers l(2.0f * pixel / height, tint);
+        for (const LookLayer* layer : layers) {
+            if (layer->kind == LookLayer::Kind::Stripes) {
+                const int n = static_cast<int>(layer->colours.size());
+                const float t = layer->vertical ? x / width : 1.0f - y / height;
+                const Color& c = layer->colours[static_cast<size_t>(
+                    std::clamp(static_cast<int>(t * static_cast<float>(n)), 0, n - 1))];
+                l.Add(Box(q, 0, 0, aspect, 1.0f), c.r, c.g, c.b, c.a);
+            } else if (layer->kind == LookLayer::Kind::Shape) {
+                const Color& c = layer->colour;
+                l.Add(ShapeDistance(layer->shape, q, aspect), c.r, c.g, c.b, c.a);
+            }
+        }
         return l.Result();
     };
 }
 
-bool FlagDesigned(const std::string& code) {
-    static const char* const kDesigned[] = {"DE", "FR", "IT", "ES", "JP", "KR",
-                                            "CN", "US", "GB", "BR", "TR", "TW"};
-    for (const char* c : kDesigned)
-        if (code == c) return true;
-    return false;
-}
-
-std::string FlagPictureCode(const std::string& spriteName) {
-    const std::string prefix = "game_flag/";
-    if (spriteName.size() <= prefix.size() || spriteName.compare(0, prefix.size(), prefix) != 0) return "";
-    std::string code = spriteName.substr(prefix.size());
-    return code.find('/') == std::string::npos ? code : "";
-}
-
-int GradeOfSprite(const std::string& spriteName) {
-    const std::string stem = "battle_num";
-    size_t at = spriteName.rfind(stem);
-    if (at == std::string::npos) return -1;
-    std::string digits = spriteName.substr(at + stem.size());
-    if (digits.empty() || digits.size() > 2) return -1;
-    for (char c : digits)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
-    int grade = std::stoi(digits);
-    return grade <= 11 ? grade : -1;
-}
-
-std::string GradeLabel(int grade) {
-    if (grade == 0) return "MISS";
-    if (grade == 11) return "X";
-    return std::to_string(grade);
-}
-
-GradeColours GradeColoursOf(int grade) {
-    const Color dark(0.08f, 0.08f, 0.1f), light(0.97f, 0.97f, 0.97f);
-    if (grade >= 9) return {Color(1.0f, 0.8f, 0.1f), Color(0.3f, 0.17f, 0.02f)};
-    if (grade >= 7) return {Color(0.9f, 0.14f, 0.14f), light};
-    if (grade >= 5) return {Color(0.16f, 0.45f, 0.95f), light};
-    if (grade >= 3) return {dark, light};
-    return {light, dark};
-}
-
-const PixelBuffer& IconCache::Get(Icon icon, int side) {
-    auto key = std::make_pair(static_cast<int>(icon), side);
+const PixelBuffer& IconCache::Get(Icon icon, int side, bool gray) {
+    auto key = std::make_tuple(static_cast<int>(icon), side, gray);
     auto it = icons_.find(key);
     if (it != icons_.end()) return it->second;
     PixelBuffer& img = icons_[key];
@@ -532,6 +397,7 @@ const PixelBuffer& IconCache::Get(Icon icon, int side) {
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             Color c = shape(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 1.0f);
+            if (gray) c = Painter::Gray(c);
             img.SetPixel(x, y, Color32(c));
         }
     return img;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
+#include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/Utf8.h"
 
@@ -14,11 +16,14 @@
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
+#include "engine/SpriteLook.h"
 #include "engine/Transform.h"
 #include "engine/render/Backdrop.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/Icons.h"
-#include "engine/render/Raster.h"
+#include "engine/render/Painter.h"
+#include "engine/render/PrimitiveMesh.h"
+#include "engine/render/SceneRaster.h"
 #include "engine/ui/UI.h"
 
 namespace engine {
@@ -57,31 +62,7 @@ Color MaterialColor(const Renderer* r, size_t index) {
     return r->color;
 }
 
-std::string Lower(const std::string& s) {
-    std::string out;
-    for (char c : s) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-bool Contains(const std::string& s, const char* word) {
-    return Lower(s).find(word) != std::string::npos;
-}
-
-using render::NamedIcon;
-
-// An active text with something to say below the object.
-bool HasLabel(const GameObject* go) {
-    for (const Text* t : go->GetComponentsInChildren<Text>())
-        if (t && t->IsAlive() && !t->text().empty()) return true;
-    return false;
-}
-
 using AddFn = std::function<void(const render::TriMesh*, const Matrix4x4&, const Color&)>;
-
-bool EndsWith(const std::string& s, const char* tail) {
-    size_t n = std::strlen(tail);
-    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
-}
 
 void Tube(const AddFn& add, const Vector3& a, const Vector3& b, float radius, const Color& color) {
     Vector3 d = b - a;
@@ -96,17 +77,6 @@ void Tube(const AddFn& add, const Vector3& a, const Vector3& b, float radius, co
 void Ball(const AddFn& add, const Vector3& at, const Quaternion& rotation, const Vector3& size,
           const Color& color) {
     add(render::PrimitiveMesh(PrimitiveType::Sphere), Matrix4x4::TRS(at, rotation, size), color);
-}
-
-// The colour of the first sub-mesh whose name holds `word`.
-bool SubMeshColor(const SkinnedMeshRenderer& s, const char* word, Color& out) {
-    if (!s.sharedMesh) return false;
-    for (size_t i = 0; i < s.sharedMesh->subMeshes.size(); ++i)
-        if (Contains(s.sharedMesh->subMeshes[i], word)) {
-            out = MaterialColor(&s, i);
-            return true;
-        }
-    return false;
 }
 
 // A bow from its grip and tips: a riser either side of the grip and limbs that sweep back towards the
@@ -133,66 +103,87 @@ void DrawBow(const AddFn& add, const Transform& grip, const Vector3& up, const V
         gripColor);
 }
 
-// A skinned mesh has no vertices here: it is drawn from its bones. A bow (bones named grip, up and down)
-// as riser, limbs and, with a string bone, its string; arms as tubes from the first bone to each of the
-// others, ending in hands; strings as one line through their bones; anything else as tubes from the
-// first bone (a spare material is the grip).
+// One part of a skinned mesh (Renderer.h), from the renderer's live bones.
+void DrawPart(const SkinnedMeshRenderer& s, const MeshPart& part, const std::vector<const Transform*>& bones,
+              const AddFn& add) {
+    std::vector<const Transform*> at;
+    for (const std::string& name : part.bones) {
+        const Transform* found = nullptr;
+        for (const Transform* b : bones)
+            if (b->gameObject()->name() == name) {
+                found = b;
+                break;
+            }
+        at.push_back(found);
+    }
+    auto present = [&](size_t count) {
+        if (at.size() < count) return false;
+        for (size_t i = 0; i < count; ++i)
+            if (!at[i]) return false;
+        return true;
+    };
+    const Color color = MaterialColor(&s, static_cast<size_t>(std::max(0, part.subMesh)));
+    switch (part.kind) {
+        case MeshPart::Kind::Bow: {
+            if (!present(3)) return;
+            const Transform *grip = at[0], *string = at.size() > 3 ? at[3] : nullptr;
+            const Color gripColor = part.accentSubMesh >= 0
+                                        ? MaterialColor(&s, static_cast<size_t>(part.accentSubMesh))
+                                        : Color(0.25f, 0.18f, 0.12f);
+            Vector3 axis = (at[1]->position() - at[2]->position()).normalized();
+            Vector3 back = grip->rotation() * Vector3::back();
+            if (string) {
+                Vector3 toString = string->position() - grip->position();
+                toString -= axis * Vector3::Dot(toString, axis);
+                if (toString.sqrMagnitude() > 1e-8f) back = toString.normalized();
+            }
+            DrawBow(add, *grip, at[1]->position(), at[2]->position(), back, color, gripColor);
+            return;
+        }
+        case MeshPart::Kind::Chain: {
+            if (!present(part.bones.size()) || at.size() < 2) return;
+            const float radius = part.radius > 0 ? part.radius : 0.0012f;
+            for (size_t i = 1; i < at.size(); ++i)
+                Tube(add, at[i - 1]->position(), at[i]->position(), radius, color);
+            return;
+        }
+        case MeshPart::Kind::Arm: {
+            if (!present(part.bones.size()) || at.size() < 2) return;
+            for (size_t i = 1; i < at.size(); ++i) {
+                Vector3 a = at[0]->position(), b = at[i]->position();
+                float len = (b - a).magnitude();
+                if (len < 1e-4f) continue;
+                float radius = part.radius > 0 ? part.radius : Mathf::Clamp(len * 0.05f, 0.014f, 0.028f);
+                Tube(add, a, b, radius, color);
+                // A hand at the end of an arm, its knuckles along the arm.
+                Ball(add, b, Quaternion::FromToRotation(Vector3::forward(), b - a),
+                     Vector3(0.062f, 0.052f, 0.075f) * (0.75f + 0.25f * radius / 0.028f), color);
+            }
+            return;
+        }
+    }
+}
+
+// A skinned mesh has no vertices here: it is drawn from its bones, part by part as its mesh describes them;
+// a mesh that describes none as tubes from the first bone (a spare material is the grip).
 void DrawSkinned(const SkinnedMeshRenderer& s, const std::unordered_set<const Transform*>& live,
                  const AddFn& add) {
     std::vector<const Transform*> bones;
     for (const Transform* b : s.bones)
         if (b && live.count(b)) bones.push_back(b);
-    if (bones.size() < 2) return;
-    auto bone = [&](auto match) -> const Transform* {
-        for (const Transform* b : bones)
-            if (match(Lower(b->gameObject()->name()))) return b;
-        return nullptr;
-    };
-    const std::string& name = s.sharedMesh ? s.sharedMesh->name : s.meshName;
-
-    const Transform* grip = bone([](const std::string& n) { return n.find("grip") != std::string::npos; });
-    const Transform* up = bone([](const std::string& n) { return EndsWith(n, "up"); });
-    const Transform* down = bone([](const std::string& n) { return EndsWith(n, "down"); });
-    if (grip && up && down) {
-        const Transform* string =
-            bone([](const std::string& n) { return n.find("string") != std::string::npos; });
-        Color riser = MaterialColor(&s, 0), gripColor(0.25f, 0.18f, 0.12f), stringColor(0.95f, 0.95f, 0.9f);
-        SubMeshColor(s, "limb", riser);
-        SubMeshColor(s, "grip", gripColor);
-        bool strung = string && SubMeshColor(s, "string", stringColor);
-        Vector3 axis = (up->position() - down->position()).normalized();
-        Vector3 back = grip->rotation() * Vector3::back();
-        if (strung) {
-            Vector3 toString = string->position() - grip->position();
-            toString -= axis * Vector3::Dot(toString, axis);
-            if (toString.sqrMagnitude() > 1e-8f) back = toString.normalized();
-        }
-        DrawBow(add, *grip, up->position(), down->position(), back, riser, gripColor);
-        if (strung) {
-            Tube(add, up->position(), string->position(), 0.0009f, stringColor);
-            Tube(add, string->position(), down->position(), 0.0009f, stringColor);
-        }
+    if (s.sharedMesh && !s.sharedMesh->parts.empty()) {
+        for (const MeshPart& part : s.sharedMesh->parts) DrawPart(s, part, bones, add);
         return;
     }
-
-    const bool chain = Contains(name, "string");
-    const bool arms = Contains(name, "arm") || Contains(name, "hand");
+    if (bones.size() < 2) return;
     const size_t segments = bones.size() - 1;
     for (size_t i = 1; i < bones.size(); ++i) {
-        Vector3 a = chain ? bones[i - 1]->position() : bones[0]->position(), b = bones[i]->position();
+        Vector3 a = bones[0]->position(), b = bones[i]->position();
         float len = (b - a).magnitude();
         if (len < 1e-4f) continue;
-        float radius = chain  ? 0.0012f
-                       : arms ? Mathf::Clamp(len * 0.05f, 0.014f, 0.028f)
-                              : Mathf::Clamp(len * 0.015f, 0.004f, 0.012f);
-        Color color = MaterialColor(&s, chain ? 0 : i - 1);
-        Tube(add, a, b, radius, color);
-        // A hand at the end of an arm, its knuckles along the arm.
-        if (arms)
-            Ball(add, b, Quaternion::FromToRotation(Vector3::forward(), b - a),
-                 Vector3(0.062f, 0.052f, 0.075f) * (0.75f + 0.25f * radius / 0.028f), color);
+        Tube(add, a, b, Mathf::Clamp(len * 0.015f, 0.004f, 0.012f), MaterialColor(&s, i - 1));
     }
-    if (!chain && s.sharedMaterials.size() > segments)
+    if (s.sharedMaterials.size() > segments)
         add(render::PrimitiveMesh(PrimitiveType::Cube),
             Matrix4x4::TRS(bones[0]->position(), bones[0]->rotation(), Vector3(0.035f, 0.12f, 0.035f)),
             MaterialColor(&s, s.sharedMaterials.size() - 1));
@@ -346,6 +337,13 @@ void SoftwareRenderer::DrawWorldText(Text& text, const render::View& view) {
     };
     Painter painter(frame_);
     const Color tint = text.canvasRenderer().GetColor();
+    // A mirroring scale (or a sign seen from behind) mirrors the glyphs.
+    Projected origin, alongX, alongY;
+    bool flipX = false, flipY = false;
+    if (project(0, 0, origin) && project(1, 0, alongX) && project(0, 1, alongY)) {
+        flipX = alongX.pixel.x < origin.pixel.x;
+        flipY = alongY.pixel.y > origin.pixel.y;
+    }
     for (size_t quad = 0; quad * 6 + 5 < verts.size(); ++quad) {
         float x0 = verts[quad * 6].position.x, x1 = x0, y0 = verts[quad * 6].position.y, y1 = y0;
         for (size_t i = quad * 6; i < quad * 6 + 6; ++i) {
@@ -364,8 +362,9 @@ void SoftwareRenderer::DrawWorldText(Text& text, const render::View& view) {
         const render::GlyphImage* glyph = glyphs_->Get(cps[quad % cps.size()], cellPx, false, false);
         if (!glyph || glyph->alpha.empty()) continue;
         Color c = static_cast<Color>(verts[quad * 6].color) * tint;
-        painter.BlitMask(px + glyph->left, py + glyph->top, glyph->width, glyph->height, glyph->alpha.data(),
-                         glyph->width, c);
+        painter.BlitMask(px + (flipX ? -glyph->left - glyph->width : glyph->left),
+                         py + (flipY ? -glyph->top - glyph->height : glyph->top), glyph->width, glyph->height,
+                         glyph->alpha.data(), glyph->width, c, flipX, flipY);
         ++stats_.glyphs;
     }
 }
@@ -437,6 +436,12 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
     };
     Color tint = gray ? Painter::Gray(item.color) : item.color;
 
+    // A mirroring scale mirrors the glyphs too (screen rows run down, so an upright text's y axis points up
+    // the screen).
+    const Vector2 origin = localToPixel(0, 0), alongX = localToPixel(1, 0), alongY = localToPixel(0, 1);
+    const bool flipX = alongX.x < origin.x;
+    const bool flipY = alongY.y > origin.y;
+
     if (auto* text = dynamic_cast<Text*>(g)) {
         std::vector<char32_t> cps;
         for (char32_t cp :
@@ -449,9 +454,7 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
             text->fontStyle() == FontStyle::Italic || text->fontStyle() == FontStyle::BoldAndItalic;
         Color rendererColor = g->canvasRenderer().GetColor();
         rendererColor.a *= item.groupAlpha;
-        // A coin or cash amount gets its icon just before its first glyph.
-        NamedIcon money = render::IconForObject(item.gameObject->name());
-        bool withIcon = money.icon == render::Icon::Coin || money.icon == render::Icon::Cash;
+        const Sprite* leading = text->leadingSprite().get();
         for (size_t quad = 0; quad * 6 + 5 < verts.size(); ++quad) {
             Vector2 uvMin, uvMax;
             Rect cell = meshBounds(quad * 6, quad * 6 + 6, uvMin, uvMax);
@@ -462,14 +465,18 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
                     bottom = localToPixel(cell.center().x, cell.yMin());
             Vector2 centre = (top + bottom) * 0.5f;
             int cellPx = static_cast<int>(std::lround((top - bottom).magnitude()));
-            if (withIcon) {
-                withIcon = false;
-                Vector2 left = localToPixel(cell.xMin(), cell.center().y);
-                int side = std::max(1, static_cast<int>(std::lround(cellPx * 1.1f)));
-                if (side <= 1024)
-                    painter.BlitImage(static_cast<int>(std::lround(left.x - side * 1.15f)),
-                                      static_cast<int>(std::lround(left.y - side * 0.5f)),
-                                      icons_->Get(money.icon, side), Color(1, 1, 1, c.a));
+            if (leading) {
+                // Left of the first glyph, on its side of the text, a little taller than the line.
+                const Vector2 left = localToPixel(cell.xMin(), cell.center().y);
+                const float side = std::max(1.0f, std::round(cellPx * 1.1f));
+                if (side <= 1024) {
+                    const float x0 = std::round(left.x + (flipX ? side * 0.15f : -side * 1.15f));
+                    const float y0 = std::round(left.y - side * 0.5f);
+                    Quad sq{{x0, y0 + side}, {x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {side, side}};
+                    if (flipX) std::swap(sq.bl, sq.br), std::swap(sq.tl, sq.tr);
+                    DrawLook(painter, sq, leading->look().get(), Color(1, 1, 1, c.a), gray);
+                }
+                leading = nullptr;
             }
             char32_t cp = cps[quad % cps.size()];
             if (!glyphs_->available()) {
@@ -482,8 +489,11 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
             }
             const render::GlyphImage* glyph = glyphs_->Get(cp, cellPx, bold, italic);
             if (!glyph || glyph->alpha.empty()) continue;
-            int x = static_cast<int>(std::lround(centre.x)) + glyph->left,
-                y = static_cast<int>(std::lround(centre.y)) + glyph->top;
+            // The glyph's offsets are from its cell's centre; mirrored, they are mirrored too.
+            int x = static_cast<int>(std::lround(centre.x)) +
+                    (flipX ? -glyph->left - glyph->width : glyph->left),
+                y = static_cast<int>(std::lround(centre.y)) +
+                    (flipY ? -glyph->top - glyph->height : glyph->top);
             // Text that would not stand out from what lies under it is drawn light or dark instead; over a
             // busy picture (the range) it also gets a thin outline of the other kind.
             render::LuminanceStats under = painter.Luminance(x, y, x + glyph->width, y + glyph->height, 3);
@@ -493,9 +503,10 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
                 Color edge = own > 0.4f ? Color(0.05f, 0.05f, 0.08f, c.a * 0.7f) : Color(1, 1, 1, c.a * 0.7f);
                 for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
                     painter.BlitMask(x + dx, y + dy, glyph->width, glyph->height, glyph->alpha.data(),
-                                     glyph->width, edge);
+                                     glyph->width, edge, flipX, flipY);
             }
-            painter.BlitMask(x, y, glyph->width, glyph->height, glyph->alpha.data(), glyph->width, c);
+            painter.BlitMask(x, y, glyph->width, glyph->height, glyph->alpha.data(), glyph->width, c, flipX,
+                             flipY);
             ++stats_.glyphs;
         }
         return;
@@ -528,94 +539,7 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
             painter.DrawTexture(q, tex, uv, item.color, gray);
             return;
         }
-        if (sprite) {
-            int grade = render::GradeOfSprite(sprite->name());
-            if (grade < 0) grade = render::GradeOfSprite(sprite->textureName());
-            if (grade >= 0) {
-                DrawGradeBadge(painter, q, grade, gray ? Painter::Gray(item.color) : item.color);
-                return;
-            }
-        }
-        const std::string& objectName = item.gameObject->name();
-        NamedIcon named{sprite ? render::IconForName(sprite->name()) : render::Icon::None,
-                        render::IconStyle::Picture};
-        if (sprite && named.icon == render::Icon::None)
-            named.icon = render::IconForName(sprite->textureName());
-        if (named.icon == render::Icon::None) {
-            std::string code = render::FlagCode(objectName);
-            if (!code.empty()) {
-                painter.DrawShape(q, render::FlagShape(code, q.size.x, q.size.y, tint));
-                return;
-            }
-            named = render::IconForObject(objectName);
-            // A button that says what it does in words needs no symbol.
-            if (named.style != render::IconStyle::Picture && HasLabel(item.gameObject)) named = {};
-        }
-        // An icon keeps its shape: a square in the middle of the rect.
-        auto drawIcon = [&](render::Icon icon, float scale, const Color& color) {
-            float side = std::min(r.width, r.height) * scale;
-            Rect square(r.center().x - side * 0.5f, r.center().y - side * 0.5f, side, side);
-            Quad sq = quadOf(square);
-            bool axisAligned = std::fabs(sq.br.y - sq.bl.y) < 0.01f && std::fabs(sq.tl.x - sq.bl.x) < 0.01f;
-            int sidePx = static_cast<int>(std::lround(sq.size.x));
-            if (axisAligned && sidePx > 0 && sidePx <= 1024) {
-                painter.BlitImage(static_cast<int>(std::lround(std::min(sq.bl.x, sq.br.x))),
-                                  static_cast<int>(std::lround(std::min(sq.tl.y, sq.bl.y))),
-                                  icons_->Get(icon, sidePx), color);
-            } else {
-                painter.DrawShape(sq, render::IconShape(icon, sq.size.x, color));
-            }
-        };
-        if (sprite) {
-            std::string code = render::FlagPictureCode(sprite->textureName());
-            if (code.empty()) code = render::FlagPictureCode(sprite->name());
-            if (!code.empty()) {
-                if (render::FlagDesigned(code))
-                    painter.DrawShape(q, render::FlagShape(code, q.size.x, q.size.y, tint));
-                else
-                    drawIcon(render::Icon::Flag, 1.0f, tint);
-                return;
-            }
-        }
-        if (named.icon != render::Icon::None && named.style == render::IconStyle::Picture) {
-            drawIcon(named.icon, 1.0f, tint);
-            return;
-        }
-        if (render::NameHasWord(objectName, "frame")) {
-            // A selection frame: its outline only.
-            float width = std::max(2.0f, std::min(q.size.x, q.size.y) * 0.05f);
-            float radius = std::min(std::min(q.size.x, q.size.y) * 0.16f, 18.0f * sx);
-            painter.DrawShape(q, [q, width, radius, tint](float x, float y, float pixel) {
-                float hx = q.size.x * 0.5f, hy = q.size.y * 0.5f;
-                float dx = std::fabs(x - hx) - (hx - radius), dy = std::fabs(y - hy) - (hy - radius);
-                float d = std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) +
-                          std::min(std::max(dx, dy), 0.0f) - radius;
-                float cover = Mathf::Clamp01(0.5f - (std::fabs(d + width * 0.5f) - width * 0.5f) / pixel);
-                return Color(tint.r, tint.g, tint.b, tint.a * cover);
-            });
-            return;
-        }
-        // A panel: rounded unless it is tiny or spans the screen.
-        float radius = std::min({q.size.x, q.size.y}) * 0.16f;
-        radius = std::min(radius, 18.0f * sx);
-        bool covers = q.size.x >= 0.95f * frame_.width() && q.size.y >= 0.9f * frame_.height();
-        bool spans = q.size.x >= 0.95f * frame_.width();
-        if (spans || std::min(q.size.x, q.size.y) < 6.0f) radius = 0;
-        painter.FillRoundedQuad(q, radius, tint, covers ? 0.0f : 0.08f);
-        if (named.icon == render::Icon::None || tint.a <= 0.0f) return;
-        if (named.style == render::IconStyle::Badge) {
-            drawIcon(named.icon, 0.62f, Color(1, 1, 1, std::min(1.0f, tint.a + 0.15f)));
-            return;
-        }
-        // A symbol in a colour that stands out from the panel.
-        float side = std::min(q.size.x, q.size.y) * 0.6f;
-        Vector2 mid = (q.bl + q.tr) * 0.5f;
-        float lum = painter.MeanLuminance(
-            static_cast<int>(mid.x - side * 0.5f), static_cast<int>(mid.y - side * 0.5f),
-            static_cast<int>(mid.x + side * 0.5f), static_cast<int>(mid.y + side * 0.5f), 3);
-        Color ink = lum > 0.35f ? Color(0.13f, 0.18f, 0.28f, tint.a) : Color(1.0f, 1.0f, 1.0f, tint.a);
-        if (gray) ink = Painter::Gray(ink);
-        drawIcon(named.icon, 0.6f, ink);
+        DrawLook(painter, q, sprite ? sprite->look().get() : nullptr, item.color, gray);
         return;
     }
 
@@ -637,13 +561,124 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
     }
 }
 
-// The label is laid out in one coverage mask, widened for the outline; both are blitted in the grade's
-// colours. The glyphs fill most of the picture's height, or its width for the longer labels.
-void SoftwareRenderer::DrawGradeBadge(Painter& painter, const Quad& q, int grade, const Color& tint) {
-    if (tint.a <= 0.0f || q.size.x < 2.0f || q.size.y < 2.0f) return;
-    const std::string label = render::GradeLabel(grade);
-    const render::GradeColours colours = render::GradeColoursOf(grade);
-    const Color fill = colours.fill * tint, outline = colours.outline * tint;
+void SoftwareRenderer::DrawLook(Painter& painter, const Quad& q, const SpriteLook* look, const Color& color,
+                                bool gray) {
+    const Color tint = gray ? Painter::Gray(color) : color;
+    if (tint.a <= 0.0f) return;
+    const float sx = static_cast<float>(frame_.width()) / static_cast<float>(std::max(1, Screen::width()));
+    const float shorter = std::min(q.size.x, q.size.y);
+    const bool flipX = q.br.x < q.bl.x;
+    const bool flipY = q.tl.y > q.bl.y;
+    auto paint = [gray](const Color& c) { return gray ? Painter::Gray(c) : c; };
+    // Rounded unless tiny or spanning the screen.
+    auto corners = [&](float part) {
+        if (part >= 0) return part * shorter;
+        if (q.size.x >= 0.95f * frame_.width() || shorter < 6.0f) return 0.0f;
+        return std::min(shorter * 0.16f, 18.0f * sx);
+    };
+    auto panel = [&](const Color& c, float part) {
+        const bool covers = q.size.x >= 0.95f * frame_.width() && q.size.y >= 0.9f * frame_.height();
+        painter.FillRoundedQuad(q, corners(part), c, covers ? 0.0f : 0.08f);
+    };
+    if (!look) {
+        panel(tint, -1.0f);
+        return;
+    }
+    // An icon keeps its shape: a square in the middle of the rect, along the rect's own axes.
+    auto icon = [&](render::Icon which, float scale, const Color& c) {
+        if (which == render::Icon::None || c.a <= 0.0f) return;
+        const float side = shorter * scale;
+        const Vector2 centre = (q.bl + q.tr) * 0.5f;
+        const Vector2 ux = (q.br - q.bl) / std::max(1e-6f, q.size.x),
+                      uy = (q.tl - q.bl) / std::max(1e-6f, q.size.y);
+        const Vector2 hx = ux * (side * 0.5f), hy = uy * (side * 0.5f);
+        Quad sq{centre - hx - hy, centre - hx + hy, centre + hx + hy, centre + hx - hy, {side, side}};
+        const bool axisAligned = std::fabs(sq.br.y - sq.bl.y) < 0.01f && std::fabs(sq.tl.x - sq.bl.x) < 0.01f;
+        const int sidePx = static_cast<int>(std::lround(side));
+        if (axisAligned && sidePx > 0 && sidePx <= 1024) {
+            painter.BlitImage(static_cast<int>(std::lround(std::min(sq.bl.x, sq.br.x))),
+                              static_cast<int>(std::lround(std::min(sq.tl.y, sq.bl.y))),
+                              icons_->Get(which, sidePx, gray), c, flipX, flipY);
+        } else {
+            render::ShapeFn shape = render::IconShape(which, side, c);
+            if (gray)
+                shape = [shape](float x, float y, float pixel) { return Painter::Gray(shape(x, y, pixel)); };
+            painter.DrawShape(sq, shape);
+        }
+    };
+    const auto& layers = look->layers;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const LookLayer& l = layers[i];
+        switch (l.kind) {
+            case LookLayer::Kind::Panel:
+                panel(paint(l.colour) * tint, l.radius);
+                break;
+            case LookLayer::Kind::Outline: {
+                const float width = std::max(2.0f, shorter * l.width), radius = corners(l.radius);
+                const Color c = paint(l.colour) * tint;
+                const Vector2 size = q.size;
+                painter.DrawShape(q, [size, width, radius, c](float x, float y, float pixel) {
+                    float hx = size.x * 0.5f, hy = size.y * 0.5f;
+                    float dx = std::fabs(x - hx) - (hx - radius), dy = std::fabs(y - hy) - (hy - radius);
+                    float d = std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) +
+                              std::min(std::max(dx, dy), 0.0f) - radius;
+                    float cover = Mathf::Clamp01(0.5f - (std::fabs(d + width * 0.5f) - width * 0.5f) / pixel);
+                    return Color(c.r, c.g, c.b, c.a * cover);
+                });
+                break;
+            }
+            case LookLayer::Kind::Icon:
+                icon(render::IconNamed(l.name), l.scale,
+                     l.tinted ? paint(l.colour) * tint : Color(1, 1, 1, l.colour.a * tint.a));
+                break;
+            case LookLayer::Kind::Symbol: {
+                Color ink = paint(l.colour) * tint;
+                if (l.contrast) {
+                    // Dark ink or white, whichever stands out from what lies under the symbol.
+                    const float half = shorter * l.scale * 0.5f;
+                    const Vector2 mid = (q.bl + q.tr) * 0.5f;
+                    const float lum = painter.MeanLuminance(
+                        static_cast<int>(mid.x - half), static_cast<int>(mid.y - half),
+                        static_cast<int>(mid.x + half), static_cast<int>(mid.y + half), 3);
+                    ink = lum > 0.35f ? Color(0.13f, 0.18f, 0.28f, tint.a) : Color(1.0f, 1.0f, 1.0f, tint.a);
+                    ink = paint(ink);
+                }
+                icon(render::IconNamed(l.name), l.scale, ink);
+                break;
+            }
+            case LookLayer::Kind::Label:
+                DrawLabel(painter, q, l.name, paint(l.colour) * tint, paint(l.outline) * tint);
+                break;
+            case LookLayer::Kind::Stripes:
+            case LookLayer::Kind::Shape: {
+                // Neighbouring stripes and shapes are composed together, then painted at once.
+                std::vector<const LookLayer*> group;
+                for (; i < layers.size() && (layers[i].kind == LookLayer::Kind::Stripes ||
+                                             layers[i].kind == LookLayer::Kind::Shape);
+                     ++i)
+                    group.push_back(&layers[i]);
+                --i;
+                render::ShapeFn shape = render::LookShapes(std::move(group), q.size.x, q.size.y, tint);
+                if (shape && gray)
+                    shape = [shape](float x, float y, float pixel) {
+                        return Painter::Gray(shape(x, y, pixel));
+                    };
+                if (shape) painter.DrawShape(q, shape);
+                break;
+            }
+        }
+    }
+}
+
+// The label is laid out in one coverage mask, widened for the outline; both are blitted in their colours
+// (mirrored with the rect). The glyphs fill most of the rect's height, or its width for the longer labels.
+void SoftwareRenderer::DrawLabel(Painter& painter, const Quad& q, const std::string& text, const Color& fill,
+                                 const Color& outline) {
+    if (fill.a <= 0.0f || q.size.x < 2.0f || q.size.y < 2.0f) return;
+    const std::vector<char32_t> label = DecodeUtf8(text);
+    if (label.empty()) return;
+    const bool flipX = q.br.x < q.bl.x;
+    const bool flipY = q.tl.y > q.bl.y;
     const Vector2 centre = (q.bl + q.tr) * 0.5f;
     const float n = static_cast<float>(label.size());
     // A cell advances half its height; digits stand about 0.6 of it.
@@ -660,7 +695,7 @@ void SoftwareRenderer::DrawGradeBadge(Painter& painter, const Quad& q, int grade
     std::vector<Placed> placed;
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
     for (size_t i = 0; i < label.size(); ++i) {
-        const render::GlyphImage* glyph = glyphs_->Get(static_cast<char32_t>(label[i]), cell, true, false);
+        const render::GlyphImage* glyph = glyphs_->Get(label[i], cell, true, false);
         if (!glyph || glyph->alpha.empty()) continue;
         float cx = centre.x + (static_cast<float>(i) - (n - 1.0f) * 0.5f) * 0.5f * static_cast<float>(cell);
         int x = static_cast<int>(std::lround(cx)) + glyph->left;
@@ -699,8 +734,8 @@ void SoftwareRenderer::DrawGradeBadge(Painter& painter, const Quad& q, int grade
             }
         }
     const int left = x0 - pad + shiftX, top = y0 - pad + shiftY;
-    painter.BlitMask(left, top, mw, mh, wide.data(), mw, outline);
-    painter.BlitMask(left, top, mw, mh, mask.data(), mw, fill);
+    painter.BlitMask(left, top, mw, mh, wide.data(), mw, outline, flipX, flipY);
+    painter.BlitMask(left, top, mw, mh, mask.data(), mw, fill, flipX, flipY);
     stats_.glyphs += static_cast<int>(placed.size());
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // Draws a frame of the scene into memory, with no display needed: the 3D scene seen through Camera::main()
 // over a sky and a ground in the colours of the scene's Backdrop (Backdrop.h) (every active Renderer as its
-// primitive shape, lit by one light, depth-tested; skinned meshes from their bones), texts standing in the
-// scene (outside any canvas) at their projected size, then the UI on top in the order of
-// UI::BuildScreenDrawList(): images as rounded panels in their colour, as the icon or symbol their sprite's
-// or object's name suggests (Icons.h), a shot's grade picture as its grade in big outlined glyphs, a
-// "game_flag/<code>" picture as that nation's flag, pictures from their textures, texts with real glyphs
-// (turned light or dark where they would not stand out from what is under them), clip rects, group alpha and
-// grey materials.
+// primitive shape, lit by one light, depth-tested; skinned meshes from their bones as their mesh parts
+// describe them), texts standing in the scene (outside any canvas) at their projected size, then the UI on
+// top in the order of UI::BuildScreenDrawList(): pictures from their textures, sprites without one as their
+// look from the sprite table (SpriteLook.h: panels, outlines, the renderer's own icons and symbols, outlined
+// labels, stripes and shapes), images without a sprite as rounded panels in their colour, texts with real
+// glyphs (turned light or dark where they would not stand out from what is under them) after their leading
+// picture, clip rects, group alpha and grey materials. A negative scale mirrors what it draws.
 //
 // The scene keeps its layout at the screen size (engine::Screen) and is scaled to the output size, so a
 // 1080 x 1920 screen can be drawn at 540 x 960. Main thread only.
@@ -23,6 +23,7 @@ class Texture2D;
 struct DrawItem;
 class Renderer;
 class Text;
+struct SpriteLook;
 
 namespace render {
 struct BackgroundCache;
@@ -66,7 +67,11 @@ private:
     void DrawWorldText(Text& text, const render::View& view);
     void DrawUI();
     void DrawItem(render::Painter& painter, const engine::DrawItem& item);
-    void DrawGradeBadge(render::Painter& painter, const render::Quad& q, int grade, const Color& tint);
+    // A sprite's look over the quad (a plain panel without one), in the image's colour.
+    void DrawLook(render::Painter& painter, const render::Quad& q, const SpriteLook* look, const Color& color,
+                  bool gray);
+    void DrawLabel(render::Painter& painter, const render::Quad& q, const std::string& text,
+                   const Color& fill, const Color& outline);
 
     int width_ = 0, height_ = 0;
     PixelBuffer frame_;

@@ -152,6 +152,11 @@ void Text::SetFontStyle(FontStyle style) {
     font_style_ = style;
     SetVerticesDirty();
 }
+void Text::SetLeadingSprite(std::shared_ptr<Sprite> sprite) {
+    if (sprite == leading_sprite_) return;
+    leading_sprite_ = std::move(sprite);
+    SetVerticesDirty();
+}
 void Text::SetLineSpacing(float spacing) {
     line_spacing_ = spacing;
     SetVerticesDirty();

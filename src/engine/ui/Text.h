@@ -57,6 +57,11 @@ public:
     VerticalWrapMode verticalOverflow() const { return vertical_overflow_; }
     void SetVerticalOverflow(VerticalWrapMode mode);
 
+    // A picture drawn just before the first glyph, a little taller than a line (a coin before a price). It
+    // takes no room: the layout is the text's alone.
+    const std::shared_ptr<Sprite>& leadingSprite() const { return leading_sprite_; }
+    void SetLeadingSprite(std::shared_ptr<Sprite> sprite);
+
     // The widest line, unwrapped.
     float preferredWidth() const override;
     // All lines (wrapped at the rect's width when wrapping); 0 for an empty text.
@@ -91,6 +96,7 @@ private:
     bool rich_text_ = true;
     HorizontalWrapMode horizontal_overflow_ = HorizontalWrapMode::Wrap;
     VerticalWrapMode vertical_overflow_ = VerticalWrapMode::Truncate;
+    std::shared_ptr<Sprite> leading_sprite_;
 };
 
 }  // namespace engine

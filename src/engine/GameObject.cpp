@@ -1,0 +1,124 @@
+#include "engine/GameObject.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/SceneVersion.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+GameObject* GameObject::Create(const std::string& name, Transform* parent) {
+    std::unique_ptr<GameObject> go(new GameObject());
+    go->SetName(name);
+    auto t = std::make_unique<Transform>();
+    t->game_object_ = go.get();
+    go->components_.push_back(std::move(t));
+    return Engine::AdoptRoot(std::move(go), parent ? parent->gameObject() : nullptr);
+}
+
+GameObject::~GameObject() = default;
+
+Transform* GameObject::transform() const { return static_cast<Transform*>(components_[0].get()); }
+
+GameObject* GameObject::child(int index) const {
+    if (index < 0 || index >= static_cast<int>(children_.size())) return nullptr;
+    return children_[index].get();
+}
+
+void GameObject::DestroyNow() {}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    component->game_object_ = this;
+    components_.push_back(std::move(component));
+}
+
+void GameObject::OnComponentAdded(Component* component) {
+    SceneVersion::Bump();
+    auto* b = dynamic_cast<MonoBehaviour*>(component);
+    if (!b) return;
+    Engine::RegisterBehaviour(b);
+    if (active_in_hierarchy_ && !Engine::InsideConstruction(this)) Engine::Wake(b);
+}
+
+void GameObject::SetActive(bool active) {
+    if (active_self_ == active) return;
+    SceneVersion::Bump();
+    active_self_ = active;
+    RefreshActive(parent_ ? parent_->active_in_hierarchy_ : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+    bool now = parentActive && active_self_;
+    if (now != active_in_hierarchy_) {
+        active_in_hierarchy_ = now;
+        std::vector<MonoBehaviour*> behaviours;
+        for (auto& c : components_)
+            if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) behaviours.push_back(b);
+        for (auto* b : behaviours) {
+            if (!b->IsAlive() || active_in_hierarchy_ != now) continue;
+            if (now) {
+                if (!Engine::InsideConstruction(this)) Engine::Wake(b);
+            } else {
+                Engine::DisableBehaviour(b);
+            }
+        }
+    }
+    std::vector<GameObject*> kids;
+    for (auto& c : children_) kids.push_back(c.get());
+    for (auto* k : kids)
+        if (k->parent_ == this) k->RefreshActive(active_in_hierarchy_);
+}
+
+GameObject* GameObject::Find(const std::string& name) {
+    std::function<GameObject*(GameObject*)> search = [&](GameObject* go) -> GameObject* {
+        if (!go->IsAlive() || !go->active_in_hierarchy_) return nullptr;
+        if (go->name() == name) return go;
+        for (auto& c : go->children_)
+            if (auto* found = search(c.get())) return found;
+        return nullptr;
+    };
+    for (auto& r : Engine::RootObjects())
+        if (auto* found = search(r.get())) return found;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- LayerMask
+
+namespace {
+std::vector<std::string>& LayerNames() {
+    static std::vector<std::string> names = [] {
+        std::vector<std::string> n(32);
+        n[0] = "Default";
+        n[1] = "TransparentFX";
+        n[2] = "Ignore Raycast";
+        n[4] = "Water";
+        n[5] = "UI";
+        return n;
+    }();
+    return names;
+}
+}  // namespace
+
+int LayerMask::NameToLayer(const std::string& name) {
+    auto& names = LayerNames();
+    for (int i = 0; i < 32; ++i)
+        if (!names[i].empty() && names[i] == name) return i;
+    return -1;
+}
+std::string LayerMask::LayerToName(int layer) {
+    if (layer < 0 || layer >= 32) return "";
+    return LayerNames()[layer];
+}
+int LayerMask::GetMask(const std::string& name) {
+    int l = NameToLayer(name);
+    return l < 0 ? 0 : (1 << l);
+}
+void LayerMask::Define(int layer, const std::string& name) {
+    if (layer >= 0 && layer < 32) LayerNames()[layer] = name;
+}
+
+}  // namespace engine

@@ -1,0 +1,333 @@
+#include "engine/render/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/Resources.h"
+
+namespace engine::render {
+
+namespace {
+
+struct InverseMap {
+    Vector2 origin, ex, ey;
+    float det = 0;
+    bool Valid() const { return std::fabs(det) > 1e-9f; }
+    // s, t in 0..1 over the quad
+    void Map(float px, float py, float& s, float& t) const {
+        float dx = px - origin.x, dy = py - origin.y;
+        s = (dx * ey.y - dy * ey.x) / det;
+        t = (ex.x * dy - ex.y * dx) / det;
+    }
+};
+
+InverseMap MapOf(const Quad& q) {
+    InverseMap m;
+    m.origin = q.bl;
+    m.ex = q.br - q.bl;
+    m.ey = q.tl - q.bl;
+    m.det = m.ex.x * m.ey.y - m.ex.y * m.ey.x;
+    return m;
+}
+
+inline int Alpha255(float a) {
+    return a <= 0 ? 0 : a >= 1 ? 255 : static_cast<int>(a * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+float Linear(float c) {
+    c = Mathf::Clamp01(c);
+    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+
+struct LinearTable {
+    float v[256];
+    LinearTable() {
+        for (int i = 0; i < 256; ++i) v[i] = Linear(static_cast<float>(i) / 255.0f);
+    }
+};
+
+}  // namespace
+
+float RelativeLuminance(const Color& c) {
+    return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b);
+}
+
+float ContrastRatio(float a, float b) {
+    if (a < b) std::swap(a, b);
+    return (a + 0.05f) / (b + 0.05f);
+}
+
+Color ReadableOn(const Color& text, float background) {
+    if (background < 0 || ContrastRatio(RelativeLuminance(text), background) >= kReadableContrast)
+        return text;
+    const Color light(1.0f, 1.0f, 1.0f, text.a), dark(0.08f, 0.09f, 0.12f, text.a);
+    return ContrastRatio(RelativeLuminance(light), background) >=
+                   ContrastRatio(RelativeLuminance(dark), background)
+               ? light
+               : dark;
+}
+
+LuminanceStats Painter::Luminance(int x0, int y0, int x1, int y1, int step) const {
+    static const LinearTable table;
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, target_.width()), y1 = std::min(y1, target_.height());
+    step = std::max(1, step);
+    LuminanceStats out;
+    float sum = 0;
+    int n = 0;
+    for (int y = y0; y < y1; y += step) {
+        const uint8_t* p = target_.Row(y) + x0 * 4;
+        for (int x = x0; x < x1; x += step, p += 4 * step) {
+            float l = 0.2126f * table.v[p[0]] + 0.7152f * table.v[p[1]] + 0.0722f * table.v[p[2]];
+            sum += l;
+            out.low = std::min(out.low, l), out.high = std::max(out.high, l);
+            ++n;
+        }
+    }
+    if (n) out.mean = sum / static_cast<float>(n);
+    return out;
+}
+
+Painter::Painter(PixelBuffer& target) : target_(target) {
+    ResetClip();
+}
+
+void Painter::SetClip(int x0, int y0, int x1, int y1) {
+    clip_ = {std::max(0, x0), std::max(0, y0), std::min(target_.width(), x1), std::min(target_.height(), y1)};
+}
+
+void Painter::ResetClip() {
+    clip_ = {0, 0, target_.width(), target_.height()};
+}
+
+Color Painter::Gray(const Color& c) {
+    float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    return {l, l, l, c.a};
+}
+
+Painter::Box Painter::Bounds(const Quad& q) const {
+    float x0 = std::min({q.bl.x, q.tl.x, q.tr.x, q.br.x}), x1 = std::max({q.bl.x, q.tl.x, q.tr.x, q.br.x});
+    float y0 = std::min({q.bl.y, q.tl.y, q.tr.y, q.br.y}), y1 = std::max({q.bl.y, q.tl.y, q.tr.y, q.br.y});
+    Box b{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)), static_cast<int>(std::ceil(x1)),
+          static_cast<int>(std::ceil(y1))};
+    b.x0 = std::max(b.x0, clip_.x0);
+    b.y0 = std::max(b.y0, clip_.y0);
+    b.x1 = std::min(b.x1, clip_.x1);
+    b.y1 = std::min(b.y1, clip_.y1);
+    return b;
+}
+
+inline void Painter::Blend(uint8_t* p, int r, int g, int b, int a) const {
+    if (a >= 255) {
+        p[0] = static_cast<uint8_t>(r);
+        p[1] = static_cast<uint8_t>(g);
+        p[2] = static_cast<uint8_t>(b);
+        return;
+    }
+    int ia = 255 - a;
+    p[0] = static_cast<uint8_t>((r * a + p[0] * ia + 127) / 255);
+    p[1] = static_cast<uint8_t>((g * a + p[1] * ia + 127) / 255);
+    p[2] = static_cast<uint8_t>((b * a + p[2] * ia + 127) / 255);
+}
+
+void Painter::FillRoundedQuad(const Quad& q, float radius, const Color& color, float shade) {
+    if (color.a <= 0.0f) return;
+    InverseMap m = MapOf(q);
+    if (!m.Valid()) return;
+    Box box = Bounds(q);
+    const float w = q.size.x, h = q.size.y;
+    const float hx = 0.5f * w, hy = 0.5f * h;
+    radius = Mathf::Clamp(radius, 0.0f, Mathf::Min(hx, hy));
+    // One target pixel in local units (the quad may be scaled).
+    const float pixel = Mathf::Max(1e-6f, w / Mathf::Max(1e-6f, m.ex.magnitude()));
+    const float inv = 1.0f / pixel;
+    const bool axisAligned = std::fabs(m.ex.y) < 1e-4f && std::fabs(m.ey.x) < 1e-4f;
+    for (int row = box.y0; row < box.y1; ++row) {
+        uint8_t* line = target_.Row(row);
+        float py = static_cast<float>(row) + 0.5f;
+        float s, t;
+        m.Map(static_cast<float>(box.x0) + 0.5f, py, s, t);
+        float k = 1.0f + shade * (t - 0.5f);
+        int r = Alpha255(color.r * k), g = Alpha255(color.g * k), b = Alpha255(color.b * k);
+        float ly = t * h;
+        bool middle = axisAligned && ly > radius && ly < h - radius;
+        // Columns between the corners all have the row's vertical coverage: one constant-colour span.
+        int spanFrom = box.x1, spanTo = box.x1;
+        int spanAlpha = 0;
+        if (axisAligned && m.ex.x > 0) {
+            float dv = std::fabs(ly - hy) - hy;
+            float cover = Mathf::Clamp01(0.5f - dv * inv);
+            float inset = (middle ? 0.0f : radius) + 0.5f * pixel;
+            float lx0 = (static_cast<float>(box.x0) + 0.5f - m.origin.x) / m.ex.x * w, dl = w / m.ex.x;
+            spanFrom = std::max(box.x0, box.x0 + static_cast<int>(std::ceil((inset - lx0) / dl)));
+            spanTo = std::min(box.x1, box.x0 + static_cast<int>(std::floor((w - inset - lx0) / dl)) + 1);
+            if (spanTo <= spanFrom) spanFrom = spanTo = box.x1;
+            spanAlpha = Alpha255(color.a * cover);
+        }
+        auto edgePixel = [&](int col) {
+            float px = static_cast<float>(col) + 0.5f;
+            float lx;
+            if (axisAligned) {
+                lx = (px - m.origin.x) / m.ex.x * w;
+            } else {
+                m.Map(px, py, s, t);
+                lx = s * w;
+                ly = t * h;
+            }
+            float d;
+            if (middle) {
+                d = Mathf::Max(std::fabs(lx - hx) - hx, std::fabs(ly - hy) - hy);
+            } else {
+                float qx = std::fabs(lx - hx) - (hx - radius), qy = std::fabs(ly - hy) - (hy - radius);
+                float ox = Mathf::Max(qx, 0.0f), oy = Mathf::Max(qy, 0.0f);
+                d = std::sqrt(ox * ox + oy * oy) + Mathf::Min(Mathf::Max(qx, qy), 0.0f) - radius;
+            }
+            float cover = 0.5f - d * inv;
+            if (cover <= 0.0f) return;
+            int a = Alpha255(color.a * Mathf::Min(cover, 1.0f));
+            if (a > 0) Blend(line + col * 4, r, g, b, a);
+        };
+        for (int col = box.x0; col < spanFrom; ++col) edgePixel(col);
+        if (spanFrom < spanTo) BlendSpan(line + spanFrom * 4, spanTo - spanFrom, r, g, b, spanAlpha);
+        for (int col = std::max(spanTo, spanFrom); col < box.x1; ++col) edgePixel(col);
+    }
+}
+
+void Painter::BlendSpan(uint8_t* p, int count, int r, int g, int b, int a) const {
+    if (a <= 0 || count <= 0) return;
+    // Two channels a lane: red and blue, green and alpha (alpha stays opaque: source alpha 255).
+    const uint32_t src = static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 |
+                         static_cast<uint32_t>(b) << 16 | 0xFF000000u;
+    if (a >= 255) {
+        for (int i = 0; i < count; ++i) std::memcpy(p + i * 4, &src, 4);
+        return;
+    }
+    const uint32_t ua = static_cast<uint32_t>(a), ia = 255u - ua;
+    const uint32_t srcRB = (src & 0x00FF00FFu) * ua, srcGA = ((src >> 8) & 0x00FF00FFu) * ua;
+    for (int i = 0; i < count; ++i) {
+        uint32_t d;
+        std::memcpy(&d, p + i * 4, 4);
+        uint32_t rb = (d & 0x00FF00FFu) * ia + srcRB + 0x00800080u;
+        uint32_t ga = ((d >> 8) & 0x00FF00FFu) * ia + srcGA + 0x00800080u;
+        rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        ga = ((ga + ((ga >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        d = rb | (ga << 8);
+        std::memcpy(p + i * 4, &d, 4);
+    }
+}
+
+void Painter::DrawTexture(const Quad& q, const Texture2D& tex, const Rect& uv, const Color& tint, bool gray) {
+    if (tint.a <= 0.0f || tex.width() <= 0 || tex.height() <= 0) return;
+    InverseMap m = MapOf(q);
+    if (!m.Valid()) return;
+    Box box = Bounds(q);
+    const int tw = tex.width(), th = tex.height();
+    const uint8_t* texels = tex.pixels().data();
+    for (int row = box.y0; row < box.y1; ++row) {
+        uint8_t* line = target_.Row(row);
+        for (int col = box.x0; col < box.x1; ++col) {
+            float s, t;
+            m.Map(static_cast<float>(col) + 0.5f, static_cast<float>(row) + 0.5f, s, t);
+            if (s < 0 || s >= 1 || t < 0 || t >= 1) continue;
+            float u = uv.x + s * uv.width, v = uv.y + t * uv.height;
+            int tx = std::clamp(static_cast<int>(std::floor(u * tw)), 0, tw - 1);
+            int ty = std::clamp(static_cast<int>(std::floor(v * th)), 0, th - 1);
+            const uint8_t* p = texels + (static_cast<size_t>(ty) * tw + tx) * 4;
+            Color c(p[0] / 255.0f * tint.r, p[1] / 255.0f * tint.g, p[2] / 255.0f * tint.b,
+                    p[3] / 255.0f * tint.a);
+            if (gray) c = Gray(c);
+            int a = Alpha255(c.a);
+            if (a > 0) Blend(line + col * 4, Alpha255(c.r), Alpha255(c.g), Alpha255(c.b), a);
+        }
+    }
+}
+
+void Painter::DrawShape(const Quad& q, const ShapeFn& shape) {
+    InverseMap m = MapOf(q);
+    if (!m.Valid()) return;
+    Box box = Bounds(q);
+    const float pixel = q.size.x / Mathf::Max(1e-6f, m.ex.magnitude());
+    for (int row = box.y0; row < box.y1; ++row) {
+        uint8_t* line = target_.Row(row);
+        for (int col = box.x0; col < box.x1; ++col) {
+            float s, t;
+            m.Map(static_cast<float>(col) + 0.5f, static_cast<float>(row) + 0.5f, s, t);
+            if (s < 0 || s > 1 || t < 0 || t > 1) continue;
+            Color c = shape(s * q.size.x, t * q.size.y, pixel);
+            int a = Alpha255(c.a);
+            if (a > 0) Blend(line + col * 4, Alpha255(c.r), Alpha255(c.g), Alpha255(c.b), a);
+        }
+    }
+}
+
+void Painter::FillTriangle(Vector2 a, Vector2 b, Vector2 c, const Color& color) {
+    int alpha = Alpha255(color.a);
+    if (alpha <= 0) return;
+    float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (std::fabs(area) < 1e-6f) return;
+    if (area < 0) std::swap(b, c);
+    Quad q{a, b, c, c, {}};
+    Box box = Bounds(q);
+    int r = Alpha255(color.r), g = Alpha255(color.g), bl = Alpha255(color.b);
+    auto edge = [](const Vector2& p, const Vector2& q2, float x, float y) {
+        return (q2.x - p.x) * (y - p.y) - (q2.y - p.y) * (x - p.x);
+    };
+    for (int row = box.y0; row < box.y1; ++row) {
+        uint8_t* line = target_.Row(row);
+        float y = static_cast<float>(row) + 0.5f;
+        for (int col = box.x0; col < box.x1; ++col) {
+            float x = static_cast<float>(col) + 0.5f;
+            if (edge(a, b, x, y) < 0 || edge(b, c, x, y) < 0 || edge(c, a, x, y) < 0) continue;
+            Blend(line + col * 4, r, g, bl, alpha);
+        }
+    }
+}
+
+void Painter::BlitImage(int x, int y, const PixelBuffer& image, const Color& tint, bool flipX, bool flipY) {
+    int ta = Alpha255(tint.a);
+    if (ta <= 0) return;
+    int tr = Alpha255(tint.r), tg = Alpha255(tint.g), tb = Alpha255(tint.b);
+    const int w = image.width(), h = image.height();
+    int x0 = std::max(x, clip_.x0), x1 = std::min(x + w, clip_.x1);
+    int y0 = std::max(y, clip_.y0), y1 = std::min(y + h, clip_.y1);
+    if (x0 >= x1) return;
+    for (int row = y0; row < y1; ++row) {
+        const int step = flipX ? -4 : 4;
+        const uint8_t* p =
+            image.Row(flipY ? h - 1 - (row - y) : row - y) + (flipX ? w - 1 - (x0 - x) : x0 - x) * 4;
+        uint8_t* line = target_.Row(row);
+        for (int col = x0; col < x1; ++col, p += step) {
+            if (p[3] == 0) continue;
+            Blend(line + col * 4, (p[0] * tr + 127) / 255, (p[1] * tg + 127) / 255, (p[2] * tb + 127) / 255,
+                  (p[3] * ta + 127) / 255);
+        }
+    }
+}
+
+void Painter::BlitMask(int x, int y, int w, int h, const uint8_t* alpha, int stride, const Color& color,
+                       bool flipX, bool flipY) {
+    int ca = Alpha255(color.a);
+    if (ca <= 0) return;
+    int r = Alpha255(color.r), g = Alpha255(color.g), b = Alpha255(color.b);
+    int x0 = std::max(x, clip_.x0), x1 = std::min(x + w, clip_.x1);
+    int y0 = std::max(y, clip_.y0), y1 = std::min(y + h, clip_.y1);
+    if (x0 >= x1) return;
+    for (int row = y0; row < y1; ++row) {
+        const int step = flipX ? -1 : 1;
+        const uint8_t* src = alpha + static_cast<size_t>(flipY ? h - 1 - (row - y) : row - y) * stride +
+                             (flipX ? w - 1 - (x0 - x) : x0 - x);
+        uint8_t* line = target_.Row(row);
+        for (int col = x0; col < x1; ++col, src += step) {
+            int a = *src;
+            if (a == 0) continue;
+            Blend(line + col * 4, r, g, b, (a * ca + 127) / 255);
+        }
+    }
+}
+
+}  // namespace engine::render

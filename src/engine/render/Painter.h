@@ -1,0 +1,88 @@
+#pragma once
+// The software renderer's 2D painter for the UI: rounded panels, pictures, shapes evaluated per pixel,
+// triangles and coverage masks, clipped to a rect, and the luminance helpers that keep text readable. Pixel
+// coordinates run from the top left of the target (x right, y down), pixel centres at +0.5.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/render/PixelBuffer.h"
+
+namespace engine {
+
+class Texture2D;
+
+namespace render {
+
+// A 2D quad in target pixels: the corners bottom-left, top-left, top-right, bottom-right of a rect whose
+// local size is `size` (pixels). Local coordinates run from the bottom-left corner, y up.
+struct Quad {
+    Vector2 bl, tl, tr, br;
+    Vector2 size;
+};
+
+// Colour plus coverage returned by a shape: premultiplied by nothing, alpha = coverage x opacity.
+using ShapeFn = std::function<Color(float localX, float localY, float pixel)>;
+
+// Relative luminance of an sRGB colour, 0 (black) .. 1 (white).
+float RelativeLuminance(const Color& c);
+// How far apart two luminances are: 1 (the same) .. 21 (black on white).
+float ContrastRatio(float luminanceA, float luminanceB);
+// Text at least this far from what is under it reads well.
+constexpr float kReadableContrast = 3.0f;
+// `text` itself when it stands out enough from a background of luminance `background`, else a light or a
+// dark colour, whichever stands out more (same alpha).
+Color ReadableOn(const Color& text, float background);
+
+struct LuminanceStats {
+    float mean = -1.0f, low = 1.0f, high = 0.0f;
+};
+
+class Painter {
+public:
+    explicit Painter(PixelBuffer& target);
+
+    // Pixels outside [x0, x1) x [y0, y1) stay untouched.
+    void SetClip(int x0, int y0, int x1, int y1);
+    void ResetClip();
+
+    // A rect with rounded corners (radius in local pixels), a slight top-light shade and soft edges.
+    void FillRoundedQuad(const Quad& q, float radius, const Color& color, float shade);
+    // A picture over the quad, the uv rect of the texture (0..1, v up) tinted and optionally grey.
+    void DrawTexture(const Quad& q, const Texture2D& texture, const Rect& uv, const Color& tint, bool gray);
+    // Any shape, evaluated per pixel in local coordinates; `pixel` is the size of one target pixel there.
+    void DrawShape(const Quad& q, const ShapeFn& shape);
+    // A flat triangle (vertex colours averaged by the caller).
+    void FillTriangle(Vector2 a, Vector2 b, Vector2 c, const Color& color);
+    // An 8-bit coverage mask at a target position, mirrored left to right or top to bottom when asked.
+    void BlitMask(int x, int y, int w, int h, const uint8_t* alpha, int stride, const Color& color,
+                  bool flipX = false, bool flipY = false);
+
+    // A picture (alpha = coverage) at a target position, its colours times `tint`, mirrored when asked.
+    void BlitImage(int x, int y, const PixelBuffer& image, const Color& tint, bool flipX = false,
+                   bool flipY = false);
+
+    static Color Gray(const Color& c);
+
+    // The relative luminance (0 black .. 1 white) of the target over [x0, x1) x [y0, y1), sampled every
+    // `step` pixels; the mean is -1 when the box is empty.
+    LuminanceStats Luminance(int x0, int y0, int x1, int y1, int step = 2) const;
+    float MeanLuminance(int x0, int y0, int x1, int y1, int step = 2) const {
+        return Luminance(x0, y0, x1, y1, step).mean;
+    }
+
+private:
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    Box Bounds(const Quad& q) const;
+    void Blend(uint8_t* p, int r, int g, int b, int a) const;
+    void BlendSpan(uint8_t* p, int count, int r, int g, int b, int a) const;
+
+    PixelBuffer& target_;
+    Box clip_;
+};
+
+}  // namespace render
+}  // namespace engine

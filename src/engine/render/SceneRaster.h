@@ -1,0 +1,75 @@
+#pragma once
+// The software renderer's 3D pass: a depth-tested, lit triangle rasteriser over a sky and a ground. Pixel
+// coordinates run from the top left of the target (x right, y down), pixel centres at +0.5.
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/render/PixelBuffer.h"
+#include "engine/render/PrimitiveMesh.h"
+
+namespace engine::render {
+
+// A pinhole view with the camera's conventions: looks along `forward`, screen y up.
+struct View {
+    Vector3 position;
+    Vector3 right, up, forward;
+    float tanHalfFov = 0.577f;
+    float aspect = 1.0f;
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    int width = 0, height = 0;  // of the target
+    bool SameAs(const View& other) const;
+};
+
+struct Rgb {
+    float r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+// The colours of the sky and the ground (see Backdrop.h); the defaults are the meadow.
+struct BackgroundColours {
+    Rgb horizon{0.80f, 0.88f, 0.95f}, zenith{0.33f, 0.56f, 0.86f};
+    Rgb ground{0.33f, 0.54f, 0.24f}, groundAlt{0.36f, 0.58f, 0.26f};
+    Rgb haze{0.72f, 0.80f, 0.78f};
+    bool operator==(const BackgroundColours&) const = default;
+};
+
+// The last background drawn, reused while the view and the colours stay the same.
+struct BackgroundCache {
+    View view;
+    BackgroundColours colours;
+    bool valid = false;
+    PixelBuffer colour;
+    std::vector<float> depth;
+};
+
+// Draws lit triangles into a colour target with a depth buffer (1/z, 0 = nothing drawn).
+class SceneRaster {
+public:
+    SceneRaster(PixelBuffer& target, std::vector<float>& depth, const View& view);
+
+    // The sky, the ground with its lanes and haze; the ground writes depth.
+    void DrawBackground(BackgroundCache* cache = nullptr, const BackgroundColours& colours = {});
+    // A mesh under `model`, lit by the one light; alpha below 1 blends without writing depth.
+    // Returns the number of triangles drawn.
+    int DrawMesh(const TriMesh& mesh, const Matrix4x4& model, const Color& color);
+
+private:
+    struct Vert {
+        float x, y;   // target pixels
+        float invZ;   // 1 / view depth
+        float light;  // 0..1
+    };
+    struct ViewVert {
+        Vector3 p;  // view space
+        float light;
+    };
+    void DrawClipped(const ViewVert* in, int count, const Rgb& color, float alpha);
+    void Rasterise(const Vert& a, const Vert& b, const Vert& c, const Rgb& color, float alpha);
+
+    PixelBuffer& target_;
+    std::vector<float>& depth_;
+    View view_;
+    float sx_, sy_;  // view-plane units to pixels
+};
+}  // namespace engine::render
