@@ -40,10 +40,14 @@ void TrophyRow(const char* side, engine::Transform* parent, float x0, float step
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);
         const Vector2 at(x0 + step * static_cast<float>(i), y);
-        Place(ShotHud::Decor(std::string(side) + "Slot" + n, parent, {64, 64}, Color(0, 0, 0, 0.35f)), at);
-        engine::Image* yes = ShotHud::Decor(std::string(side) + "Trophies" + n, parent, {56, 56}, kGold);
+        engine::Image* slot = ShotHud::Decor(std::string(side) + "Slot" + n, parent, {72, 72}, Color(1, 1, 1, 0.35f));
+        WindowFactory::SetPicture(slot, "duel/trophy_slot");
+        Place(slot, at);
+        engine::Image* yes = ShotHud::Decor(std::string(side) + "Trophies" + n, parent, {64, 64}, kGold);
+        WindowFactory::SetPicture(yes, "duel/trophy");
         Place(yes, at);
-        engine::Image* no = ShotHud::Decor(std::string(side) + "NoTrophies" + n, parent, {56, 56}, kSlot);
+        engine::Image* no = ShotHud::Decor(std::string(side) + "NoTrophies" + n, parent, {64, 64}, kSlot);
+        WindowFactory::SetPicture(no, "duel/trophy");
         Place(no, at);
         won[static_cast<size_t>(i)] = yes->gameObject();
         notWon[static_cast<size_t>(i)] = no->gameObject();
@@ -71,25 +75,29 @@ void BuildOneVsOneGame(engine::GameObject* root) {
     w->selfSide = Label("selfSide", panel, {300, 50}, 32, {-330, 55}, w->txtblue);
     TrophyRow("self", panel, -420.0f, 90.0f, -30.0f, w->selfTrophies, w->selfNoTrophies);
     TrophyRow("opp", panel, 150.0f, 90.0f, -30.0f, w->oppTrophies, w->oppNoTrophies);
-    w->oppHead = Place(ShotHud::Decor("oppHead", panel, {120, 120}, Color(0.85f, 0.85f, 0.9f, 1.0f)), {460, 20})
-                     ->gameObject()
-                     ->GetComponent<engine::Image>();
+    w->oppHead = ShotHud::Decor("oppHead", panel, {120, 120}, Color::white());
+    WindowFactory::SetPicture(w->oppHead, "ui/guest");
+    Place(w->oppHead, {460, 20});
+    // The frame shows only once the matchmaking has chosen one.
     w->oppframe = ShotHud::Decor("oppframe", panel, {140, 140}, Color(1, 1, 1, 0.0f));
     Place(w->oppframe, {460, 20});
     w->oppName = Label("oppName", panel, {260, 44}, 30, {400, -88}, w->txtred);
-    engine::Image* turnMark = ShotHud::Decor("oppturn", panel, {24, 24}, w->txtred);
+    engine::Image* turnMark = ShotHud::Decor("oppturn", panel, {26, 26}, w->txtred);
+    WindowFactory::SetPicture(turnMark, "duel/mark");
     Place(turnMark, {250, -88});
     w->oppturn = turnMark->gameObject();
 
     // The clock bar and its warning, under the panel.
-    w->progress = WindowFactory::AddImage("progress", t, {760, 26}, Color(1, 1, 0));
+    // Right of where the wind banner rests, so that neither covers the other.
+    w->progress = WindowFactory::AddImage("progress", t, {640, 26}, Color(1, 1, 0));
     w->progress->SetRaycastTarget(false);
     w->progress->SetType(engine::Image::Type::Filled);
     w->progress->SetFillMethod(engine::Image::FillMethod::Horizontal);
-    Place(w->progress, {40, 680});
+    Place(w->progress, {120, 680});
     w->progress->gameObject()->SetActive(false);
-    w->warnImg = ShotHud::Decor("warnImg", t, {70, 70}, Color(1.0f, 0.15f, 0.1f, 1.0f));
-    Place(w->warnImg, {-395, 680});
+    w->warnImg = ShotHud::Decor("warnImg", t, {70, 70}, Color::white());
+    WindowFactory::SetPicture(w->warnImg, "duel/clock_warning");
+    Place(w->warnImg, {-250, 680});
     w->warnImg->gameObject()->SetActive(false);
     auto* warning = root->AddComponent<engine::AudioSource>();
     warning->SetClip(engine::Resources::Load<engine::AudioClip>("music/clock_warning"));
@@ -97,18 +105,10 @@ void BuildOneVsOneGame(engine::GameObject* root) {
 
     engine::Button* pause = WindowFactory::AddButton("pause", t, {110, 110}, w, [w] { w->OnClickPause(); });
     pause->rectTransform()->SetAnchoredPosition({470, 580});
+    WindowFactory::SetPicture(pause, "ui/pause");
     w->pause = pause->gameObject();
 
-    // The wind banner: its arrow and the strength against the arrow's resistance.
-    engine::Image* wind = ShotHud::Decor("windAnim", t, {214, 130}, kPanel);
-    w->windAnimObj = wind->gameObject();
-    w->windAnimTrans = wind->rectTransform();
-    w->windAnimArrowTrans =
-        ShotHud::Decor("windArrow", wind->transform(), {70, 44}, Color(0.2f, 0.9f, 0.5f, 1))->rectTransform();
-    // The strength above the arrow's lane, the resistance below it.
-    w->windText = Label("windText", wind->transform(), {210, 46}, 34, {0, 40});
-    w->windLose = Label("windLose", wind->transform(), {210, 34}, 26, {0, -38}, Color(0.8f, 0.85f, 0.9f));
-    w->windAnimObj->SetActive(false);
+    ShotHud::BuildWindBanner(w, t, kPanel);
 
     // The turn banner.
     engine::Image* turn = ShotHud::Decor("turnAnim", t, {860, 230}, kPanel);
@@ -117,6 +117,7 @@ void BuildOneVsOneGame(engine::GameObject* root) {
     w->turnTxt = Label("turnTxt", turn->transform(), {800, 90}, 64, {0, 40});
     w->startSetNum = Label("startSetNum", turn->transform(), {600, 60}, 44, {0, -50});
     engine::Image* red = ShotHud::Decor("start_red", turn->transform(), {40, 40}, w->txtred);
+    WindowFactory::SetPicture(red, "duel/mark");
     Place(red, {-300, -50});
     w->start_red = red->gameObject();
     w->turnAnim->SetActive(false);
@@ -134,13 +135,17 @@ void BuildOneVsOneGame(engine::GameObject* root) {
     Label("setResColon", r, {60, 130}, 90, {0, -90})->SetText(":");
     w->setResScoreNumOpp = Label("setResScoreNumOpp", r, {300, 130}, 110, {220, -90}, w->txtred);
     engine::Image* roundRed = ShotHud::Decor("round_red", r, {40, 40}, w->txtred);
+    WindowFactory::SetPicture(roundRed, "duel/mark");
     Place(roundRed, {-200, 150});
     w->round_red = roundRed->gameObject();
     w->setResult->SetActive(false);
 
     // The cups that fly to the trophy slots.
-    w->selfCupTrans = Place(ShotHud::Decor("selfCup", t, {160, 160}, kGold), {0, 291});
-    w->oppCupTrans = Place(ShotHud::Decor("oppCup", t, {160, 160}, kGold), {0, 291});
+    for (const char* cup : {"selfCup", "oppCup"}) {
+        engine::Image* image = ShotHud::Decor(cup, t, {300, 300}, kGold);
+        WindowFactory::SetPicture(image, "duel/trophy");
+        (std::string(cup) == "selfCup" ? w->selfCupTrans : w->oppCupTrans) = Place(image, {0, 291});
+    }
     w->selfCupTrans->gameObject()->SetActive(false);
     w->oppCupTrans->gameObject()->SetActive(false);
 
