@@ -120,6 +120,8 @@ std::shared_ptr<OneShotData> OneVsOneGameConfig::GetOppCurrentGradeLocal() {
 }
 
 std::shared_ptr<OneShotData> OneVsOneGameConfig::GetOppCurrentGrade() {
+    // The LAN duel's shots come with the referee's replies, which its own scene reads.
+    if (GameShare::CurMode != 5) return nullptr;
     return At(oppRecordData.grades, round, TurnIndex(turnCount + 1));
 }
 
