@@ -23,7 +23,7 @@
 #include "shell/SoundManager.h"
 #include "shell/TimeManager.h"
 #include "shell/UIManager.h"
-#include "support/DuelBot.h"
+#include "duel/DuelBot.h"
 
 namespace {
 

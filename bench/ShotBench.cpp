@@ -18,9 +18,7 @@
 #include "engine/Random.h"
 #include "shell/GameUtil.h"
 #include "shell/SoundManager.h"
-
-// The test range is shared with the gameplay tests; the benchmark program builds it from the same source.
-#include "../tests/support/ShotScene.cpp"
+#include "support/ShotScene.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
-#include "shell/StartupScene.h"
+#include "flow/StartupScene.h"
 #include "shell/UIManager.h"
 #include "shell/UIWindowName.h"
 #include "shell/UnsafeMsgCenter.h"

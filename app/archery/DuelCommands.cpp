@@ -4,6 +4,7 @@
 
 #include "ScriptRunner.h"
 #include "data/DataCache.h"
+#include "duel/DuelCache.h"
 #include "data/GameData.h"
 #include "duel/OneVsOneGame.h"
 #include "duel/OneVsOneGameConfig.h"
@@ -29,7 +30,7 @@ bool ParseWhole(const std::string& text, int min, int max, int& out) {
 
 // The arena's row: from the arena list the game holds, else from the configuration.
 bool FindArena(int arena, EntryData& out) {
-    if (const auto& list = DataCache::Instance()->entryData)
+    if (const auto& list = DuelCache::Instance()->entryData)
         for (const EntryData& e : list->data)
             if (e.id == arena) {
                 out = e;

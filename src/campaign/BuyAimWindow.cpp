@@ -1,6 +1,7 @@
 #include "campaign/BuyAimWindow.h"
 
 #include "campaign/SingleGameConfig.h"
+#include "data/NetBaseData.h"
 #include "data/UserData.h"
 #include "engine/Json.h"
 #include "engine/Localization.h"
@@ -8,7 +9,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenExtensions.h"
 #include "engine/tween/UITweens.h"
-#include "net/NetBaseData.h"
 #include "shell/LoadResJason.h"
 #include "shell/MessageDefine.h"
 #include "shell/TipsSingleButtonWindow.h"

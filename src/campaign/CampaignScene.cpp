@@ -10,7 +10,6 @@
 #include "gameplay/SingleHeroContrl.h"
 #include "gameplay/Target.h"
 #include "shell/ManagerScene.h"
-#include "shell/Menu.h"
 #include "shell/MessageDefine.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
@@ -62,8 +61,7 @@ void CampaignScene::LeaveToLobby(UIWindowName view, int gotoLevel) {
     ui->CloseAllWindow(false, true);
     ui->Show(UIWindowName::Bg);
     ui->Show(UIWindowName::Loading, true, [view, gotoLevel](BaseWindow*) {
-        engine::GameObject* go = ManagerScene::CreateSceneController(ManagerScene::MenuTemplate, false);
-        if (Menu* menu = go ? go->GetComponent<Menu>() : nullptr) menu->GoToView = view;
+        ManagerScene::CreateLobby(view);
         if (gotoLevel > 0) MapWindow::GotoLevel = gotoLevel;
     });
 }

@@ -9,13 +9,14 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "gameplay/GameShare.h"
-#include "home/HomePageEnum.h"
-#include "home/HomeWindow.h"
 #include "net/HttpNetWork.h"
 #include "platform/AdsManager.h"
 #include "platform/InterstitialController.h"
 #include "platform/SDKManager.h"
 #include "platform/Statistics.h"
+#include "rewards/OpenBoxWindow.h"
+#include "rewards/RewardCache.h"
+#include "shell/HomePageEnum.h"
 #include "shell/MessageDefine.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
@@ -64,7 +65,7 @@ void MapWindow::OnEnter() {
 void MapWindow::OnDidEnter() {
     Send(M::Msg_HideBottom);
     UIManager* ui = UIManager::Instance();
-    if (DataCache::Instance()->day_active) {
+    if (RewardCache::Instance()->day_active) {
         if (ui) ui->Show(UIWindowName::RandomGift, true);
     } else if (InterstitialController::ShouldShowInterstitial(InterstitialController::CurrentBeginPath)) {
         InterstitialController::Show();
@@ -92,9 +93,7 @@ void MapWindow::OnBack() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     ui->Close(WindowName(), true, false);
-    ui->Show(UIWindowName::Home, true, [](BaseWindow* w) {
-        if (auto* home = dynamic_cast<HomeWindow*>(w)) home->page = HomePageEnum::Match;
-    });
+    ui->Show(UIWindowName::Home, true, [](BaseWindow* w) { HomePage::Set(w, HomePageEnum::Match); });
 }
 
 void MapWindow::OnClickBack() {
@@ -108,9 +107,7 @@ void MapWindow::OnShowShop(HomePageEnum page) {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     ui->Close(WindowName(), true, false);
-    ui->Show(UIWindowName::Home, true, [](BaseWindow* w) {
-        if (auto* home = dynamic_cast<HomeWindow*>(w)) home->page = HomePageEnum::Shop;
-    });
+    ui->Show(UIWindowName::Home, true, [](BaseWindow* w) { HomePage::Set(w, HomePageEnum::Shop); });
 }
 
 // ---------------------------------------------------------------- level and star answers

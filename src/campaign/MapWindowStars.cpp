@@ -15,6 +15,7 @@
 #include "engine/ui/Material.h"
 #include "gameplay/GameShare.h"
 #include "net/AcceptedAnswer.h"
+#include "rewards/RewardCache.h"
 #include "net/HttpNetWork.h"
 #include "rewards/OpenBoxWindow.h"
 #include "shell/MessageDefine.h"
@@ -41,7 +42,7 @@ int MapWindow::GetLevelByQuality(int quality) {
 }
 
 int MapWindow::GennrateMiniLevel() const {
-    const auto& star = DataCache::Instance()->starData;
+    const auto& star = RewardCache::Instance()->starData;
     if (!star || star->levels.empty()) return 0;
     const int count = static_cast<int>(star->levels.size());
     for (int i = 0; i < count - 1; ++i)
@@ -62,7 +63,7 @@ int MapWindow::Quality(int box) const {
 }
 
 bool MapWindow::Claimed(int box) const {
-    const auto& star = DataCache::Instance()->starData;
+    const auto& star = RewardCache::Instance()->starData;
     return star && box >= 1 && box <= static_cast<int>(star->levels.size()) && star->levels[box - 1].claimed;
 }
 
@@ -81,7 +82,7 @@ void MapWindow::PaintBox(engine::Button* box, engine::Image* img, int boxNumber,
 }
 
 void MapWindow::InitStarProgress() {
-    const auto& star = DataCache::Instance()->starData;
+    const auto& star = RewardCache::Instance()->starData;
     if (!star) return;
     const int m = GennrateMiniLevel();
     const int g = m > 0 ? (m - 1) / 3 : 0;
@@ -192,7 +193,7 @@ void MapWindow::OnGetReward(NetResponse response) {
         return;
     }
     const OpenBoxReward& reward = answer.data.reward;
-    if (auto& star = DataCache::Instance()->starData;
+    if (auto& star = RewardCache::Instance()->starData;
         star && getBoxIndex >= 1 && getBoxIndex <= static_cast<int>(star->levels.size()))
         star->levels[getBoxIndex - 1].claimed = true;
     InitStarProgress();

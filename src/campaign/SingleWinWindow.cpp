@@ -6,6 +6,7 @@
 #include "campaign/CampaignScene.h"
 #include "campaign/CampaignVideo.h"
 #include "campaign/SingleGameConfig.h"
+#include "data/NetBaseData.h"
 #include "data/UserData.h"
 #include "engine/Json.h"
 #include "engine/Localization.h"
@@ -17,13 +18,12 @@
 #include "gameplay/GameShare.h"
 #include "net/AcceptedAnswer.h"
 #include "net/HttpNetWork.h"
-#include "net/NetBaseData.h"
+#include "net/VertificationCondom.h"
 #include "platform/AdsManager.h"
 #include "platform/InterstitialController.h"
 #include "platform/SDKManager.h"
 #include "platform/Statistics.h"
 #include "platform/VideoRewardHandler.h"
-#include "shell/LoginAnswers.h"
 #include "shell/MessageDefine.h"
 #include "shell/MicData.h"
 #include "shell/SoundManager.h"
@@ -262,3 +262,6 @@ void BuildSingleWin(engine::GameObject* root) {
 }  // namespace
 
 REGISTER_WINDOW(SingleWin, BuildSingleWin);
+REGISTER_VIDEO_REWARD(
+    OnClickSingleVideo,
+    (VideoRewardHandler::PayOpen<SingleWinWindow, &SingleWinWindow::OnRewardSuccessOnClickSingleVideo>));

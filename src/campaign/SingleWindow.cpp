@@ -3,8 +3,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITweens.h"
 #include "gameplay/GameShare.h"
-#include "home/HomePageEnum.h"
-#include "home/HomeWindow.h"
+#include "shell/HomePageEnum.h"
 #include "shell/UIManager.h"
 #include "shell/WindowRegistry.h"
 
@@ -29,9 +28,7 @@ void SingleWindow::OnClickBack() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     ui->Close(WindowName(), true, false);
-    ui->Show(UIWindowName::Home, true, [](BaseWindow* w) {
-        if (auto* home = dynamic_cast<HomeWindow*>(w)) home->page = HomePageEnum::Match;
-    });
+    ui->Show(UIWindowName::Home, true, [](BaseWindow* w) { HomePage::Set(w, HomePageEnum::Match); });
 }
 
 engine::Routine SingleWindow::EnterAnimatoion() {

@@ -3,8 +3,8 @@
 // in the data cache.
 #include <string>
 
+#include "data/NetBaseData.h"
 #include "engine/Json.h"
-#include "net/NetBaseData.h"
 #include "rewards/OpenBoxReward.h"
 #include "rewards/RewardRecords.h"
 

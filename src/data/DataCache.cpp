@@ -41,6 +41,14 @@ void DataCache::ResetForTests() {
     g_instance.reset();
 }
 
+void DataCache::ClearPerLoginData() {
+    inboxData = nullptr;
+    normalAnnoucementPoped = false;
+    newBoxes.clear();
+    GameData::GetInstance()->LevelSync = false;
+    for (const SlotEntry& entry : slots_) entry.clearPerLogin();
+}
+
 void DataCache::CalLadderRule(int current, const std::vector<LadderRule>& ladderRules) {
     ladder_level = current;
     rules = ladderRules;

@@ -1,20 +1,28 @@
 #pragma once
-// The process-wide store of the last answer received for each feature since start-up, the login answer's
-// flags, the ladder unlock lists, the chests about to fly to their slots and the inbox operations.
+// The process-wide store of the last answers received since start-up: the login answer's flags, the ladder
+// unlock lists, the chests about to fly to their slots and the inbox with its operations, and one slot per
+// subsystem for that subsystem's answers.
+//
+// A slot is a subsystem's own type, kept in its own folder, reached through DataCache and made on first
+// use; it says what a new login forgets:
+//
+//   struct RankCache {
+//       std::shared_ptr<RankLevelData> rankLevelData;
+//       static RankCache* Instance() { return &DataCache::Instance()->Slot<RankCache>(); }
+//       void ClearPerLogin() { rankLevelData = nullptr; }
+//   };
 //
 // Null records and empty optionals stand for "no answer yet". Inbox operations without an inbox answer do
 // nothing (and answer empty lists); ids that no mail has are ignored.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
+#include "data/LoginRecords.h"
 #include "data/RewardData.h"
-#include "duel/DuelRecords.h"
-#include "home/RankRecords.h"
-#include "platform/PlatformRecords.h"
-#include "rewards/RewardRecords.h"
-#include "shop/ShopRecords.h"
 
 class DataCache {
 public:
@@ -25,46 +33,30 @@ public:
     std::vector<int> unlockHeads;
     int ladder_level = -1;
     std::string apkUrl;  // setting "update_server_url" + the download path
-    std::shared_ptr<RankLevelData> rankLevelData;
-    std::shared_ptr<RankLevelData> rankCheckOutData;
-    std::shared_ptr<RankData> globalData;
-    std::shared_ptr<RankData> nationalData;
     bool UnlockJustNow = false;
-    std::shared_ptr<DailyData> dailyData;
-    std::shared_ptr<LuckyWheelData> wheelData;
-    std::shared_ptr<CareerData> careerData;
-    std::shared_ptr<FreeBoxData> freeBoxData;
-    std::shared_ptr<FreeBoxData> masterBoxData;
-    std::optional<std::vector<PvpBoxData>> PVPBoxs;
-    std::shared_ptr<StarInfoData> starData;
-    std::shared_ptr<SpecialDataList> specialDataList;
-    std::shared_ptr<HalloweenBoxList> halloweenBoxList;
-    std::shared_ptr<EntryCondom> entryData;
-    std::optional<std::vector<CashShopData>> cashData;
-    std::optional<std::vector<ShopCardsData>> cardData;
     bool normalAnnoucementPoped = false;
-    std::shared_ptr<AnnouncementData> announcementData;
-    std::shared_ptr<BonusData> bonusData;
-    bool bonus = false;
-    std::shared_ptr<RandomGiftData> randomData;
     int unreadEmails = 0;
     std::shared_ptr<EmailListData> inboxData;
-    std::shared_ptr<ChallengeRecordWrapper> challengeData;
     bool popup = false;
     bool popup_theme = false;
     bool popup_normal = false;
     bool doubleTip = false;
-    bool day_active = false;
     int spinResetTime = 0;
     std::optional<LadderRule> currentRule;
     std::vector<LadderRule> rules;
     int LadderReceiveStatus = 0;
     std::string current_week;
-    std::shared_ptr<AdLimitData> AdData;
-    std::shared_ptr<IpData> IPData;
 
     static DataCache* Instance();
     static void ResetForTests();
+
+    // The subsystem's slot, made on first use; it lives as long as the cache.
+    template <class T>
+    T& Slot();
+
+    // What a new login forgets: the inbox, the announcement shown, the chests about to fly, the level
+    // progress's synchronisation, and what each slot made so far forgets (its ClearPerLogin).
+    void ClearPerLoginData();
 
     DataCache(const DataCache&) = delete;
     DataCache& operator=(const DataCache&) = delete;
@@ -94,7 +86,26 @@ public:
     std::vector<RewardData> GetAllReward(const std::vector<RewardData>& rewards);
 
 private:
+    struct SlotEntry {
+        std::type_index type;
+        std::shared_ptr<void> object;
+        std::function<void()> clearPerLogin;
+    };
+
     DataCache();
     EmailCellData* FindMail(const std::string& id);
     static void Grant(const std::vector<RewardData>& rewards, bool countersJump);
+
+    std::vector<SlotEntry> slots_;
 };
+
+template <class T>
+T& DataCache::Slot() {
+    const std::type_index type(typeid(T));
+    for (const SlotEntry& entry : slots_)
+        if (entry.type == type) return *static_cast<T*>(entry.object.get());
+    auto object = std::make_shared<T>();
+    T* slot = object.get();
+    slots_.push_back({type, std::move(object), [slot] { slot->ClearPerLogin(); }});
+    return *slot;
+}

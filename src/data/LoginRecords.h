@@ -5,10 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "data/NetBaseData.h"
+#include "data/RewardData.h"
 #include "engine/Json.h"
-#include "home/RankRecords.h"
-#include "net/NetBaseData.h"
-#include "rewards/RewardRecords.h"
+
+// The rule of one ladder division; the login answer carries all of them, index = division.
+struct LadderRule {
+    int ladder_level = 0;
+    int income_add = 0;  // reward bonus in percent
+    int frame_id = 0;
+    int head_id = 0;
+    std::vector<int> frame_ids;
+    int rise = 0;
+    int drop = 0;
+};
+JSON_RECORD(LadderRule, ladder_level, income_add, frame_id, head_id, frame_ids, rise, drop)
 
 struct CountryData {
     std::string name;  // country code

@@ -1,5 +1,9 @@
 #pragma once
-// Grants shared by the inbox, gift codes and chests, and the chests waiting to fly to their home slots.
+// Grants shared by the inbox, gift codes and chests, the chests waiting to fly to their home slots, the
+// chest the login answer offers and the inbox's mails.
+#include <string>
+#include <vector>
+
 #include "engine/Json.h"
 
 // item_id 800 is coins, 900 cash, any other id an equipment item (category or level row; count = experience).
@@ -18,3 +22,24 @@ struct RewardBox {
     int box_quality = 0;
 };
 JSON_RECORD(RewardBox, box_position, box_quality)
+
+struct RandomBoxData {
+    int cost = 0;
+    std::string coin;
+    std::string total;
+    std::string item_id;
+};
+JSON_RECORD(RandomBoxData, cost, coin, total, item_id)
+
+struct EmailCellData {
+    std::string id;
+    bool have_read = false;
+    bool have_attachment = false;
+    std::vector<RewardData> rewards;
+};
+JSON_RECORD(EmailCellData, id, have_read, have_attachment, rewards)
+
+struct EmailListData {
+    std::vector<EmailCellData> list;
+};
+JSON_RECORD(EmailListData, list)

@@ -17,9 +17,6 @@
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
-#include "home/HomeGamePanel.h"
-#include "platform/InterstitialController.h"
-#include "platform/Statistics.h"
 #include "shell/MessageDefine.h"
 #include "shell/TimeManager.h"
 #include "shell/UnsafeMsgCenter.h"
@@ -70,8 +67,8 @@ void Send(const std::string& id, const MsgData& data = MsgData()) {
     UnsafeMsgCenter::Instance().RunListener(id, data);
 }
 
-void AdjustEvent(const char* settingKey, const char* token) {
-    Statistics::Adjust_Event(engine::Settings::GetString(settingKey, token));
+void SendAdjustEvent(const char* settingKey, const char* token) {
+    if (UserData::AdjustEvent) UserData::AdjustEvent(engine::Settings::GetString(settingKey, token));
 }
 
 std::string OwnedList(const GameData& data) {
@@ -301,6 +298,16 @@ void UserData::ApplyEquipment(const std::vector<std::string>& itemIds) {
     }
 }
 
+std::vector<UserData::LoginAnswerHook>& UserData::LoginAnswerHooks() {
+    static std::vector<LoginAnswerHook> hooks;
+    return hooks;
+}
+
+bool UserData::RegisterLoginAnswer(LoginAnswerHook hook) {
+    LoginAnswerHooks().push_back(hook);
+    return true;
+}
+
 bool UserData::JsonToUserData(const std::string& text) {
     LoginCondom answer;
     std::string error;
@@ -345,7 +352,7 @@ bool UserData::JsonToUserData(const std::string& text) {
 
     if (auto created = ParseInt64(d.created_at)) {
         int64_t days = (engine::Clock::NowUnixSeconds() - *created) / 86400;
-        if (days >= 0 && days <= 30) Statistics::FastLoginEvent(static_cast<int>(days) + 1);
+        if (days >= 0 && days <= 30 && FastLoginEvent) FastLoginEvent(static_cast<int>(days) + 1);
     } else {
         Debug::LogWarning("UserData: the login answer's creation time \"" + d.created_at +
                           "\" is not a number");
@@ -353,7 +360,7 @@ bool UserData::JsonToUserData(const std::string& text) {
 
     Send(MessageDefine::Msg_RequestLevelInfo);
 
-    InterstitialController::ReadRecord();
+    for (LoginAnswerHook hook : LoginAnswerHooks()) hook(d);
     ReadPurchaseRecord();
     ReadOderRecord();
     ReadPvpRecord();
@@ -385,7 +392,6 @@ bool UserData::JsonToUserData(const std::string& text) {
     TimeManager::GetFreeMatchMoment = now;
 
     // The display cash is taken off once; a login that finds it still out gives it back first.
-    HomeGamePanel::showAward = d.facebook_reward;
     if (d.facebook_reward) {
         if (SocialRewardPending()) {
             SetCash(cash, true);
@@ -395,8 +401,8 @@ bool UserData::JsonToUserData(const std::string& text) {
         }
         if (PlayerPrefs::GetInt("bindFB", 0) == 0) {
             PlayerPrefs::SetInt("bindFB", 1);
-            AdjustEvent("adjust_token_bind_social", "bindsa");
-            AdjustEvent("adjust_token_bind_social2", "bindsb");
+            SendAdjustEvent("adjust_token_bind_social", "bindsa");
+            SendAdjustEvent("adjust_token_bind_social2", "bindsb");
         }
     } else if (SocialRewardPending()) {
         SetCash(cash + kSocialRewardCash, true);
@@ -426,14 +432,13 @@ bool UserData::JsonToUserData(const std::string& text) {
 
     dailyRewardReceive = d.dayRewardReceive;
     freeSpin = d.freeSpin;
-    cache->bonus = d.freeCoin;
 
     if (PlayerPrefs::GetInt("DailyCash", 0) == 0 && d.consumption_cash >= 50) {
-        AdjustEvent("adjust_token_daily_cash", "dcash5");
+        SendAdjustEvent("adjust_token_daily_cash", "dcash5");
         PlayerPrefs::SetInt("DailyCash", 1);
     }
     if (PlayerPrefs::GetInt("DailyCoin", 0) == 0 && d.consumption_coin >= 2000) {
-        AdjustEvent("adjust_token_daily_coin", "dcoin2");
+        SendAdjustEvent("adjust_token_daily_coin", "dcoin2");
         PlayerPrefs::SetInt("DailyCoin", 1);
     }
 

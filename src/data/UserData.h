@@ -19,10 +19,10 @@
 
 #include "data/ConfigRecords.h"
 #include "data/UserRecords.h"
-#include "duel/DuelRecords.h"
 #include "engine/Resources.h"
 
 struct GameDataServices;
+struct LoginData;
 
 // What UserData uses of other subsystems. Members left unset are skipped (defaults noted).
 struct UserDataServices {
@@ -92,6 +92,20 @@ public:
     static constexpr int64_t kDefaultBalance = 1000;
     // Cash a social-reward login takes off until the home panel gives it back with its animation.
     static constexpr int64_t kSocialRewardCash = 50;
+
+    // What a later subsystem takes from a login answer (the interstitial counters, the home panel's award,
+    // the free-coin flag): each registers its hook from its own .cpp,
+    //
+    //   REGISTER_LOGIN_ANSWER(Award, [](const LoginData& d) { HomeGamePanel::showAward = d.facebook_reward;
+    //   });
+    //
+    // and JsonToUserData runs the hooks in registration order where it reads the per-user records.
+    using LoginAnswerHook = void (*)(const LoginData& answer);
+    // Returns true so that it can initialise a static.
+    static bool RegisterLoginAnswer(LoginAnswerHook hook);
+    // Where the login's analytics events go (unset: nowhere); the platform's analytics registers them.
+    static inline void (*AdjustEvent)(const std::string& token) = nullptr;
+    static inline void (*FastLoginEvent)(int day) = nullptr;
 
     // Made on first use; also connects the red-dot list and the equipped ids to GameData's services.
     static UserData* GetInstance();
@@ -178,4 +192,8 @@ private:
                          int uploadKind);
     void ApplySceneDraw(int testPercent);
     void ApplyEquipment(const std::vector<std::string>& itemIds);
+    static std::vector<LoginAnswerHook>& LoginAnswerHooks();
 };
+
+#define REGISTER_LOGIN_ANSWER(NAME, HOOK) \
+    [[maybe_unused]] static const bool kLoginAnswerRegistered_##NAME = UserData::RegisterLoginAnswer(HOOK)

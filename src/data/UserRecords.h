@@ -83,6 +83,16 @@ struct DotRecord {
 };
 JSON_RECORD(DotRecord, bows, arrows, sights)
 
+// A duel result the server has not accepted yet; field 0 means none is pending.
+struct LocalPvpResultRecord {
+    std::string user_id;
+    std::string vertificationCode;
+    int field = 0;  // arena id
+    int round = 0;
+    bool win = false;
+};
+JSON_RECORD(LocalPvpResultRecord, user_id, vertificationCode, field, round, win)
+
 namespace user_records {
 
 // True for a non-empty id of ASCII letters, digits, '_' and '-'.

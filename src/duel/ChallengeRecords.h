@@ -8,9 +8,9 @@
 
 #include "data/ConfigRecords.h"
 #include "data/EntryData.h"
+#include "data/NetBaseData.h"
 #include "engine/Json.h"
 #include "gameplay/OneShotData.h"
-#include "net/NetBaseData.h"
 #include "rewards/RewardRecords.h"
 
 // What a finished duel pays: the resource answer "result". The balances it carries are never taken over.

@@ -9,7 +9,7 @@
 #include "net/AcceptedAnswer.h"
 #include "net/HttpNetWork.h"
 #include "net/NetResponse.h"
-#include "shell/LoginAnswers.h"
+#include "net/VertificationCondom.h"
 #include "shell/MessageDefine.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/TipsSingleButtonWindow.h"

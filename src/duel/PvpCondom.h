@@ -7,7 +7,7 @@
 
 #include "data/ConfigRecords.h"
 #include "engine/Json.h"
-#include "net/NetBaseData.h"
+#include "data/NetBaseData.h"
 
 // Who shot the recording. The gear is replaced by random gear in the duel.
 struct OppInfoData {

@@ -1,6 +1,7 @@
 #include "gameplay/GameShare.h"
 
 #include "engine/Engine.h"
+#include "net/BackgroundDownload.h"
 
 namespace {
 
@@ -22,6 +23,14 @@ void RestoreInitialValues() {
 
 [[maybe_unused]] const bool kResetHookAdded = [] {
     engine::Engine::AddResetHook(RestoreInitialValues);
+    return true;
+}();
+
+// The player's own picture, once downloaded, is the one the play modes show.
+[[maybe_unused]] const bool kOwnHeadConnected = [] {
+    BackgroundDownload::OwnHeadDownloaded = [](const std::shared_ptr<engine::Texture2D>& picture) {
+        GameShare::player1Tex = picture;
+    };
     return true;
 }();
 

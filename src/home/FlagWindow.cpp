@@ -8,9 +8,9 @@
 #include "engine/Resources.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITweens.h"
+#include "platform/SDKManager.h"
 #include "shell/ManagerScene.h"
 #include "shell/MessageDefine.h"
-#include "shell/ShellPlatform.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowRegistry.h"
@@ -76,7 +76,7 @@ void FlagWindow::Init() {
     std::string code = UserData::GetInstance()->GetNation();
     bool chooseOn = false;
     if (code.empty()) {
-        code = ShellPlatform::GetCountry();
+        code = SDKManager::GetCountry();
         chooseOn = true;
     }
     if (btnChoose) btnChoose->SetInteractable(chooseOn);

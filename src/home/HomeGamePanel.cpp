@@ -1,5 +1,7 @@
 #include "home/HomeGamePanel.h"
 
+#include "data/LoginRecords.h"
+#include "data/UserData.h"
 #include "net/HttpNetWork.h"
 #include "platform/InterstitialController.h"
 #include "shell/UIManager.h"
@@ -22,3 +24,6 @@ void HomeGamePanel::OnClickSingle() {
     ui->Close(UIWindowName::Home, true, false);
     ui->Show(UIWindowName::Map, true);
 }
+
+// A login answer with the social reward has the panel show it.
+REGISTER_LOGIN_ANSWER(SocialAward, [](const LoginData& d) { HomeGamePanel::showAward = d.facebook_reward; });

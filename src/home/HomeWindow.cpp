@@ -4,9 +4,8 @@
 
 #include "home/HomeGamePanel.h"
 #include "net/HttpNetWork.h"
-#include "shell/LoginWindow.h"
+#include "platform/SDKManager.h"
 #include "shell/MessageDefine.h"
-#include "shell/ShellPlatform.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowRegistry.h"
 
@@ -27,14 +26,14 @@ bool HomeWindow::ShowPage(HomePageEnum target) {
 }
 
 void HomeWindow::OnClickExit() {
-    ShellPlatform::Quit();
+    SDKManager::Quit();
 }
 
 void HomeWindow::OnEnter() {
     auto& centre = UnsafeMsgCenter::Instance();
     centre.RunListener(MessageDefine::Msg_StopHeartBeat);
     centre.RunListener(MessageDefine::Msg_StopServer);
-    if (HttpNetWork::isLogin) LoginWindow::firstLogin = false;
+    if (HttpNetWork::isLogin && SawLoggedInPlayer) SawLoggedInPlayer();
     if (!ShowPage(page)) ShowPage(HomePageEnum::Match);
 }
 
@@ -75,3 +74,10 @@ void BuildHome(engine::GameObject* root) {
 }  // namespace
 
 REGISTER_WINDOW(Home, BuildHome);
+
+[[maybe_unused]] static const bool kHomePageConnected = [] {
+    HomePage::SetPage = [](BaseWindow* w, HomePageEnum page) {
+        if (auto* home = dynamic_cast<HomeWindow*>(w)) home->page = page;
+    };
+    return true;
+}();

@@ -4,14 +4,16 @@
 #include <array>
 
 #include "engine/GameObject.h"
-#include "home/HomePageEnum.h"
 #include "shell/BaseWindow.h"
+#include "shell/HomePageEnum.h"
 #include "shell/funmsg.h"
 
 class HomeWindow : public BaseWindow {
 public:
     // The page the lobby controller gives Home after a game mode.
     static inline HomePageEnum willGoto = HomePageEnum::Match;
+    // Home has seen a logged-in player (each time it enters); the login flow registers what that ends.
+    static inline void (*SawLoggedInPlayer)() = nullptr;
 
     HomePageEnum page = HomePageEnum::Match;
     std::array<engine::GameObject*, 5> pages{};

@@ -1,8 +1,8 @@
 #pragma once
 // Envelopes of the ladder and rank board answers.
+#include "data/NetBaseData.h"
 #include "engine/Json.h"
 #include "home/RankRecords.h"
-#include "net/NetBaseData.h"
 
 // This week's ladder group ("rank") or last week's result ("ladder").
 using RankWrapper = Envelope<RankLevelData>;

@@ -5,18 +5,6 @@
 
 #include "engine/Json.h"
 
-// The rule of one ladder division; the login answer carries all of them, index = division.
-struct LadderRule {
-    int ladder_level = 0;
-    int income_add = 0;  // reward bonus in percent
-    int frame_id = 0;
-    int head_id = 0;
-    std::vector<int> frame_ids;
-    int rise = 0;
-    int drop = 0;
-};
-JSON_RECORD(LadderRule, ladder_level, income_add, frame_id, head_id, frame_ids, rise, drop)
-
 struct LadderInfo {
     std::string user_id;
     std::string reset_time;  // whole seconds until the weekly reset

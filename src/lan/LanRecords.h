@@ -16,7 +16,7 @@
 #include "engine/Json.h"
 #include "gameplay/OneShotData.h"
 #include "lan/Player.h"
-#include "net/NetBaseData.h"
+#include "data/NetBaseData.h"
 
 // A shot report (/game/upload) or a query for the opponent's shot (/game/getPlayerData).
 struct OneRoundShotDataPvP {
@@ -38,10 +38,7 @@ struct RoomInfo {
 };
 JSON_RECORD(RoomInfo, player_count, other_player, bet)
 
-struct RoomInfoWrapper : NetBaseData {
-    RoomInfo data;
-};
-JSON_RECORD_DERIVED(RoomInfoWrapper, NetBaseData, data)
+using RoomInfoWrapper = Envelope<RoomInfo>;
 
 struct RoomStatus {
     // Both seats are ready.
@@ -55,10 +52,7 @@ struct RoomStatus {
 };
 JSON_RECORD(RoomStatus, isStart, firstIndex, targetData, oneRoundStates, other_player)
 
-struct RoomStatusWrapper : NetBaseData {
-    RoomStatus data;
-};
-JSON_RECORD_DERIVED(RoomStatusWrapper, NetBaseData, data)
+using RoomStatusWrapper = Envelope<RoomStatus>;
 
 struct BattleHeartBeat {
     // The next emoji the other seat sent, or -1.
@@ -69,20 +63,14 @@ struct BattleHeartBeat {
 };
 JSON_RECORD(BattleHeartBeat, emoji, playerIndex, playerCount, bet)
 
-struct BattleHeartBeatWrapper : NetBaseData {
-    BattleHeartBeat data;
-};
-JSON_RECORD_DERIVED(BattleHeartBeatWrapper, NetBaseData, data)
+using BattleHeartBeatWrapper = Envelope<BattleHeartBeat>;
 
 struct GameReadyRps {
     int32_t firstIndex = 1;
 };
 JSON_RECORD(GameReadyRps, firstIndex)
 
-struct GameReadyRpsWrapper : NetBaseData {
-    GameReadyRps data;
-};
-JSON_RECORD_DERIVED(GameReadyRpsWrapper, NetBaseData, data)
+using GameReadyRpsWrapper = Envelope<GameReadyRps>;
 
 struct PlayerData {
     WifiPvp::Player otherPlayer;
@@ -93,10 +81,7 @@ struct PlayerData {
 };
 JSON_RECORD(PlayerData, otherPlayer, self, currentRound, currentShoot, firstPlayer)
 
-struct PlayerDataWrapper : NetBaseData {
-    PlayerData data;
-};
-JSON_RECORD_DERIVED(PlayerDataWrapper, NetBaseData, data)
+using PlayerDataWrapper = Envelope<PlayerData>;
 
 struct GameOverData {
     // The result is settled; the phones stop asking.
@@ -109,10 +94,7 @@ struct GameOverData {
 };
 JSON_RECORD(GameOverData, isFinished, player, settled)
 
-struct GameOverDataWrapper : NetBaseData {
-    GameOverData data;
-};
-JSON_RECORD_DERIVED(GameOverDataWrapper, NetBaseData, data)
+using GameOverDataWrapper = Envelope<GameOverData>;
 
 // The game server's answer to the bet settlement ("upload/wifpvp/coin").
 struct OneResult {
@@ -126,7 +108,4 @@ struct OneResultList {
 };
 JSON_RECORD(OneResultList, list)
 
-struct ResultWapper : NetBaseData {
-    OneResultList data;
-};
-JSON_RECORD_DERIVED(ResultWapper, NetBaseData, data)
+using ResultWapper = Envelope<OneResultList>;

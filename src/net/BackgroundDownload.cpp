@@ -7,7 +7,6 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "gameplay/GameShare.h"
 #include "net/HttpNetWork.h"
 #include "shell/MessageDefine.h"
 #include "shell/UnsafeMsgCenter.h"
@@ -35,30 +34,25 @@ const std::vector<BackgroundDownload::Listener>& BackgroundDownload::Listeners()
     static const std::vector<Listener> kListeners = {
         {M::Msg_DownLoadHead, &B::AddDownloadQueue},
         {M::Msg_RequesteFB, &B::AddFbRequestQueue},
-        {M::Msg_RequestBoxInfo, &B::RequestBoxInfo},
-        {M::Msg_RequestStarInfo, &B::RequestStarInfo},
         {M::Msg_RequestLevelInfo, &B::RequestLevelInfo},
         {M::Msg_RequestInboxInfo, &B::RequestInboxInfo},
         {M::Msg_RequestHotInfo, &B::RequestHotInfo},
-        {M::Msg_RequestCashInfo, &B::RequestCashInfo},
-        {M::Msg_RequestCardInfo, &B::RequestCardInfo},
-        {M::Msg_RequestBonusInfo, &B::RequestBonusInfo},
-        {M::Msg_RequestGlobalInfo, &B::RequestGlobalInfo},
-        {M::Msg_RequestRandomInfo, &B::RequestRandomInfo},
         {M::Msg_UploadReadEmail, &B::RequestUploadReadEmail},
-        {M::Msg_ChallengeCareer, &B::RequestChallengeCareer},
-        {M::Msg_RequestHalloweenBoxInfo, &B::RequestHallowBoxInfo},
-        {M::Msg_RequestInterstitialConfig, &B::RequestInterstitialConfig},
-        {M::Msg_RequestDailyInfo, &B::RequestDailyInfo},
-        {M::Msg_RequestNationalInfo, &B::RequestNationalInfo},
-        {M::Msg_RequestRankInfo, &B::RequestRankInfo},
-        {M::Msg_RequestLadderInfo, &B::RequestLadderInfo},
-        {M::Msg_RequestAdLimitInfo, &B::RequestAdLimit},
         {M::Msg_UploadPay, &B::UploadPay},
         {M::Msg_RequestRudorToken, &B::RequestRudorToken},
         {M::Msg_UploadCountry, &B::GetIpInfobyServer},
     };
     return kListeners;
+}
+
+std::vector<std::pair<const char*, BackgroundDownload::Refresh>>& BackgroundDownload::Refreshes() {
+    static std::vector<std::pair<const char*, Refresh>> refreshes;
+    return refreshes;
+}
+
+bool BackgroundDownload::RegisterRefresh(const char* messageId, Refresh refresh) {
+    Refreshes().emplace_back(messageId, std::move(refresh));
+    return true;
 }
 
 void BackgroundDownload::Awake() {
@@ -71,6 +65,8 @@ void BackgroundDownload::Awake() {
         freeRequester.push_back(go->AddComponent<FBRequester>());
     }
     for (const Listener& l : Listeners()) Listen(l.id, l.handler);
+    for (const auto& [id, refresh] : Refreshes())
+        Listen(id, funmsg(this, id, [this, run = refresh](const MsgData& data) { run(*this, data); }));
 }
 
 void BackgroundDownload::Update() {
@@ -143,7 +139,7 @@ void BackgroundDownload::DownloadTexComplete(TextureDownloader* worker) {
     if (!worker->DownloadSuccess() || !worker->DownloadingUnit()) return;
     const std::string id = worker->DownloadingUnit()->id;
     UserData* user = UserData::GetInstance();
-    if (!id.empty() && id == user->facebook_id) GameShare::player1Tex = worker->Tex();
+    if (!id.empty() && id == user->facebook_id && OwnHeadDownloaded) OwnHeadDownloaded(worker->Tex());
     user->heads[id] = worker->Tex();
     UnsafeMsgCenter::Instance().RunListener(M::Msg_HeadDownloaded, MsgData(id));
 }

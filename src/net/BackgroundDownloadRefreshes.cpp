@@ -1,8 +1,7 @@
-// The refresh handlers of BackgroundDownload: resource answers into DataCache, the server steps and the
-// address lookup.
+// BackgroundDownload's own refreshes: the level progress, the store order and read mail uploads, the
+// purchase token and the address lookup; and the reading of resource answers the features' refreshes share.
 #include <algorithm>
 #include <any>
-#include <cctype>
 #include <cstdint>
 
 #include "data/DataCache.h"
@@ -10,26 +9,21 @@
 #include "data/PurchaseDataCache.h"
 #include "data/UserData.h"
 #include "engine/Application.h"
-#include "engine/Format.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
-#include "home/RankAnswerRecords.h"
+#include "net/AcceptedAnswer.h"
 #include "net/BackgroundDownload.h"
 #include "net/HttpNetWork.h"
 #include "net/IPManager.h"
-#include "platform/InterstitialController.h"
-#include "platform/PlatformRecords.h"
-#include "rewards/RewardAnswerRecords.h"
+#include "net/NetCache.h"
+#include "net/TokenWrapper.h"
 #include "shell/LoadResJason.h"
 #include "shell/MessageDefine.h"
-#include "shell/MsgPayload.h"
-#include "shell/TimeManager.h"
 #include "shell/UnsafeMsgCenter.h"
-#include "shop/ShopAnswerRecords.h"
 
 using engine::Debug;
 using M = MessageDefine;
@@ -38,37 +32,9 @@ namespace {
 
 constexpr const char* kDefaultLookupUrl = "https://ip.example.com";
 
-std::string Document(const char* name) {
-    LoadResJason* loader = LoadResJason::_instance.Get();
-    if (!loader) {
-        Debug::LogError(std::string("BackgroundDownload: no resource answers to read \"") + name + "\" from");
-        return "";
-    }
-    return loader->LoadResourceTextfile(name);
-}
-
-// The document read with the JSON reader; false (logged) when it cannot be read as T.
-template <class T>
-bool ReadAnswer(const char* name, T& out, std::string* text = nullptr) {
-    std::string doc = Document(name);
-    std::string error;
-    bool ok = engine::JsonMapper::TryToObject(doc, out, &error);
-    if (!ok)
-        Debug::LogError(std::string("BackgroundDownload: the resource answer \"") + name +
-                        "\" is damaged: " + error);
-    if (text) *text = std::move(doc);
-    return ok;
-}
-
-bool IsAccepted(const NetBaseData& envelope) {
-    return envelope.code == "200" && envelope.success == "true";
-}
-
 // The answer's result code as a delivered upload needs it: "200".
 bool Delivered(const NetResponse& response) {
-    if (response.IsError) return false;
-    NetBaseData envelope;
-    return engine::JsonMapper::TryToObject(response.Data, envelope) && envelope.code == "200";
+    return AcceptedAnswer::Check(response, "BackgroundDownload: upload");
 }
 
 // The boxed int of message `id`; a payload of another type is logged and gives `fallback`.
@@ -76,22 +42,6 @@ int AsInt(const MsgData& data, const char* id, int fallback) {
     int value = fallback;
     MsgPayload::Expect(data, id, value);
     return value;
-}
-
-// The whole number of a text such as "3600"; a text that is not one is logged and gives nullopt.
-std::optional<int> WholeSeconds(const std::string& text, const char* what) {
-    int value = 0;
-    if (engine::TryParseInt(text, value)) return value;
-    Debug::LogError(std::string("BackgroundDownload: the reset time of ") + what + " is not a whole number");
-    return std::nullopt;
-}
-
-// The category id formed by the first three characters of an item id.
-std::optional<int> CategoryOf(const std::string& itemId) {
-    if (itemId.size() < 3) return std::nullopt;
-    for (size_t i = 0; i < 3; ++i)
-        if (!std::isdigit(static_cast<unsigned char>(itemId[i]))) return std::nullopt;
-    return std::stoi(itemId.substr(0, 3));
 }
 
 std::shared_ptr<OderRecordList>* OrderList(int kind) {
@@ -129,35 +79,21 @@ std::string OrderChain(int kind) {
 
 // ---------------------------------------------------------------- resource answers
 
-void BackgroundDownload::RequestBoxInfo(const MsgData&) {
-    if (!HttpNetWork::isLogin) {
-        Complete(M::Msg_RequestBoxInfo, false);
-        return;
-    }
-    if (justGotBoxInfo) {
-        justGotBoxInfo = false;
-        Complete(M::Msg_RequestBoxInfo, true);
-        return;
-    }
-    BoxDataCondom answer;
-    if (!ReadAnswer("chest", answer) || answer.code != "200") {
-        Complete(M::Msg_RequestBoxInfo, false);
-        return;
-    }
-    answer.data.major_box_box.progress = engine::PlayerPrefs::GetInt("MULTIPLAYER_WIN_COUNT", 0);
-    DataCache* cache = DataCache::Instance();
-    cache->freeBoxData = std::make_shared<FreeBoxData>(answer.data.free_box);
-    cache->masterBoxData = std::make_shared<FreeBoxData>(answer.data.major_box_box);
-    cache->PVPBoxs = answer.data.box;
-    TimeManager::ServerSetCardTime();
-    Complete(M::Msg_RequestBoxInfo, true);
+bool BackgroundDownload::LoggedIn() {
+    return HttpNetWork::isLogin;
 }
 
-void BackgroundDownload::RequestStarInfo(const MsgData&) {
-    StarInfoCondom answer;
-    bool ok = HttpNetWork::isLogin && ReadAnswer("star", answer);
-    if (ok) DataCache::Instance()->starData = std::make_shared<StarInfoData>(answer.data);
-    Complete(M::Msg_RequestStarInfo, ok);
+std::string BackgroundDownload::ResourceAnswer(const char* name) {
+    LoadResJason* loader = LoadResJason::_instance.Get();
+    if (!loader) {
+        Debug::LogError(std::string("BackgroundDownload: no resource answers to read \"") + name + "\" from");
+        return "";
+    }
+    return loader->LoadResourceTextfile(name);
+}
+
+bool BackgroundDownload::IsAccepted(const NetBaseData& envelope) {
+    return envelope.code == "200" && envelope.success == "true";
 }
 
 void BackgroundDownload::RequestLevelInfo(const MsgData&) {
@@ -193,198 +129,7 @@ void BackgroundDownload::RequestInboxInfo(const MsgData&) {}
 
 void BackgroundDownload::RequestHotInfo(const MsgData&) {}
 
-void BackgroundDownload::RequestCashInfo(const MsgData&) {
-    CashShopCondom answer;
-    bool ok = HttpNetWork::isLogin && ReadAnswer("purchase", answer) && answer.success == "true";
-    if (ok) DataCache::Instance()->cashData = answer.data;
-    Complete(M::Msg_RequestCashInfo, ok);
-}
-
-void BackgroundDownload::RequestCardInfo(const MsgData&) {
-    if (!HttpNetWork::isLogin) {
-        Complete(M::Msg_RequestCardInfo, false);
-        return;
-    }
-    DataCache* cache = DataCache::Instance();
-    if (cache->cardData && !cache->cardData->empty()) {
-        Complete(M::Msg_RequestCardInfo, true);
-        return;
-    }
-    ShopCardsCondom answer;
-    bool ok = ReadAnswer("card", answer) && answer.success == "true";
-    if (ok) cache->cardData = answer.data;
-    Complete(M::Msg_RequestCardInfo, ok);
-}
-
-void BackgroundDownload::RequestBonusInfo(const MsgData&) {
-    if (!HttpNetWork::isLogin) return;
-    ResetRetry("bonus");
-    OnGetBonusInfo(NetResponse());
-}
-
-void BackgroundDownload::OnGetBonusInfo(const NetResponse&) {
-    if (!HttpNetWork::isLogin) return;
-    // The server's answer only paces the retry: the bonus always comes from the resource answer.
-    BonusCondom answer;
-    if (ReadAnswer("freecoin", answer) && IsAccepted(answer)) {
-        ResetRetry("bonus");
-        DataCache* cache = DataCache::Instance();
-        cache->bonus = answer.data.receive;
-        cache->bonusData = std::make_shared<BonusData>(answer.data);
-        TimeManager::ServerSetBonusTime();
-        return;
-    }
-    ScheduleRetry("bonus", [this] {
-        HttpNetWork::GetInstance()->GetFreecoinInfo(
-            NetCallback(this, [this](NetResponse response) { OnGetBonusInfo(response); }));
-    });
-}
-
-void BackgroundDownload::RequestGlobalInfo(const MsgData&) {
-    RankCondom answer;
-    bool ok = HttpNetWork::isLogin && ReadAnswer("rankglobal", answer);
-    if (ok) {
-        DataCache::Instance()->globalData = std::make_shared<RankData>(answer.data);
-        if (auto seconds = WholeSeconds(answer.data.reset_time, "the global board"))
-            TimeManager::ServerSetGlobalRankTime(*seconds);
-    }
-    Complete(M::Msg_RequestGlobalInfo, ok);
-}
-
-void BackgroundDownload::RequestNationalInfo(const MsgData&) {
-    RankCondom answer;
-    bool ok = HttpNetWork::isLogin && ReadAnswer("ranknational", answer);
-    if (ok) {
-        DataCache::Instance()->nationalData = std::make_shared<RankData>(answer.data);
-        if (auto seconds = WholeSeconds(answer.data.reset_time, "the national board"))
-            TimeManager::ServerSetNationalRankTime(*seconds);
-    }
-    Complete(M::Msg_RequestNationalInfo, ok);
-}
-
-void BackgroundDownload::RequestRandomInfo(const MsgData&) {
-    DataCache* cache = DataCache::Instance();
-    const float now = engine::Time::realtimeSinceStartup();
-    if (isRequestingRandomGift || now - requestRandomMoment < kRandomGiftThrottle) {
-        // Throttled: answered from what the cache holds, so nobody waits for an answer that never comes.
-        Complete(M::Msg_RequestRandomInfo, HttpNetWork::isLogin && cache->randomData != nullptr);
-        return;
-    }
-    requestRandomMoment = now;
-    isRequestingRandomGift = true;
-    bool ok = false;
-    RandomGiftCondom answer;
-    if (HttpNetWork::isLogin && ReadAnswer("dayactive", answer)) {
-        auto gift = std::make_shared<RandomGiftData>(answer.data);
-        cache->randomData = gift;
-        std::optional<int> category = CategoryOf(gift->day_active_chest.item_id);
-        if (!category || !GameData::GetInstance()->ItemData.count(*category)) {
-            gift->day_active = false;
-            cache->day_active = false;
-        } else if (!cache->day_active) {
-            cache->day_active = gift->day_active;
-        }
-        ok = true;
-    }
-    isRequestingRandomGift = false;
-    Complete(M::Msg_RequestRandomInfo, ok);
-}
-
-void BackgroundDownload::RequestHallowBoxInfo(const MsgData&) {
-    if (!HttpNetWork::isLogin) {
-        Complete(M::Msg_RequestHalloweenBoxInfo, false);
-        return;
-    }
-    TimeManager::ServerSetHalloweenBoxMoment = engine::Time::realtimeSinceStartup();
-    HalloweenBoxWrapper answer;
-    bool ok = ReadAnswer("halloweenchest", answer);
-    if (ok) DataCache::Instance()->halloweenBoxList = std::make_shared<HalloweenBoxList>(answer.data);
-    Complete(M::Msg_RequestHalloweenBoxInfo, ok);
-}
-
-void BackgroundDownload::RequestInterstitialConfig(const MsgData&) {
-    if (!HttpNetWork::isLogin) return;
-    ConditionWrapper answer;
-    if (!ReadAnswer("Adconfig", answer)) return;
-    InterstitialController::AllConditions = answer.data.conditions;
-    InterstitialController::SelectCondition();
-}
-
-void BackgroundDownload::RequestDailyInfo(const MsgData&) {
-    if (!HttpNetWork::isLogin) return;
-    DailyCondom answer;
-    if (!ReadAnswer("day", answer)) return;
-    if (answer.code != "200") {
-        Debug::LogError("请求每日奖励出错：" + answer.code);
-        return;
-    }
-    auto daily = std::make_shared<DailyData>(answer.data);
-    DataCache::Instance()->dailyData = daily;
-    const char* key = "NewDailyRewardCurrentDay";
-    if (!engine::PlayerPrefs::HasKey(key)) engine::PlayerPrefs::SetInt(key, 0);
-    if (engine::PlayerPrefs::GetInt(key, 0) == 7) engine::PlayerPrefs::SetInt(key, 0);
-    daily->receive_days = engine::PlayerPrefs::GetInt(key, 0);
-    Debug::Log("$$$$$  " + std::to_string(daily->receive_days));
-}
-
-void BackgroundDownload::RequestLadderInfo(const MsgData&) {
-    RankWrapper answer;
-    bool ok = HttpNetWork::isLogin && ReadAnswer("ladder", answer);
-    if (ok) DataCache::Instance()->rankCheckOutData = std::make_shared<RankLevelData>(answer.data);
-    Complete(M::Msg_RequestLadderInfo, ok);
-}
-
-void BackgroundDownload::RequestRankInfo(const MsgData&) {
-    RankWrapper answer;
-    bool ok = HttpNetWork::isLogin && ReadAnswer("rank", answer);
-    if (ok) {
-        DataCache* cache = DataCache::Instance();
-        cache->rankLevelData = std::make_shared<RankLevelData>(answer.data);
-        if (cache->ladder_level == -1 && answer.data.ladder_info.ladder_level == 0) {
-            Debug::Log("Ladder: 解锁段位排行榜！！！！！！！！！！！！！");
-            cache->UnlockLadder();
-        }
-        if (auto seconds = WholeSeconds(answer.data.ladder_info.reset_time, "the ladder"))
-            TimeManager::ServerSetRankLevelTime(*seconds);
-    }
-    Complete(M::Msg_RequestRankInfo, ok);
-}
-
-void BackgroundDownload::RequestAdLimit(const MsgData& data) {
-    loseAdCout = AsInt(data, M::Msg_RequestAdLimitInfo, 0);
-    ResetRetry("adlimit");
-    OnGetAdLimit(NetResponse());
-}
-
-void BackgroundDownload::OnGetAdLimit(const NetResponse& response) {
-    if (response.IsError) {
-        ScheduleRetry("adlimit", [this] {
-            HttpNetWork::GetInstance()->AdLimit(
-                std::to_string(loseAdCout),
-                NetCallback(this, [this](NetResponse again) { OnGetAdLimit(again); }));
-        });
-        return;
-    }
-    ResetRetry("adlimit");
-    AdLimitWrapper answer;
-    if (ReadAnswer("adlimit", answer))
-        DataCache::Instance()->AdData = std::make_shared<AdLimitData>(answer.data);
-}
-
 // ---------------------------------------------------------------- server steps
-
-void BackgroundDownload::RequestChallengeCareer(const MsgData&) {
-    if (!HttpNetWork::isLogin) {
-        Complete(M::Msg_ChallengeCareer, false);
-        return;
-    }
-    HttpNetWork::GetInstance()->RequestChallengeCareer(NetCallback(this, [](NetResponse response) {
-        ChallengeRecordWrapper record;
-        bool ok = !response.IsError && engine::JsonMapper::TryToObject(response.Data, record);
-        if (ok) DataCache::Instance()->challengeData = std::make_shared<ChallengeRecordWrapper>(record);
-        Complete(M::Msg_ChallengeCareer, ok);
-    }));
-}
 
 void BackgroundDownload::UploadPay(const MsgData& data) {
     if (!HttpNetWork::isLogin) return;
@@ -516,7 +261,7 @@ engine::Routine BackgroundDownload::IpLookup() {
         IpWrapper answer;
         if (engine::JsonMapper::TryToObject(body, answer)) {
             ResetRetry("iplookup");
-            DataCache::Instance()->IPData = std::make_shared<IpData>(answer.data);
+            NetCache::Instance()->IPData = std::make_shared<IpData>(answer.data);
             HttpNetWork::GetInstance()->UploadCountry();
             co_return;
         }

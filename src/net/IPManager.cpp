@@ -1,8 +1,9 @@
 #include "net/IPManager.h"
 
 #include "data/DataCache.h"
+#include "net/NetCache.h"
 
 std::string IPManager::GetIP() {
-    const auto& ip = DataCache::Instance()->IPData;
+    const auto& ip = NetCache::Instance()->IPData;
     return ip ? ip->ip : std::string();
 }

@@ -3,7 +3,13 @@
 #include <string>
 
 #include "engine/Json.h"
-#include "platform/PlatformRecords.h"
+
+struct IpData {
+    std::string country;
+    std::string timezone;
+    std::string ip;
+};
+JSON_RECORD(IpData, country, timezone, ip)
 
 // The address lookup's answer; `status` is not read.
 struct IpWrapper {

@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "data/NetBaseData.h"
 #include "engine/Object.h"
-#include "net/NetBaseData.h"
 
 struct NetResponse {
     // Failed below the envelope: no HTTP answer, or an answer that is not an envelope.

@@ -1,60 +1,11 @@
 #include "platform/AdsManager.h"
 
-#include <map>
-
-#include "campaign/SingleWinWindow.h"
 #include "data/UserData.h"
-#include "duel/SingleEntry.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
-#include "rewards/BonusWindow.h"
-#include "rewards/DailyWindow.h"
 #include "shell/TipsDoubleButtonWindow.h"
-
-namespace {
-
-// The first active component of type T in the scene: only an open window's panel is found.
-template <class T>
-T* FindInScene() {
-    for (engine::GameObject* root : engine::Engine::Roots())
-        if (T* found = root->GetComponentInChildren<T>()) return found;
-    return nullptr;
-}
-
-template <class T, void (T::*Handler)()>
-bool PayOpen() {
-    T* owner = FindInScene<T>();
-    if (!owner) return false;
-    (owner->*Handler)();
-    return true;
-}
-
-template <void (SingleEntry::*Handler)()>
-bool PayEntryCard() {
-    SingleEntry* card = SingleEntry::me.Get();
-    if (!card) return false;
-    (card->*Handler)();
-    return true;
-}
-
-const std::map<RewardType, bool (*)()>& Handlers() {
-    static const std::map<RewardType, bool (*)()> table = {
-        {RewardType::OnClickSingleVideo,
-         &PayOpen<SingleWinWindow, &SingleWinWindow::OnRewardSuccessOnClickSingleVideo>},
-        {RewardType::OnClickVideo, &PayOpen<DailyWindow, &DailyWindow::OnVideoSuccessOnClickVideo>},
-        {RewardType::OnClickVideoCoin, &PayOpen<BonusWindow, &BonusWindow::OnVideoSuccessOnClickVideoCoin>},
-        {RewardType::OnClickVideoCash, &PayOpen<BonusWindow, &BonusWindow::OnVideoSuccessOnClickVideoCash>},
-        {RewardType::SingleEntryOnClickVideo1,
-         &PayEntryCard<&SingleEntry::OnVideoSuccessSingleEntryOnClickVideo1>},
-        {RewardType::SingleEntryOnClickVideo2,
-         &PayEntryCard<&SingleEntry::OnVideoSuccessSingleEntryOnClickVideo2>},
-    };
-    return table;
-}
-
-}  // namespace
 
 AdsManager* AdsManager::Build() {
     engine::GameObject* go = engine::GameObject::Create("AdsManager");
@@ -116,8 +67,6 @@ void AdsManager::OnAdsDidFinish(const std::string& placementId, ShowResult resul
 void AdsManager::PayRewardedVideo() {
     VideoRewardHandler* handler = vrh.Get();
     if (!handler) return;
-    RewardType type = handler->rewardType;
-    const auto& table = Handlers();
-    if (auto it = table.find(type); it != table.end()) it->second();
+    if (VideoRewardHandler::Payer pay = VideoRewardHandler::PayerOf(handler->rewardType)) pay();
     handler->rewardType = RewardType::None;
 }

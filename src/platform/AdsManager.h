@@ -1,7 +1,8 @@
 #pragma once
 // The wrapper of the advertising service: starts it once, shows rewarded videos and interstitials, and
-// pays a finished rewarded video to the open window that asked for it (remembered by VideoRewardHandler).
-// While it runs, the two-button tip's right button shows an interstitial through it.
+// pays a finished rewarded video to the open window that asked for it (remembered by VideoRewardHandler,
+// paid as the feature offering that kind of video registered). While it runs, the two-button tip's right
+// button shows an interstitial through it.
 //
 // The service's game id is the setting "ads_game_id" (a placeholder by default) and its test mode the
 // setting "ads_test_mode" (on by default).

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "data/LoginRecords.h"
 #include "data/UserData.h"
 #include "data/UserRecords.h"
-#include "duel/OneVsOneGameConfig.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "platform/SDKManager.h"
@@ -19,6 +19,9 @@ std::optional<std::string> RecordPath() {
 }
 
 }  // namespace
+
+// Each login reads the player's counters of the day.
+REGISTER_LOGIN_ANSWER(InterstitialRecord, [](const LoginData&) { InterstitialController::ReadRecord(); });
 
 LocalOperationData LocalOperationData::Fresh() {
     LocalOperationData data;
@@ -216,7 +219,7 @@ bool InterstitialController::ShouldShow(const InterstitialCondition& c) {
         return false;
     }
     if (c.situation == JoinArena)
-        return ListedCountPasses(c, OpData->joinPvpRecord, 1, OneVsOneGameConfig::pvpEntry);
+        return ListedCountPasses(c, OpData->joinPvpRecord, 1, CurrentArena ? CurrentArena() : 0);
     if (c.situation == PageSwitch) return ListedCountPasses(c, OpData->pageSwitchRecord, 0, CurrentSwitchId);
     if (c.situation == SingleGame) return CountPasses(c, OpData->singleRecord);
     return true;

@@ -38,6 +38,8 @@ public:
     static inline const std::string PageSwitch = "page_switch";
     // The home page switch last made: 0 level map, 1 LAN duel, 2 inbox, 3 equipment, 4 rank.
     static inline int CurrentSwitchId = -1;
+    // The arena (1 to 6) being joined, for the "join_arena" rules; the duel registers where it is kept.
+    static inline int (*CurrentArena)() = nullptr;
     // The situation of the path in progress.
     static inline std::string CurrentBeginPath;
     // The rules of the player's country, in the configuration's order.

@@ -1,10 +1,10 @@
 #pragma once
-// Answers of the ad configuration, the ad-limit refresh, the address lookup and the store token.
+// Answers of the ad configuration and the ad-limit refresh.
 #include <string>
 #include <vector>
 
+#include "data/NetBaseData.h"
 #include "engine/Json.h"
-#include "net/NetBaseData.h"
 
 struct AdLimitData {
     int ad_limit = 0;
@@ -13,13 +13,6 @@ struct AdLimitData {
 JSON_RECORD(AdLimitData, ad_limit, ad_last)
 
 using AdLimitWrapper = Envelope<AdLimitData>;
-
-struct IpData {
-    std::string country;
-    std::string timezone;
-    std::string ip;
-};
-JSON_RECORD(IpData, country, timezone, ip)
 
 // One interstitial rule.
 struct InterstitialCondition {
@@ -43,11 +36,3 @@ JSON_RECORD(ConditionList, conditions)
 
 // The ad configuration (resource answer "Adconfig").
 using ConditionWrapper = Envelope<ConditionList>;
-
-struct TokenData {
-    std::string token;
-};
-JSON_RECORD(TokenData, token)
-
-// The game server's answer carrying the SHAREit purchase token.
-using TokenWrapper = Envelope<TokenData>;

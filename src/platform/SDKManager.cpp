@@ -9,7 +9,6 @@
 #include "data/GameData.h"
 #include "data/PurchaseDataCache.h"
 #include "data/UserData.h"
-#include "duel/SingleEntry.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -19,8 +18,10 @@
 #include "engine/Time.h"
 #include "engine/Trace.h"
 #include "net/HttpNetWork.h"
+#include "net/NetCache.h"
 #include "platform/LoginPlatform.h"
 #include "platform/Statistics.h"
+#include "platform/VideoRewardHandler.h"
 #include "shell/GameUtil.h"
 #include "shell/MessageDefine.h"
 #include "shell/SoundManager.h"
@@ -330,7 +331,7 @@ void SDKManager::OnNetWorkShow(const std::string& network) {}
 
 void SDKManager::OnVideoShow(const std::string& tag) {
     isPlayingVideo = true;
-    SingleEntry::clickedVideo = false;
+    VideoRewardHandler::ResetVideoState();
     SetChallengeEnable(false);
     SoundManager::GetInstance()->PauseBGM();
     if (PlayerPrefs::GetInt("watchvideo", 0) == 0) {
@@ -342,14 +343,14 @@ void SDKManager::OnVideoShow(const std::string& tag) {
 
 void SDKManager::OnVideoHide(const std::string& tag) {
     isPlayingVideo = false;
-    SingleEntry::clickedVideo = false;
+    VideoRewardHandler::ResetVideoState();
     SetChallengeEnable(true);
     SoundManager::GetInstance()->ResumeBGM();
     Send(MessageDefine::Msg_VideoStateChange);
 }
 
 void SDKManager::OnVideoFailToShow(const std::string& tag) {
-    SingleEntry::clickedVideo = false;
+    VideoRewardHandler::ResetVideoState();
     Send(MessageDefine::Msg_VideoStateChange);
 }
 
@@ -362,13 +363,13 @@ void SDKManager::OnFailedToFetch(const std::string& tag) {
 }
 
 void SDKManager::OnComplete(const std::string& tag) {
-    SingleEntry::clickedVideo = false;
+    VideoRewardHandler::ResetVideoState();
     Send(MessageDefine::Msg_VideoStateChange);
     Send(MessageDefine::Msg_VideoOver, MsgData(true));
 }
 
 void SDKManager::OnIncomplete(const std::string& tag) {
-    SingleEntry::clickedVideo = false;
+    VideoRewardHandler::ResetVideoState();
     Send(MessageDefine::Msg_VideoStateChange);
     Send(MessageDefine::Msg_VideoOver, MsgData(false));
 }
@@ -434,12 +435,12 @@ void SDKManager::BindTimeManager() {
 }
 
 std::string SDKManager::GetCountry() {
-    const auto& ip = DataCache::Instance()->IPData;
+    const auto& ip = NetCache::Instance()->IPData;
     return ip ? ip->country : "CN";
 }
 
 std::string SDKManager::GetTimeZoneOffset() {
-    const auto& ip = DataCache::Instance()->IPData;
+    const auto& ip = NetCache::Instance()->IPData;
     return ip ? ip->timezone : "null";
 }
 

@@ -3,6 +3,7 @@
 #include "data/GameData.h"
 #include "data/UserData.h"
 #include "engine/Log.h"
+#include "shell/TimeManager.h"
 
 // No analytics service is connected behind the gates.
 
@@ -11,6 +12,14 @@ namespace {
 std::string SceneSet() {
     return UserData::GetInstance()->useOldScene ? "old_" : "new_";
 }
+
+// The events of the clocks and of the login answer pass the same gates as every other event.
+[[maybe_unused]] const bool kEventsConnected = [] {
+    TimeManager::AdjustEvent = &Statistics::Adjust_Event;
+    UserData::AdjustEvent = &Statistics::Adjust_Event;
+    UserData::FastLoginEvent = &Statistics::FastLoginEvent;
+    return true;
+}();
 
 }  // namespace
 

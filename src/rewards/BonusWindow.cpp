@@ -1,6 +1,7 @@
 #include "rewards/BonusWindow.h"
 
 #include "platform/SDKManager.h"
+#include "platform/VideoRewardHandler.h"
 
 void BonusWindow::OnVideoSuccessOnClickVideoCoin() {
     SDKManager::videoPos = "bonus1";
@@ -9,3 +10,10 @@ void BonusWindow::OnVideoSuccessOnClickVideoCoin() {
 void BonusWindow::OnVideoSuccessOnClickVideoCash() {
     SDKManager::videoPos = "bonus2";
 }
+
+REGISTER_VIDEO_REWARD(
+    OnClickVideoCoin,
+    (VideoRewardHandler::PayOpen<BonusWindow, &BonusWindow::OnVideoSuccessOnClickVideoCoin>));
+REGISTER_VIDEO_REWARD(
+    OnClickVideoCash,
+    (VideoRewardHandler::PayOpen<BonusWindow, &BonusWindow::OnVideoSuccessOnClickVideoCash>));

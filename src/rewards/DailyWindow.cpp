@@ -2,6 +2,7 @@
 
 #include "platform/SDKManager.h"
 #include "platform/Statistics.h"
+#include "platform/VideoRewardHandler.h"
 
 void DailyWindow::OnVideoSuccessOnClickVideo() {
     claimType = 1;
@@ -9,3 +10,6 @@ void DailyWindow::OnVideoSuccessOnClickVideo() {
     Statistics::GA_DesignEvent("7day_double_video");
     SDKManager::ShowRewardVideo(SDKManager::RewardedAdLocation);
 }
+
+REGISTER_VIDEO_REWARD(OnClickVideo,
+                      (VideoRewardHandler::PayOpen<DailyWindow, &DailyWindow::OnVideoSuccessOnClickVideo>));

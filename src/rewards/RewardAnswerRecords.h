@@ -3,8 +3,8 @@
 // answers, as the background refreshes read them.
 #include <vector>
 
+#include "data/NetBaseData.h"
 #include "engine/Json.h"
-#include "net/NetBaseData.h"
 #include "rewards/RewardRecords.h"
 
 struct BoxData {

@@ -1,5 +1,6 @@
 #pragma once
-// Answer records of chests, wheels, bonuses, the daily reward, the random gift, the notice and the inbox.
+// Answer records of chests, wheels, bonuses, the daily reward, the random gift and the notice (the chest
+// offer and the inbox mails are in data/RewardData.h).
 #include <string>
 #include <vector>
 
@@ -18,14 +19,6 @@ struct PvpBoxData {
 };
 JSON_RECORD(PvpBoxData, coolDown)
 
-struct RandomBoxData {
-    int cost = 0;
-    std::string coin;
-    std::string total;
-    std::string item_id;
-};
-JSON_RECORD(RandomBoxData, cost, coin, total, item_id)
-
 struct RandomGiftData {
     bool day_active = false;
     bool has_poped = false;
@@ -43,19 +36,6 @@ struct DailyData {
     int receive_days = 0;
 };
 JSON_RECORD(DailyData, receive_days)
-
-struct EmailCellData {
-    std::string id;
-    bool have_read = false;
-    bool have_attachment = false;
-    std::vector<RewardData> rewards;
-};
-JSON_RECORD(EmailCellData, id, have_read, have_attachment, rewards)
-
-struct EmailListData {
-    std::vector<EmailCellData> list;
-};
-JSON_RECORD(EmailListData, list)
 
 struct LuckyWheelData {};
 JSON_RECORD(LuckyWheelData)

@@ -3,7 +3,6 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "shell/BaseWindow.h"
-#include "shell/Menu.h"
 #include "shell/MessageDefine.h"
 #include "shell/ResourcesManager.h"
 #include "shell/UIManager.h"
@@ -47,10 +46,13 @@ engine::GameObject* ManagerScene::EnterGameMode(const std::string& templatePath,
 void ManagerScene::ReturnToLobby(UIWindowName goToView) {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
-    ui->Show(UIWindowName::Loading, true, [goToView](BaseWindow*) {
-        engine::GameObject* go = CreateSceneController(MenuTemplate, false);
-        if (Menu* menu = go ? go->GetComponent<Menu>() : nullptr) menu->GoToView = goToView;
-    });
+    ui->Show(UIWindowName::Loading, true, [goToView](BaseWindow*) { CreateLobby(goToView); });
+}
+
+engine::GameObject* ManagerScene::CreateLobby(UIWindowName goToView) {
+    engine::GameObject* go = CreateSceneController(MenuTemplate, false);
+    if (go && SetLobbyGoToView) SetLobbyGoToView(go, goToView);
+    return go;
 }
 
 void ManagerScene::ResetForTests() {

@@ -36,6 +36,11 @@ public:
                                              bool closeWindowsAnimated = false);
     // Back to the lobby: the Loading window, whose set-up makes the lobby controller with its GoToView.
     static void ReturnToLobby(UIWindowName goToView);
+    // The lobby controller under CurScene, told which window to open once Loading has gone.
+    static engine::GameObject* CreateLobby(UIWindowName goToView);
+    // How the lobby controller takes the window it opens; the lobby registers it with its template, so the
+    // scene root needs to know nothing of the lobby.
+    static inline void (*SetLobbyGoToView)(engine::GameObject* lobby, UIWindowName goToView) = nullptr;
 
     // Nothing is held any more (tests).
     static void ResetForTests();

@@ -55,6 +55,9 @@ protected:
     void ListenQueued(const std::string& id, void (C::*method)(Arg)) {
         Add(id, Bind(id, method), true);
     }
+    // A listener bound already (for a table of handlers built at run time, such as the background refreshes);
+    // its funmsg identity must be unique per message, as with Register.
+    void Listen(const std::string& id, funmsg listener) { Add(id, std::move(listener), false); }
     // Removes every subscription this object made, in the order they were made.
     void StopListening();
 

@@ -1,17 +1,11 @@
 #include "shell/TimeManager.h"
 
-#include <cmath>
-
-#include "data/DataCache.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
-#include "platform/Statistics.h"
 #include "shell/GameUtil.h"
-#include "shell/MessageDefine.h"
-#include "shell/UnsafeMsgCenter.h"
 
 namespace {
 
@@ -26,10 +20,6 @@ const bool kResetHookAdded = [] {
 
 float Now() {
     return engine::Time::realtimeSinceStartup();
-}
-
-void Send(const char* id) {
-    UnsafeMsgCenter::Instance().RunListener(id);
 }
 
 }  // namespace
@@ -78,7 +68,17 @@ float TimeManager::GetLuckyWheelThroughTime() {
 }
 
 void TimeManager::SendEvent(const char* settingKey, const char* defaultToken) {
-    Statistics::Adjust_Event(engine::Settings::GetString(settingKey, defaultToken));
+    if (AdjustEvent) AdjustEvent(engine::Settings::GetString(settingKey, defaultToken));
+}
+
+std::vector<TimeManager::TimerStep>& TimeManager::Timers() {
+    static std::vector<TimerStep> timers;
+    return timers;
+}
+
+bool TimeManager::RegisterTimer(TimerStep step) {
+    Timers().push_back(step);
+    return true;
 }
 
 void TimeManager::Init() {
@@ -156,35 +156,7 @@ void TimeManager::OneSecondStep() {
         SendEvent("adjust_token_session", "sess5e");
         sessionSended = true;
     }
-    if (serverSetRankTime) {
-        RetRankTime = RankTime - (now - SetRankMoment);
-        if (RetRankTime < 0) {
-            serverSetRankTime = false;
-            RetRankTime = RankTime = 0;
-            Send(MessageDefine::Msg_ResetRank);
-        }
-    }
-    if (serverSetRankLevel) {
-        RetRankLevelTime = RankLevelTime - (now - SetRankLevelMoment);
-        if (RetRankLevelTime < 0) {
-            serverSetRankLevel = false;
-            RetRankLevelTime = RankLevelTime = 0;
-            Send(MessageDefine::Msg_ResetRankLevel);
-        }
-    }
-    if (serverSetBonusTime) {
-        DataCache* cache = DataCache::Instance();
-        if (cache->bonusData) {
-            RetBonusTime = cache->bonusData->reset_time - static_cast<int>(std::floor(GetBonusThroughTime()));
-            if (RetBonusTime <= 0) {
-                serverSetBonusTime = false;
-                RetBonusTime = 0;
-                cache->bonus = true;
-                cache->bonusData->receive = true;
-                Send(MessageDefine::Msg_InitDot);
-            }
-        }
-    }
+    for (TimerStep step : Timers()) step(now);
 }
 
 void TimeManager::ResetForTests() {

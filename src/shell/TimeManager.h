@@ -9,7 +9,17 @@
 //
 // A recorded pause counts as at most one return: focus gains without a new pause in between measure the
 // away time again but do not count again (the counted pause is kept in "continue_pause").
+//
+// The countdowns of the features (the rank boards and the ladder, the free coins) are the features' own:
+// each registers its once-a-second step from its own .cpp,
+//
+//   void FreeCoinStep(float now) { ... }
+//   REGISTER_TIMER(FreeCoin, FreeCoinStep);
+//
+// and the steps run in registration order after the session event. The session and return events go to
+// AdjustEvent, which the platform's analytics registers.
 #include <string>
+#include <vector>
 
 #include "engine/Clock.h"
 #include "engine/Component.h"
@@ -51,6 +61,13 @@ public:
     // Real time since start-up at which the session-length event goes out.
     static constexpr float kSessionEventSeconds = 335.0f;
 
+    // A feature's countdown step, given the real time since start-up.
+    using TimerStep = void (*)(float now);
+    // Returns true so that it can initialise a static (REGISTER_TIMER).
+    static bool RegisterTimer(TimerStep step);
+    // Where the analytics events of the clocks go (unset: nowhere).
+    static inline void (*AdjustEvent)(const std::string& token) = nullptr;
+
     static void ServerSetNationalRankTime(int seconds);
     static void ServerSetGlobalRankTime(int seconds);
     static void ServerSetRankLevelTime(int seconds);
@@ -81,4 +98,8 @@ public:
 private:
     static void OneSecondStep();
     static void SendEvent(const char* settingKey, const char* defaultToken);
+    static std::vector<TimerStep>& Timers();
 };
+
+#define REGISTER_TIMER(NAME, STEP) \
+    [[maybe_unused]] static const bool kTimerRegistered_##NAME = TimeManager::RegisterTimer(STEP)

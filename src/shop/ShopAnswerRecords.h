@@ -2,8 +2,8 @@
 // Envelopes of the cash pack and chest pack lists.
 #include <vector>
 
+#include "data/NetBaseData.h"
 #include "engine/Json.h"
-#include "net/NetBaseData.h"
 #include "shop/ShopRecords.h"
 
 using CashShopCondom = Envelope<std::vector<CashShopData>>;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Json.h"
-#include "net/NetBaseData.h"
+#include "data/NetBaseData.h"
 
 struct CashShopData {};
 JSON_RECORD(CashShopData)

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path ScriptsDir() {
-    return fs::path(__FILE__).parent_path() / "scripts";
+    return fs::path(ARCHERY_TEST_SOURCE_DIR) / "app" / "scripts";
 }
 
 std::vector<std::string> Scripts() {

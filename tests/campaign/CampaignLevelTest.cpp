@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "CampaignLevelSupport.h"
+#include "campaign/LobbyStandIn.h"
 #include "campaign/SingleGameWindow.h"
 #include "campaign/SingleLoseWindow.h"
 #include "campaign/SingleMoreArrowWindow.h"
@@ -10,7 +11,6 @@
 #include "engine/Camera.h"
 #include "engine/PlayerPrefs.h"
 #include "gameplay/FollowTarget.h"
-#include "shell/Menu.h"
 #include "shell/TipsSingleButtonWindow.h"
 
 namespace {
@@ -37,7 +37,7 @@ protected:
     }
     static engine::GameObject* MenuController() {
         engine::GameObject* go = ManagerScene::CurSceneController();
-        return go && go->GetComponent<Menu>() ? go : nullptr;
+        return go && go->GetComponent<LobbyStandIn>() ? go : nullptr;
     }
 };
 
@@ -206,7 +206,7 @@ TEST_F(CampaignLevelTest, AMissingLevelRecordIsNotPlayedButExplainedAndTheMapOpe
     ASSERT_TRUE(StepUntil([] { return Showing(UIWindowName::TipsSingleButton); }));
     EXPECT_EQ(Level(), nullptr);
     ASSERT_TRUE(StepUntil([] { return MenuController() != nullptr; }));
-    EXPECT_EQ(MenuController()->GetComponent<Menu>()->GoToView, UIWindowName::Map);
+    EXPECT_EQ(MenuController()->GetComponent<LobbyStandIn>()->GoToView, UIWindowName::Map);
     RunFor(1.0f);
     EXPECT_FALSE(Showing(UIWindowName::SingleGame));
 }

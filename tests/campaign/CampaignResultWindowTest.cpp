@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "CampaignLevelSupport.h"
+#include "campaign/LobbyStandIn.h"
 #include "campaign/SingleGameWindow.h"
 #include "campaign/SingleLoseWindow.h"
 #include "campaign/SingleWinWindow.h"
@@ -9,7 +10,6 @@
 #include "engine/Settings.h"
 #include "platform/AdsManager.h"
 #include "platform/AdsService.h"
-#include "shell/Menu.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "support/FakeGameServer.h"
 #include "support/HostileAnswers.h"
@@ -45,7 +45,7 @@ protected:
     }
     static engine::GameObject* MenuController() {
         engine::GameObject* go = ManagerScene::CurSceneController();
-        return go && go->GetComponent<Menu>() ? go : nullptr;
+        return go && go->GetComponent<LobbyStandIn>() ? go : nullptr;
     }
 };
 
@@ -87,7 +87,7 @@ TEST_F(CampaignResultWindowTest, NextGoesToTheMapOpeningTheNextLevel) {
     win->OnClickNext();
     EXPECT_EQ(UI()->LayerWindows(UIWindowLayer::Pop).size(), 0u);
     ASSERT_TRUE(StepUntil([] { return MenuController() != nullptr; }));
-    EXPECT_EQ(MenuController()->GetComponent<Menu>()->GoToView, UIWindowName::Map);
+    EXPECT_EQ(MenuController()->GetComponent<LobbyStandIn>()->GoToView, UIWindowName::Map);
     EXPECT_EQ(MapWindow::GotoLevel, 6);
 }
 

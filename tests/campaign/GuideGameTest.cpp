@@ -3,12 +3,12 @@
 
 #include "CampaignLevelSupport.h"
 #include "campaign/GuidePanel.h"
+#include "campaign/LobbyStandIn.h"
 #include "engine/Input.h"
 #include "engine/PlayerPrefs.h"
 #include "gameplay/Target.h"
 #include "shell/LayerOderManager.h"
 #include "shell/MSGCenter.h"
-#include "shell/Menu.h"
 #include "shell/MsgDefine.h"
 #include "shell/TipsDoubleButtonWindow.h"
 
@@ -46,7 +46,7 @@ protected:
     }
     static engine::GameObject* MenuController() {
         engine::GameObject* go = ManagerScene::CurSceneController();
-        return go && go->GetComponent<Menu>() ? go : nullptr;
+        return go && go->GetComponent<LobbyStandIn>() ? go : nullptr;
     }
 };
 
@@ -77,7 +77,7 @@ TEST_F(GuideGameTest, GoToMatchMarksTheTutorialDoneAndOpensHome) {
     Win<TipsDoubleButtonWindow>(UIWindowName::TipsDoubleButton)->OnClickLeft();
     ASSERT_TRUE(StepUntil([] { return MenuController() != nullptr; }));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("CompleteGuide", 0), 1);
-    EXPECT_EQ(MenuController()->GetComponent<Menu>()->GoToView, UIWindowName::Home);
+    EXPECT_EQ(MenuController()->GetComponent<LobbyStandIn>()->GoToView, UIWindowName::Home);
     EXPECT_EQ(Guide(), nullptr);
     EXPECT_FALSE(Showing(UIWindowName::Guide));
 }

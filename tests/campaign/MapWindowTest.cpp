@@ -8,7 +8,8 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "home/HomePageEnum.h"
+#include "rewards/RewardCache.h"
+#include "shell/HomePageEnum.h"
 #include "shell/MessageDefine.h"
 
 using M = MessageDefine;
@@ -386,7 +387,7 @@ TEST_F(MapWindowTest, BackLeavesForTheMatchPageOfHome) {
 }
 
 TEST_F(MapWindowTest, TheRandomGiftIsShownOnEnteringWhenTheDayGiftIsActive) {
-    DataCache::Instance()->day_active = true;
+    RewardCache::Instance()->day_active = true;
     OpenMap();
     EXPECT_TRUE(Entered(UIWindowName::RandomGift));
 }

@@ -11,6 +11,7 @@
 #include "engine/Settings.h"
 #include "engine/WebRequest.h"
 #include "rewards/OpenBoxWindow.h"
+#include "rewards/RewardCache.h"
 #include "shell/MessageDefine.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "support/FakeGameServer.h"
@@ -37,7 +38,7 @@ protected:
         // The star refresh, answered from the star record the test sets.
         UnsafeMsgCenter::Instance().Register(M::Msg_RequestStarInfo,
                                              funmsg(this, "stars", [this](const MsgData&) {
-                                                 DataCache::Instance()->starData = answer;
+                                                 RewardCache::Instance()->starData = answer;
                                                  Send(M::Msg_RequestStarInfoComplete, answer != nullptr);
                                              }));
     }
@@ -253,7 +254,7 @@ TEST_F(StarClaimTest, AClaimedBoxGrantsItsContentThenShowsTheChest) {
     EXPECT_EQ(user->GetCash(), 27);
     ASSERT_TRUE(game->OwnItemDic.count(202));
     EXPECT_EQ(game->OwnItemDic[202].exp, expBefore + 3);
-    EXPECT_TRUE(DataCache::Instance()->starData->levels[1].claimed);
+    EXPECT_TRUE(RewardCache::Instance()->starData->levels[1].claimed);
     EXPECT_FALSE(map->box2->interactable());
     EXPECT_TRUE(map->box1->interactable());
 
@@ -278,7 +279,7 @@ TEST_F(StarClaimTest, AFailedClaimGrantsNothingAndRetryAsksAgain) {
     auto* tip = Win<TipsDoubleButtonWindow>(UIWindowName::TipsDoubleButton);
     EXPECT_EQ(tip->leftButtonTxt->text(), engine::LocalizationManager::GetTranslation("Retry"));
     EXPECT_EQ(user->GetCoin(), 500);
-    EXPECT_FALSE(DataCache::Instance()->starData->levels[0].claimed);
+    EXPECT_FALSE(RewardCache::Instance()->starData->levels[0].claimed);
     EXPECT_TRUE(map->box1->interactable());
     EXPECT_FALSE(Showing(UIWindowName::OpenBox));
 
@@ -288,7 +289,7 @@ TEST_F(StarClaimTest, AFailedClaimGrantsNothingAndRetryAsksAgain) {
     ASSERT_TRUE(Await([&] { return Showing(UIWindowName::OpenBox); }));
     EXPECT_EQ(server.RequestCount(), 2u);
     EXPECT_EQ(user->GetCoin(), 550);
-    EXPECT_TRUE(DataCache::Instance()->starData->levels[0].claimed);
+    EXPECT_TRUE(RewardCache::Instance()->starData->levels[0].claimed);
 }
 
 TEST_F(StarClaimTest, NoHostileAnswerToABoxClaimGrantsOrMarksAnything) {
@@ -314,7 +315,7 @@ TEST_F(StarClaimTest, NoHostileAnswerToABoxClaimGrantsOrMarksAnything) {
         EXPECT_EQ(user->GetCoin(), 500);
         EXPECT_EQ(user->GetCash(), 20);
         EXPECT_EQ(game->OwnItemDic.count(202) ? game->OwnItemDic[202].exp : 0, expBefore);
-        EXPECT_FALSE(DataCache::Instance()->starData->levels[0].claimed);
+        EXPECT_FALSE(RewardCache::Instance()->starData->levels[0].claimed);
         EXPECT_TRUE(map->box1->interactable());
         EXPECT_FALSE(Showing(UIWindowName::OpenBox));
         ui()->Close(UIWindowName::TipsDoubleButton, false, true);

@@ -193,8 +193,38 @@ TEST_F(DataCacheTest, NewCacheHoldsItsStartingValues) {
     const DataCache* cache = DataCache::Instance();
     EXPECT_EQ(cache->special_time, -1);
     EXPECT_EQ(cache->ladder_level, -1);
-    EXPECT_FALSE(cache->rankLevelData);
-    EXPECT_FALSE(cache->PVPBoxs);
     EXPECT_EQ(cache->apkUrl,
               "https://update.example.com/pellorn_config/download?type=1&fileName=Vantoril.apk");
+}
+
+// A subsystem's slot, as the features keep theirs.
+struct CountingSlot {
+    int answers = 0;
+    bool loginBound = false;
+    void ClearPerLogin() { loginBound = false; }
+};
+
+TEST_F(DataCacheTest, SlotsAreMadeOnceAndForgetTheirLoginBoundDataWithTheCachesOwn) {
+    DataCache* cache = DataCache::Instance();
+    CountingSlot& slot = cache->Slot<CountingSlot>();
+    EXPECT_EQ(&cache->Slot<CountingSlot>(), &slot) << "one slot per type";
+    slot.answers = 3;
+    slot.loginBound = true;
+    cache->inboxData = std::make_shared<EmailListData>();
+    cache->normalAnnoucementPoped = true;
+    cache->newBoxes.push_back({1, 2});
+    cache->readEmails = {"m1"};
+    GameData::GetInstance()->LevelSync = true;
+
+    cache->ClearPerLoginData();
+    EXPECT_FALSE(slot.loginBound);
+    EXPECT_EQ(slot.answers, 3) << "what the slot keeps over a login stays";
+    EXPECT_FALSE(cache->inboxData);
+    EXPECT_FALSE(cache->normalAnnoucementPoped);
+    EXPECT_TRUE(cache->newBoxes.empty());
+    EXPECT_FALSE(GameData::GetInstance()->LevelSync);
+    EXPECT_EQ(cache->readEmails, std::vector<std::string>{"m1"}) << "read mails still go up";
+
+    DataCache::ResetForTests();
+    EXPECT_EQ(DataCache::Instance()->Slot<CountingSlot>().answers, 0) << "slots go with the cache";
 }

@@ -23,8 +23,6 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
-#include "home/HomeGamePanel.h"
-#include "platform/InterstitialController.h"
 #include "shell/LoadResJason.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "support/EngineFixture.h"
@@ -57,11 +55,9 @@ protected:
         UserData::SetServices({});
         DataCache::ResetForTests();
         VerifyCodeCache::ResetForTests();
-        InterstitialController::ResetForTests();
         PurchaseDataCache::ResetForTests();
         GameData::ResetForTests();
         GameData::SetServices({});
-        HomeGamePanel::showAward = false;
         engine::Application::ResetForTests();
         engine::Settings::ResetForTests();
         engine::PlayerPrefs::ResetForTests();
@@ -76,7 +72,6 @@ protected:
         UserData::ResetForTests();
         DataCache::ResetForTests();
         VerifyCodeCache::ResetForTests();
-        InterstitialController::ResetForTests();
         GameData::ResetForTests();
         engine::PlayerPrefs::ReloadForTests();
         UserData* user = UserData::GetInstance();

@@ -279,7 +279,6 @@ TEST_F(UserDataTest, LoginAppliesFlagsAndTheCacheFields) {
     EXPECT_TRUE(cache->popup_theme);
     EXPECT_EQ(cache->special_time, 90);
     EXPECT_EQ(cache->unreadEmails, 3);
-    EXPECT_TRUE(cache->bonus);
     EXPECT_EQ(engine::LocalizationManager::CurrentLanguage(), "French");
     const float now = engine::Time::realtimeSinceStartup();
     EXPECT_GT(now, 0.0f);
@@ -297,8 +296,7 @@ TEST_F(UserDataTest, LoginReadsEveryPerUserRecordAndMakesTheCodeCache) {
     UserData* user = Restart();
     ASSERT_TRUE(user->JsonToUserData(LoginAnswer({})));
     ASSERT_TRUE(user->pvpRecord && user->purchaseRecordList && user->startList && user->finishList &&
-                user->failList && user->popSpecialRecord && user->dotRecord &&
-                InterstitialController::OpData);
+                user->failList && user->popSpecialRecord && user->dotRecord);
     EXPECT_EQ(user->pvpRecord->field, 0);
     EXPECT_EQ(user->popSpecialRecord->count, 0);
     ASSERT_NE(VerifyCodeCache::_instance, nullptr);
@@ -309,7 +307,6 @@ TEST_F(UserDataTest, SocialRewardLoginTakesFiftyUntilTheHomePanelGivesThemBack) 
     PlayerPrefs::SetString("new_cash", "200");
     UserData* user = Restart();
     ASSERT_TRUE(user->JsonToUserData(LoginAnswer({{"facebook_reward", true}})));
-    EXPECT_TRUE(HomeGamePanel::showAward);
     EXPECT_EQ(user->GetCash(), 150);
     EXPECT_EQ(PlayerPrefs::GetInt("bindFB"), 1);
 
@@ -337,7 +334,6 @@ TEST_F(UserDataTest, SocialRewardIsTakenOnceAcrossRelogins) {
     // A relogin without the reward gives the display cash back at once.
     ASSERT_TRUE(user->JsonToUserData(LoginAnswer({{"facebook_reward", false}})));
     EXPECT_EQ(user->GetCash(), 200);
-    EXPECT_FALSE(HomeGamePanel::showAward);
     user->ReturnSocialReward();
     EXPECT_EQ(user->GetCash(), 200);
 }
@@ -378,28 +374,38 @@ TEST_F(UserDataTest, SceneDrawFollowsTheTestPercent) {
 
 TEST_F(UserDataTest, LoginDayEventCoversTheFirstThirtyOneDays) {
     int64_t now = engine::Clock::NowUnixSeconds();
+    static std::vector<int> days;
+    UserData::FastLoginEvent = [](int day) { days.push_back(day); };
     struct Case {
         int64_t createdAgo;
-        const char* logged;  // nullptr: no event
+        int day;  // 0: no event
     };
     const Case cases[] = {
-        {0, "打点： Login_map_new_1"},
-        {86400 - 1, "打点： Login_map_new_1"},
-        {86400, "打点： Login_map_new_2"},
-        {30 * 86400 + 5, "打点： Login_map_new_31"},
-        {31 * 86400, nullptr},
+        {0, 1}, {86400 - 1, 1}, {86400, 2}, {30 * 86400 + 5, 31}, {31 * 86400, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.createdAgo);
         UserData* user = Restart();
-        engine::LogCapture cap;
+        days.clear();
         ASSERT_TRUE(user->JsonToUserData(LoginAnswer({{"created_at", std::to_string(now - c.createdAgo)}})));
-        if (c.logged) {
-            EXPECT_TRUE(cap.Contains(c.logged));
-        } else {
-            EXPECT_FALSE(cap.Contains("Login_map_"));
-        }
+        EXPECT_EQ(days, c.day ? std::vector<int>{c.day} : std::vector<int>{});
     }
+    UserData::FastLoginEvent = nullptr;
+}
+
+TEST_F(UserDataTest, LaterSubsystemsTakeTheLoginAnswerWhereThePerUserRecordsAreRead) {
+    static std::vector<std::string> seen;
+    seen.clear();
+    // Registered once for the whole run, like the subsystems' hooks.
+    static const bool registered = UserData::RegisterLoginAnswer([](const LoginData& d) {
+        seen.push_back(d.user_id + (UserData::GetInstance()->pvpRecord ? " after" : " before"));
+    });
+    ASSERT_TRUE(registered);
+    UserData* user = Restart();
+    ASSERT_TRUE(user->JsonToUserData(LoginAnswer({})));
+    EXPECT_EQ(seen, std::vector<std::string>{"u42 before"});
+    EXPECT_FALSE(user->JsonToUserData("not a login answer"));
+    EXPECT_EQ(seen.size(), 1u) << "nothing applied, nobody told";
 }
 
 TEST_F(UserDataTest, ConsumptionEventsAreOneTime) {

@@ -29,7 +29,7 @@
 #include "shell/TimeManager.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
-#include "support/DuelBot.h"
+#include "duel/DuelBot.h"
 #include "support/WindowQueries.h"
 
 class DuelPlayTest : public PlayerDataTest, protected WindowQueries {

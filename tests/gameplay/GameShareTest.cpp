@@ -3,6 +3,7 @@
 #include "engine/Json.h"
 #include "gameplay/GameShare.h"
 #include "gameplay/OneShotData.h"
+#include "net/BackgroundDownload.h"
 #include "support/EngineFixture.h"
 
 class GameShareTest : public EngineTest {};
@@ -62,4 +63,11 @@ TEST_F(GameShareTest, ShotRecordTextNamesTheFourFields) {
     hit.distance = 0.05f;
     hit.angle = 90.5f;
     EXPECT_EQ(hit.ToString(), "Valid: True, Result: 11, Distance: 0.05, Angle: 90.5");
+}
+
+TEST_F(GameShareTest, ThePlayersOwnDownloadedPictureIsTheOneThePlayModesShow) {
+    ASSERT_NE(BackgroundDownload::OwnHeadDownloaded, nullptr);
+    auto picture = std::make_shared<engine::Texture2D>(2, 2);
+    BackgroundDownload::OwnHeadDownloaded(picture);
+    EXPECT_EQ(GameShare::player1Tex, picture);
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
-#include "net/NetBaseData.h"
+#include "data/NetBaseData.h"
 
 namespace {
 

@@ -18,7 +18,7 @@ using VT::Net::NetMsgHelper;
 namespace {
 
 engine::JsonValue Fixture() {
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "data" / "codec_fixture.json");
+    std::ifstream in(std::filesystem::path(ARCHERY_TEST_SOURCE_DIR) / "net" / "data" / "codec_fixture.json");
     std::stringstream ss;
     ss << in.rdbuf();
     engine::JsonValue j;

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(DecoderCorpusTest, EverySeedRunsThroughTheFuzzTargetAndDecodesAsItsNameSays) {
     namespace fs = std::filesystem;
-    const fs::path corpus = fs::path(__FILE__).parent_path() / "fuzz" / "corpus";
+    const fs::path corpus = fs::path(ARCHERY_TEST_SOURCE_DIR) / "net" / "fuzz" / "corpus";
     ASSERT_TRUE(fs::is_directory(corpus));
     int seeds = 0;
     for (const auto& entry : fs::directory_iterator(corpus)) {

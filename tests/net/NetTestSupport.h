@@ -21,11 +21,9 @@
 #include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "engine/WebRequest.h"
-#include "gameplay/GameShare.h"
 #include "net/HttpNetWork.h"
 #include "net/SelectServiceWindow.h"
 #include "net/TextureDownloader.h"
-#include "platform/InterstitialController.h"
 #include "shell/LoadResJason.h"
 #include "shell/TimeManager.h"
 #include "shell/UnsafeMsgCenter.h"
@@ -102,8 +100,6 @@ protected:
         HttpNetWork::ResetForTests();
         SelectServiceWindow::ResetForTests();
         TimeManager::ResetForTests();
-        InterstitialController::ResetForTests();
-        GameShare::player1Tex.reset();
         engine::Application::ResetForTests();
         engine::Settings::ResetForTests();
         engine::PlayerPrefs::ResetForTests();

@@ -68,6 +68,10 @@ TEST_F(PictureTest, PoolsAreChildrenOfTheAgent) {
 }
 
 TEST_F(PictureTest, DownloadedPictureIsStoredAnnouncedAndCachedOnDisk) {
+    static std::shared_ptr<engine::Texture2D> own;
+    own.reset();
+    auto* registered = BackgroundDownload::OwnHeadDownloaded;
+    BackgroundDownload::OwnHeadDownloaded = [](const std::shared_ptr<engine::Texture2D>& p) { own = p; };
     server.SetReply("/heads/p1.png", Reply::Raw(Png(4, 2)));
     UserData::GetInstance()->facebook_id = "p1";
     auto job = Job("p1", "p1.png");
@@ -81,7 +85,8 @@ TEST_F(PictureTest, DownloadedPictureIsStoredAnnouncedAndCachedOnDisk) {
     EXPECT_EQ(tex->wrapMode(), engine::TextureWrapMode::Clamp);
     EXPECT_EQ(tex->GetPixel(0, 1).r, 255) << "the top row of the file is the top row of the picture";
     EXPECT_EQ(tex->GetPixel(0, 0).g, 255);
-    EXPECT_EQ(GameShare::player1Tex, tex) << "the player's own picture";
+    EXPECT_EQ(own, tex) << "the player's own picture";
+    BackgroundDownload::OwnHeadDownloaded = registered;
     EXPECT_TRUE(std::filesystem::exists(TextureDownloader::CachePath(job->path)));
     EXPECT_TRUE(AllFree());
 

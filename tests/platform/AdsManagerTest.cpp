@@ -9,98 +9,59 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "platform/AdsManager.h"
+#include "platform/AdsManagerTestSupport.h"
 #include "platform/PlatformTestSupport.h"
-#include "rewards/BonusWindow.h"
-#include "rewards/DailyWindow.h"
+#include "platform/VideoRewardHandler.h"
 #include "shell/MessageDefine.h"
 #include "support/TraceCapture.h"
 
-class AdsManagerTest : public PlatformTest {
-protected:
-    void SetUp() override {
-        PlatformTest::SetUp();
-        ads = AdsManager::Build();
-        Frame();
-    }
-    // A rewarded video asked for by `type`, ended by the service with `result`.
-    void PlayVideo(RewardType type, ShowResult result) {
-        ads->vrh.Get()->rewardType = type;
-        AdsService::MakeReady(AdsManager::RewardedPlacementId);
-        AdsManager::ShowReweardedVideo();
-        ASSERT_EQ(AdsService::Showing(), "video");
-        ASSERT_TRUE(AdsService::Finish(result));
-    }
-    RewardType Type() const { return ads->vrh.Get()->rewardType; }
+namespace {
 
-    AdsManager* ads = nullptr;
-};
+// A kind of video as a feature registers it: the payer finds its panel or nobody.
+int paid = 0;
+bool panelOpen = true;
+bool PayTestPanel() {
+    if (!panelOpen) return false;
+    ++paid;
+    return true;
+}
+REGISTER_VIDEO_REWARD(OnClickVideoCoin, PayTestPanel);
 
-TEST_F(AdsManagerTest, AFinishedVideoPaysTheOpenPanelThatAskedOnce) {
+}  // namespace
+
+TEST_F(AdsManagerTest, AFinishedVideoPaysWhatItsKindRegisteredOnce) {
     struct Case {
         const char* name;
         RewardType type;
         ShowResult result;
-        bool panelOpen;
-        std::string videoPosAfter;
+        bool open;
+        int paidAfter;
         RewardType typeAfter;
     };
     const Case cases[] = {
-        {"bonus coins", RewardType::OnClickVideoCoin, ShowResult::Finished, true, "bonus1", RewardType::None},
-        {"bonus cash", RewardType::OnClickVideoCash, ShowResult::Finished, true, "bonus2", RewardType::None},
-        {"daily double", RewardType::OnClickVideo, ShowResult::Finished, true, "7day_double_video",
+        {"finished", RewardType::OnClickVideoCoin, ShowResult::Finished, true, 1, RewardType::None},
+        {"skipped", RewardType::OnClickVideoCoin, ShowResult::Skipped, true, 0, RewardType::OnClickVideoCoin},
+        {"failed", RewardType::OnClickVideoCoin, ShowResult::Failed, true, 0, RewardType::OnClickVideoCoin},
+        {"panel closed", RewardType::OnClickVideoCoin, ShowResult::Finished, false, 0, RewardType::None},
+        {"a kind nobody registered", RewardType::OnClickVideoCash, ShowResult::Finished, true, 0,
          RewardType::None},
-        {"skipped", RewardType::OnClickVideo, ShowResult::Skipped, true, "coin", RewardType::OnClickVideo},
-        {"failed", RewardType::OnClickVideoCoin, ShowResult::Failed, true, "coin",
-         RewardType::OnClickVideoCoin},
-        {"panel closed", RewardType::OnClickVideoCoin, ShowResult::Finished, false, "coin", RewardType::None},
-        {"nobody asked", RewardType::None, ShowResult::Finished, true, "coin", RewardType::None},
+        {"nobody asked", RewardType::None, ShowResult::Finished, true, 0, RewardType::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SDKManager::videoPos = "coin";
-        engine::GameObject* window = engine::GameObject::Create("AllBonusWindow");
-        auto* bonus = window->AddComponent<BonusWindow>();
-        auto* daily = window->AddComponent<DailyWindow>();
-        window->SetActive(c.panelOpen);
+        paid = 0;
+        panelOpen = c.open;
         PlayVideo(c.type, c.result);
-        EXPECT_EQ(SDKManager::videoPos, c.videoPosAfter);
+        EXPECT_EQ(paid, c.paidAfter);
         EXPECT_EQ(Type(), c.typeAfter);
-        EXPECT_EQ(daily->claimType, c.videoPosAfter == "7day_double_video" ? 1 : 0);
-
         // A second finished video pays nothing more.
-        SDKManager::videoPos = "coin";
         if (c.typeAfter == RewardType::None) {
             PlayVideo(RewardType::None, ShowResult::Finished);
-            EXPECT_EQ(SDKManager::videoPos, "coin");
+            EXPECT_EQ(paid, c.paidAfter);
         }
-        (void)bonus;
-        engine::Object::DestroyImmediate(window);
+        ads->vrh.Get()->rewardType = RewardType::None;
     }
-}
-
-TEST_F(AdsManagerTest, AnArenaCardIsPaidByTheVideoItStarted) {
-    struct Case {
-        RewardType type;
-        int arena;
-    };
-    for (const Case& c :
-         {Case{RewardType::SingleEntryOnClickVideo1, 1}, Case{RewardType::SingleEntryOnClickVideo2, 2}}) {
-        SCOPED_TRACE(c.arena);
-        auto* card = engine::GameObject::Create("entry")->AddComponent<SingleEntry>();
-        card->data.id = 7;
-        SingleEntry::me = card;
-        MessageLog log({MessageDefine::Msg_ClickEntryCell});
-        engine::LogCapture cap;
-        PlayVideo(c.type, ShowResult::Finished);
-        EXPECT_EQ(log.Payloads<int>(MessageDefine::Msg_ClickEntryCell), std::vector<int>{c.arena});
-        EXPECT_TRUE(cap.Contains("Data id Called7"));
-
-        // The card is gone: nothing is paid.
-        engine::Object::Destroy(card->gameObject());
-        PlayVideo(c.type, ShowResult::Finished);
-        EXPECT_EQ(log.Count(MessageDefine::Msg_ClickEntryCell), 1u);
-        Frame();
-    }
+    panelOpen = true;
 }
 
 TEST_F(AdsManagerTest, OnlyAFailedInterstitialLogsTheErrorWarning) {

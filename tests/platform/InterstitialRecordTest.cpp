@@ -1,10 +1,16 @@
 #include "data/PlayerDataTestSupport.h"
+#include "platform/InterstitialController.h"
 
 class InterstitialRecordTest : public PlayerDataTest {
 protected:
     void SetUp() override {
         PlayerDataTest::SetUp();
+        InterstitialController::ResetForTests();
         User()->user_id = "u5";
+    }
+    void TearDown() override {
+        InterstitialController::ResetForTests();
+        PlayerDataTest::TearDown();
     }
     void WriteCounters(int64_t resetAt, int interstitials) {
         Write("op_u5.txt", R"({"date":")" + std::to_string(resetAt) +
@@ -70,4 +76,11 @@ TEST_F(InterstitialRecordTest, DamagedCountersAreResetAndReported) {
     EXPECT_FALSE(InterstitialController::ReadRecord());
     EXPECT_TRUE(cap.Contains(engine::LogLevel::Warning, "interstitial counters were reset"));
     EXPECT_EQ(InterstitialController::OpData->date, std::to_string(engine::Clock::NowUnixSeconds()));
+}
+
+TEST_F(InterstitialRecordTest, EachLoginReadsThePlayersCountersOfTheDay) {
+    WriteCounters(UnixAt(2025, 6, 15, 1), 7);
+    ASSERT_TRUE(User()->JsonToUserData(LoginAnswer({{"user_id", "u5"}})));
+    ASSERT_TRUE(InterstitialController::OpData);
+    EXPECT_EQ(InterstitialController::OpData->interstitialCount, 7);
 }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "data/DataCache.h"
-#include "duel/OneVsOneGameConfig.h"
 #include "engine/Log.h"
+#include "net/NetCache.h"
 #include "platform/InterstitialController.h"
 #include "platform/PlatformTestSupport.h"
 
@@ -35,15 +35,21 @@ protected:
         PlatformTest::SetUp();
         User()->user_id = "u5";
         InterstitialController::ResetForTests();
-        OneVsOneGameConfig::pvpEntry = 0;
+        arena = 0;
+        registeredArena = InterstitialController::CurrentArena;
+        InterstitialController::CurrentArena = [] { return arena; };
         ASSERT_TRUE(InterstitialController::ReadRecord());
     }
     void TearDown() override {
         InterstitialController::ResetForTests();
-        OneVsOneGameConfig::pvpEntry = 0;
+        InterstitialController::CurrentArena = registeredArena;
         PlatformTest::TearDown();
     }
     static LocalOperationData& Ops() { return *InterstitialController::OpData; }
+
+    // The arena being joined, as the duel would report it.
+    static inline int arena = 0;
+    int (*registeredArena)() = nullptr;
 };
 
 TEST_F(InterstitialRulesTest, OneRulePassesOnlyOnItsCountsAndCaps) {
@@ -160,7 +166,7 @@ TEST_F(InterstitialRulesTest, OneRulePassesOnlyOnItsCountsAndCaps) {
         Ops().pageSwitchRecord = c.pages;
         Ops().interstitialCount = c.interstitials;
         Ops().rewardCount = c.videos;
-        OneVsOneGameConfig::pvpEntry = c.currentArena;
+        arena = c.currentArena;
         InterstitialController::CurrentSwitchId = c.currentSwitch;
         EXPECT_EQ(InterstitialController::ShouldShow(c.rule), c.passes);
     }
@@ -192,7 +198,7 @@ TEST_F(InterstitialRulesTest, TheDecisionIsAlwaysNoButConsultsTheRulesOnlyWhenAl
         SCOPED_TRACE(c.name);
         auto ip = std::make_shared<IpData>();
         ip->country = c.country;
-        DataCache::Instance()->IPData = ip;
+        NetCache::Instance()->IPData = ip;
         InterstitialController::AllConditions = std::vector<InterstitialCondition>{
             Rule(1, "single_game", "", 1, -1), Rule(2, "page_switch", "2", 1, -1)};
         InterstitialController::SelectCondition();
@@ -222,7 +228,7 @@ TEST_F(InterstitialRulesTest, TheDecisionIsAlwaysNoButConsultsTheRulesOnlyWhenAl
 TEST_F(InterstitialRulesTest, SelectConditionKeepsExactlyThePlayersCountryInOrder) {
     auto ip = std::make_shared<IpData>();
     ip->country = "TW";
-    DataCache::Instance()->IPData = ip;
+    NetCache::Instance()->IPData = ip;
     InterstitialController::AllConditions = std::vector<InterstitialCondition>{
         Rule(1, "single_game", "", 1, 1, 5, "TW"), Rule(2, "single_game", "", 1, 1, 5, "tw"),
         Rule(3, "single_game", "", 1, 1, 5, "TWN"), Rule(4, "page_switch", "1", 1, 1, 5, "TW"),

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "data/PlayerDataTestSupport.h"
-#include "duel/SingleEntry.h"
 #include "net/HttpNetWork.h"
 #include "platform/AdsService.h"
+#include "platform/InterstitialController.h"
 #include "platform/LocalNotifications.h"
 #include "platform/LoginPlatform.h"
 #include "platform/SDKManager.h"
@@ -26,7 +26,7 @@ protected:
         LocalNotifications::Reset();
         LoginPlatform::ResetForTests();
         HttpNetWork::ResetForTests();
-        SingleEntry::clickedVideo = false;
+        InterstitialController::ResetForTests();
     }
     // A logged-in player whose per-user records are loaded.
     static UserData* LoggedIn(const std::string& userId = "u42") {

@@ -12,7 +12,9 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
+#include "net/NetCache.h"
 #include "platform/PlatformTestSupport.h"
+#include "platform/VideoRewardHandler.h"
 #include "shell/GameUtil.h"
 #include "shell/MessageDefine.h"
 #include "shell/TimeManager.h"
@@ -134,25 +136,29 @@ TEST_F(SDKManagerTest, ASecondTolvaNameForTheSameAccountReplacesTheFirst) {
     EXPECT_EQ(user->fbNames["acc-1"], "Second");
 }
 
+// A feature's "a video was asked for" state, cleared as the features' own are.
+static bool videoAskedFor = false;
+REGISTER_VIDEO_STATE_RESET(SDKManagerTest, [] { videoAskedFor = false; });
+
 TEST_F(SDKManagerTest, AVideoOnScreenPausesChallengesAndMusicUntilItHides) {
     SDKManager* bridge = Bridge();
-    SingleEntry::clickedVideo = true;
+    videoAskedFor = true;
     bridge->CallByName("OnVideoShow", "Rewarded-01");
     EXPECT_TRUE(SDKManager::isPlayingVideo);
-    EXPECT_FALSE(SingleEntry::clickedVideo);
+    EXPECT_FALSE(videoAskedFor);
     EXPECT_FALSE(SDKManager::CanEnterChallenge());
     EXPECT_EQ(PlayerPrefs::GetInt("watchvideo", 0), 1);
 
-    SingleEntry::clickedVideo = true;
+    videoAskedFor = true;
     bridge->CallByName("OnVideoHide", "Rewarded-01");
     EXPECT_FALSE(SDKManager::isPlayingVideo);
-    EXPECT_FALSE(SingleEntry::clickedVideo);
+    EXPECT_FALSE(videoAskedFor);
     EXPECT_TRUE(SDKManager::CanEnterChallenge());
 
     for (const char* end : {"OnVideoFailToShow", "OnComplete", "OnIncomplete"}) {
-        SingleEntry::clickedVideo = true;
+        videoAskedFor = true;
         bridge->CallByName(end, "Rewarded-01");
-        EXPECT_FALSE(SingleEntry::clickedVideo) << end;
+        EXPECT_FALSE(videoAskedFor) << end;
     }
 }
 
@@ -330,7 +336,7 @@ TEST_F(SDKManagerTest, CountryAndTimeZoneComeFromTheAddressLookup) {
     auto ip = std::make_shared<IpData>();
     ip->country = "TW";
     ip->timezone = "8";
-    DataCache::Instance()->IPData = ip;
+    NetCache::Instance()->IPData = ip;
     EXPECT_EQ(SDKManager::GetCountry(), "TW");
     EXPECT_EQ(SDKManager::GetTimeZoneOffset(), "8");
 }

@@ -1,7 +1,19 @@
 #include "data/PlayerDataTestSupport.h"
+#include "platform/InterstitialController.h"
 #include "platform/Statistics.h"
+#include "shell/TimeManager.h"
 
 class StatisticsTest : public PlayerDataTest {};
+
+TEST_F(StatisticsTest, TheEventsOfTheClocksAndOfTheLoginAnswerPassTheSameGates) {
+    EXPECT_EQ(TimeManager::AdjustEvent, &Statistics::Adjust_Event);
+    EXPECT_EQ(UserData::AdjustEvent, &Statistics::Adjust_Event);
+    EXPECT_EQ(UserData::FastLoginEvent, &Statistics::FastLoginEvent);
+    engine::LogCapture cap;
+    const int64_t now = engine::Clock::NowUnixSeconds();
+    ASSERT_TRUE(User()->JsonToUserData(LoginAnswer({{"created_at", std::to_string(now - 86400)}})));
+    EXPECT_TRUE(cap.Contains("打点： Login_map_new_2"));
+}
 
 TEST_F(StatisticsTest, AttributionIsGatedByChannelAndTheRestByTestDevice) {
     struct Case {

@@ -2,12 +2,11 @@
 #include <cmath>
 
 #include "engine/Format.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/CashUpdater.h"
-#include "shell/CoinUpdater.h"
 #include "shell/FlyThroughAnim.h"
 #include "shell/MessageDefine.h"
 #include "shell/MoveLight.h"
@@ -217,64 +216,6 @@ TEST_F(ProgressChangeTest, StartsFromTheCurrentFill) {
     EXPECT_FLOAT_EQ(progress->startNum, 0.2f);
     Frames(40);
     EXPECT_FLOAT_EQ(image->fillAmount(), 0.7f);
-}
-
-// ---------------------------------------------------------------- CoinUpdater / CashUpdater
-
-class BalanceLabelTest : public WidgetTest {};
-
-TEST_F(BalanceLabelTest, LabelsFollowTheirBalanceAndRollWhenTheCoinsArrive) {
-    struct Kind {
-        const char* name;
-        const char* startChange;
-        void (*set)(int64_t, bool);
-        GameObject* (*make)();
-    };
-    const Kind kinds[] = {
-        {"coins", MessageDefine::Msg_CoinStartChange,
-         [](int64_t v, bool now) { UserData::GetInstance()->SetCoin(v, now); },
-         [] {
-             GameObject* go = engine::UI::CreateObject("coins")->gameObject();
-             go->AddComponent<engine::Text>();
-             go->AddComponent<NumberChange>();
-             go->AddComponent<CoinUpdater>();
-             return go;
-         }},
-        {"cash", MessageDefine::Msg_CashStartChange,
-         [](int64_t v, bool now) { UserData::GetInstance()->SetCash(v, now); },
-         [] {
-             GameObject* go = engine::UI::CreateObject("cash")->gameObject();
-             go->AddComponent<engine::Text>();
-             go->AddComponent<NumberChange>();
-             go->AddComponent<CashUpdater>();
-             return go;
-         }},
-    };
-    for (const Kind& k : kinds) {
-        SCOPED_TRACE(k.name);
-        k.set(1500, true);
-        GameObject* go = k.make();
-        auto* label = go->GetComponent<engine::Text>();
-        Frame();
-        EXPECT_EQ(label->text(), "1,500");
-        k.set(1234567, true);
-        EXPECT_EQ(label->text(), "1,234,567");  // at once, through the message
-
-        // A roll counts from what the label shows; the refresh waits for it.
-        label->SetText("1,000");
-        k.set(2000, false);
-        UnsafeMsgCenter::Instance().RunListener(k.startChange, std::any(1.0f));
-        Frames(30);
-        int64_t halfway = Shown(label);
-        EXPECT_GT(halfway, 1000);
-        EXPECT_LT(halfway, 2000);
-        Frames(35);
-        EXPECT_EQ(label->text(), "2,000");
-        engine::Object::Destroy(go);
-        Frame();
-    }
-    EXPECT_EQ(UnsafeMsgCenter::Instance().ListenerCount(MessageDefine::Msg_CoinUpdate), 0u);
-    EXPECT_EQ(UnsafeMsgCenter::Instance().ListenerCount(MessageDefine::Msg_CashStartChange), 0u);
 }
 
 // ---------------------------------------------------------------- UICoinAnimation

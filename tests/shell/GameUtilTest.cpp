@@ -277,6 +277,8 @@ TEST_F(GameUtilTree, ComponentInParentWalksUpAndIsNoneAtTheTop) {
 }
 
 TEST_F(GameUtilTree, SetLayerCoversTheSubtreeAndIgnoresUnknownNames) {
+    // A layer the game names, as a feature registers it (the shell links no feature).
+    engine::LayerMask::Define(9, "shop1");
     GameUtil::SetLayer(a, "shop1");
     const int shop1 = engine::LayerMask::NameToLayer("shop1");
     EXPECT_EQ(a->layer(), shop1);

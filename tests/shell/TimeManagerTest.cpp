@@ -4,9 +4,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "rewards/RewardRecords.h"
 #include "shell/MessageDefine.h"
-#include "shell/WidgetTestSupport.h"
+#include "shell/TimeManagerTestSupport.h"
 
 using engine::Clock;
 using engine::DateTime;
@@ -14,46 +13,6 @@ using engine::Engine;
 using engine::PlayerPrefs;
 
 namespace {
-
-struct Moment {
-    int year, month, day, hour, minute;
-};
-
-class TimeManagerTest : public WidgetTest {
-protected:
-    static constexpr float kDt = 0.25f;
-
-    TimeManager* AddManager() {
-        auto* tm = engine::GameObject::Create("SDKManager")->AddComponent<TimeManager>();
-        Frame(kDt);  // Start: the start bookkeeping
-        return tm;
-    }
-    static void At(const Moment& m, int offset = 0) {
-        Clock::SetLocalOffsetSeconds(offset);
-        Clock::SetFake(LocalMillis(m.year, m.month, m.day, m.hour, m.minute, 0, offset));
-    }
-    static void Pause(const Moment& m, int offset = 0) {
-        At(m, offset);
-        Engine::SendApplicationPause(true);
-        Engine::SendApplicationFocus(false);
-    }
-    static void Resume(const Moment& m, int offset = 0) {
-        At(m, offset);
-        Engine::SendApplicationPause(false);
-        Engine::SendApplicationFocus(true);
-    }
-    static DateTime Local(const Moment& m) { return DateTime(m.year, m.month, m.day, m.hour, m.minute, 0); }
-    // Runs frames until `seconds` of real time have passed; returns the real time of each message.
-    std::vector<float> RunAndTime(const std::vector<MsgData>& messages, float seconds) {
-        std::vector<float> at;
-        size_t seen = messages.size();
-        for (float t = 0; t < seconds; t += kDt) {
-            Frame(kDt);
-            for (; seen < messages.size(); ++seen) at.push_back(engine::Time::realtimeSinceStartup());
-        }
-        return at;
-    }
-};
 
 TEST_F(TimeManagerTest, AwayTimeAndNextDayReturnFollowTheLocalWallClock) {
     struct Case {
@@ -173,106 +132,6 @@ TEST_F(TimeManagerTest, MilestoneReturnsAreAnnouncedOncePerInstallation) {
         else
             EXPECT_FALSE(cap.Contains("AAAAAAAAA----"));
     }
-}
-
-TEST_F(TimeManagerTest, BoardAndLadderCountdownsEndOnceAfterTheirDuration) {
-    struct Case {
-        const char* name;
-        void (*start)(int);
-        const char* message;
-        bool* running;
-        float* left;
-    };
-    const Case cases[] = {
-        {"national board", TimeManager::ServerSetNationalRankTime, MessageDefine::Msg_ResetRank,
-         &TimeManager::serverSetRankTime, &TimeManager::RetRankTime},
-        {"global board", TimeManager::ServerSetGlobalRankTime, MessageDefine::Msg_ResetRank,
-         &TimeManager::serverSetRankTime, &TimeManager::RetRankTime},
-        {"ladder", TimeManager::ServerSetRankLevelTime, MessageDefine::Msg_ResetRankLevel,
-         &TimeManager::serverSetRankLevel, &TimeManager::RetRankLevelTime},
-    };
-    for (const Case& c : cases) {
-        for (int seconds : {0, 3}) {
-            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(seconds) + " s");
-            Engine::Reset();
-            auto& sent = Record(c.message);
-            AddManager();
-            Frames(3, kDt);
-            float started = engine::Time::realtimeSinceStartup();
-            c.start(seconds);
-            EXPECT_TRUE(*c.running);
-            auto at = RunAndTime(sent, 1.5f);
-            if (seconds > 0) {
-                EXPECT_TRUE(at.empty());
-                EXPECT_GT(*c.left, 0.0f);
-                EXPECT_LE(*c.left, static_cast<float>(seconds));
-                auto later = RunAndTime(sent, 6.0f);
-                at.insert(at.end(), later.begin(), later.end());
-            }
-            ASSERT_EQ(at.size(), 1u);
-            EXPECT_GT(at[0], started + static_cast<float>(seconds));
-            EXPECT_LE(at[0], started + static_cast<float>(seconds) + 1.0f + 2 * kDt);
-            EXPECT_FALSE(*c.running);
-            EXPECT_EQ(*c.left, 0.0f);
-        }
-    }
-}
-
-TEST_F(TimeManagerTest, RestartingARunningCountdownTakesTheNewDuration) {
-    auto& sent = Record(MessageDefine::Msg_ResetRank);
-    AddManager();
-    TimeManager::ServerSetNationalRankTime(2);
-    RunAndTime(sent, 1.5f);
-    float restarted = engine::Time::realtimeSinceStartup();
-    TimeManager::ServerSetNationalRankTime(5);
-    EXPECT_EQ(TimeManager::RankTime, 5.0f);
-    auto at = RunAndTime(sent, 8.0f);
-    ASSERT_EQ(at.size(), 1u);
-    EXPECT_GT(at[0], restarted + 5.0f);
-}
-
-TEST_F(TimeManagerTest, BonusBecomesReadyWhenItsWholeSecondsRunOut) {
-    auto& dots = Record(MessageDefine::Msg_InitDot);
-    AddManager();
-    auto bonus = std::make_shared<BonusData>();
-    bonus->reset_time = 3;
-    DataCache::Instance()->bonusData = bonus;
-    float started = engine::Time::realtimeSinceStartup();
-    TimeManager::ServerSetBonusTime();
-    auto at = RunAndTime(dots, 2.0f);
-    EXPECT_TRUE(at.empty());
-    EXPECT_GE(TimeManager::RetBonusTime, 1);
-    EXPECT_LE(TimeManager::RetBonusTime, 2);
-    at = RunAndTime(dots, 4.0f);
-    ASSERT_EQ(at.size(), 1u);
-    EXPECT_GE(at[0], started + 3.0f);
-    EXPECT_EQ(TimeManager::RetBonusTime, 0);
-    EXPECT_FALSE(TimeManager::serverSetBonusTime);
-    EXPECT_TRUE(DataCache::Instance()->bonus);
-    EXPECT_TRUE(bonus->receive);
-}
-
-TEST_F(TimeManagerTest, BonusCountdownWaitsWhileThereIsNoBonusAnswer) {
-    auto& dots = Record(MessageDefine::Msg_InitDot);
-    AddManager();
-    TimeManager::ServerSetBonusTime();
-    RunAndTime(dots, 4.0f);
-    EXPECT_TRUE(dots.empty());
-    EXPECT_TRUE(TimeManager::serverSetBonusTime);
-    EXPECT_FALSE(DataCache::Instance()->bonus);
-}
-
-TEST_F(TimeManagerTest, MomentsAndCountdownsRunOnRealTimeDuringSlowMotion) {
-    auto& sent = Record(MessageDefine::Msg_ResetRank);
-    AddManager();
-    engine::Time::SetTimeScale(0.1f);
-    TimeManager::ServerSetCardTime();
-    TimeManager::GetFreeMatchMoment = engine::Time::realtimeSinceStartup();
-    TimeManager::ServerSetNationalRankTime(2);
-    auto at = RunAndTime(sent, 4.0f);
-    EXPECT_NEAR(TimeManager::GetCardThroughTime(), 4.0f, 0.01f);
-    EXPECT_NEAR(TimeManager::GetFreeMatchThroughTime(), 4.0f, 0.01f);
-    EXPECT_EQ(at.size(), 1u);
 }
 
 TEST_F(TimeManagerTest, SessionEventGoesOutOnceAtTheFirstStepAfter335Seconds) {

@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "data/DataCache.h"
-#include "data/UserData.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Localization.h"
@@ -54,8 +52,6 @@ protected:
         std::filesystem::remove_all(dir_, ec);
     }
     static void ResetAll() {
-        UserData::ResetForTests();
-        DataCache::ResetForTests();
         engine::Settings::ResetForTests();
         engine::PlayerPrefs::ResetForTests();
         engine::Clock::ResetForTests();

@@ -1,0 +1,34 @@
+#include "rewards/CashUpdater.h"
+
+#include "data/UserData.h"
+#include "engine/Format.h"
+#include "shell/MessageDefine.h"
+
+void CashUpdater::Awake() {
+    cash = GetComponent<engine::Text>();
+    change = GetComponent<NumberChange>();
+    Listen(MessageDefine::Msg_CashUpdate, &CashUpdater::OnCashUpdate);
+    Listen(MessageDefine::Msg_CashStartChange, &CashUpdater::OnCashStartChange);
+}
+
+void CashUpdater::Refresh() {
+    if (cash) cash->SetText(engine::Format("{0:N0}", UserData::GetInstance()->GetCash()));
+}
+
+void CashUpdater::Start() {
+    Refresh();
+}
+
+void CashUpdater::Update() {
+    if (change && change->begin) return;
+    Refresh();
+}
+
+void CashUpdater::OnCashUpdate(bool now) {
+    if (now) Refresh();
+}
+
+void CashUpdater::OnCashStartChange(float seconds) {
+    if (!change) return;
+    change->Change(UserData::GetInstance()->GetCash(), seconds, "", nullptr);
+}

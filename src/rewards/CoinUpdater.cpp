@@ -1,0 +1,34 @@
+#include "rewards/CoinUpdater.h"
+
+#include "data/UserData.h"
+#include "engine/Format.h"
+#include "shell/MessageDefine.h"
+
+void CoinUpdater::Awake() {
+    coin = GetComponent<engine::Text>();
+    change = GetComponent<NumberChange>();
+    Listen(MessageDefine::Msg_CoinUpdate, &CoinUpdater::OnCoinUpdate);
+    Listen(MessageDefine::Msg_CoinStartChange, &CoinUpdater::OnCoinStartChange);
+}
+
+void CoinUpdater::Refresh() {
+    if (coin) coin->SetText(engine::Format("{0:N0}", UserData::GetInstance()->GetCoin()));
+}
+
+void CoinUpdater::Start() {
+    Refresh();
+}
+
+void CoinUpdater::Update() {
+    if (change && change->begin) return;
+    Refresh();
+}
+
+void CoinUpdater::OnCoinUpdate(bool now) {
+    if (now) Refresh();
+}
+
+void CoinUpdater::OnCoinStartChange(float seconds) {
+    if (!change) return;
+    change->Change(UserData::GetInstance()->GetCoin(), seconds, "", nullptr);
+}
