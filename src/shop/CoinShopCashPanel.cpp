@@ -210,9 +210,10 @@ void CoinShopCashPanel::OnRequestComplete(bool ok) {
         return;
     }
     if (auto& cache = ShopCache::Instance()->cashData) datas = *cache;
-    if (root) CashPackList::BuildCells(root, datas, cells);
+    // Shown first: a cell finds its parts when it wakes, which an inactive list would put off.
     if (content) content->SetActive(true);
     if (waiting) waiting->SetActive(false);
+    if (root) CashPackList::BuildCells(root, datas, cells);
 }
 
 void CoinShopCashPanel::OnClickCell(int packId) {

@@ -69,9 +69,10 @@ void FloatCashWindow::OnRequestComplete(bool ok) {
         return;
     }
     if (auto& cache = ShopCache::Instance()->cashData) datas = *cache;
-    if (root) CashPackList::BuildCells(root, datas, cells);
+    // Shown first: a cell finds its parts when it wakes, which an inactive list would put off.
     if (content) content->SetActive(true);
     if (waiting) waiting->SetActive(false);
+    if (root) CashPackList::BuildCells(root, datas, cells);
 }
 
 void FloatCashWindow::OnClickCell(int packId) {
