@@ -15,6 +15,8 @@
 #include "shop/CoinShopCashPanel.h"
 #include "shop/CoinShopCoinPanel.h"
 #include "shop/EquipShopCardsPanel.h"
+#include "shop/ShopCache.h"
+#include "shop/SpecialGiftPanel.h"
 
 using M = MessageDefine;
 
@@ -75,6 +77,18 @@ void CoinShopWindow::OnHotInfo(bool ok) {
     specialInfoGot = true;
     for (engine::GameObject* hot : hotPanels)
         if (hot) hot->SetActive(false);
+    // Each offer to its section by kind (a later offer of a kind replaces an earlier one); a section that
+    // got an offer shows.
+    if (const auto& offers = ShopCache::Instance()->specialDataList) {
+        for (const SpecialData& offer : offers->list) {
+            const int section = offer.frame == 4 ? 0 : offer.frame == 0 ? 2 : 1;
+            engine::GameObject* hot = hotPanels[section];
+            if (!hot) continue;
+            if (auto* panel = hot->GetComponent<SpecialGiftPanel>()) panel->SetOffer(offer);
+            hot->SetActive(true);
+        }
+    }
+    GenerateCashPos();
     if (halloweenBoxInfoGot) StartCoroutine(DelayJump());
 }
 
@@ -194,7 +208,15 @@ void BuildShopPage(engine::GameObject* page) {
     shop->scroll->SetContent(shop->content);
 
     for (int i = 0; i < 3; ++i) {
-        engine::RectTransform* hot = Section("HotPanel" + std::to_string(i + 1), shop->content, 600, "");
+        engine::RectTransform* hot = Section("HotPanel" + std::to_string(i + 1), shop->content, 680, "");
+        engine::Image* bg = WindowFactory::AddImage("Bg", hot, {1000, 620}, engine::Color(0.3f, 0.2f, 0.4f, 1));
+        bg->rectTransform()->SetAnchorMin({0.5f, 1});
+        bg->rectTransform()->SetAnchorMax({0.5f, 1});
+        bg->rectTransform()->SetAnchoredPosition({0, -340});
+        auto* panel = hot->gameObject()->AddComponent<SpecialGiftPanel>();
+        panel->Index = i + 1;
+        panel->parts = SpecialOffer::BuildParts(bg, true, panel, [panel] { panel->OnClickBuy(); });
+        panel->Offer()->SetParts(panel->parts);
         hot->gameObject()->SetActive(false);
         shop->hotPanels[i] = hot->gameObject();
     }

@@ -55,7 +55,8 @@ protected:
                                 UIWindowName::TipsDoubleButton, UIWindowName::Waiting,
                                 UIWindowName::PurchaseRestore, UIWindowName::FloatCash,
                                 UIWindowName::CashNotEnough, UIWindowName::GotoCashShop,
-                                UIWindowName::GotoCoinShop, UIWindowName::LoseGift})
+                                UIWindowName::GotoCoinShop, UIWindowName::LoseGift,
+                                UIWindowName::GeneralGift, UIWindowName::SpecialGift, UIWindowName::HalloweenGift})
             Route(id, WindowRegistry::DefaultPath(id));
         for (UIWindowName id : {UIWindowName::Contact, UIWindowName::PackInfo}) Probe(id, {UIWindowLayer::Pop});
         // The item pop-up stands in at its own path: the shop looks for its template there.
