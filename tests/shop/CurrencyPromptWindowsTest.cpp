@@ -1,6 +1,7 @@
 // The short-balance prompts: Go jumps to its shop section once the prompt has closed; Close never does.
 #include <gtest/gtest.h>
 
+#include "rewards/AddCurrencyWindow.h"
 #include "shop/CurrencyPromptWindows.h"
 #include "ShopTestSupport.h"
 
@@ -53,6 +54,54 @@ TEST_F(CurrencyPromptWindowsTest, TheCashPromptClosesOnBackOnceEnteredAndItsVide
     EXPECT_FALSE(w->video->interactable());  // no rewarded video in this build
     ui()->OnBackPress();
     EXPECT_TRUE(Gone(UIWindowName::CashNotEnough));
+}
+
+}  // namespace
+
+namespace {
+
+class PromptVideoTest : public ShopTest {
+protected:
+    void Watched(bool finished) {
+        UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_VideoOver, MsgData(finished));
+    }
+};
+
+TEST_F(PromptVideoTest, TheCashVideoPaysTheServersBalanceClosesAndShowsTwoOtherPlacementsAreIgnored) {
+    server.SetReply("verificationCode", FakeGameServer::Reply::Json(R"({"code":"200","data":{"code":"v1"}})"));
+    server.SetReply("reward/freeCoin", FakeGameServer::Reply::Json(
+                                           R"({"code":"200","success":"true","data":{"current_coin":1000,"current_cash":102}})"));
+    ui()->Show(UIWindowName::CashNotEnough);
+    ASSERT_TRUE(Entered(UIWindowName::CashNotEnough));
+    auto* w = Win<CashNotEnoughWindow>(UIWindowName::CashNotEnough);
+    w->OnClickVideo();
+    ASSERT_TRUE(Until([] { return HttpNetWork::vertificationCode == "v1"; }));
+    EXPECT_FALSE(Showing(UIWindowName::Waiting));
+    // Another screen's video ends: nothing here.
+    SDKManager::videoPos = "duel_video";
+    Watched(true);
+    Frames(10);
+    EXPECT_EQ(UserData::GetInstance()->GetCash(), 100);
+    SDKManager::videoPos = "cash_not_video";
+    Watched(true);
+    ASSERT_TRUE(Until([] { return UserData::GetInstance()->GetCash() == 102; }));
+    ASSERT_TRUE(Entered(UIWindowName::AddCurrency));
+    EXPECT_EQ(Win<AddCurrencyWindow>(UIWindowName::AddCurrency)->AddNum, 2);
+    EXPECT_TRUE(Gone(UIWindowName::CashNotEnough));
+}
+
+TEST_F(PromptVideoTest, AnUnansweredRewardIsRetriedABoundedNumberOfTimesThenAsked) {
+    server.SetReply("reward/freeCoin", FakeGameServer::Reply::Drop());
+    ui()->Show(UIWindowName::GotoCoinShop);
+    ASSERT_TRUE(Entered(UIWindowName::GotoCoinShop));
+    SDKManager::videoPos = "coin_not_video";
+    Watched(true);
+    ASSERT_TRUE(Entered(UIWindowName::TipsDoubleButton, 20.0f));
+    EXPECT_FALSE(Showing(UIWindowName::Waiting));
+    size_t asked = 0;
+    for (const auto& r : server.Received()) asked += r.path.find("reward/freeCoin") != std::string::npos;
+    EXPECT_EQ(asked, 1u + CurrencyPromptWindow::kMaxRetries);
+    EXPECT_EQ(UserData::GetInstance()->GetCoin(), 1000);
 }
 
 }  // namespace
