@@ -121,6 +121,9 @@ void BuildAddCurrency(engine::GameObject* root) {
     w->cashBgSprite = engine::Resources::Load<engine::Sprite>("ui/cash");
     w->currency = WindowFactory::AddText("currency", w->frame, {380, 140}, 90, engine::TextAnchor::MiddleLeft);
     w->currency->rectTransform()->SetAnchoredPosition({110, 0});
+    engine::Text* plus = WindowFactory::AddText("plus", w->frame, {60, 140}, 90);
+    plus->rectTransform()->SetAnchoredPosition({-110, 0});
+    plus->SetText("+");
     w->SpawnPos = WindowFactory::AddRect("SpawnPos", w->frame, {10, 10});
     // The top bar's counters (the bar lies 880 units above the screen's centre).
     engine::RectTransform* coinAt = WindowFactory::AddRect("DstPosCoin", t, {10, 10});

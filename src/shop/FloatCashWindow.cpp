@@ -116,9 +116,9 @@ void BuildFloatCash(engine::GameObject* rootObject) {
     w->SetFade(0.3f);
     engine::Transform* t = rootObject->transform();
     WindowFactory::AddFullScreenImage("mask", t, engine::Color(0, 0, 0, 0.6f));
-    engine::Image* bg = WindowFactory::AddImage("Bg", t, {1040, 900}, engine::Color(0.16f, 0.2f, 0.3f, 1));
+    engine::Image* bg = WindowFactory::AddImage("Bg", t, {1040, 800}, engine::Color(0.16f, 0.2f, 0.3f, 1));
     w->root = WindowFactory::AddRect("root", bg->transform(), {1000, 10});
-    w->root->SetAnchoredPosition({0, 440});
+    w->root->SetAnchoredPosition({0, 400});
     CashPackList::BuildTemplate(w->root, w);
     w->content = w->root->gameObject();
     engine::Text* wait = WindowFactory::AddText("waiting", bg->transform(), {400, 80}, 40);
@@ -126,7 +126,7 @@ void BuildFloatCash(engine::GameObject* rootObject) {
     w->waiting = wait->gameObject();
     engine::Button* close =
         WindowFactory::AddButton("btnClose", bg->transform(), {110, 110}, w, [w] { w->OnClickClose(); });
-    close->rectTransform()->SetAnchoredPosition({480, 420});
+    close->rectTransform()->SetAnchoredPosition({450, 350});
     WindowFactory::SetPicture(close, "ui/close");
 }
 

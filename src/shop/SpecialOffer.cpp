@@ -232,7 +232,6 @@ SpecialOfferParts SpecialOffer::BuildParts(engine::Image* bg, bool pack, const e
     SpecialOfferParts p;
     engine::Transform* t = bg->transform();
     p.Bg = bg;
-    for (const char* path : {"ui/frame", "ui/frame", "ui/frame"}) p.frames.push_back(engine::Resources::Load<engine::Sprite>(path));
     auto text = [t](const char* name, engine::Vector2 at, engine::Vector2 size, int font) {
         engine::Text* x = WindowFactory::AddText(name, t, size, font);
         x->rectTransform()->SetAnchoredPosition(at);
@@ -261,6 +260,8 @@ SpecialOfferParts SpecialOffer::BuildParts(engine::Image* bg, bool pack, const e
         engine::Image* bar = WindowFactory::AddImage(i == 0 ? "progressBar1" : "progressBar2", back->transform(),
                                                      {260, 24}, engine::Color(0.3f, 0.8f, 0.3f, 1));
         bar->SetType(engine::Image::Type::Filled);
+        bar->SetFillMethod(engine::Image::FillMethod::Horizontal);
+        bar->SetFillOrigin(engine::Image::Left);
         engine::Text* value = WindowFactory::AddText(i == 0 ? "attr1" : "attr2", rowRt, {140, 60}, 32);
         value->rectTransform()->SetAnchoredPosition({270, 0});
         (i == 0 ? p.attr1Obj : p.attr2Obj) = rowRt->gameObject();
