@@ -120,9 +120,9 @@ void BuildAddCurrency(engine::GameObject* root) {
     w->coinBgSprite = engine::Resources::Load<engine::Sprite>("ui/coin");
     w->cashBgSprite = engine::Resources::Load<engine::Sprite>("ui/cash");
     w->currency = WindowFactory::AddText("currency", w->frame, {380, 140}, 90, engine::TextAnchor::MiddleLeft);
-    w->currency->rectTransform()->SetAnchoredPosition({110, 0});
+    w->currency->rectTransform()->SetAnchoredPosition({140, 0});
     engine::Text* plus = WindowFactory::AddText("plus", w->frame, {60, 140}, 90);
-    plus->rectTransform()->SetAnchoredPosition({-110, 0});
+    plus->rectTransform()->SetAnchoredPosition({-55, 0});
     plus->SetText("+");
     w->SpawnPos = WindowFactory::AddRect("SpawnPos", w->frame, {10, 10});
     // The top bar's counters (the bar lies 880 units above the screen's centre).

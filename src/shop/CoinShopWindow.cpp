@@ -194,8 +194,8 @@ void BuildShopPage(engine::GameObject* page) {
     auto* shop = page->AddComponent<CoinShopWindow>();
     auto* pageRect = dynamic_cast<engine::RectTransform*>(page->transform());
     engine::RectTransform* view = WindowFactory::AddStretched("scroll", pageRect);
-    view->SetOffsetMax({0, -280});
-    view->SetOffsetMin({0, 190});
+    view->SetOffsetMax({0, -10});
+    view->SetOffsetMin({0, 10});
     view->gameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0, 0, 0, 0));
     view->gameObject()->AddComponent<engine::RectMask2D>();
     shop->scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
