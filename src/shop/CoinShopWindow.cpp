@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Localization.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITweens.h"
 #include "engine/ui/Image.h"
@@ -173,7 +174,7 @@ engine::RectTransform* Section(const std::string& name, engine::RectTransform* c
     s->SetSizeDelta({0, height});
     if (!title.empty()) {
         engine::Text* t = WindowFactory::AddText("title", s, {900, 80}, 50);
-        t->SetText(title);
+        t->SetText(engine::LocalizationManager::GetTranslation(title));
         t->rectTransform()->SetAnchorMin({0.5f, 1});
         t->rectTransform()->SetAnchorMax({0.5f, 1});
         t->rectTransform()->SetAnchoredPosition({0, -50});

@@ -5,6 +5,8 @@
 #include "engine/ui/UI.h"
 #include "shell/HomePageContent.h"
 #include "shop/CoinShopCashPanel.h"
+#include "shop/CoinShopCoinPanel.h"
+#include "rewards/AddCurrencyWindow.h"
 #include "shop/CoinShopWindow.h"
 #include "shop/ShopCache.h"
 #include "ShopTestSupport.h"
@@ -48,6 +50,59 @@ TEST_F(CoinShopWindowTest, TheCashSectionDrawsEveryPackAndATapBuysItWithTheDoubl
     ASSERT_TRUE(Until([&] { return Pending() == 0 && Entered(UIWindowName::AddCurrency, 0.1f); }));
     EXPECT_EQ(UserData::GetInstance()->GetCash(), 220);
     EXPECT_FALSE(cash->cells[0]->frame->activeSelf());  // the bonus is used up
+}
+
+TEST_F(CoinShopWindowTest, TheSectionWaitingInGotoPageIsScrolledToOnceAndThenForgotten) {
+    HomePage::shopGotoPage = ShopPageEnum::Coin;
+    engine::GameObject* page = BuildPage();
+    auto* shop = page->GetComponent<CoinShopWindow>();
+    // The first showing starts at the section at once: the coin packs lie at the bottom.
+    EXPECT_FLOAT_EQ(shop->scroll->verticalNormalizedPosition(), 0.0f);
+    // No offer shown: the cash packs head the page; the chest packs lie between.
+    EXPECT_FLOAT_EQ(shop->cashPos, 1.0f);
+    EXPECT_GT(shop->boxPos, 0.0f);
+    EXPECT_LT(shop->boxPos, 1.0f);
+    // Both lists answered: the jump, then the section is forgotten.
+    UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_RequestHotInfoComplete, MsgData(true));
+    UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_RequestHalloweenBoxInfoComplete, MsgData(true));
+    Frames(20);
+    EXPECT_EQ(HomePage::shopGotoPage, ShopPageEnum::Normal);
+    EXPECT_NEAR(shop->scroll->verticalNormalizedPosition(), 0.0f, 0.01f);
+
+    // Asked again while it shows: it tweens to the cash section in 0.2 s.
+    HomePage::shopGotoPage = ShopPageEnum::Cash;
+    HomePageContent::Of(HomePageEnum::Shop)->showAgain(page);
+    EXPECT_EQ(HomePage::shopGotoPage, ShopPageEnum::Normal);
+    Frames(15);
+    EXPECT_NEAR(shop->scroll->verticalNormalizedPosition(), shop->cashPos, 0.01f);
+}
+
+TEST_F(CoinShopWindowTest, ACoinPackIsPaidAtItsConfiguredPriceAndGrantedByTheServersBalances) {
+    engine::GameObject* page = BuildPage();
+    auto* coins = page->GetComponentInChildren<CoinShopCoinPanel>();
+    ASSERT_NE(coins, nullptr);
+    ASSERT_GE(coins->cells.size(), 3u);
+    // Pack 3 costs 100 cash: the button waits for the balance.
+    UserData::GetInstance()->SetCash(99, true);
+    Frame();
+    EXPECT_FALSE(coins->cells[2]->btnBuy->interactable());
+    UserData::GetInstance()->SetCash(100, true);
+    Frame();
+    EXPECT_TRUE(coins->cells[2]->btnBuy->interactable());
+
+    server.SetReply("purchase/coin", FakeGameServer::Reply::Json(
+                                         R"({"code":"200","success":"true","data":{"current_coin":13000,"current_cash":0}})"));
+    coins->cells[2]->OnClick();
+    ASSERT_TRUE(Until([] { return UserData::GetInstance()->GetCoin() == 13000; }));
+    EXPECT_EQ(UserData::GetInstance()->GetCash(), 0);
+    ASSERT_TRUE(Entered(UIWindowName::AddCurrency));
+    EXPECT_EQ(Win<AddCurrencyWindow>(UIWindowName::AddCurrency)->AddNum, 12000);
+
+    // Short of cash: to the shop's cash section instead, nothing asked.
+    const size_t asked = server.Received().size();
+    coins->cells[2]->OnClick();
+    EXPECT_EQ(HomePage::shopGotoPage, ShopPageEnum::Cash);
+    EXPECT_EQ(server.Received().size(), asked);
 }
 
 }  // namespace
