@@ -186,7 +186,8 @@ void CoinShopCashPanel::Start() {
 void CoinShopCashPanel::OnEnable() {
     if (!started) return;
     if (content) content->SetActive(false);
-    if (waiting) waiting->SetActive(true);
+    if (waiting) waiting->SetActive(HttpNetWork::isLogin);
+    if (login) login->SetActive(!HttpNetWork::isLogin);
     RequestInfo();
 }
 
@@ -213,6 +214,7 @@ void CoinShopCashPanel::OnRequestComplete(bool ok) {
     // Shown first: a cell finds its parts when it wakes, which an inactive list would put off.
     if (content) content->SetActive(true);
     if (waiting) waiting->SetActive(false);
+    if (login) login->SetActive(false);
     if (root) CashPackList::BuildCells(root, datas, cells);
 }
 

@@ -67,6 +67,8 @@ public:
     engine::RectTransform* root = nullptr;
     engine::GameObject* content = nullptr;
     engine::GameObject* waiting = nullptr;
+    // Shown instead of the waiting mark while the player is not logged in: sends "Msg_ReLogin".
+    engine::GameObject* login = nullptr;
     engine::CanvasGroup* input = nullptr;
     std::vector<CoinShopCashCell*> cells;
     std::vector<CashShopData> datas;

@@ -233,6 +233,12 @@ void BuildShopPage(engine::GameObject* page) {
     engine::Text* wait = WindowFactory::AddText("waiting", cash, {400, 80}, 40);
     wait->SetText("...");
     cashPanel->waiting = wait->gameObject();
+    engine::Button* login = WindowFactory::AddButton("btnLogin", cash, {320, 110}, cashPanel,
+                                                     [] { PurchaseFlow::OnClickLogin(); });
+    WindowFactory::AddText("loginTxt", login->transform(), {300, 100}, 44)
+        ->SetText(engine::LocalizationManager::GetTranslation("Login"));
+    login->gameObject()->SetActive(false);
+    cashPanel->login = login->gameObject();
 
     engine::RectTransform* cards = Section("CardsPanel", shop->content, 500, "Chests");
     shop->CardsPanel = cards;

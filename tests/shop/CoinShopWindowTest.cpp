@@ -52,6 +52,22 @@ TEST_F(CoinShopWindowTest, TheCashSectionDrawsEveryPackAndATapBuysItWithTheDoubl
     EXPECT_FALSE(cash->cells[0]->frame->activeSelf());  // the bonus is used up
 }
 
+TEST_F(CoinShopWindowTest, LoggedOutTheCashSectionAsksForNoListAndOffersTheLogin) {
+    HttpNetWork::isLogin = false;
+    int asked = 0, relogin = 0;
+    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_RequestCashInfo,
+                                         funmsg(this, "ask", [&asked](const MsgData&) { ++asked; }));
+    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_ReLogin,
+                                         funmsg(this, "relogin", [&relogin](const MsgData&) { ++relogin; }));
+    engine::GameObject* page = BuildPage();
+    EXPECT_EQ(asked, 0);
+    engine::GameObject* login = Child(page, "btnLogin");
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->activeInHierarchy());
+    Press(page, "btnLogin");
+    EXPECT_EQ(relogin, 1);
+}
+
 TEST_F(CoinShopWindowTest, TheSectionWaitingInGotoPageIsScrolledToOnceAndThenForgotten) {
     HomePage::shopGotoPage = ShopPageEnum::Coin;
     engine::GameObject* page = BuildPage();
