@@ -191,6 +191,10 @@ void CoinShopCashPanel::OnEnable() {
     RequestInfo();
 }
 
+void CoinShopCashPanel::Update() {
+    if (flow_) flow_->Poll();
+}
+
 void CoinShopCashPanel::OnDestroy() {
     flow_.reset();
 }

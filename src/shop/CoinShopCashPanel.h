@@ -78,6 +78,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
+    void Update() override;
     void OnDestroy() override;
 
     void OnClickCell(int packId);

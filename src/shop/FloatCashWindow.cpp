@@ -44,6 +44,10 @@ void FloatCashWindow::Start() {
     RequestInfo();
 }
 
+void FloatCashWindow::Update() {
+    flow_->Poll();
+}
+
 void FloatCashWindow::RegisterWindowEvent() {
     Listen(M::Msg_ClickCashShopCell, &FloatCashWindow::OnClickCell);
     Listen(M::Msg_RequestCashInfoComplete, &FloatCashWindow::OnRequestComplete);

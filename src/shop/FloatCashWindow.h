@@ -22,6 +22,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnClickClose();
     void OnClickCell(int packId);
 

@@ -1,5 +1,6 @@
 #include "shop/LoseGiftWindow.h"
 
+#include "engine/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenExtensions.h"
 #include "engine/tween/UITweens.h"
@@ -15,6 +16,10 @@ void LoseGiftWindow::Awake() {
     offer_->onContact = [self] {
         if (LoseGiftWindow* w = self.Get()) w->CloseKept();
     };
+}
+
+void LoseGiftWindow::Update() {
+    offer_->Tick(engine::Time::deltaTime());
 }
 
 void LoseGiftWindow::RegisterWindowEvent() {

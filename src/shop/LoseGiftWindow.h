@@ -26,6 +26,7 @@ public:
     engine::RectTransform* Bg = nullptr;
 
     void Awake() override;
+    void Update() override;
     void OnClickBuy();
     void OnClickCLose();
     SpecialOffer* Offer() { return offer_.get(); }

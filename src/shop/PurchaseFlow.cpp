@@ -74,6 +74,7 @@ bool PurchaseFlow::Start(PurchaseOrder order) {
     if (order.item_id > 0) PurchaseDataCache::curPayItemId = order.item_id;
     if (order.answers.empty()) order.answers.push_back(order.product);
     order_ = std::move(order);
+    lateAnswer_ = false;
     if (policy_.waitingFromTap) ShowWaiting();
     SDKManager::Buy(order_.product, order_.name, order_.desc, order_.cents);
     if (!SDKManager::purchasing) {
@@ -86,13 +87,24 @@ bool PurchaseFlow::Start(PurchaseOrder order) {
     return true;
 }
 
+void PurchaseFlow::Poll() {
+    if (state_ != PurchaseState::AtStore || SDKManager::purchasing) return;
+    state_ = PurchaseState::Idle;
+    lateAnswer_ = true;
+    if (policy_.waitingFromTap) CloseWaiting();
+    if (policy_.onStoreAnswer) policy_.onStoreAnswer();
+    if (policy_.onStoreGaveUp) policy_.onStoreGaveUp();
+}
+
 bool PurchaseFlow::Mine(const std::string& identifier) const {
-    return state_ == PurchaseState::AtStore &&
+    return (state_ == PurchaseState::AtStore || (state_ == PurchaseState::Idle && lateAnswer_)) &&
            std::find(order_.answers.begin(), order_.answers.end(), identifier) != order_.answers.end();
 }
 
 void PurchaseFlow::OnPaySuccess(const std::string& identifier) {
     if (!Mine(identifier)) return;
+    const bool late = state_ != PurchaseState::AtStore;
+    lateAnswer_ = false;
     UserData* user = UserData::GetInstance();
     record_ = PurchaseRecord{};
     record_.user_id = user->user_id;
@@ -110,13 +122,17 @@ void PurchaseFlow::OnPaySuccess(const std::string& identifier) {
     if (policy_.onStoreAnswer) policy_.onStoreAnswer();
     if (policy_.successSound)
         UnsafeMsgCenter::Instance().RunListener(M::PLAY_EFFECT, MicData("wheel_get_normal", false));
-    if (!policy_.waitingFromTap) ShowWaiting();
+    if (!policy_.waitingFromTap || late) ShowWaiting();
     Verify();
 }
 
 void PurchaseFlow::OnPayFailed(const std::string& identifier) {
     if (!Mine(identifier)) return;
+    const bool late = state_ != PurchaseState::AtStore;
     state_ = PurchaseState::Idle;
+    lateAnswer_ = false;
+    // The player was already given the screen back when the bridge gave up; nothing more to say.
+    if (late) return;
     if (policy_.onStoreAnswer) policy_.onStoreAnswer();
     if (policy_.onStoreFailed) policy_.onStoreFailed();
     if (policy_.waitingFromTap) {

@@ -69,6 +69,7 @@ struct PurchasePolicy {
     std::function<void()> onRefused;                            // before the refusal tip
     std::function<void(const PurchaseOrder&)> onGranted;        // after balances and items are stored
     std::function<void()> onContact;                            // before the feedback form opens
+    std::function<void()> onStoreGaveUp;                        // the bridge gave up waiting for the store
 };
 
 enum class PurchaseState { Idle, AtStore, Verifying, Unverified };
@@ -89,6 +90,11 @@ public:
     // The entry of a purchase: false when nothing was started (a store purchase runs, the TOLVA switch is
     // off, the store refused the call).
     bool Start(PurchaseOrder order);
+
+    // Every frame from the host: when the bridge has given up a purchase the store never answered, the
+    // host gets its input back (and the Waiting window goes) so that later purchases are possible; a late
+    // answer of the store to that purchase is still recorded and verified.
+    void Poll();
 
     void OnPaySuccess(const std::string& identifier);
     void OnPayFailed(const std::string& identifier);
@@ -118,6 +124,8 @@ private:
     PurchaseOrder order_;
     PurchaseRecord record_;
     PurchaseState state_ = PurchaseState::Idle;
+    // The store's answer to the last purchase may still come after the bridge gave up on it.
+    bool lateAnswer_ = false;
     // Alive while this flow is; the server's callbacks hold it weakly.
     std::shared_ptr<PurchaseFlow*> self_;
 };

@@ -38,6 +38,7 @@ SpecialOffer::SpecialOffer(SpecialOfferParts parts, bool pack, std::function<voi
     p.successSound = true;
     if (pack) p.designEvent = [this](const PurchaseOrder&) { return DesignEvent(CurGiftType, sData); };
     p.onStoreFailed = [this] { isPurchasing = false; };
+    p.onStoreGaveUp = [this] { isPurchasing = false; };
     p.onRefused = [this] {
         isPurchasing = false;
         level = 0;
@@ -139,6 +140,7 @@ int SpecialOffer::Remaining() const {
 }
 
 void SpecialOffer::Tick(float dt) {
+    flow_->Poll();
     if (!pack_ || isPurchasing) return;
     count += dt;
     if (count < 1.0f) return;

@@ -69,7 +69,7 @@ public:
     void Listen();
     void StopListening();
     void Init();
-    // Every frame: the countdown (offer packs).
+    // Every frame: the store purchase's watch (PurchaseFlow::Poll) and the countdown (offer packs).
     void Tick(float dt);
     // Remaining seconds, rounded up; 0 or less when over.
     int Remaining() const;

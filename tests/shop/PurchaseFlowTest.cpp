@@ -228,6 +228,35 @@ TEST_F(PurchaseFlowTest, AStoreFailureRecordsNothingAndAsksNoServer) {
     EXPECT_TRUE(server.Received().empty());
 }
 
+TEST_F(PurchaseFlowTest, AStoreThatNeverAnswersGivesTheScreenBackAndItsLateAnswerIsStillRecorded) {
+    engine::Settings::Set("store_purchase_timeout", "1");
+    SDKManager::GetInstance();
+    server.SetReply("purchase/cash", FakeGameServer::Reply::Json(R"({"code":"200","success":"true"})"));
+    PurchasePolicy p;
+    p.kind = PurchaseKind::LoseGift;
+    p.waitingFromTap = true;
+    int gaveUp = 0;
+    p.onStoreGaveUp = [&gaveUp] { ++gaveUp; };
+    p.onGranted = [this](const PurchaseOrder&) { ++granted; };
+    PurchaseFlow flow(p);
+    flow.Listen();
+    ASSERT_TRUE(flow.Start(OrderOf(PurchaseKind::LoseGift)));
+    ASSERT_TRUE(Entered(UIWindowName::Waiting));
+    ASSERT_TRUE(Until([&] {
+        flow.Poll();
+        return gaveUp == 1;
+    }));
+    EXPECT_EQ(flow.State(), PurchaseState::Idle);
+    EXPECT_TRUE(Gone(UIWindowName::Waiting));
+    // The store's answer comes after all: the payment is kept, verified and granted.
+    SDKManager::purchasing = true;
+    StorePays(OrderOf(PurchaseKind::LoseGift).product, "GPA.late");
+    EXPECT_EQ(Pending(), 1u);
+    ASSERT_TRUE(Settled(flow));
+    EXPECT_EQ(granted, 1);
+    EXPECT_EQ(Pending(), 0u);
+}
+
 TEST_F(PurchaseFlowTest, PricesGoToTheStoreInWholeCents) {
     for (auto [text, cents] : {std::pair{"4.99", 499}, {"9.99", 999}, {"19.99", 1999}, {"0.1", 10}, {"x", 0}})
         EXPECT_EQ(PurchaseFlow::Cents(text), cents) << text;
