@@ -118,6 +118,9 @@ void OneVsOneGameWindow::RegisterWindowEvent() {
     Listen(MessageDefine::Msg_ShowScoreAnim, &OneVsOneGameWindow::ShowScoreAnim);
     Listen(MessageDefine::Msg_SetChange, &OneVsOneGameWindow::OnSetChange);
     Listen(MessageDefine::Msg_ShowShootOffAnim, &OneVsOneGameWindow::ShowShootOffAnim);
+    Listen(MessageDefine::Msg_EmojiPanelCLosed, &OneVsOneGameWindow::OnEmojiPanelClosed);
+    Listen(MessageDefine::Msg_SendEmoji, &OneVsOneGameWindow::OnSendEmoji);
+    Listen(MessageDefine::Msg_InOpration, &OneVsOneGameWindow::OnInOpration);
 }
 
 void OneVsOneGameWindow::OnEnter() {
@@ -285,6 +288,7 @@ void OneVsOneGameWindow::Update() {
 void OneVsOneGameWindow::OnShoot(const MsgData&) {
     progress->gameObject()->SetActive(false);
     progress->SetFillAmount(1.0f);
+    SendEmoji();
 }
 
 void OneVsOneGameWindow::StopWarning() {
