@@ -15,6 +15,7 @@
 // "Msg_GameUIEnter" (fully in), "Msg_TurnAnimOver", "Msg_WindAnimOver", "Msg_CameraGoBack", "Msg_Ready",
 // "PLAY_EFFECT", and when leaving "Msg_UploadeLose" and "CLOSE_ONEVSONE".
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -98,6 +99,10 @@ public:
     float selfEmojiTime = 0.0f;
     float OppEmojiTime = 0.0f;
     bool inOp = false;
+    // The exchange's draws: whole numbers from [min, max) and seconds from [min, max]; the engine's generator
+    // unless a test injects them.
+    std::function<int(int min, int maxExclusive)> emojiWhole;
+    std::function<float(float min, float max)> emojiSeconds;
     // The opponent's answer and spontaneous emoji started so far (for tests and the trace).
     int answersStarted = 0;
     int spontaneousStarted = 0;
@@ -145,6 +150,8 @@ private:
     engine::Routine AnswerRoutine();
     engine::Routine SpontaneousRoutine();
     void ShowOppEmoji(EmojiEnum e, bool activate);
+    int Whole(int min, int maxExclusive) const;
+    float Seconds(float min, float max) const;
     void ShowWindAnim(const MsgData& data);
     void OnStartCount(const MsgData& data);
     void OnShoot(const MsgData& data);

@@ -27,6 +27,14 @@ void ShowBubble(Emoji* bubble, EmojiEnum e, bool activate) {
 
 }  // namespace
 
+int OneVsOneGameWindow::Whole(int min, int maxExclusive) const {
+    return emojiWhole ? emojiWhole(min, maxExclusive) : engine::Random::Range(min, maxExclusive);
+}
+
+float OneVsOneGameWindow::Seconds(float min, float max) const {
+    return emojiSeconds ? emojiSeconds(min, max) : engine::Random::Range(min, max);
+}
+
 void OneVsOneGameWindow::OnClickEmoji() {
     if (BtnEmoji) BtnEmoji->SetActive(false);
     if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Emoji, true);
@@ -45,34 +53,34 @@ void OneVsOneGameWindow::OnSendEmoji(EmojiEnum e) {
     selfLastEmoji = e;
     selfEmojiTime = Now();
     if (Now() - OppEmojiTime < kAnswerGate || inOp) return;
-    if (engine::Random::Range(1, 101) >= 70) return;
+    if (Whole(1, 101) >= 70) return;
     OppEmojiTime = Now();
     ++answersStarted;
     StartCoroutine(AnswerRoutine());
 }
 
 engine::Routine OneVsOneGameWindow::AnswerRoutine() {
-    co_await engine::WaitForSeconds(engine::Random::Range(1.0f, 5.0f));
+    co_await engine::WaitForSeconds(Seconds(1.0f, 5.0f));
     if (inOp) co_return;
     // Every kind of emoji the player sent is answered alike, with any of the eight.
-    ShowOppEmoji(static_cast<EmojiEnum>(engine::Random::Range(0, kEmojiCount)), true);
+    ShowOppEmoji(static_cast<EmojiEnum>(Whole(0, kEmojiCount)), true);
 }
 
 void OneVsOneGameWindow::SendEmoji() {
-    if (engine::Random::Range(1, 101) > 30) return;
+    if (Whole(1, 101) > 30) return;
     ++spontaneousStarted;
     StartCoroutine(SpontaneousRoutine());
 }
 
 engine::Routine OneVsOneGameWindow::SpontaneousRoutine() {
-    co_await engine::WaitForSeconds(engine::Random::Range(1.0f, 3.0f));
+    co_await engine::WaitForSeconds(Seconds(1.0f, 3.0f));
     EmojiEnum e;
-    if (engine::Random::Range(1, 101) <= 10)
+    if (Whole(1, 101) <= 10)
         e = EmojiEnum::Laugh;
     else if (Config::Player1WonSet > Config::Player2WonSet)
         e = EmojiEnum::Angry;
     else
-        e = engine::Random::Range(1, 11) <= 4 ? EmojiEnum::Praise : EmojiEnum::Cool;
+        e = Whole(1, 11) <= 4 ? EmojiEnum::Praise : EmojiEnum::Cool;
     // Shown like an answer: a bubble that hid itself comes back for it.
     ShowOppEmoji(e, true);
 }
