@@ -397,6 +397,23 @@ void FinalResWindow::OnEnableQuikOpen(const MsgData&) {
     SetActive(fullObj, true);
 }
 
+void FinalResWindow::ShowWaiting() {
+    waitingWanted_ = true;
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    engine::Handle<FinalResWindow> self(this);
+    ui->Show(UIWindowName::Waiting, false, [self](BaseWindow*) {
+        FinalResWindow* w = self.Get();
+        if ((!w || !w->waitingWanted_) && UIManager::Instance())
+            UIManager::Instance()->Close(UIWindowName::Waiting, false, false);
+    });
+}
+
+void FinalResWindow::CloseWaiting() {
+    waitingWanted_ = false;
+    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
+}
+
 // ---- the rewarded video ----
 
 void FinalResWindow::OnClickVideo() {
@@ -404,7 +421,7 @@ void FinalResWindow::OnClickVideo() {
 }
 
 void FinalResWindow::AskVideoCode() {
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
+    ShowWaiting();
     HttpNetWork::GetInstance()->GetVertificationCode(
         NetCallback(this, [this](NetResponse r) { OnVideoCode(std::move(r)); }));
 }
@@ -417,7 +434,7 @@ void FinalResWindow::OnVideoCode(NetResponse r) {
         return;
     }
     HttpNetWork::vertificationCode = answer.data.code;
-    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
+    CloseWaiting();
     ShowVideo();
 }
 
@@ -436,7 +453,7 @@ void FinalResWindow::OnVideoOver(bool finished) {
 }
 
 void FinalResWindow::RequestVideoCoins() {
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
+    ShowWaiting();
     HttpNetWork::GetInstance()->PvpOverVideo(HttpNetWork::vertificationCode,
                                              NetCallback(this, [this](NetResponse r) { OnVideoCoins(std::move(r)); }));
 }
@@ -452,7 +469,7 @@ void FinalResWindow::OnVideoCoins(NetResponse r) {
         return;
     }
     UserData::GetInstance()->SetCoin(answer.data.current_coin, true);
-    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
+    CloseWaiting();
     DuelPopUps::ShowCurrency(false, videoCoin);
 }
 
@@ -463,7 +480,7 @@ void FinalResWindow::OnClickShare() {
 }
 
 void FinalResWindow::UploadShare() {
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
+    ShowWaiting();
     HttpNetWork::GetInstance()->UploadShareData(
         engine::JsonUtility::ToJson(ConvertToDataPvpData()),
         NetCallback(this, [this](NetResponse r) { OnShareUploaded(std::move(r)); }));
@@ -476,7 +493,7 @@ void FinalResWindow::OnShareUploaded(NetResponse r) {
                  &FinalResWindow::UploadShare, false);
         return;
     }
-    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
+    CloseWaiting();
     Statistics::GA_DesignEvent("data_pvp_share");
     Statistics::GA_DesignEvent("share_win_Normal");
     UserData* user = UserData::GetInstance();
@@ -491,7 +508,7 @@ void FinalResWindow::OnShareSuccess() {
 }
 
 void FinalResWindow::AskShareCode() {
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
+    ShowWaiting();
     HttpNetWork::GetInstance()->GetVertificationCode(
         NetCallback(this, [this](NetResponse r) { OnShareCode(std::move(r)); }));
 }
@@ -508,7 +525,7 @@ void FinalResWindow::OnShareCode(NetResponse r) {
 }
 
 void FinalResWindow::RequestShareReward() {
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
+    ShowWaiting();
     HttpNetWork::GetInstance()->ShareReward(HttpNetWork::vertificationCode,
                                             NetCallback(this, [this](NetResponse r) { OnShareReward(std::move(r)); }));
 }
@@ -521,14 +538,14 @@ void FinalResWindow::OnShareReward(NetResponse r) {
     }
     UserData* user = UserData::GetInstance();
     user->SetCash(user->GetCash() + user->share_reward, false);
-    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
+    CloseWaiting();
     DuelPopUps::ShowCurrency(true, user->share_reward);
 }
 
 void FinalResWindow::RetryTip(const std::string& text, void (FinalResWindow::*retry)(), bool retryOnLeft) {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
-    ui->Close(UIWindowName::Waiting, true, false);
+    CloseWaiting();
     engine::Handle<FinalResWindow> self(this);
     ui->Show(UIWindowName::TipsDoubleButton, true, [self, text, retry, retryOnLeft](BaseWindow* w) {
         auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);

@@ -131,5 +131,11 @@ private:
     // Waiting closed, then the two-button tip: the text, "Retry" (runs retry) and "Cancel".
     void RetryTip(const std::string& text, void (FinalResWindow::*retry)(), bool retryOnLeft = true);
 
+    // Waiting is shown for a request and closed on its reply, also when the reply comes before Waiting
+    // has been placed.
+    void ShowWaiting();
+    void CloseWaiting();
+
     bool revealStarted_ = false;
+    bool waitingWanted_ = false;
 };
