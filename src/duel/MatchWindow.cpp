@@ -268,6 +268,7 @@ void BuildMatch(engine::GameObject* root) {
     w->oppFrame->rectTransform()->SetAnchoredPosition({270, 360});
     w->oppCountry = WindowFactory::AddImage("oppCountry", t, {90, 60});
     w->oppCountry->rectTransform()->SetAnchoredPosition({170, 230});
+    WindowFactory::SetPicture(w->oppCountry, "ui/flag");
     w->oppName = Label("oppName", t, {300, 190}, {360, 70}, 40, "?");
     WindowFactory::SetPicture(WindowFactory::AddImage("oppCoin", t, {64, 64}), coinPath)
         ->rectTransform()
@@ -280,9 +281,9 @@ void BuildMatch(engine::GameObject* root) {
     w->searching = WindowFactory::AddRect("searching", t, {700, 120})->gameObject();
     w->searching->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, -260});
     w->matchText = WindowFactory::AddRect("matchText", w->searching->transform(), {700, 120})->gameObject();
-    Label("searchTxt", w->matchText->transform(), {-40, 0}, {520, 100}, 48,
+    Label("searchTxt", w->matchText->transform(), {-40, 0}, {640, 100}, 48,
           engine::LocalizationManager::GetTranslation("Searching for opponent"));
-    w->dotTxt = Label("dotTxt", w->matchText->transform(), {270, 0}, {140, 100}, 48);
+    w->dotTxt = Label("dotTxt", w->matchText->transform(), {350, 0}, {140, 100}, 48);
     w->searchOver = WindowFactory::AddRect("searchOver", t, {700, 120})->gameObject();
     w->searchOver->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, -260});
     Label("foundTxt", w->searchOver->transform(), {0, 0}, {700, 100}, 48,
