@@ -149,7 +149,7 @@ private:
     void OnInOpration(bool on);
     engine::Routine AnswerRoutine();
     engine::Routine SpontaneousRoutine();
-    void ShowOppEmoji(EmojiEnum e, bool activate);
+    void ShowOppEmoji(EmojiEnum e, const char* how);
     int Whole(int min, int maxExclusive) const;
     float Seconds(float min, float max) const;
     void ShowWindAnim(const MsgData& data);

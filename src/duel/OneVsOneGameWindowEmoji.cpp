@@ -63,7 +63,7 @@ engine::Routine OneVsOneGameWindow::AnswerRoutine() {
     co_await engine::WaitForSeconds(Seconds(1.0f, 5.0f));
     if (inOp) co_return;
     // Every kind of emoji the player sent is answered alike, with any of the eight.
-    ShowOppEmoji(static_cast<EmojiEnum>(Whole(0, kEmojiCount)), true);
+    ShowOppEmoji(static_cast<EmojiEnum>(Whole(0, kEmojiCount)), "answers");
 }
 
 void OneVsOneGameWindow::SendEmoji() {
@@ -82,12 +82,12 @@ engine::Routine OneVsOneGameWindow::SpontaneousRoutine() {
     else
         e = Whole(1, 11) <= 4 ? EmojiEnum::Praise : EmojiEnum::Cool;
     // Shown like an answer: a bubble that hid itself comes back for it.
-    ShowOppEmoji(e, true);
+    ShowOppEmoji(e, "sends");
 }
 
-void OneVsOneGameWindow::ShowOppEmoji(EmojiEnum e, bool activate) {
-    ShowBubble(oppEmoji, e, activate);
+void OneVsOneGameWindow::ShowOppEmoji(EmojiEnum e, const char* how) {
+    ShowBubble(oppEmoji, e, true);
     oppLastEmoji = e;
     OppEmojiTime = Now();
-    engine::Trace::Event("Duel: opponent emoji " + std::to_string(static_cast<int>(e)));
+    engine::Trace::Event(std::string("Duel: the opponent ") + how + " emoji " + std::to_string(static_cast<int>(e)));
 }

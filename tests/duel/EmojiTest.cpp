@@ -126,7 +126,9 @@ TEST_F(EmojiTest, TheOpponentAnswersOnlyPastTheGateWhileNotDrawingAndWithSixtyNi
         RunFor(1.2f);
         EXPECT_TRUE(whole_.empty());
         EXPECT_EQ(hud->oppEmoji->gameObject()->activeSelf(), c.answered);
-        if (c.answered) EXPECT_EQ(hud->oppLastEmoji, static_cast<EmojiEnum>(c.draws.back()));
+        if (c.answered) {
+            EXPECT_EQ(hud->oppLastEmoji, static_cast<EmojiEnum>(c.draws.back()));
+        }
         // A started answer closes the gate at once, shown or not.
         EXPECT_EQ(hud->OppEmojiTime != gate, c.answered || c.drawingWhenDue);
         UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_InOpration, false);
