@@ -1,5 +1,7 @@
 #include "duel/OneVsOneGameWindow.h"
 
+#include "duel/HeadPicture.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -125,12 +127,7 @@ void OneVsOneGameWindow::RegisterWindowEvent() {
 
 void OneVsOneGameWindow::OnEnter() {
     if (canvasGroup) canvasGroup->SetInteractable(false);
-    if (Config::player2Tex) {
-        const auto& tex = Config::player2Tex;
-        oppHead->SetSprite(engine::Sprite::Create(
-            tex, engine::Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height()))));
-        oppHead->SetColor(engine::Color::white());
-    }
+    HeadPicture::Show(oppHead, Config::player2Tex);
     if (Config::resData) oppName->SetText(Config::resData->data.opp_info.name);
     oppturn->SetActive(Config::turn == 2);
     setNum->SetText(T("SET") + ":1");

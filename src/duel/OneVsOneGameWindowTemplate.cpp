@@ -129,8 +129,8 @@ void BuildOneVsOneGame(engine::GameObject* root) {
     emojiBtn->rectTransform()->SetAnchoredPosition({-440, -780});
     WindowFactory::SetPicture(emojiBtn, "emoji/3");
     w->BtnEmoji = emojiBtn->gameObject();
-    w->selfEmoji = EmojiBubble("selfEmoji", t, {-330, 560});
-    w->oppEmoji = EmojiBubble("oppEmoji", t, {330, 560});
+    w->selfEmoji = EmojiBubble("selfEmoji", t, {-300, 330});
+    w->oppEmoji = EmojiBubble("oppEmoji", t, {300, 330});
 
     ShotHud::BuildWindBanner(w, t, kPanel);
 

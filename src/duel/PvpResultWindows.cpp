@@ -193,11 +193,13 @@ void BuildCommon(PvpResultWindow* w, engine::GameObject* root) {
     w->SetWindowLayer(UIWindowLayer::Normal);
     engine::Transform* t = root->transform();
     WindowFactory::AddFullScreenImage("bg", t, Color(0.08f, 0.1f, 0.16f, 1.0f));
-    engine::Image* self = WindowFactory::AddImage("selfBg", t, {1080, 1920}, Color(0.16f, 0.3f, 0.55f, 1.0f));
+    // The halves lie in their own layer, so the one drawn on top stays below the texts and buttons.
+    engine::RectTransform* halves = WindowFactory::AddStretched("halves", t);
+    engine::Image* self = WindowFactory::AddImage("selfBg", halves, {1080, 1920}, Color(0.16f, 0.3f, 0.55f, 1.0f));
     self->rectTransform()->SetAnchoredPosition({-540, 0});
     self->gameObject()->AddComponent<engine::CanvasGroup>();
     w->selfBg = self->rectTransform();
-    engine::Image* opp = WindowFactory::AddImage("oppBg", t, {1080, 1920}, Color(0.55f, 0.18f, 0.16f, 1.0f));
+    engine::Image* opp = WindowFactory::AddImage("oppBg", halves, {1080, 1920}, Color(0.55f, 0.18f, 0.16f, 1.0f));
     opp->rectTransform()->SetAnchoredPosition({540, 0});
     opp->gameObject()->AddComponent<engine::CanvasGroup>();
     w->oppBg = opp->rectTransform();
@@ -207,6 +209,8 @@ void BuildCommon(PvpResultWindow* w, engine::GameObject* root) {
     w->oppName = Label("oppName", t, {0, 360}, {600, 80}, 48);
     w->selfCoin = Label("selfCoin", t, {-250, 0}, {360, 100}, 60);
     w->oppCoin = Label("oppCoin", t, {250, 0}, {360, 100}, 60);
+    WindowFactory::SetLeadingPicture(w->selfCoin, "ui/coin");
+    WindowFactory::SetLeadingPicture(w->oppCoin, "ui/coin");
     engine::Button* back = WindowFactory::AddButton("btnBack", t, {300, 130}, w, [w] { w->OnClickBack(); });
     back->rectTransform()->SetAnchoredPosition({0, -760});
     WindowFactory::SetPicture(back, "ui/back");

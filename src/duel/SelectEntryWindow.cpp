@@ -174,7 +174,9 @@ void BuildSelectEntry(engine::GameObject* root) {
     engine::Button* back = WindowFactory::AddButton("BtnBack", t, {120, 120}, w, [w] { w->OnClickBack(); });
     back->rectTransform()->SetAnchorMin({0.0f, 1.0f});
     back->rectTransform()->SetAnchorMax({0.0f, 1.0f});
-    back->rectTransform()->SetAnchoredPosition({0.0f, -90.0f});
+    back->rectTransform()->SetPivot({0.0f, 0.5f});
+    // Below the top bar, which stays over Home's windows.
+    back->rectTransform()->SetAnchoredPosition({0.0f, -300.0f});
     WindowFactory::SetPicture(back, "ui/back");
     w->BtnBack = back->rectTransform();
 
@@ -202,6 +204,8 @@ void BuildSelectEntry(engine::GameObject* root) {
     right->rectTransform()->SetAnchoredPosition({460, 0});
     WindowFactory::SetPicture(right, "ui/play");
     view->RightBtn = right->gameObject();
+    // The back button stays above the carousel's drag area.
+    w->BtnBack->SetAsLastSibling();
 }
 
 }  // namespace
