@@ -6,7 +6,10 @@
 
 #include "duel/DuelScreensTestSupport.h"
 #include "duel/FinalResWindow.h"
+#include "engine/Trace.h"
+#include "platform/InterstitialController.h"
 #include "shell/TipsDoubleButtonWindow.h"
+#include "support/TraceCapture.h"
 
 using Config = OneVsOneGameConfig;
 using engine::PlayerPrefs;
@@ -199,4 +202,75 @@ TEST_F(FinalResWindowTest, TheVideoRewardChangesCoinsOnlyOnAnAcceptedAnswer) {
         RunFor(0.5f);
         server_.TakeReceived();
     }
+}
+
+TEST_F(FinalResWindowTest, SharingUploadsTheDuelAndHandsTheChallengeLinkToThePlatform) {
+    engine::Trace::SetEnabled(true);
+    TraceCapture trace;
+    HttpNetWork::isLogin = true;
+    UserData* user = UserData::GetInstance();
+    user->challenge_deeplink = "https://play.example/duel?x=1";
+    user->user_name = "Robin";
+    server_.QueueReply("upload/challenge/info", FakeGameServer::Reply::Json(R"({"code":"500","success":"false"})"));
+    server_.SetReply("upload/challenge/info",
+                     FakeGameServer::Reply::Json(R"({"code":"200","success":"true","data":{"challenge_id":"c-77"}})"));
+    Arena(1, 100, 200);
+    Finished(2, 0, 2, 2);
+    FinalResWindow* w = Show();
+    w->OnClickShare();
+    // A refused upload: Waiting gone, the tip with Cancel on the left and Retry on the right.
+    ASSERT_TRUE(RunUntilNet([] { return Showing(UIWindowName::TipsDoubleButton); }));
+    EXPECT_FALSE(Showing(UIWindowName::Waiting));
+    auto* tip = Win<TipsDoubleButtonWindow>(UIWindowName::TipsDoubleButton);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_FALSE(tip->OnClickLeftButton);
+    ASSERT_TRUE(tip->OnClickRightButton);
+    tip->OnClickRightButton();
+    ASSERT_TRUE(RunUntilNet([&trace] { return !trace.Starting("share ").empty(); }));
+    const std::string shared = trace.Starting("share ")[0];
+    EXPECT_NE(shared.find("https://play.example/duel?x=1&race_id=c-77&user_id=7007"), std::string::npos) << shared;
+    EXPECT_NE(shared.find("Who will compete with me!"), std::string::npos) << shared;
+    const std::string upload = server_.Last("upload/challenge/info")->json;
+    EXPECT_NE(upload.find("Robin"), std::string::npos) << upload;
+    RunFor(0.5f);
+    EXPECT_FALSE(Showing(UIWindowName::Waiting));
+    engine::Trace::SetEnabled(false);
+}
+
+TEST_F(FinalResWindowTest, TheShareRewardPaysCashOnlyOnAnAcceptedAnswer) {
+    HttpNetWork::isLogin = true;
+    UserData* user = UserData::GetInstance();
+    user->SetCash(40, true);
+    user->share_reward = 5;
+    server_.SetReply("verificationCode",
+                     FakeGameServer::Reply::Json(R"({"code":"200","success":"true","data":{"code":"v-3"}})"));
+    server_.QueueReply("reward/deeplink", FakeGameServer::Reply::Json(R"({"code":"1005","success":"false"})"));
+    server_.SetReply("reward/deeplink", FakeGameServer::Reply::Json(R"({"code":"200","success":"true"})"));
+    Arena(1, 100, 200);
+    Finished(0, 2, 2, 2);
+    FinalResWindow* w = Show();
+    engine::LogCapture logs;
+    w->OnShareSuccess();
+    ASSERT_TRUE(RunUntilNet([] { return Showing(UIWindowName::TipsDoubleButton); }));
+    EXPECT_EQ(user->GetCash(), 40);
+    EXPECT_FALSE(Showing(UIWindowName::Waiting));
+    Win<TipsDoubleButtonWindow>(UIWindowName::TipsDoubleButton)->OnClickLeftButton();
+    ASSERT_TRUE(RunUntilNet([user] { return user->GetCash() == 45; }));
+    RunFor(0.5f);
+    EXPECT_TRUE(logs.Contains("PushWindow : AddCurrency"));
+    EXPECT_FALSE(Showing(UIWindowName::Waiting));
+}
+
+TEST_F(FinalResWindowTest, AnArenaOutsideTheInterstitialRecordIsNotCounted) {
+    InterstitialController::OpData = std::make_shared<LocalOperationData>();
+    InterstitialController::OpData->joinPvpRecord = {0, 0, 0, 0, 0, 0};
+    for (int arena : {0, 7, 3}) {
+        Arena(arena, 100, 200);
+        Finished(0, 2, 2, 2);
+        Show();
+        UI()->CloseAllWindow(false, true);
+        RunFor(0.5f);
+    }
+    EXPECT_EQ(InterstitialController::OpData->joinPvpRecord, (std::vector<int>{0, 0, 1, 0, 0, 0}));
+    InterstitialController::OpData.reset();
 }
