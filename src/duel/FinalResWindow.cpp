@@ -612,6 +612,8 @@ engine::Button* Button(const std::string& name, engine::Transform* parent, Vecto
 void BuildFinalRes(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<FinalResWindow>(root);
     w->SetWindowLayer(UIWindowLayer::Normal);
+    // The exit's fade; the entrance plays its own.
+    w->SetFade(0.3f);
     engine::Transform* t = root->transform();
     WindowFactory::AddFullScreenImage("bg", t, Color(0.10f, 0.14f, 0.24f, 0.96f));
     const auto T = [](const char* term) { return LocalizationManager::GetTranslation(term); };
