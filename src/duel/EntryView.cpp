@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "duel/SingleEntry.h"
+#include "engine/Format.h"
+#include "engine/Localization.h"
+#include "engine/ui/Text.h"
 #include "engine/tween/TweenExtensions.h"
 #include "engine/tween/UITweens.h"
 
@@ -29,6 +32,11 @@ void EntryView::Init(const EntryCondom& entries) {
         SingleEntry* card = slot->gameObject()->GetComponent<SingleEntry>();
         if (!card) card = slot->gameObject()->AddComponent<SingleEntry>();
         card->data = entries.data[i];
+        // The slot's caption: the arena's name and its fee.
+        if (engine::Transform* caption = slot->Find("arenaTxt"))
+            if (auto* text = caption->GetComponent<engine::Text>())
+                text->SetText(engine::LocalizationManager::GetTranslation(card->data.name) + "\n" +
+                              engine::Format("{0:N0}", card->data.fee));
         cells.push_back(card);
         transforms.push_back(slot);
         const float scale = i == 0 ? 1.0f : kSideScale;

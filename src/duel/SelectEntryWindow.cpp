@@ -193,7 +193,7 @@ void BuildSelectEntry(engine::GameObject* root) {
             UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_ClickEntryCell, MsgData(arena));
         });
         card->image()->SetColor(engine::Color(0.2f, 0.3f, 0.5f, 1.0f));
-        engine::Text* name = WindowFactory::AddText("arenaTxt", card->transform(), {600, 100}, 56);
+        engine::Text* name = WindowFactory::AddText("arenaTxt", card->transform(), {600, 200}, 56);
         name->SetText(LocalizationManager::GetTranslation("Arena") + " " + std::to_string(arena));
     }
     engine::Button* left = WindowFactory::AddButton("LeftBtn", carousel, {120, 120}, view, [view] { view->OnClickLeft(); });
