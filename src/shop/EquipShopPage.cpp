@@ -32,11 +32,12 @@ using equip_widgets::TextButton;
 
 // Where the preview rig stands beside the page, out of sight of any other camera.
 const Vector3 kRigAt(20000, 0, 0);
-constexpr int kTextureW = 1000, kTextureH = 560;
-constexpr float kPreviewY = 250;
+constexpr int kTextureW = 1000, kTextureH = 520;
+constexpr float kPreviewY = 175;
+constexpr float kTitleY = 590, kTabsY = 485;
 // Each panel's turntable in the rig, so that its models stand in the camera's view (the camera looks along
 // -z from its home position).
-const Vector3 kTurntable[3] = {{0, -10, -420}, {-40, -50, -80}, {0, 10, 155}};
+const Vector3 kTurntable[3] = {{0, -10, -420}, {-40, -50, -80}, {0, -20, 120}};
 
 std::string T(const char* term) {
     return engine::LocalizationManager::GetTranslation(term);
@@ -107,11 +108,12 @@ EquipShopPanel* BuildPanel(EquipShopWindow* w, engine::Transform* page, const Eq
     turntable->transform()->SetParent(rig, false);
     turntable->transform()->SetLocalPosition(kTurntable[static_cast<int>(member.kind)]);
     p->equipRoot = turntable->transform();
+    turntable->SetActive(false);
 
-    p->itemName = Label("itemName", r, {900, 70}, 48, "", {0, -70});
+    p->itemName = Label("itemName", r, {900, 70}, 48, "", {0, -125});
     // What an owned item shows.
     engine::RectTransform* unlock = WindowFactory::AddRect("unlockPanel", r, {1000, 120});
-    unlock->SetAnchoredPosition({0, -150});
+    unlock->SetAnchoredPosition({0, -200});
     p->unlockPanel = unlock->gameObject();
     Label("levelTitle", unlock, {120, 60}, 36, "Lv.", {-420, 0});
     p->level = Label("level", unlock, {100, 60}, 40, "", {-330, 0});
@@ -119,14 +121,14 @@ EquipShopPanel* BuildPanel(EquipShopWindow* w, engine::Transform* page, const Eq
     p->progress = Label("progress", p->progressBar->transform()->parent(), {560, 40}, 30, "", {0, 0});
     // What a locked item shows.
     engine::RectTransform* lock = WindowFactory::AddRect("lockPanel", r, {1000, 120});
-    lock->SetAnchoredPosition({0, -150});
+    lock->SetAnchoredPosition({0, -200});
     p->lockPanel = lock->gameObject();
     Badge("lockIcon", lock, {70, 70}, {-420, 0}, "ui/lock");
     Label("lockTxt", lock, {500, 60}, 36, T("LOCKED"), {-100, 0});
 
     static const char* kBarNames[3][2] = {{"CONTROL", "PULL SPEED"}, {"DEFEND", ""}, {"AIM SPEED", "ZOOM"}};
     for (size_t i = 0; i < member.bars.size(); ++i) {
-        const float y = -240.0f - 70.0f * static_cast<float>(i);
+        const float y = -270.0f - 60.0f * static_cast<float>(i);
         const std::string n = std::to_string(i + 1);
         Label("attr" + n, r, {240, 50}, 30, T(kBarNames[static_cast<int>(member.kind)][i]), {-370, y},
               engine::TextAnchor::MiddleLeft);
@@ -135,34 +137,34 @@ EquipShopPanel* BuildPanel(EquipShopWindow* w, engine::Transform* page, const Eq
     }
 
     const Color green(0.25f, 0.7f, 0.3f, 1), orange(0.95f, 0.6f, 0.15f, 1), blue(0.2f, 0.5f, 0.9f, 1);
-    p->btnUse = TextButton("btnUse", unlock, {260, 100}, p, [p] { p->OnClickUse(); }, T("USE"), {-260, -250}, blue)
+    p->btnUse = TextButton("btnUse", unlock, {260, 100}, p, [p] { p->OnClickUse(); }, T("USE"), {-200, -210}, blue)
                     ->gameObject();
     engine::Button* up = TextButton("upgradeBtn", unlock, {300, 100}, p, [p] { p->OnClickUpgrade(); }, T("UPGRADE"),
-                                    {200, -250}, green);
+                                    {200, -210}, green);
     p->upgradeBtn = up->gameObject();
     p->upgradeArrow = Label("upgradeArrow", up->transform(), {40, 60}, 44, "^", {125, 0})->gameObject();
     p->upgradeLight = WindowFactory::AddImage("upgradeLight", up->transform(), {300, 100}, Color(1, 1, 0.6f, 0.2f))
                           ->gameObject();
-    p->BtnGet = TextButton("BtnGet", lock, {300, 100}, p, [p] { p->OnClickGet(); }, T("GET"), {0, -250}, orange)
+    p->BtnGet = TextButton("BtnGet", lock, {300, 100}, p, [p] { p->OnClickGet(); }, T("GET"), {-160, -210}, orange)
                     ->gameObject();
-    engine::Button* buy = TextButton("BtnBuy", lock, {300, 100}, p, [p] { p->OnClickBuy(); }, T("BUY"), {0, -250},
+    engine::Button* buy = TextButton("BtnBuy", lock, {300, 100}, p, [p] { p->OnClickBuy(); }, T("BUY"), {-160, -210},
                                      green);
     p->BtnBuy = buy->gameObject();
-    p->TxtPrice = Label("TxtPrice", lock, {300, 60}, 36, "", {260, -250});
+    p->TxtPrice = Label("TxtPrice", lock, {300, 60}, 40, "", {200, -210});
 
     auto cells = std::make_shared<engine::GameObjectTemplate>(
         "EquipShopItemCell", BuildCell,
         [](const std::string& n) { return engine::GameObject::CreateWith<engine::RectTransform>(n, nullptr); });
     p->cellTemplate = cells;
-    p->allPageview = Carousel("allPageview", r, -540, cells);
-    p->ownedPageview = Carousel("ownedPageview", r, -540, cells);
+    p->allPageview = Carousel("allPageview", r, -590, cells);
+    p->ownedPageview = Carousel("ownedPageview", r, -590, cells);
     return p;
 }
 
 engine::Toggle* Tab(const std::string& name, engine::Transform* parent, float x, const std::string& text,
                     engine::ToggleGroup* group, engine::GameObject** dot) {
     engine::Image* box = WindowFactory::AddImage(name, parent, {320, 100}, Color(0.22f, 0.27f, 0.36f, 1));
-    box->rectTransform()->SetAnchoredPosition({x, 560});
+    box->rectTransform()->SetAnchoredPosition({x, kTabsY});
     engine::Image* on = WindowFactory::AddImage("on", box->transform(), {320, 100}, Color(0.95f, 0.65f, 0.15f, 1));
     on->SetRaycastTarget(false);
     Label("label", box->transform(), {300, 90}, 40, text, {0, 0});
@@ -177,11 +179,11 @@ engine::Toggle* Tab(const std::string& name, engine::Transform* parent, float x,
 void BuildEquipPage(engine::GameObject* page) {
     engine::Transform* t = page->transform();
     auto* w = page->AddComponent<EquipShopWindow>();
-    w->myEquipTxt = Label("myEquipTxt", t, {600, 80}, 50, T("MY EQUIPMENT"), {0, 670});
-    w->ownNum = Label("ownNum", t, {220, 70}, 40, "", {-410, 670});
+    w->myEquipTxt = Label("myEquipTxt", t, {600, 80}, 50, T("MY EQUIPMENT"), {0, kTitleY});
+    w->ownNum = Label("ownNum", t, {220, 70}, 40, "", {-410, kTitleY});
 
     engine::Image* own = WindowFactory::AddImage("ownToggle", t, {220, 80}, Color(0.3f, 0.35f, 0.45f, 1));
-    own->rectTransform()->SetAnchoredPosition({410, 670});
+    own->rectTransform()->SetAnchoredPosition({410, kTitleY});
     w->ownToggle = own->gameObject()->AddComponent<engine::Toggle>();
     w->ownToggle->SetIsOnWithoutNotify(false);
     w->ownTxt = Label("ownTxt", own->transform(), {210, 70}, 36, T("OWNED"), {0, 0});

@@ -69,6 +69,8 @@ const EquipPanelMember& EquipPanelMember::Of(EquipKind kind) {
 // ---- Life ----
 
 void EquipShopPanel::Awake() {
+    turntable_ = engine::Handle<engine::Transform>(equipRoot);
+    camera_ = engine::Handle<engine::Transform>(cam);
     engine::Handle<EquipShopPanel> self(this);
     if (allPageview)
         allPageview->OnCurrentChange = [self](int page) {
@@ -96,10 +98,13 @@ void EquipShopPanel::Start() {
 }
 
 void EquipShopPanel::OnEnable() {
+    // The turntable stands beside the page, outside the panel: it shows with its panel.
+    if (equipRoot) equipRoot->gameObject()->SetActive(true);
     if (inited) Init();
 }
 
 void EquipShopPanel::OnDisable() {
+    if (engine::Transform* t = turntable_.Get()) t->gameObject()->SetActive(false);
     if (member && member->stopLoopWhenHidden) StopCamera();
 }
 
@@ -149,6 +154,7 @@ EquipShopItemCell* EquipShopPanel::MakeCell(UIPageView* pager, const Category& i
     // finds its parents.
     engine::GameObject* go = engine::Instantiate(*cellTemplate, pager->root);
     if (!go) return nullptr;
+    go->SetName("item_" + std::to_string(item.id));
     auto* cell = go->GetComponent<EquipShopItemCell>();
     if (!cell) return nullptr;
     cell->SetItemData(item);
@@ -170,6 +176,7 @@ void EquipShopPanel::CreateCells() {
             if (c->ItemData().id == ownDatas[j].id) continue;
             c->SetItemData(ownDatas[j]);
             c->SetIndex(static_cast<int>(j));
+            c->gameObject()->SetName("item_" + std::to_string(ownDatas[j].id));
             c->Refresh();
         } else if (EquipShopItemCell* c = MakeCell(ownedPageview, ownDatas[j], static_cast<int>(j))) {
             ownCells.push_back(c);
@@ -234,7 +241,7 @@ void EquipShopPanel::OnCurrentChangeOwned(int page) {
 void EquipShopPanel::StopCamera() {
     if (camSeq) camSeq->Kill();
     camSeq.reset();
-    if (cam) cam->SetLocalPosition(camPos);
+    if (engine::Transform* c = camera_.Get()) c->SetLocalPosition(camPos);
 }
 
 void EquipShopPanel::RestartCamera() {

@@ -21,6 +21,7 @@
 #include "data/ConfigRecords.h"
 #include "data/GameData.h"
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "engine/Resources.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Image.h"
@@ -169,4 +170,7 @@ private:
     EquipShopItemCell* MakeCell(UIPageView* pager, const Category& item, int index);
 
     int localizeListener_ = -1;
+    // The turntable, checked: it may go before the panel when the page is destroyed.
+    engine::Handle<engine::Transform> turntable_;
+    engine::Handle<engine::Transform> camera_;
 };
