@@ -80,6 +80,8 @@ private:
         const HomePageContent* content = HomePageContent::Of(static_cast<HomePageEnum>(*index));
         engine::Transform* page = home->transform()->Find(kPages[*index]);
         if (!content || !content->build || !page || page->childCount() > 1) return;
+        // As Home's template does: the content wakes up as a whole once it is built.
+        engine::Engine::ConstructionScope scope(page->gameObject());
         content->build(page->gameObject());
     }
 };
