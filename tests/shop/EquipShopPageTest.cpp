@@ -5,7 +5,10 @@
 #include <algorithm>
 
 #include "engine/Format.h"
+#include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "rewards/RewardCache.h"
+#include "shell/HomePageEnum.h"
 #include "shell/MessageDefine.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shop/EquipRows.h"
@@ -249,6 +252,79 @@ TEST_F(EquipmentTest, TheBowCameraLoopsItsPathAndStopsAtHomeWhenTheTabIsLeft) {
     EXPECT_NEAR(home.z, 0.0f, 0.01f);
     Frames(60);
     EXPECT_NEAR(cam->localPosition().z, 0.0f, 0.01f) << "the sight's camera holds still";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EquipmentTest, GetLeadsToTheChestSectionOfTheShopAndBuyHandsTheEpicProductToThePurchaseFlow) {
+    EquipShopWindow* w = BuildPage();
+    EquipShopPanel* p = Panel(w->bowPanel);
+    std::vector<HomePageEnum> pages;
+    UnsafeMsgCenter::Instance().Register(M::Msg_HomeShowPage, funmsg(this, "page", [&](const MsgData& d) {
+                                             if (auto* page = std::any_cast<HomePageEnum>(&d)) pages.push_back(*page);
+                                         }));
+    HomePage::shopGotoPage = ShopPageEnum::Normal;
+    p->OnClickGet();
+    EXPECT_EQ(pages, (std::vector<HomePageEnum>{HomePageEnum::Shop}));
+    EXPECT_EQ(HomePage::shopGotoPage, ShopPageEnum::Box);
+    HomePage::shopGotoPage = ShopPageEnum::Normal;
+
+    std::vector<EquipEpicPurchase> started;
+    EquipShopPanel::StartPurchase = [&](EquipShopPanel*, const EquipEpicPurchase& e) { started.push_back(e); };
+    struct Case {
+        engine::GameObject* panel;
+        int cate;
+        const char* product;
+        int cents;
+    } cases[] = {{w->bowPanel, 128, "vantoril.shooting.free.game.android.bow.epic.1999", 1999},
+                 {w->sightPanel, 319, "vantoril.shooting.free.game.android.sight.epic.999", 999}};
+    for (const Case& c : cases) {
+        EquipShopPanel* kind = Panel(c.panel);
+        kind->cateData = equip_rows::CategoryOf(c.cate);
+        kind->OnClickBuy();
+        ASSERT_FALSE(started.empty());
+        EXPECT_EQ(started.back().productId, c.product);
+        EXPECT_EQ(started.back().productName, kind->cateData.name);
+        EXPECT_EQ(started.back().description, "Get a " + kind->cateData.name);
+        EXPECT_EQ(started.back().cents, c.cents);
+        EXPECT_EQ(started.back().cateId, c.cate);
+    }
+    EquipShopPanel::StartPurchase = nullptr;
+}
+
+TEST_F(EquipmentTest, ThePageOffersTheRandomGiftEachTimeItShowsWhileOneIsActiveForALoggedInPlayer) {
+    int asked = 0;
+    const int sink = engine::Debug::AddSink([&](engine::LogLevel, const std::string& line) {
+        if (line.find("PushWindow : RandomGift") != std::string::npos) ++asked;
+    });
+    EquipShopWindow* w = BuildPage();
+    EXPECT_EQ(asked, 0);
+    RewardCache::Instance()->day_active = true;
+    for (int showing = 1; showing <= 2; ++showing) {
+        w->gameObject()->SetActive(false);
+        w->gameObject()->SetActive(true);
+        EXPECT_EQ(asked, showing);
+        UIManager::Instance()->CloseAllWindow();
+        Frames(2);
+    }
+    HttpNetWork::isLogin = false;
+    w->gameObject()->SetActive(false);
+    w->gameObject()->SetActive(true);
+    EXPECT_EQ(asked, 2);
+    engine::Debug::RemoveSink(sink);
+}
+
+TEST_F(EquipmentTest, ALanguageChangeRewritesTheTitleAndTheNames) {
+    engine::LocalizationManager::ImportCSV("Key,Type,Desc,English,Deutsch\nMY EQUIPMENT,Text,,MY EQUIPMENT,MEINE AUSRÜSTUNG\n"
+                                           "Willow Bow,Text,,Willow Bow,Weidenbogen\n");
+    EquipShopWindow* w = BuildPage();
+    EquipShopPanel* p = Panel(w->bowPanel);
+    engine::LocalizationManager::SetCurrentLanguage("Deutsch");
+    EXPECT_EQ(w->myEquipTxt->text(), "MEINE AUSRÜSTUNG");
+    EXPECT_EQ(p->itemName->text(), "Weidenbogen");
+    EXPECT_EQ(Cell(p, 101)->itemName->text(), "Weidenbogen");
 }
 
 }  // namespace
