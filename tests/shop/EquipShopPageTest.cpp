@@ -328,3 +328,42 @@ TEST_F(EquipmentTest, ALanguageChangeRewritesTheTitleAndTheNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EquipmentTest, OnATallScreenOnlyTheSightPanelsPagersAreDrawnLarger) {
+    engine::Screen::SetSize(1080, 2160);
+    EquipShopWindow* w = BuildPage();
+    struct Case {
+        engine::Toggle* tab;
+        engine::GameObject* panel;
+        float scale;
+    } cases[] = {{w->arrowToggle, w->arrowPanel, 1.0f}, {w->sightToggle, w->sightPanel, 1.27f},
+                 {w->bowToggle, w->bowPanel, 1.0f}};
+    for (const Case& c : cases) {
+        c.tab->SetIsOn(true);
+        Frames(2);
+        EquipShopPanel* p = Panel(c.panel);
+        EXPECT_FLOAT_EQ(p->allPageview->transform()->localScale().x, c.scale) << p->member->name;
+        EXPECT_FLOAT_EQ(p->ownedPageview->transform()->localScale().x, c.scale) << p->member->name;
+    }
+}
+
+TEST_F(EquipmentTest, ReopeningATabShowsTheItemLeftSelectedWithTheCameraLoopStartedAfresh) {
+    Own(10201, 0);
+    EquipShopWindow* w = BuildPage();
+    EquipShopPanel* p = Panel(w->bowPanel);
+    p->allPageview->SetCurrentPage(1);
+    Frames(90);
+    EXPECT_GT(p->cam->localPosition().z, 100.0f);
+    w->arrowToggle->SetIsOn(true);
+    Frames(30);
+    w->bowToggle->SetIsOn(true);
+    Frames(1);
+    EXPECT_EQ(p->cateData.id, 102);
+    EXPECT_EQ(p->itemName->text(), "Hunter Bow");
+    EXPECT_LT(p->cam->localPosition().z, 10.0f) << "the loop starts again from the camera's home";
+    EXPECT_NE(p->camSeq, nullptr);
+}
+
+}  // namespace
