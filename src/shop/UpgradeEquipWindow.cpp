@@ -74,6 +74,9 @@ const UpgradeEquipMember& UpgradeEquipMember::Of(EquipKind kind) {
 
 void UpgradeEquipWindow::OnEnter() {
     if (!member) return;
+    // A refresh still pending from the last showing (closed during its delay) does not draw over this one.
+    CancelInvoke();
+    if (expCounter) expCounter->begin = false;
     levelData = equip_rows::Current(member->kind, cateData_.id);
     nextLevelData = NextOf(levelData);
     ReadItem();

@@ -198,3 +198,31 @@ TEST_F(UpgradeEquipWindowTest, UpgradeWithoutALoginAsksToLogInInstead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UpgradeEquipWindowTest, ClosingDuringTheRefreshAndReopeningDrawsTheItemAtItsNewLevel) {
+    Own(20201, 5);
+    Own(20301, 0);
+    UserData::GetInstance()->SetCoin(1000, false);
+    UpgradeEquipWindow* w = Open(UIWindowName::UpgradeArrow, 202);
+    w->OnClickUpgrade();
+    Frames(10);
+    UIManager::Instance()->Close(UIWindowName::UpgradeArrow, false);
+    Frames(2);
+    w = Open(UIWindowName::UpgradeArrow, 202);
+    EXPECT_EQ(w->level->text(), "2");
+    EXPECT_EQ(w->expTxt->text(), "0/10");
+    Seconds(3);
+    EXPECT_EQ(w->level->text(), "2");
+    EXPECT_FALSE(w->upgrade->activeSelf());
+    // Another item in the cached window.
+    UIManager::Instance()->Close(UIWindowName::UpgradeArrow, false);
+    Frames(2);
+    w = Open(UIWindowName::UpgradeArrow, 203);
+    EXPECT_EQ(w->cateData().id, 203);
+    EXPECT_EQ(w->level->text(), "1");
+    EXPECT_EQ(w->expTxt->text(), "0/5");
+}
+
+}  // namespace
