@@ -37,7 +37,10 @@ constexpr float kPreviewY = 175;
 constexpr float kTitleY = 590, kTabsY = 485;
 // Each panel's turntable in the rig, so that its models stand in the camera's view (the camera looks along
 // -z from its home position).
-const Vector3 kTurntable[3] = {{0, -10, -420}, {-40, -50, -80}, {0, -20, 120}};
+const Vector3 kTurntable[3] = {{0, -10, -420}, {-40, -50, -80}, {0, -175, -63}};
+// The stand under each turntable: it shows a bow side on and tilts the sights so that their ring faces the
+// camera (the turntable's own rotation is reset whenever a model shows).
+const Vector3 kStandTilt[3] = {{0, 90, 0}, {0, 0, 0}, {90, 0, 0}};
 
 std::string T(const char* term) {
     return engine::LocalizationManager::GetTranslation(term);
@@ -104,9 +107,13 @@ EquipShopPanel* BuildPanel(EquipShopWindow* w, engine::Transform* page, const Eq
     p->pWindow = w;
     p->cam = camera->transform();
     p->modelLayer = engine::LayerMask::NameToLayer("shop1");
+    const int kind = static_cast<int>(member.kind);
+    engine::GameObject* stand = engine::GameObject::Create(std::string(member.name) + "Stand");
+    stand->transform()->SetParent(rig, false);
+    stand->transform()->SetLocalPosition(kTurntable[kind]);
+    stand->transform()->SetLocalEulerAngles(kStandTilt[kind]);
     engine::GameObject* turntable = engine::GameObject::Create(std::string(member.name) + "Root");
-    turntable->transform()->SetParent(rig, false);
-    turntable->transform()->SetLocalPosition(kTurntable[static_cast<int>(member.kind)]);
+    turntable->transform()->SetParent(stand->transform(), false);
     p->equipRoot = turntable->transform();
     turntable->SetActive(false);
 
