@@ -368,7 +368,10 @@ void EquipShopPanel::OnUpgrade(const MsgData&) {
 // ---- Buttons ----
 
 void EquipShopPanel::OnClickUse() {
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
+    // Shown only when it can be placed at once: a request queued behind a loading window would show after
+    // the close below and block the screen for good.
+    UIManager* ui = UIManager::Instance();
+    if (ui && !ui->IsLoading()) ui->Show(UIWindowName::Waiting, false);
     OnEquipChange();
 }
 

@@ -176,7 +176,8 @@ void UpgradeEquipWindow::OnClickUpgrade() {
     }
     // The button is hidden while nothing can be upgraded; a click that still arrives charges nothing.
     if (!CanUpgrade()) return;
-    if (ui) ui->Show(UIWindowName::Waiting, false);
+    // As for Use: only when it is placed at once, so that the close right after finds it.
+    if (ui && !ui->IsLoading()) ui->Show(UIWindowName::Waiting, false);
     OnEquipUpgrade();
 }
 

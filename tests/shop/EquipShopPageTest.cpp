@@ -367,3 +367,21 @@ TEST_F(EquipmentTest, ReopeningATabShowsTheItemLeftSelectedWithTheCameraLoopStar
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EquipmentTest, UseWhileAnotherWindowLoadsLeavesNoWaitingWindowBehind) {
+    Own(10201, 0);
+    EquipShopWindow* w = BuildPage();
+    EquipShopPanel* p = Panel(w->bowPanel);
+    p->allPageview->SetCurrentPage(1);
+    Frames(2);
+    UIManager::Instance()->Show(UIWindowName::UpgradeBow, true);
+    ASSERT_TRUE(UIManager::Instance()->IsLoading());
+    p->OnClickUse();
+    Frames(60);
+    EXPECT_EQ(UserData::GetInstance()->GetEquipBow(), 102);
+    EXPECT_FALSE(UIManager::Instance()->IsWindowInShowing(UIWindowName::Waiting));
+}
+
+}  // namespace
