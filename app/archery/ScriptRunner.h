@@ -18,6 +18,7 @@
 //   send ID [int|float|bool|text VALUE]   a message through the main message centre
 //   expect window NAME | expect no-window NAME    the window shows, or does not
 //   expect text PATH REGEX       the text of the object (or its first text below) contains a match
+//   expect inactive PATH         no active object is at PATH (a hidden button)
 //   expect pref KEY VALUE        the preference holds the value
 //   expect file NAME REGEX       the file NAME of the data folder holds a match
 //   expect trace TEXT            a trace line containing TEXT came since the last expect trace or msg
