@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "rewards/AddCurrencyWindow.h"
+#include "shop/EquipShopPanel.h"
 #include "shop/PendingPurchases.h"
 #include "shop/PurchaseFlow.h"
 #include "ShopTestSupport.h"
@@ -255,6 +256,25 @@ TEST_F(PurchaseFlowTest, AStoreThatNeverAnswersGivesTheScreenBackAndItsLateAnswe
     ASSERT_TRUE(Settled(flow));
     EXPECT_EQ(granted, 1);
     EXPECT_EQ(Pending(), 0u);
+}
+
+TEST_F(PurchaseFlowTest, AnEquipmentPanelsEpicItemIsBoughtThroughTheFlowWithItsItemId) {
+    ASSERT_TRUE(EquipShopPanel::StartPurchase);
+    server.SetReply("purchase/cash", FakeGameServer::Reply::Json(R"({"code":"200","success":"true"})"));
+    const char* product = "vantoril.shooting.free.game.android.bow.epic.1999";
+    EquipShopPanel::StartPurchase(nullptr, EquipEpicPurchase{product, "Dragon Bow", "Get a Dragon Bow", 1999, 119});
+    ASSERT_TRUE(SDKManager::purchasing);
+    StorePays(product, "GPA.epic");
+    ASSERT_EQ(Pending(), 1u);
+    EXPECT_EQ(UserData::GetInstance()->purchaseRecordList->list[0].item_id, 119);
+    ASSERT_TRUE(Until([] { return GameData::GetInstance()->OwnItemDic.count(119) > 0; }));
+    EXPECT_EQ(Pending(), 0u);
+    bool sentItem = false;
+    for (const auto& r : server.Received())
+        sentItem = sentItem || (r.path.find("purchase/cash") != std::string::npos &&
+                                r.json.find("\"item_id\":\"119\"") != std::string::npos);
+    EXPECT_TRUE(sentItem);
+    EXPECT_EQ(UserData::GetInstance()->GetCash(), 100);
 }
 
 TEST_F(PurchaseFlowTest, PricesGoToTheStoreInWholeCents) {
