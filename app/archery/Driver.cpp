@@ -14,6 +14,7 @@
 #include <utility>
 #include "Desktop.h"
 #include "DuelCommands.h"
+#include "WindowCommands.h"
 #include "LanCommands.h"
 #include "PlatformCommands.h"
 #include "ScriptRunner.h"
@@ -201,6 +202,7 @@ int Driver::Run() {
         server.AddCommands(*script);
         AddLanCommands(*script);
         AddDuelCommands(*script);
+        AddWindowCommands(*script);
         std::string error;
         if (!script->Load(text.str(), error)) {
             std::fprintf(stderr, "archery: %s\n", error.c_str());

@@ -70,14 +70,6 @@ engine::GameObject* AddDot(const std::string& name, Transform* parent, Vector2 a
     return dot->gameObject();
 }
 
-RectTransform* AddPage(engine::GameObject* pagesRoot, int index) {
-    RectTransform* r = engine::UI::CreateObject(kPageNames[index], pagesRoot->transform());
-    r->SetAnchorMin({0, 0.5f});
-    r->SetAnchorMax({0, 0.5f});
-    r->SetSizeDelta({kCardWidth, 1000});
-    return r;
-}
-
 RectTransform* CardPage(Transform* content, const std::string& name) {
     RectTransform* r = engine::UI::CreateObject(name, content);
     r->SetAnchorMin({0, 0.5f});
