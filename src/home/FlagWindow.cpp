@@ -69,7 +69,7 @@ void FlagWindow::Start() {
                 flags.push_back(cell);
     if (HideClose && btnClose) btnClose->SetActive(false);
     if (btnChange) btnChange->gameObject()->SetActive(!HideClose);
-    if (HideClose && btnChoose) btnChoose->rectTransform()->SetAnchoredPosition({0, -600});
+    if (HideClose && btnChoose) btnChoose->rectTransform()->SetAnchoredPosition({0, -560});
 }
 
 void FlagWindow::ShowPreview(const std::string& code) {
@@ -246,8 +246,7 @@ void BuildFlag(engine::GameObject* rootObject) {
     WindowFactory::AddImage("Bg", t, {1000, 1500}, engine::Color(0.15f, 0.2f, 0.3f, 1));
     w->flag = WindowFactory::AddImage("flag", t, {400, 260});
     w->flag->rectTransform()->SetAnchoredPosition({0, 520});
-    engine::RectTransform* grid = WindowFactory::AddRect("root", t, {900, 860});
-    grid->SetAnchoredPosition({0, -40});
+    engine::RectTransform* grid = WindowFactory::AddRect("root", t, {900, 760});
     w->root = grid;
     int i = 0;
     for (const char* code : kFlagCodes) {
@@ -269,13 +268,13 @@ void BuildFlag(engine::GameObject* rootObject) {
             WindowFactory::SetPicture(cell->TPEFlag->transform(), "game_flag/TPE");
             cell->TPEFlag->SetActive(false);
         }
-        button->rectTransform()->SetAnchoredPosition({-330.0f + 220.0f * (i % 4), 340.0f - 170.0f * (i / 4)});
+        button->rectTransform()->SetAnchoredPosition({-330.0f + 220.0f * (i % 4), 230.0f - 150.0f * (i / 4)});
         ++i;
     }
     w->btnChoose = WindowFactory::AddButton("btnChoose", t, {360, 130}, w, [w] { w->OnClickChoose(); });
-    w->btnChoose->rectTransform()->SetAnchoredPosition({-200, -600});
+    w->btnChoose->rectTransform()->SetAnchoredPosition({-200, -560});
     w->btnChange = WindowFactory::AddButton("btnChange", t, {360, 130}, w, [w] { w->ShowChangeNationSure(); });
-    w->btnChange->rectTransform()->SetAnchoredPosition({200, -600});
+    w->btnChange->rectTransform()->SetAnchoredPosition({200, -560});
     w->btnChange->GetComponent<engine::Image>()->SetColor(engine::Color(0.95f, 0.62f, 0.15f, 1));
     WindowFactory::AddText("changeTxt", w->btnChange->transform(), {340, 110}, 40)
         ->SetText(engine::LocalizationManager::GetTranslation("Change nation"));

@@ -109,6 +109,7 @@ void HomeGamePanel::Start() {
     Freeze(spineWheel);
     if (HttpNetWork::isLogin) {
         if (btnConnect) btnConnect->SetActive(false);
+        entryRetries_ = 0;
         Send(M::Msg_GetEnryInfo);
     } else {
         if (btnConnect) btnConnect->SetActive(true);
@@ -225,6 +226,7 @@ void HomeGamePanel::Update() {
 void HomeGamePanel::OnGetEntryInfoSuccess(const MsgData&) {
     const auto& answer = DuelCache::Instance()->entryData;
     entryData = answer ? answer->data : std::vector<EntryData>();
+    entryRetries_ = 0;
     FillCards();
 }
 
@@ -234,6 +236,9 @@ void HomeGamePanel::FillCards() {
 }
 
 void HomeGamePanel::OnGetEntryInfoFail(const MsgData&) {
+    // A list that keeps failing (an unreadable answer) is not asked for every second for ever.
+    if (entryRetries_ >= kEntryRetries) return;
+    ++entryRetries_;
     Send(M::Msg_GetEnryInfo);
 }
 
@@ -324,6 +329,10 @@ void HomeGamePanel::OnClickWIFI() {
     ui->Close(UIWindowName::Top);
     ui->Close(UIWindowName::Home);
     ui->Show(UIWindowName::HomeSearch, true);
+}
+
+void HomeGamePanel::TurnPage(int step) {
+    if (page) page->SetCurrentPage(page->currentPageIndex + step);
 }
 
 void HomeGamePanel::OnClickLogin() {

@@ -42,6 +42,8 @@ public:
     static constexpr float kBonusWaitSeconds = 15.0f;
     static constexpr int kRateRewardCoins = 3000;
     static constexpr int kSocialRewardCash = 50;
+    // How often a failed arena list is asked again in a row.
+    static constexpr int kEntryRetries = 3;
     // The bonus page takes the auto-jump flag from its Show callback through this (set by the bonus page).
     static inline void (*SetBonusAutoJump)(BaseWindow* bonus, bool autoJump) = nullptr;
 
@@ -86,6 +88,8 @@ public:
     void OnClickRate();
     void OnClickCLoseRate();
     void OnClickAR() {}
+    // One pager page back (-1) or on (+1).
+    void TurnPage(int step);
     // The rate reward of the TOLVA channel: a verification code, then "tolva/star/reward".
     void OnRateResult();
     void RequestInfo();
@@ -119,4 +123,5 @@ private:
     void RequestRateReward();
 
     std::shared_ptr<engine::Coroutine> bonusWait_;
+    int entryRetries_ = 0;
 };

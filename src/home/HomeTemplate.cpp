@@ -177,6 +177,12 @@ void BuildMatchPage(RectTransform* pageRoot, HomeGamePanel* panel) {
     panel->page->SetVertical(false);
     panel->page->prefab = pageTemplate;
 
+    // Arrows beside the pager for those who would rather not flick it.
+    LabelledButton("btnPagePrev", pageRoot, {90, 160}, panel, [panel] { panel->TurnPage(-1); }, "<", {-490, 200},
+                   kQuiet);
+    LabelledButton("btnPageNext", pageRoot, {90, 160}, panel, [panel] { panel->TurnPage(1); }, ">", {490, 200},
+                   kQuiet);
+
     // The side buttons: bonus on the left, the wheel on the right.
     panel->leftPanel = WindowFactory::AddRect("leftPanel", pageRoot, {188, 188});
     panel->leftPanel->SetAnchorMin({0, 0.5f});
