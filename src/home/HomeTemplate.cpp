@@ -270,6 +270,7 @@ void Build(engine::GameObject* root) {
         on->SetRaycastTarget(false);
         auto* toggle = box->gameObject()->AddComponent<engine::Toggle>();
         toggle->SetGraphic(on);
+        toggle->SetIsOnWithoutNotify(i == static_cast<int>(HomePageEnum::Match));
         toggle->SetGroup(group);
         const auto page = static_cast<HomePageEnum>(i);
         toggle->onValueChanged.AddListener(w, [w, page](bool isOn) { w->OnTab(page, isOn); });

@@ -72,6 +72,8 @@ void HomeWindow::SwitchTo(HomePageEnum target) {
 }
 
 void HomeWindow::OnTab(HomePageEnum target, bool on) {
+    // The group settles its toggles when the template wakes; only a showing Home switches pages.
+    if (curState == UIWindowState::None) return;
     if (!on) {
         SetPageActive(target, false);
         return;
@@ -159,15 +161,17 @@ void HomeWindow::OnEnter() {
     UpdateEquipDot();
     UpdateInboxDot();
     if (HttpNetWork::isLogin && SawLoggedInPlayer) SawLoggedInPlayer();
-    // Every toggle off first, so that the entry page's toggle really switches on and runs its handler
-    // (the gate and the counting) whatever was on when Home last closed.
-    for (engine::Toggle* t : toggles)
-        if (t) t->SetIsOnWithoutNotify(false);
     HomePageEnum target = page;
     const int p = static_cast<int>(page);
     if (p < 1 || p > 4) target = HomePageEnum::Inbox;
     if (target == HomePageEnum::Shop) HomePage::shopGotoPage = HomePage::ifShopGotoPos;
-    SwitchTo(target);
+    // A toggle still on from the last showing does not switch on again: its handler runs all the same, so
+    // that the page, the gate and the counting come as from a switch.
+    engine::Toggle* toggle = toggles[Slot(target)];
+    if (toggle && toggle->isOn())
+        OnTab(target, true);
+    else
+        SwitchTo(target);
     Send(MessageDefine::Msg_StopHeartBeat);
     Send(MessageDefine::Msg_StopServer);
 }
