@@ -51,6 +51,7 @@
 //   duel ARENA RECORDING SEAT    a duel in that arena against that recording, SEAT 1 or 2 opening
 // WindowCommands.h:
 //   show WINDOW                  shows the window by its id name, as a button would
+//   login off                    the player is no longer logged in, as playing offline leaves it
 // Desktop.h:
 //   realtime                     from here on each frame waits for the wall clock (a peer process runs too)
 //   until active PATH [TIMEOUT]  step until the object at PATH is active (default 10 s)

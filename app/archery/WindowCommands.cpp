@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ScriptRunner.h"
+#include "net/HttpNetWork.h"
 #include "shell/UIManager.h"
 #include "shell/UIWindowName.h"
 
@@ -28,6 +29,16 @@ void AddWindowCommands(ScriptRunner& runner) {
             }
             ui->Show(window, true);
             r.StepFrames(1);
+            return Outcome::Next;
+        };
+    });
+    runner.AddCommand("login off", [](const ScriptLine& line, std::string& error) -> Action {
+        if (!line.args.empty()) {
+            error = "usage: login off";
+            return nullptr;
+        }
+        return [](ScriptRunner&) {
+            HttpNetWork::isLogin = false;
             return Outcome::Next;
         };
     });

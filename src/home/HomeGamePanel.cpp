@@ -243,8 +243,8 @@ void HomeGamePanel::OnGetEntryInfoFail(const MsgData&) {
 }
 
 void HomeGamePanel::OnClickEntryCell(int arena) {
-    // Without the arena list (a player without a login) there is no fee to check: the login comes first.
-    if (entryData.empty()) {
+    // Without a login (and so without the arena list) there is no duel to enter: the login comes first.
+    if (!HttpNetWork::isLogin || entryData.empty()) {
         LoginTip::Show(LoginTip::LoginSide::Left);
         return;
     }
