@@ -28,7 +28,6 @@
 #include "shell/TimeManager.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
-#include "shell/WindowRegistry.h"
 #include "engine/Resources.h"
 
 namespace {
@@ -73,7 +72,9 @@ void Play(engine::SkeletonAnimation* s, const char* clip) {
 }
 
 bool WindowExists(UIWindowName id) {
-    return engine::Resources::Load<engine::GameObjectTemplate>(WindowRegistry::DefaultPath(id)) != nullptr;
+    UIManager* ui = UIManager::Instance();
+    const std::string path = ui ? ui->PathOf(id) : std::string();
+    return !path.empty() && engine::Resources::Load<engine::GameObjectTemplate>(path) != nullptr;
 }
 
 bool VideoReady() {

@@ -214,3 +214,27 @@ TEST_F(MatchPageTest, TheBonusDotCountsTheDailyRewardAndTheFreeCoins) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatchPageTest, TheSocialRewardIsGivenBackWithItsPopUpAndThePageWaitsForItsEnd) {
+    HttpNetWork::isLogin = true;
+    HomeGamePanel::showAward = true;
+    engine::PlayerPrefs::SetInt("socialRewardPending", 1);
+    const int64_t cash = UserData::GetInstance()->GetCash();
+    HomeWindow* home = OpenHome();
+    HomeGamePanel* panel = Panel(home);
+    EXPECT_FALSE(HomeGamePanel::showAward);
+    EXPECT_EQ(UserData::GetInstance()->GetCash(), cash + HomeGamePanel::kSocialRewardCash);
+    EXPECT_TRUE(Showing(UIWindowName::AddCurrency));
+    EXPECT_TRUE(panel->showAwarding);
+    Send(MessageDefine::Msg_RewardAnimOver);
+    EXPECT_FALSE(panel->showAwarding);
+    // Given back once only.
+    ui()->CloseAllWindow(false, true);
+    Frames(2);
+    OpenHome();
+    EXPECT_EQ(UserData::GetInstance()->GetCash(), cash + HomeGamePanel::kSocialRewardCash);
+}
+
+}  // namespace
