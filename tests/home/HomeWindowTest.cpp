@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "home/HomeTestSupport.h"
+#include "engine/ui/UI.h"
+#include "home/HomeItemCell.h"
 #include "shell/HomePageContent.h"
 
 namespace {
@@ -175,6 +177,35 @@ TEST_F(HomeTest, TheDotsShowTheirCountsAndHideAtZero) {
     HttpNetWork::isLogin = false;
     Send(M::Msg_UpdateEquipDot);
     EXPECT_FALSE(home->EquipDot->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HomeTest, AnItemCellShowsItsPictureNameAndQualityBackground) {
+    auto* go = engine::UI::CreateObject("cell")->gameObject();
+    auto* cell = go->AddComponent<HomeItemCell>();
+    cell->icon = engine::UI::CreateObject("icon", go->transform())->gameObject()->AddComponent<engine::Image>();
+    cell->bg = engine::UI::CreateObject("bg", go->transform())->gameObject()->AddComponent<engine::Image>();
+    cell->nameTxt = engine::UI::CreateObject("name", go->transform())->gameObject()->AddComponent<engine::Text>();
+    cell->green = std::make_shared<engine::Sprite>("green", "green", engine::Rect(0, 0, 1, 1));
+    cell->blue = std::make_shared<engine::Sprite>("blue", "blue", engine::Rect(0, 0, 1, 1));
+    cell->yellow = std::make_shared<engine::Sprite>("yellow", "yellow", engine::Rect(0, 0, 1, 1));
+    struct Case {
+        EquipQuality quality;
+        const std::shared_ptr<engine::Sprite>& bg;
+    };
+    for (const Case& c : {Case{EquipQuality::Normal, cell->green}, Case{EquipQuality::Rare, cell->blue},
+                          Case{EquipQuality::Epic, cell->yellow}, Case{EquipQuality::Legend, cell->yellow}}) {
+        Category item;
+        item.id = 101;
+        item.name = "Training Field";
+        item.quality = c.quality;
+        cell->SetItemData(item);
+        EXPECT_EQ(cell->bg->sprite(), c.bg);
+        EXPECT_EQ(cell->nameTxt->text(), engine::LocalizationManager::GetTranslation("Training Field"));
+    }
 }
 
 }  // namespace
