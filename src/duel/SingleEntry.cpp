@@ -154,6 +154,7 @@ void SingleEntry::Update() {
 }
 
 void SingleEntry::OnClickSelf() {
+    if (clickedVideo) return;
     if (!hasData_) {
         if (HttpNetWork::isLogin) return;
         if (UIManager* ui = UIManager::Instance())
@@ -173,7 +174,7 @@ void SingleEntry::OnClickSelf() {
 }
 
 void SingleEntry::OnClickWIFI() {
-    if (!hasData_) return;
+    if (clickedVideo || !hasData_) return;
     if (self) self->SetInteractable(false);
     if (video) video->SetInteractable(false);
     if (SetPagerPage) SetPagerPage(data.id);
@@ -185,6 +186,7 @@ void SingleEntry::OnClickWIFI() {
 }
 
 void SingleEntry::OnClickVideo() {
+    if (clickedVideo) return;
     if (AdsManager* ads = AdsManager::instance.Get())
         if (VideoRewardHandler* handler = ads->vrh.Get())
             handler->rewardType =
