@@ -7,6 +7,7 @@
 #include "data/UserData.h"
 #include "engine/Localization.h"
 #include "engine/tween/Tween.h"
+#include "engine/tween/TweenExtensions.h"
 #include "engine/ui/Material.h"
 #include "home/HomeGamePanel.h"
 #include "home/HomeTemplate.h"
@@ -130,6 +131,20 @@ void HomeWindow::UpdateInboxDot() {
     DataCache* cache = DataCache::Instance();
     const int n = cache->inboxData ? cache->GenarateUnreadEmailNumber() : cache->unreadEmails;
     ShowDot(InboxDot, InboxDotTxt, n);
+}
+
+void HomeWindow::DoMoveAnim() {
+    engine::Toggle* equip = toggles[Slot(HomePageEnum::Equip)];
+    if (!equip) return;
+    const engine::Vector3 target = equip->transform()->position();
+    for (size_t i = 0; i < list.size(); ++i) {
+        engine::RectTransform* item = list[i];
+        if (!item) continue;
+        item->gameObject()->SetActive(true);
+        const float start = 0.2f * static_cast<float>(i);
+        engine::DOMove(item, target, 0.8f)->SetDelay(start);
+        engine::Object::Destroy(item->gameObject(), start + 0.8f);
+    }
 }
 
 void HomeWindow::OnClickSetting() {

@@ -41,6 +41,8 @@ public:
     engine::Text* InboxDotTxt = nullptr;
     // Greyed while the player is not logged in.
     std::vector<engine::Image*> imgs;
+    // What the fly-to-equipment animation moves; a template or its caller fills it.
+    std::vector<engine::RectTransform*> list;
 
     // The page whose object is active; Match when none is.
     HomePageEnum CurrentPage() const;
@@ -52,6 +54,10 @@ public:
 
     void UpdateEquipDot();
     void UpdateInboxDot();
+
+    // The fly-to-equipment animation: each rect of `list` in turn, 0.2 s apart, flies to the Equip tab in
+    // 0.8 s and is gone on arrival.
+    void DoMoveAnim();
 
     void OnClickSetting();
     void OnClickLogin();

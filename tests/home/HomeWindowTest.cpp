@@ -209,3 +209,30 @@ TEST_F(HomeTest, AnItemCellShowsItsPictureNameAndQualityBackground) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HomeTest, TheFlyToEquipmentAnimationSendsEachItemToTheEquipTabInTurnAndRemovesIt) {
+    HomeWindow* home = OpenHome();
+    engine::Handle<engine::GameObject> first(engine::UI::CreateObject("fly1", home->transform())->gameObject());
+    engine::Handle<engine::GameObject> second(engine::UI::CreateObject("fly2", home->transform())->gameObject());
+    home->list = {static_cast<engine::RectTransform*>(first.Get()->transform()),
+                  static_cast<engine::RectTransform*>(second.Get()->transform())};
+    const engine::Vector3 tab = home->toggles[static_cast<int>(HomePageEnum::Equip)]->transform()->position();
+    const float start = (first.Get()->transform()->position() - tab).magnitude();
+    ASSERT_GT(start, 100.0f);
+    home->DoMoveAnim();
+    RunUntil([] { return false; }, 0.7f);
+    ASSERT_TRUE(first.Get() && second.Get());
+    const float firstLeft = (first.Get()->transform()->position() - tab).magnitude();
+    const float secondLeft = (second.Get()->transform()->position() - tab).magnitude();
+    EXPECT_LT(firstLeft, 0.3f * start);
+    EXPECT_GT(secondLeft, firstLeft) << "the second item starts 0.2 s later";
+    RunUntil([] { return false; }, 0.2f);
+    EXPECT_EQ(first.Get(), nullptr) << "gone on arrival at 0.8 s";
+    ASSERT_NE(second.Get(), nullptr);
+    RunUntil([] { return false; }, 0.2f);
+    EXPECT_EQ(second.Get(), nullptr);
+}
+
+}  // namespace
