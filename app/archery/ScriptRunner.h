@@ -52,7 +52,9 @@
 //   duel ARENA RECORDING SEAT    a duel in that arena against that recording, SEAT 1 or 2 opening
 //   match ARENA [free]           the arena card's way in: Home closes and the matchmaking window shows
 //   choose                       the arena chooser over the game's arena list
-//   show WINDOW                  the window of that id name
+// WindowCommands.h:
+//   show WINDOW                  shows the window by its id name, as a button would
+//   login off                    the player is no longer logged in, as playing offline leaves it
 // Desktop.h:
 //   realtime                     from here on each frame waits for the wall clock (a peer process runs too)
 //   until active PATH [TIMEOUT]  step until the object at PATH is active (default 10 s)
