@@ -5,6 +5,7 @@
 
 #include "data/DataCache.h"
 #include "data/UserData.h"
+#include "duel/DuelPopUps.h"
 #include "engine/Localization.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenExtensions.h"
@@ -246,5 +247,6 @@ REGISTER_WINDOW(Home, HomeTemplate::Build);
     HomePage::SetPage = [](BaseWindow* w, HomePageEnum page) {
         if (auto* home = dynamic_cast<HomeWindow*>(w)) home->page = page;
     };
+    DuelPopUps::SetHomeNextPage = [](HomePageEnum page) { HomeWindow::willGoto = page; };
     return true;
 }();
