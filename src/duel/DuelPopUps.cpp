@@ -1,6 +1,7 @@
 #include "duel/DuelPopUps.h"
 
 #include "shell/UIManager.h"
+#include "shop/LoseGiftWindow.h"
 
 #if __has_include("rewards/AddCurrencyWindow.h")
 #include "rewards/AddCurrencyWindow.h"
@@ -23,6 +24,8 @@ void DuelPopUps::ShowCurrency(bool cash, int amount) {
 }
 
 void DuelPopUps::ShowLoseGift(const LoseGiftData& offer) {
-    (void)offer;
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::LoseGift, true);
+    if (UIManager* ui = UIManager::Instance())
+        ui->Show(UIWindowName::LoseGift, true, [offer](BaseWindow* w) {
+            if (auto* gift = dynamic_cast<LoseGiftWindow*>(w)) gift->sData = offer;
+        });
 }

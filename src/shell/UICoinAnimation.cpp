@@ -52,6 +52,7 @@ void UICoinAnimation::CoinArrived(engine::Image* coin) {
     if (!firstReach) {
         firstReach = true;
         UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_FirstArrive, std::any(spawnDuration));
+        if (onFirstArrive) onFirstArrive(spawnDuration);
     }
 }
 
@@ -98,8 +99,7 @@ engine::Routine UICoinAnimation::Burst(bool destroyAfter, Vector3 spawnPos, Vect
     co_await engine::WaitForCompletion(flights);
     std::erase(sequences_, flights);
     std::erase(sequences_, shrinks);
-    UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_AllArrive);
-    sendAllArrived = true;
+    EndBurst();
     co_await engine::NextFrame();
     if (destroyAfter) engine::Object::Destroy(gameObject());
 }
@@ -108,8 +108,12 @@ void UICoinAnimation::OnDisable() {
     // Coins left in the air would otherwise land after "Msg_AllArrive".
     for (auto& s : sequences_) s->Kill();
     sequences_.clear();
-    if (!sendAllArrived) {
-        sendAllArrived = true;
-        UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_AllArrive);
-    }
+    if (!sendAllArrived) EndBurst();
+}
+
+void UICoinAnimation::EndBurst() {
+    // Marked first: an owner that hides this component on the news must not end the burst a second time.
+    sendAllArrived = true;
+    UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_AllArrive);
+    if (onAllArrive) onAllArrive();
 }

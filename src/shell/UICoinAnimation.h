@@ -4,6 +4,10 @@
 // "Msg_AllArrive" (no payload) exactly once: also when the burst is cut short by hiding or destroying the
 // component, and once when a component that never ran a burst is first disabled. A burst on an inactive
 // object does nothing (show the component before calling Animate).
+//
+// The messages carry no sender, so every listener hears every burst. An owner that must follow only its own
+// coins sets onFirstArrive and onAllArrive, which this component alone calls, right after each message.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +29,9 @@ public:
     engine::Ease easeType = engine::Ease::Linear;
     bool firstReach = false;
     bool sendAllArrived = false;
+    // This component's own first landing (with spawnDuration) and end of burst.
+    std::function<void(float spread)> onFirstArrive;
+    std::function<void()> onAllArrive;
 
     // Positions are world positions; sizes are the coins' rect sizes.
     void Animate(bool destroyAfter, std::shared_ptr<engine::Sprite> sprite, const engine::Vector3& spawnPos,
@@ -44,6 +51,7 @@ private:
     engine::Routine Burst(bool destroyAfter, engine::Vector3 spawnPos, engine::Vector3 destination,
                           engine::Vector2 endSize);
     void CoinArrived(engine::Image* coin);
+    void EndBurst();
 
     // The running bursts' timelines, stopped with the routine when the component is disabled.
     std::vector<std::shared_ptr<engine::Sequence>> sequences_;

@@ -1,6 +1,12 @@
-// The shop's background refreshes: the cash packs and the chest packs from their resource answers (the
-// chest packs only once: a filled list answers at once).
+// The shop's background refreshes: the cash packs, the chest packs (only once: a filled list answers at
+// once) and the timed offers from their resource answers. The offers' countdowns run from the moment
+// their list arrived; an offer of an unknown equipment category is dropped.
+#include <algorithm>
+
+#include "data/GameData.h"
+#include "engine/Time.h"
 #include "net/BackgroundDownload.h"
+#include "shell/TimeManager.h"
 #include "shell/MessageDefine.h"
 #include "shop/ShopAnswerRecords.h"
 #include "shop/ShopCache.h"
@@ -25,3 +31,19 @@ REGISTER_REFRESH(CardInfo, Row::ResourceRefresh<ShopCardsCondom>{
                                        return cards && !cards->empty();
                                    },
                            });
+REGISTER_REFRESH(HotInfo, Row::ResourceRefresh<SpecialCondom>{
+                              .messageId = M::Msg_RequestHotInfo,
+                              .resource = "special",
+                              .store =
+                                  [](SpecialCondom& a) {
+                                      auto& list = a.data.list;
+                                      const auto& known = GameData::GetInstance()->ItemData;
+                                      std::erase_if(list, [&known](const SpecialData& d) {
+                                          return !known.count(d.item_id);
+                                      });
+                                      ShopCache::Instance()->specialDataList =
+                                          std::make_shared<SpecialDataList>(a.data);
+                                      TimeManager::ServerSetSpecialMoment = engine::Time::realtimeSinceStartup();
+                                  },
+                              .accept = [](const SpecialCondom& a) { return a.success == "true"; },
+                          });

@@ -272,6 +272,7 @@ TEST_F(EquipmentTest, GetLeadsToTheChestSectionOfTheShopAndBuyHandsTheEpicProduc
     HomePage::shopGotoPage = ShopPageEnum::Normal;
 
     std::vector<EquipEpicPurchase> started;
+    const auto installed = EquipShopPanel::StartPurchase;
     EquipShopPanel::StartPurchase = [&](EquipShopPanel*, const EquipEpicPurchase& e) { started.push_back(e); };
     struct Case {
         engine::GameObject* panel;
@@ -291,7 +292,7 @@ TEST_F(EquipmentTest, GetLeadsToTheChestSectionOfTheShopAndBuyHandsTheEpicProduc
         EXPECT_EQ(started.back().cents, c.cents);
         EXPECT_EQ(started.back().cateId, c.cate);
     }
-    EquipShopPanel::StartPurchase = nullptr;
+    EquipShopPanel::StartPurchase = installed;
 }
 
 TEST_F(EquipmentTest, ThePageOffersTheRandomGiftEachTimeItShowsWhileOneIsActiveForALoggedInPlayer) {
