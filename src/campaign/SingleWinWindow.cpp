@@ -24,6 +24,7 @@
 #include "platform/SDKManager.h"
 #include "platform/Statistics.h"
 #include "platform/VideoRewardHandler.h"
+#include "rewards/AddCurrencyWindow.h"
 #include "shell/MessageDefine.h"
 #include "shell/MicData.h"
 #include "shell/SoundManager.h"
@@ -200,11 +201,13 @@ void SingleWinWindow::OnSureVideo(NetResponse r) {
         FailClaim(r.Error);
         return;
     }
+    const int64_t before = UserData::GetInstance()->GetCoin();
     UserData::GetInstance()->SetCoin(answer.data.current_coin, true);
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     ui->Close(UIWindowName::Waiting, true, false);
-    ui->Show(UIWindowName::AddCurrency);
+    const int64_t gained = answer.data.current_coin - before;
+    AddCurrencyWindow::Pop(CurrencyAnimType::Coin, static_cast<int32_t>(gained > 0 ? gained : 0));
 }
 
 void SingleWinWindow::ShowVideo() {

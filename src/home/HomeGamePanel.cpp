@@ -22,6 +22,7 @@
 #include "platform/InterstitialController.h"
 #include "platform/SDKManager.h"
 #include "platform/Statistics.h"
+#include "rewards/AddCurrencyWindow.h"
 #include "rewards/RewardCache.h"
 #include "shell/HomePageEnum.h"
 #include "shell/MessageDefine.h"
@@ -130,7 +131,7 @@ void HomeGamePanel::Start() {
         showAward = false;
         showAwarding = true;
         UserData::GetInstance()->ReturnSocialReward();
-        if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::AddCurrency, true);
+        AddCurrencyWindow::Pop(CurrencyAnimType::Cash, static_cast<int32_t>(UserData::kSocialRewardCash));
         // Without the reward pop-up nothing would ever end the wait for it.
         if (!WindowExists(UIWindowName::AddCurrency)) {
             showAwarding = false;
@@ -470,7 +471,7 @@ void HomeGamePanel::RequestRateReward() {
         }
         UserData* user = UserData::GetInstance();
         user->SetCoin(user->GetCoin() + kRateRewardCoins, false);
-        if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::AddCurrency, true);
+        AddCurrencyWindow::Pop(CurrencyAnimType::Coin, kRateRewardCoins);
     }));
 }
 

@@ -16,6 +16,14 @@
 
 using M = MessageDefine;
 
+void AddCurrencyWindow::Pop(CurrencyAnimType type, int32_t amount) {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    ui->Show(UIWindowName::AddCurrency, true, [type, amount](BaseWindow* w) {
+        if (auto* pop = dynamic_cast<AddCurrencyWindow*>(w)) pop->Set(type, amount);
+    });
+}
+
 void AddCurrencyWindow::OnEnter() {
     UnsafeMsgCenter::Instance().RunListener(M::PLAY_EFFECT, MicData("wheel_get_normal", false));
     canvasGroup->SetInteractable(false);

@@ -3,9 +3,7 @@
 // already stored the new balance (as a rule without the counter jumping at once) and sets AnimType and
 // AddNum in the Show callback:
 //
-//   ui->Show(UIWindowName::AddCurrency, true, [n](BaseWindow* w) {
-//       if (auto* pop = dynamic_cast<AddCurrencyWindow*>(w)) pop->Set(CurrencyAnimType::Cash, n);
-//   });
+//   AddCurrencyWindow::Pop(CurrencyAnimType::Cash, n);
 //
 // Entering, it plays "wheel_get_normal" and slides its panel in; fully entered, it flies coins from the
 // panel to the top bar's counter of that currency. At the first landing it starts the burst there and sends
@@ -52,6 +50,9 @@ public:
     engine::ParticleSystem* coinPar = nullptr;
     engine::ParticleSystem* cashPar = nullptr;
     engine::AudioSource* source = nullptr;
+
+    // Shows the pop-up of that currency and amount (the balance is stored already).
+    static void Pop(CurrencyAnimType type, int32_t amount);
 
     void Set(CurrencyAnimType type, int32_t amount) {
         AnimType = type;

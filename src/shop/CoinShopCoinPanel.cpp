@@ -101,7 +101,7 @@ void CoinShopCoinPanel::OnCoinSuccess(const NetResponse& response) {
     user->SetCoin(answer.data.current_coin, false);
     const auto& packs = GameData::GetInstance()->CoinData;
     auto it = packs.find(currentId);
-    ShowCurrencyPopUp(CurrencyAnimType::Coin, it == packs.end() ? 0 : it->second.realNum);
+    AddCurrencyWindow::Pop(CurrencyAnimType::Coin, it == packs.end() ? 0 : it->second.realNum);
 }
 
 void CoinShopCoinPanel::BuildTemplate(engine::RectTransform* root, const engine::Object* owner) {

@@ -105,12 +105,12 @@ void CurrencyPromptWindow::OnReward(const NetResponse& r) {
     if (CashReward()) {
         user->SetCash(answer.data.current_cash, false);
         OnClickClose();
-        ShowCurrencyPopUp(CurrencyAnimType::Cash, 2);
+        AddCurrencyWindow::Pop(CurrencyAnimType::Cash, 2);
         return;
     }
     const int64_t gained = answer.data.current_coin - user->GetCoin();
     user->SetCoin(answer.data.current_coin, false);
-    ShowCurrencyPopUp(CurrencyAnimType::Coin, static_cast<int>(gained > 0 ? gained : 0));
+    AddCurrencyWindow::Pop(CurrencyAnimType::Coin, static_cast<int>(gained > 0 ? gained : 0));
     UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_InitDot);
 }
 

@@ -190,7 +190,7 @@ void PurchaseFlow::Grant(const CoinShopData& balances) {
         SDKManager::CountPayEvent();
         user->SetCash(balances.current_cash, false);
         user->SetCoin(balances.current_coin, true);
-        ShowCurrencyPopUp(CurrencyAnimType::Cash, order_.cashNum);
+        AddCurrencyWindow::Pop(CurrencyAnimType::Cash, order_.cashNum);
         break;
     case PurchaseKind::EpicItem:
         SDKManager::CountPaySpecial(order_.product, order_.price);

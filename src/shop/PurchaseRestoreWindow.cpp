@@ -114,7 +114,7 @@ void PurchaseRestoreWindow::OnCashSuccess(const NetResponse& response) {
         user->SetCoin(confirmed.current_coin, false);
         data->AddItem(record.item_id, 1, true);
         data->RefreshAndUpdateItemTable();
-        ShowCurrencyPopUp(CurrencyAnimType::Coin, record.cashNum);
+        AddCurrencyWindow::Pop(CurrencyAnimType::Coin, record.cashNum);
         break;
     case PurchaseKind::LoseGift:
     case PurchaseKind::EpicItem:
@@ -132,7 +132,7 @@ void PurchaseRestoreWindow::OnCashSuccess(const NetResponse& response) {
         }
         user->SetCash(confirmed.current_cash, false);
         user->SetCoin(confirmed.current_coin, true);
-        ShowCurrencyPopUp(CurrencyAnimType::Cash, record.cashNum);
+        AddCurrencyWindow::Pop(CurrencyAnimType::Cash, record.cashNum);
         break;
     }
 }
@@ -154,7 +154,7 @@ void PurchaseRestoreWindow::OnAnimOver0(const MsgData&) {
         RestoreNext();
     } else if (level == 1) {
         level = 2;
-        ShowCurrencyPopUp(CurrencyAnimType::Cash, records[restoreIndex].coinNum);
+        AddCurrencyWindow::Pop(CurrencyAnimType::Cash, records[restoreIndex].coinNum);
     } else if (level == 2) {
         level = 3;
         ShowItem();

@@ -30,14 +30,6 @@ void ShowDoubleTip(const std::string& content, const std::string& left, const st
     });
 }
 
-void ShowCurrencyPopUp(CurrencyAnimType type, int amount) {
-    UIManager* ui = UIManager::Instance();
-    if (!ui) return;
-    ui->Show(UIWindowName::AddCurrency, true, [type, amount](BaseWindow* w) {
-        if (auto* pop = dynamic_cast<AddCurrencyWindow*>(w)) pop->Set(type, amount);
-    });
-}
-
 bool ShowItemPopUp(int item_id, int count) {
     UIManager* ui = UIManager::Instance();
     if (!ui || !engine::Resources::Load(WindowRegistry::DefaultPath(UIWindowName::GetItem))) return false;

@@ -185,14 +185,14 @@ void SpecialOffer::Granted() {
         return;
     }
     chain_ = true;
-    ShowCurrencyPopUp(CurrencyAnimType::Coin, sData.coin);
+    AddCurrencyWindow::Pop(CurrencyAnimType::Coin, sData.coin);
 }
 
 void SpecialOffer::OnAnimOver0(const MsgData&) {
     if (!chain_) return;
     if (level == 0) {
         level = 1;
-        ShowCurrencyPopUp(CurrencyAnimType::Cash, sData.cash);
+        AddCurrencyWindow::Pop(CurrencyAnimType::Cash, sData.cash);
     } else if (level == 1) {
         level = 2;
         isPurchasing = false;
