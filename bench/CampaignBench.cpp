@@ -27,8 +27,8 @@
 #include "shell/UIManager.h"
 
 // The campaign bot is shared with the campaign tests; the benchmark program builds it from the same source.
-#include "../tests/support/ArcherBot.cpp"
-#include "../tests/support/CampaignBot.cpp"
+#include "support/ArcherBot.h"
+#include "support/CampaignBot.h"
 
 namespace {
 

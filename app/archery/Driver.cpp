@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 #include "Desktop.h"
+#include "DuelCommands.h"
 #include "LanCommands.h"
 #include "PlatformCommands.h"
 #include "ScriptRunner.h"
@@ -199,6 +200,7 @@ int Driver::Run() {
         AddTimeCommands(*script);
         server.AddCommands(*script);
         AddLanCommands(*script);
+        AddDuelCommands(*script);
         std::string error;
         if (!script->Load(text.str(), error)) {
             std::fprintf(stderr, "archery: %s\n", error.c_str());

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <regex>
@@ -437,6 +438,33 @@ Action ExpectText(const ScriptLine& line, std::string& error) {
     };
 }
 
+Action ExpectFile(const ScriptLine& line, std::string& error) {
+    if (!Arity(line, 2, -1, "expect file NAME REGEX", error)) return nullptr;
+    std::string name = line.args[0];
+    // Only a file of the data folder itself: a plain name.
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." ||
+        name == "..") {
+        error = "not a plain file name: " + name;
+        return nullptr;
+    }
+    std::string pattern = line.Rest(1);
+    std::shared_ptr<const std::regex> re;
+    try {
+        re = std::make_shared<const std::regex>(pattern);
+    } catch (const std::regex_error& e) {
+        error = "bad regular expression: " + pattern;
+        return nullptr;
+    }
+    return [name, re](ScriptRunner& r) {
+        std::ifstream in(engine::Application::persistentDataPath() + "/" + name, std::ios::binary);
+        if (!in) return r.Fail("there is no file " + name);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (std::regex_search(text.str(), *re)) return Outcome::Next;
+        return r.Fail(name + " holds " + Quoted(text.str()));
+    };
+}
+
 Action ExpectPref(const ScriptLine& line, std::string& error) {
     if (!Arity(line, 2, -1, "expect pref KEY VALUE", error)) return nullptr;
     std::string key = line.args[0];
@@ -527,6 +555,7 @@ ScriptRunner::ScriptRunner(Options options) : options_(std::move(options)) {
                [](const ScriptLine& l, std::string& e) { return ExpectWindow(l, e, false); });
     AddCommand("expect text", ExpectText);
     AddCommand("expect pref", ExpectPref);
+    AddCommand("expect file", ExpectFile);
     AddCommand("expect trace", ExpectTrace);
     AddCommand("expect msg", ExpectMsg);
     AddCommand("dump", Dump);

@@ -19,6 +19,7 @@
 //   expect window NAME | expect no-window NAME    the window shows, or does not
 //   expect text PATH REGEX       the text of the object (or its first text below) contains a match
 //   expect pref KEY VALUE        the preference holds the value
+//   expect file NAME REGEX       the file NAME of the data folder holds a match
 //   expect trace TEXT            a trace line containing TEXT came since the last expect trace or msg
 //   expect msg ID                the message ID was sent since the last expect trace or msg
 //   dump                         the UI tree: names, active flags, texts, buttons and toggles
@@ -46,6 +47,8 @@
 // ShotCommands.h:
 //   range DISTANCE               a practice range with a target DISTANCE metres away
 //   expect grade N               the range's last booked grade
+// DuelCommands.h:
+//   duel ARENA RECORDING SEAT    a duel in that arena against that recording, SEAT 1 or 2 opening
 // Desktop.h:
 //   realtime                     from here on each frame waits for the wall clock (a peer process runs too)
 //   until active PATH [TIMEOUT]  step until the object at PATH is active (default 10 s)

@@ -67,8 +67,12 @@ void ShotHud::PlayScore(const ScorePopup& p) {
 }
 
 void ShotHud::PlaceReticle(engine::RectTransform* zhunxing, engine::SkeletonAnimation* anim, float scale) {
+    PlaceReticle(zhunxing, anim, scale, SingleGameConfig::HandBreath.Get());
+}
+
+void ShotHud::PlaceReticle(engine::RectTransform* zhunxing, engine::SkeletonAnimation* anim, float scale,
+                           Breath* breath) {
     engine::Camera* cam = engine::Camera::main();
-    Breath* breath = SingleGameConfig::HandBreath.Get();
     engine::Transform* cross = breath ? breath->GetZhunxing() : nullptr;
     if (cam && cross) {
         Vector3 screen = cam->WorldToScreenPoint(cross->position());

@@ -15,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "shell/WindowRegistry.h"
 
+class Breath;
+
 class ShotHud {
 public:
     struct ScorePopup {
@@ -32,6 +34,9 @@ public:
 
     // The reticle on the crosshair of the rig's sight, scaled by `scale`, with its aiming animation.
     static void PlaceReticle(engine::RectTransform* zhunxing, engine::SkeletonAnimation* anim, float scale);
+    // The same on the crosshair of the given rig.
+    static void PlaceReticle(engine::RectTransform* zhunxing, engine::SkeletonAnimation* anim, float scale,
+                             Breath* breath);
     // Off screen.
     static void HideReticle(engine::RectTransform* zhunxing);
     // The reticle's animations "animation2" and "animation3".

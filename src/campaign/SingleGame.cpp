@@ -64,6 +64,7 @@ void SingleGame::Awake() {
     ShotModeController::Awake();
     Listen(MessageDefine::Msg_GameUIEnter, &SingleGame::OnGameUIEnter);
     Listen(MessageDefine::Msg_WindAnimOver, &SingleGame::OnWindAnimOver);
+    Listen(MessageDefine::Msg_Shoot, &SingleGame::OnShoot);
     Listen(MessageDefine::Msg_Ready, &SingleGame::OnReady);
     Listen(MessageDefine::Msg_Retry, &SingleGame::ReTry);
     Listen(MessageDefine::Msg_ContinueGame, &SingleGame::ContinueGame);
@@ -302,11 +303,17 @@ void SingleGame::CalWind() {
         rules->Wind = std::min(r, 5.0f);
     }
     rules->WindDir = engine::Random::Range(0, 2);
+    shotSinceWind_ = false;
     Send(MessageDefine::Msg_ShowWindAnim);
 }
 
 void SingleGame::OnWindAnimOver(const MsgData&) {
+    if (shotSinceWind_) return;
     if (SingleHeroContrl* shooter = contrl.Get()) shooter->Ready();
+}
+
+void SingleGame::OnShoot(const MsgData&) {
+    shotSinceWind_ = true;
 }
 
 void SingleGame::ShowPromisedVideo() {

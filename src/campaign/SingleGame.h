@@ -63,6 +63,7 @@ public:
 
     void OnGameUIEnter(const MsgData& data);
     void OnWindAnimOver(const MsgData& data);
+    void OnShoot(const MsgData& data);
     void OnReady(const MsgData& data);
     void ReTry(const MsgData& data);
     void ContinueGame(const MsgData& data);
@@ -104,4 +105,7 @@ private:
 
     engine::Handle<engine::GameObject> jianBa_;
     bool aborted_ = false;
+    // An arrow left the bow since the wind was last rolled: the first arrow can be drawn during the wind
+    // banner, and the banner's end must not arm the archer again while that arrow flies.
+    bool shotSinceWind_ = false;
 };

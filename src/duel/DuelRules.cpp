@@ -26,6 +26,13 @@ Award CompareShootOff(bool firstValid, float firstDistance, bool secondValid, fl
     return a > b ? Award::First : Award::Second;
 }
 
+Award CompareShootOffLocal(bool ownValid, float ownDistance, bool oppValid, float oppDistance) {
+    if (ownValid && oppValid) return ownDistance <= oppDistance ? Award::First : Award::Second;
+    if (ownValid) return Award::First;
+    if (oppValid) return Award::Second;
+    return Award::Both;
+}
+
 bool MatchDecided(int completedSets, int firstPoints, int secondPoints) {
     int lead = firstPoints > secondPoints ? firstPoints - secondPoints : secondPoints - firstPoints;
     if (completedSets <= 1) return false;

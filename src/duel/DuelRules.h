@@ -32,6 +32,10 @@ Award CompareTotals(int firstTotal, int secondTotal);
 double ShootOffValue(bool valid, float distance);
 // The shoot-off point: the higher standing wins; equal standings give each archer a point.
 Award CompareShootOff(bool firstValid, float firstDistance, bool secondValid, float secondDistance);
+// The shoot-off point as a duel on this phone settles it, the local player first: a shot arrow beats one
+// that was never shot whatever its distance, two shot arrows go by distance with an exact tie to the local
+// player, and two arrows never shot give each archer a point.
+Award CompareShootOffLocal(bool ownValid, float ownDistance, bool oppValid, float oppDistance);
 
 // Whether the match is decided once `completedSets` sets are over (4 counts the shoot-off).
 bool MatchDecided(int completedSets, int firstPoints, int secondPoints);

@@ -1,12 +1,15 @@
 #include "duel/DuelShotRules.h"
 
 #include "duel/OneVsOneGameConfig.h"
+#include "duel/RealPVPGameData.h"
 #include "engine/Log.h"
 #include "gameplay/FollowTarget.h"
 #include "gameplay/GameShare.h"
 #include "gameplay/Target.h"
 #include "shell/MessageDefine.h"
 #include "shell/UnsafeMsgCenter.h"
+
+using Config = OneVsOneGameConfig;
 
 namespace {
 
@@ -16,42 +19,59 @@ void Send(const char* id) {
 
 }  // namespace
 
-Target* DuelShotRules::CurTarget1() {
-    return target1.IsSet() ? target1.Get() : OneVsOneGameConfig::CurTarget1.Get();
+void DuelShotRules::Install() {
+    ShotRules::Use(std::make_shared<DuelShotRules>());
 }
 
-Target* DuelShotRules::CurTarget2() {
-    return target2.IsSet() ? target2.Get() : OneVsOneGameConfig::CurTarget2.Get();
+void DuelShotRules::CalcBigScore() {
+    Config::CalcBigScore();
 }
 
-void DuelShotRules::SetCurrentGrade(std::shared_ptr<OneShotData> grade) {
-    Slot(turn) = std::move(grade);
+float DuelShotRules::TargetDistance() {
+    return Config::GetTargetDistance();
 }
 
-std::shared_ptr<OneShotData> DuelShotRules::GetSelfCurrentGrade() {
-    return Slot(my_index);
+float DuelShotRules::Wind() {
+    return Config::GetInstance()->Wind;
 }
 
-std::shared_ptr<OneShotData> DuelShotRules::GetOppCurrentGradeLocal() {
-    return Slot(my_index == 1 ? 2 : 1);
+int DuelShotRules::WindDir() {
+    return Config::GetInstance()->WindDir;
+}
+
+Target* DuelShotRules::LocalTarget() {
+    return Config::CurTarget1.Get();
+}
+
+Target* DuelShotRules::OpponentTarget() {
+    return Config::CurTarget2.Get();
+}
+
+bool DuelShotRules::IsMyTurn() {
+    return Config::IsMyTurn();
+}
+
+bool DuelShotRules::TakesShot(int playerIndex) {
+    return playerIndex == Config::turn;
 }
 
 void DuelShotRules::OnAimed(const engine::Vector3& point, bool hit) {
-    Target* mine = CurTarget1();
+    Target* mine = LocalTarget();
     if (!mine) {
         engine::Debug::LogError("DuelShotRules: the duel has no target of the local player");
         return;
     }
-    std::shared_ptr<OneShotData> grade = mine->GetGradeByHitPosPvp(point, my_index);
+    std::shared_ptr<OneShotData> grade = mine->GetGradeByHitPosPvp(point, RealPVPGameData::my_index);
     // The end of a ray that hit nothing can line up with a centre far behind the target.
     if (!hit) grade->result = -1;
-    SetCurrentGrade(grade);
+    Config::SetCurrentGrade(grade);
 }
 
 ArrowGrade DuelShotRules::GradeArrow(int playerIndex, Target*, engine::Vector3&) {
-    auto record = playerIndex == my_index ? GetSelfCurrentGrade() : GetOppCurrentGradeLocal();
-    CurGrade = record ? record->result : -1;
-    return {CurGrade, CurGrade > 10 && IsMyTurn()};
+    auto record = playerIndex == RealPVPGameData::my_index ? Config::GetSelfCurrentGrade()
+                                                           : Config::GetOppCurrentGradeLocal();
+    Config::CurGrade = record ? record->result : -1;
+    return {Config::CurGrade, Config::CurGrade > 10 && IsMyTurn()};
 }
 
 void DuelShotRules::BookArrow(int) {
@@ -64,7 +84,8 @@ Target* DuelShotRules::StuckTarget(Target*) {
 }
 
 void DuelShotRules::OnCameraAtTarget(bool afterTimeOut) {
-    bool miss = afterTimeOut ? CurGrade <= 0 && !GameShare::HitCollider : CurGrade < 0;
+    const int grade = Config::CurGrade;
+    bool miss = afterTimeOut ? grade <= 0 && !GameShare::HitCollider : grade < 0;
     if (!miss) return;
     Send(MessageDefine::Msg_ScoreChange);
     Send(MessageDefine::Msg_ShowScoreAnim);
@@ -72,13 +93,13 @@ void DuelShotRules::OnCameraAtTarget(bool afterTimeOut) {
 
 CameraReturn DuelShotRules::OnCameraGoBack(const FollowTarget& camera, std::optional<int> side) {
     CameraReturn back;
-    if (round == 3 && turnCount == 3) {
+    if (Config::round == 3 && Config::turnCount == 3) {
         CalcBigScore();
-        if (GameShare::CurMode == 5 && GetTotalRoundsChallenge() == 3) {
-            willShootOff = false;
-        } else if (Player1WonSet == Player2WonSet) {
+        if (GameShare::CurMode == 5 && Config::GetTotalRoundsChallenge() == 3) {
+            Config::willShootOff = false;
+        } else if (Config::Player1WonSet == Config::Player2WonSet) {
             back.ready = false;
-            willShootOff = true;
+            Config::willShootOff = true;
             Send(MessageDefine::Msg_ShowShootOffAnim);
         }
     }
@@ -94,6 +115,6 @@ CameraReturn DuelShotRules::OnCameraGoBack(const FollowTarget& camera, std::opti
 
 CameraPose DuelShotRules::NextArrowPose(const FollowTarget& camera) {
     // The opponent has just shot, so the local player shoots next, or the other way round.
-    if (turn != my_index) return {camera.ReadyPos1, engine::Vector3::zero()};
+    if (Config::turn != RealPVPGameData::my_index) return {camera.ReadyPos1, engine::Vector3::zero()};
     return {camera.ReadyPos2, engine::Vector3(0.0f, 6.0f, 0.0f)};
 }

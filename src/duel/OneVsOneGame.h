@@ -1,14 +1,125 @@
 #pragma once
-// The scene controllers of the duel against a recorded opponent ("prefab/gamelogic/OneVsOneGame") and of
-// the friend challenge ("prefab/gamelogic/DataPvpGame"); both end on "CLOSE_ONEVSONE".
-#include "gameplay/GameModeController.h"
+// The scene controller of the duel against a recorded opponent (template "prefab/gamelogic/OneVsOneGame",
+// mode 3). The matchmaking leaves the chosen recording in OneVsOneGameConfig::resData and the arena in
+// curEntry before it makes the controller. Behind the Loading window the controller loads the arena's range,
+// the recording's two targets (seat 1 on the left at x -7, seat 2 on the right at x +7), the distance signs,
+// both archers (the local one with the equipped gear, the opponent with random gear) and the first arrow.
+// When Loading has gone, the camera flies to the opening seat and the HUD (OneVsOneGame = 46) comes in.
+//
+// Each turn is one chain of messages with the HUD, the shooting core and the opponent archer:
+// "Msg_ShowTurnAnim"(seat) -> HUD banner -> "Msg_TurnAnimOver" -> the set's wind -> "Msg_ShowWindAnim" ->
+// "Msg_WindAnimOver" -> shooter armed, "Msg_StartCount" and the 15 s clock (the warning "Msg_ScreenBlink"
+// at 5 s on the local player's turn, the time-out on it at 0) -> the release books the arrow and sends
+// "Msg_Shoot" -> flight and score -> "Msg_CameraGoBack" -> "Msg_Ready" -> the turn step (next seat, set
+// change "Msg_SetChange", the end checks) and the next banner, or nothing once the match is decided (the
+// HUD then ends it).
+//
+// Leaving the app for 15 s or more before the match is decided forfeits it (ShowBreak): the scene closes
+// and the loss is reported (DuelForfeitReport.h). The controller ends on "CLOSE_ONEVSONE".
+#include <optional>
+#include <vector>
 
-class OneVsOneGame : public GameModeController {
-public:
-    const char* CloseMessage() const override;
-};
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "gameplay/ShotModeController.h"
+#include "shell/funmsg.h"
 
-class DataPvpGame : public GameModeController {
+class CombineHand;
+class OneVsOneHeroContrl;
+class SingleHeroContrl;
+
+class OneVsOneGame : public ShotModeController {
 public:
+    static constexpr const char* TemplatePath = "prefab/gamelogic/OneVsOneGame";
+    // Seconds away from the app that forfeit the match.
+    static constexpr int kAwayForfeit = 15;
+
+    // The running controller.
+    static OneVsOneGame* Inst() { return inst_.Get(); }
+    // The seat that opens the next duel instead of the even draw (the driver's and tests' choice); used once.
+    static inline std::optional<int> openingSeat;
+
+    // Camera poses: the start, and behind seat 1 and seat 2.
+    engine::Vector3 StartPos{12.0f, 5.0f, -1.01f};
+    engine::Vector3 StartEuler{9.88f, -4.0f, 0.0f};
+    engine::Vector3 ReadyPos1{-6.96f, 1.6917f, -0.3627f};
+    engine::Vector3 ReadyPos2{6.83f, 1.7f, -0.24f};
+    engine::Vector3 ReadyEuler2{0.0f, 6.0f, 0.0f};
+
+    engine::Handle<SingleHeroContrl> contrl1;
+    engine::Handle<OneVsOneHeroContrl> contrl2;
+    engine::Handle<CombineHand> combine1;
+    engine::Handle<CombineHand> combine2;
+    engine::Handle<engine::GameObject> cj;
+    // Arrows prepared for each seat, newest last.
+    std::vector<engine::Handle<engine::GameObject>> arrows1;
+    std::vector<engine::Handle<engine::GameObject>> arrows2;
+    // The shot clock runs; the 5 s warning may still fire this turn.
+    bool startCount = false;
+    bool playClock = true;
+    // Pauses and returns of the app, for the away check.
+    int outIndex = 0;
+    int enterIndex = 0;
+    // The opponent's gear for this match (category ids).
+    int NewRandomBow = 101;
+    int NewRndomArrow = 201;
+    int NewRndomSight = 301;
+
+    engine::GameObject* JianBa1() const { return jianBa1_.Get(); }
+    engine::GameObject* JianBa2() const { return jianBa2_.Get(); }
+    engine::GameObject* DisBar1() const { return disBar1_.Get(); }
+    engine::GameObject* DisBar2() const { return disBar2_.Get(); }
+
     const char* CloseMessage() const override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnDestroy() override;
+
+    void OnGameUIEnter(const MsgData& data);
+    void CalWind(const MsgData& data);
+    void OnWindAnimOver(const MsgData& data);
+    void OnShoot(const MsgData& data);
+    void OnReady(const MsgData& data);
+
+    // Prepares the arrow of the seat on turn, out of sight until it is shot.
+    void SetArrow();
+    void RecordCameraPos();
+    void ResetCameraPos();
+    // The turn step after a shot: next seat, next set, the end checks, the next banner.
+    void NextTurn();
+    // The forfeit: every window closed, the scene closed, the loss reported.
+    void ShowBreak();
+
+protected:
+    void StartLoading() override;
+    void BeginPlay() override;
+    void OnClose() override;
+
+private:
+    engine::Routine LoadAssets();
+    engine::Routine LoadCJ();
+    engine::Routine LoadTarget();
+    engine::Routine LoadDistance();
+    engine::Routine LoadHands();
+    engine::Routine LoadArrow();
+    engine::Routine AwayCheck();
+    void SetUpOpponentGear();
+    void PlaceArrow(const std::shared_ptr<engine::Asset>& asset, int seat);
+    void SelfTimeOut();
+    void ShowHands(bool on);
+    // Puts both targets and both signs at the current set's distance.
+    void PlaceTargets();
+
+    static inline engine::Handle<OneVsOneGame> inst_;
+    engine::Handle<engine::GameObject> jianBa1_;
+    engine::Handle<engine::GameObject> jianBa2_;
+    engine::Handle<engine::GameObject> disBar1_;
+    engine::Handle<engine::GameObject> disBar2_;
+    engine::Handle<engine::GameObject> hand1_;
+    engine::Handle<engine::GameObject> hand2_;
 };

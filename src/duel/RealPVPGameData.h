@@ -22,6 +22,14 @@ public:
     static inline std::optional<SinglePlayerData> selfData;
     static inline std::optional<std::array<OneRoundState, 4>> oneRoundStates;
 
+    // LAN: the target distance of the current set from the room's conditions (set `round`, the shoot-off
+    // from round 4 on); 0 before the room has sent them.
+    static float GetTargetDistance(int round) {
+        if (!oneRoundStates) return 0.0f;
+        const int entry = round < 1 ? 0 : round > 4 ? 3 : round - 1;
+        return (*oneRoundStates)[static_cast<size_t>(entry)].distance;
+    }
+
     static void ResetForTests() {
         my_index = other_index = first_index = 1;
         gameStarted = false;

@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "data/UserData.h"
 #include "duel/ChallengeRecords.h"
+#include "duel/DuelResultCounter.h"
 #include "duel/OneVsOneGameConfig.h"
 #include "engine/Application.h"
 #include "engine/Json.h"
@@ -289,24 +290,10 @@ void LoginWindow::OnUploadRes(const NetResponse& r) {
     cache->popup = reward.data.popup;
     cache->special_time = reward.data.special_time;
     TimeManager::ServerSetPopSpecialAgainMoment = engine::Time::realtimeSinceStartup();
-    CountDuel();
+    DuelResultCounter::Count();
     user->SetCoin(reward.data.current_coin, true);
     user->SetCash(reward.data.current_cash, true);
     EnterLogic();
-}
-
-void LoginWindow::CountDuel() {
-    int total = PlayerPrefs::GetInt("totalPvp", 0) + 1;
-    if (total >= 10) {
-        PlayerPrefs::SetInt("totalPvp", total - 10);
-        AdjustEvent("adjust_token_duels_played", "pvp10a");
-        if (PlayerPrefs::GetInt("totalPvpCounted", 0) == 0) {
-            PlayerPrefs::SetInt("totalPvpCounted", 1);
-            AdjustEvent("adjust_token_duels_played2", "pvp10b");
-        }
-    } else {
-        PlayerPrefs::SetInt("totalPvp", total);
-    }
 }
 
 // ---------------------------------------------------------------- where the player goes

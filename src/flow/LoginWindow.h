@@ -84,7 +84,6 @@ private:
     void LogIn();
     void GuestLogin();
     void UploadPvp();
-    void CountDuel();
     // Steps 3 to 5 of EnterLogic: nation choice, Home or the tutorial.
     void EnterNationHomeOrGuide(bool destroyLogin, bool animatedClose);
     void EnterHomeOrGuide(bool destroyLogin, bool animatedClose);

@@ -46,11 +46,16 @@ void ShotModeController::PlaceCameraAtStart(const engine::Vector3& startPos) {
 }
 
 void ShotModeController::FlyIn(const engine::Vector3& sightPos, std::function<void()> done) {
+    FlyIn(sightPos, engine::Vector3::zero(), std::move(done));
+}
+
+void ShotModeController::FlyIn(const engine::Vector3& sightPos, const engine::Vector3& euler,
+                               std::function<void()> done) {
     engine::Transform* cam = ShootCamera.Get();
     if (!cam) return;
     constexpr float kFlyInTime = 1.5f;
     engine::DOMove(cam, sightPos, kFlyInTime)->SetEase(engine::Ease::OutSine);
-    engine::DORotate(cam, engine::Vector3::zero(), kFlyInTime, engine::RotateMode::Fast)
+    engine::DORotate(cam, euler, kFlyInTime, engine::RotateMode::Fast)
         ->SetEase(engine::Ease::OutSine)
         ->OnComplete(std::move(done));
 }

@@ -37,8 +37,9 @@ protected:
     FollowTarget* ShotCamera() const { return follow_.Get(); }
     // The camera at `startPos`, turned by kStartEuler.
     void PlaceCameraAtStart(const engine::Vector3& startPos);
-    // The 1.5 s fly-in to `sightPos`, turning to face +z; `done` runs when the turn ends.
+    // The 1.5 s fly-in to `sightPos`, turning to face +z (or to `euler`); `done` runs when the turn ends.
     void FlyIn(const engine::Vector3& sightPos, std::function<void()> done);
+    void FlyIn(const engine::Vector3& sightPos, const engine::Vector3& euler, std::function<void()> done);
     // The camera given back: its tweens killed and the shot camera removed. Also when the controller is
     // ended without its close message, so that a second shot camera never answers twice.
     void ReleaseCamera();

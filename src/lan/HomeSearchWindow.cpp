@@ -102,47 +102,12 @@ void HomeSearchWindow::Start() {
 }
 
 void HomeSearchWindow::RegisterWindowEvent() {
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_JoinRoom, funmsg(this, &HomeSearchWindow::OnClickJoin));
-    UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_UpdateRoomPlayer,
-                                         funmsg(this, &HomeSearchWindow::UpdateRoomCount));
-}
-
-void HomeSearchWindow::RemoveWindowEvent() {
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_JoinRoom, funmsg(this, &HomeSearchWindow::OnClickJoin));
-    UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_UpdateRoomPlayer,
-                                       funmsg(this, &HomeSearchWindow::UpdateRoomCount));
-}
-
-void HomeSearchWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine HomeSearchWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
+    Listen(MessageDefine::Msg_JoinRoom, &HomeSearchWindow::OnClickJoin);
+    Listen(MessageDefine::Msg_UpdateRoomPlayer, &HomeSearchWindow::UpdateRoomCount);
 }
 
 void HomeSearchWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
     StartReceive();
-}
-
-void HomeSearchWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-
-void HomeSearchWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-
-void HomeSearchWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
-engine::Routine HomeSearchWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
 }
 
 void HomeSearchWindow::OnDidExit() {
@@ -648,6 +613,8 @@ void BuildRoomCell(engine::GameObject* go) {
 
 void BuildHomeSearch(engine::GameObject* rootObject) {
     auto* w = WindowFactory::MakeWindow<HomeSearchWindow>(rootObject);
+    w->SetFade(0.3f);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Normal);
     w->SetCacheLevel(CacheImportance::Short);
     engine::Transform* t = rootObject->transform();

@@ -31,10 +31,9 @@ void HttpServer::Awake() {
     BaseAllSceneSingleton<HttpServer>::Awake();
     if (!IsAlive()) return;
     live_ = true;
-    UnsafeMsgCenter& center = UnsafeMsgCenter::Instance();
-    center.Register(MessageDefine::Msg_StartServer, funmsg(this, &HttpServer::OnStartServer));
-    center.Register(MessageDefine::Msg_StopServer, funmsg(this, &HttpServer::OnStopServer));
-    center.Register(MessageDefine::Msg_UploadWifiResult, funmsg(this, &HttpServer::OnUploadMessage));
+    Listen(MessageDefine::Msg_StartServer, &HttpServer::OnStartServer);
+    Listen(MessageDefine::Msg_StopServer, &HttpServer::OnStopServer);
+    Listen(MessageDefine::Msg_UploadWifiResult, &HttpServer::OnUploadMessage);
 }
 
 void HttpServer::Start() {
@@ -43,10 +42,7 @@ void HttpServer::Start() {
 
 void HttpServer::OnDestroy() {
     if (!live_) return;
-    UnsafeMsgCenter& center = UnsafeMsgCenter::Instance();
-    center.Remove(MessageDefine::Msg_StartServer, funmsg(this, &HttpServer::OnStartServer));
-    center.Remove(MessageDefine::Msg_StopServer, funmsg(this, &HttpServer::OnStopServer));
-    center.Remove(MessageDefine::Msg_UploadWifiResult, funmsg(this, &HttpServer::OnUploadMessage));
+    StopListening();
     if (server) server->Stop();
     checkUploadState = false;
 }

@@ -17,9 +17,10 @@
 #include "lan/MyHttpServer.h"
 #include "net/NetResponse.h"
 #include "shell/BaseAllSceneSingleton.h"
+#include "shell/Subscriptions.h"
 #include "shell/funmsg.h"
 
-class HttpServer : public BaseAllSceneSingleton<HttpServer> {
+class HttpServer : public BaseAllSceneSingleton<HttpServer>, public Subscriptions {
 public:
     static constexpr const char* TypeName = "HttpServer";
     static constexpr float kFirstRetrySeconds = 1.0f;

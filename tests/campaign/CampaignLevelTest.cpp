@@ -170,6 +170,25 @@ TEST_F(CampaignLevelTest, PlayStartsWithTheFirstTouchAfterTheHudHasEntered) {
     EXPECT_FALSE(Level()->contrl->cameraFollowPos);
 }
 
+TEST_F(CampaignLevelTest, AnArrowLoosedDuringTheFirstWindBannerIsNotFollowedByASecondDraw) {
+    // Level 4 is the first with wind: the first touch starts play, rolls the wind and shows its banner, and
+    // the archer may draw at once and loose before the banner has gone.
+    Record(MessageDefine::Msg_WindAnimOver);
+    PlayLevel(4);
+    SingleHeroContrl* shooter = Level()->contrl.Get();
+    ASSERT_NE(shooter, nullptr);
+    const int arrows = Rules().HitNum;
+    const int readies = Count(MessageDefine::Msg_Ready);
+    engine::Input::InjectTouch(0, engine::TouchPhase::Began, kPlayPoint);
+    ASSERT_TRUE(StepUntil([shooter] { return shooter->cameraFollowPos; }, 10.0f));
+    ASSERT_EQ(Count(MessageDefine::Msg_WindAnimOver), 0) << "the banner is still showing";
+    engine::Input::InjectTouch(0, engine::TouchPhase::Ended, kPlayPoint);
+    ASSERT_TRUE(StepUntil([this] { return Count(MessageDefine::Msg_WindAnimOver) > 0; }, 5.0f));
+    EXPECT_FALSE(shooter->canOp) << "the banner's end armed the archer while the arrow flies";
+    ASSERT_TRUE(StepUntil([&] { return Count(MessageDefine::Msg_Ready) > readies; }, 15.0f));
+    EXPECT_EQ(Rules().HitNum, arrows - 1) << "one arrow was drawn and loosed";
+}
+
 TEST_F(CampaignLevelTest, TheHudFollowsArrowsScoreAndTasks) {
     PlayLevel(1);
     auto* hud = Win<SingleGameWindow>(UIWindowName::SingleGame);

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "duel/DuelShotRules.h"
+#include "duel/OneVsOneGameConfig.h"
+#include "duel/RealPVPGameData.h"
 #include "gameplay/GameShare.h"
 #include "gameplay/ShotTestSupport.h"
 #include "gameplay/TargetTestSupport.h"
@@ -13,6 +15,28 @@
 using engine::Vector3;
 
 class DuelShotTest : public ShotTest {};
+
+namespace {
+
+using Config = OneVsOneGameConfig;
+
+// A fresh match on the given targets, its sets `distance` metres away, under the duel's shot rules.
+template <class Rules = DuelShotRules>
+std::shared_ptr<Rules> InstallDuel(Target* mine, Target* theirs = nullptr, float distance = 10.0f) {
+    RealPVPGameData::ResetForTests();
+    Config::Init();
+    Config::CurTarget1 = mine;
+    Config::CurTarget2 = theirs;
+    PvpCondom recording;
+    recording.data.status.assign(4, OneRoundState{distance, 0.0f});
+    Config::resData = recording;
+    auto rules = std::make_shared<Rules>();
+    ShotRules::Use(rules);
+    GameShare::CurMode = 3;
+    return rules;
+}
+
+}  // namespace
 
 TEST_F(DuelShotTest, InADuelTheZoomSideFollowsTheTurnAndTheShooterStoresTheGrade) {
     struct Case {
@@ -24,11 +48,8 @@ TEST_F(DuelShotTest, InADuelTheZoomSideFollowsTheTurnAndTheShooterStoresTheGrade
         SCOPED_TRACE(c.myTurn);
         engine::Engine::Reset();
         ShotScene& s = Scene();
-        auto duel = std::make_shared<DuelShotRules>();
-        duel->turn = c.myTurn ? 1 : 2;
-        duel->target1 = s.target();
-        ShotRules::Use(duel);
-        GameShare::CurMode = 3;
+        InstallDuel(s.target());
+        Config::turn = c.myTurn ? 1 : 2;
         ShotScene::Frame();
         s.Press();
         ASSERT_TRUE(ShotScene::StepUntil([&] { return s.shooter()->cameraFollowPos; }));
@@ -36,8 +57,8 @@ TEST_F(DuelShotTest, InADuelTheZoomSideFollowsTheTurnAndTheShooterStoresTheGrade
         s.Release();
         ShotScene::Frame();
         // Seen from either side of the duel range the aim misses the test target; the shooter grades the
-        // end of the ray on the local player's target all the same.
-        auto stored = c.myTurn ? duel->GetSelfCurrentGrade() : duel->GetOppCurrentGradeLocal();
+        // end of the ray on the local player's target all the same, and books it as the local player's.
+        auto stored = Config::GetSelfCurrentGrade();
         ASSERT_NE(stored, nullptr);
         EXPECT_TRUE(stored->valid);
         EXPECT_EQ(stored->result, -1);
@@ -47,31 +68,28 @@ TEST_F(DuelShotTest, InADuelTheZoomSideFollowsTheTurnAndTheShooterStoresTheGrade
 
 TEST_F(DuelShotTest, InADuelOnlyTheArrowOfThePlayerOnTurnTakesTheShot) {
     ShotScene& s = Scene();
-    auto duel = std::make_shared<DuelShotRules>();
-    duel->target1 = s.target();
-    ShotRules::Use(duel);
-    GameShare::CurMode = 3;
+    InstallDuel(s.target());
     ShotScene::Frame();
     ArrowCotrl* arrow = s.arrow();
     Vector3 aimed = s.target()->GetTargetCenter(0)->position();
     auto& centre = UnsafeMsgCenter::Instance();
 
-    duel->turn = 2;
+    Config::turn = 2;
     centre.RunListener(MessageDefine::Msg_HitPos, aimed);
     centre.RunListener(MessageDefine::Msg_Shoot);
     EXPECT_FALSE(arrow->shoot);
     EXPECT_EQ(arrow->transform()->localPosition(), Vector3(0, -5, 0));
 
-    duel->turn = 1;
+    Config::turn = 1;
     auto grade = std::make_shared<OneShotData>();
     grade->valid = true;
     grade->result = 9;
-    duel->SetCurrentGrade(grade);
+    Config::SetCurrentGrade(grade);
     centre.RunListener(MessageDefine::Msg_HitPos, aimed);
     centre.RunListener(MessageDefine::Msg_Shoot);
     EXPECT_TRUE(arrow->shoot);
     EXPECT_EQ(arrow->result, 9);
-    EXPECT_EQ(duel->CurGrade, 9);
+    EXPECT_EQ(Config::CurGrade, 9);
     EXPECT_EQ(arrow->mode, 1);
     ASSERT_TRUE(ShotScene::StepUntil([&] { return arrow->stay; }, 300));
     EXPECT_NEAR(arrow->Head->position().z, aimed.z, 1e-4f);
@@ -127,15 +145,17 @@ TEST_F(DuelShotTest, TheCameraGoesBackToTheNextShootersSideAndHoldsReadyForAShoo
         engine::GameObject* camera = engine::GameObject::Create("Main Camera");
         camera->AddComponent<engine::Camera>();
         FollowTarget* cam = camera->AddComponent<FollowTarget>();
-        auto duel = std::make_shared<CountingDuelRules>();
-        duel->round = c.round;
-        duel->turnCount = c.turnCount;
-        duel->Player1WonSet = c.p1;
-        duel->Player2WonSet = c.p2;
-        duel->totalRoundsChallenge = c.challengeSets;
+        auto duel = InstallDuel<CountingDuelRules>(nullptr);
+        Config::round = c.round;
+        Config::turnCount = c.turnCount;
+        Config::Player1WonSet = c.p1;
+        Config::Player2WonSet = c.p2;
+        // The challenger's record holds that many sets.
+        Config::oppRecordData.grades.assign(4, std::vector<std::shared_ptr<OneShotData>>(2));
+        for (int set = 0; set < c.challengeSets; ++set)
+            Config::oppRecordData.grades[static_cast<size_t>(set)][0] = std::make_shared<OneShotData>();
         // A three-set friend challenge clears a shoot-off left from before.
-        duel->willShootOff = c.mode == 5 && c.challengeSets == 3;
-        ShotRules::Use(duel);
+        Config::willShootOff = c.mode == 5 && c.challengeSets == 3;
         GameShare::CurMode = c.mode;
         Counter seen({MessageDefine::Msg_Ready, MessageDefine::Msg_EnableTargetMove,
                       MessageDefine::Msg_ShowShootOffAnim});
@@ -148,7 +168,7 @@ TEST_F(DuelShotTest, TheCameraGoesBackToTheNextShootersSideAndHoldsReadyForAShoo
         EXPECT_EQ(seen.n[MessageDefine::Msg_Ready], c.ready ? 1 : 0);
         EXPECT_EQ(seen.n[MessageDefine::Msg_EnableTargetMove], 1);
         EXPECT_EQ(seen.n[MessageDefine::Msg_ShowShootOffAnim], c.shootOff ? 1 : 0);
-        EXPECT_EQ(duel->willShootOff, c.shootOff);
+        EXPECT_EQ(Config::willShootOff, c.shootOff);
         EXPECT_EQ(duel->bigScoreCalls, c.bigScoreCalls);
     }
 }
@@ -175,13 +195,9 @@ TEST_F(DuelShotTest, TheCameraBooksAMissAtTheTargetOfThePlayerOnTurn) {
         ShotScene& s = Scene();
         Target* theirs = SpawnTarget("Target_Basic", Vector3(7, 0, 18));
         ASSERT_NE(theirs, nullptr);
-        auto duel = std::make_shared<DuelShotRules>();
-        duel->target1 = s.target();
-        duel->target2 = theirs;
-        duel->turn = c.turn;
-        duel->CurGrade = c.curGrade;
-        ShotRules::Use(duel);
-        GameShare::CurMode = 3;
+        InstallDuel(s.target(), theirs, 18.0f);
+        Config::turn = c.turn;
+        Config::CurGrade = c.curGrade;
         GameShare::HitCollider = c.collider;
         ShotScene::Frame();
         Counter seen({MessageDefine::Msg_ScoreChange, MessageDefine::Msg_ShowScoreAnim});
@@ -205,14 +221,13 @@ TEST_F(DuelShotTest, TheCameraBooksAMissAtTheTargetOfThePlayerOnTurn) {
 
 TEST_F(DuelShotTest, TheNextArrowsCameraPoseIsOnTheSideOfTheShooterWhoFollows) {
     ShotScene& s = Scene();
-    auto duel = std::make_shared<DuelShotRules>();
-    ShotRules::Use(duel);
+    InstallDuel(s.target());
     FollowTarget* cam = s.shotCamera();
     for (int myIndex : {1, 2}) {
         for (int turn : {1, 2}) {
             SCOPED_TRACE(std::to_string(myIndex) + " " + std::to_string(turn));
-            duel->my_index = myIndex;
-            duel->turn = turn;
+            RealPVPGameData::my_index = myIndex;
+            Config::turn = turn;
             cam->ResetPos();
             bool mineNext = turn != myIndex;
             EXPECT_EQ(cam->transform()->position(), mineNext ? cam->ReadyPos1 : cam->ReadyPos2);

@@ -6,6 +6,7 @@
 
 #include "gameplay/ShotTestSupport.h"
 #include "duel/DuelShotRules.h"
+#include "duel/OneVsOneGameConfig.h"
 #include "gameplay/GameShare.h"
 
 using engine::Vector3;
@@ -81,20 +82,23 @@ TEST_F(ShotMissTest, ACampaignRayThatHitsNothingIsBookedAsAMissUnlessTheAimItemI
 
 TEST_F(ShotMissTest, ADuelRayThatHitsNothingStoresAMiss) {
     ShotScene& s = Scene();
-    auto duel = std::make_shared<DuelShotRules>();
-    duel->targetDistance = s.options().distance;
-    duel->target1 = s.target();
-    ShotRules::Use(duel);
+    OneVsOneGameConfig::Init();
+    OneVsOneGameConfig::CurTarget1 = s.target();
+    const float distance = s.options().distance;
+    PvpCondom recording;
+    recording.data.status.assign(4, OneRoundState{distance, 0.0f});
+    OneVsOneGameConfig::resData = recording;
+    ShotRules::Use(std::make_shared<DuelShotRules>());
     GameShare::CurMode = 3;
     // The local player's seat of the duel range.
     s.shooter()->transform()->SetLocalPosition(s.shotCamera()->ReadyPos1);
     s.camera()->transform()->SetPosition(s.shotCamera()->ReadyPos1);
     ShotScene::Frame();
-    Vector3 end = DrawAndLineUpTheTargetBehindTheRay(s, duel->targetDistance + 13.0f);
+    Vector3 end = DrawAndLineUpTheTargetBehindTheRay(s, distance + 13.0f);
     s.Release();
     ShotScene::Frame();
     ExpectTheEndLinedUpWithTheCentre(s, end);
-    auto stored = duel->GetSelfCurrentGrade();
+    auto stored = OneVsOneGameConfig::GetSelfCurrentGrade();
     ASSERT_NE(stored, nullptr);
     EXPECT_TRUE(stored->valid);
     EXPECT_EQ(stored->result, -1);

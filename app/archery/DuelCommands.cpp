@@ -1,0 +1,88 @@
+#include "DuelCommands.h"
+
+#include <string>
+
+#include "ScriptRunner.h"
+#include "data/DataCache.h"
+#include "duel/DuelCache.h"
+#include "data/GameData.h"
+#include "duel/OneVsOneGame.h"
+#include "duel/OneVsOneGameConfig.h"
+#include "duel/PvpCondom.h"
+#include "engine/Json.h"
+#include "engine/Resources.h"
+#include "gameplay/GameShare.h"
+#include "shell/LoadResJason.h"
+#include "shell/ManagerScene.h"
+
+using Outcome = ScriptRunner::Outcome;
+using Action = ScriptRunner::Action;
+
+namespace {
+
+bool ParseWhole(const std::string& text, int min, int max, int& out) {
+    if (text.empty() || text.size() > 3) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    out = std::stoi(text);
+    return out >= min && out <= max;
+}
+
+// The arena's row: from the arena list the game holds, else from the configuration.
+bool FindArena(int arena, EntryData& out) {
+    if (const auto& list = DuelCache::Instance()->entryData)
+        for (const EntryData& e : list->data)
+            if (e.id == arena) {
+                out = e;
+                return true;
+            }
+    const auto& table = GameData::GetInstance()->MatchDic;
+    auto it = table.find(arena);
+    if (it == table.end()) return false;
+    out = it->second.entry;
+    return true;
+}
+
+}  // namespace
+
+void AddDuelCommands(ScriptRunner& runner) {
+    runner.AddCommand("duel", [](const ScriptLine& line, std::string& error) -> Action {
+        int arena = 0, recording = 0, seat = 0;
+        if (line.args.size() != 3) {
+            error = "usage: duel ARENA RECORDING SEAT";
+            return nullptr;
+        }
+        if (!ParseWhole(line.args[0], 1, 6, arena)) {
+            error = "bad arena (1 to 6): " + line.args[0];
+            return nullptr;
+        }
+        if (!ParseWhole(line.args[1], 1, 20, recording)) {
+            error = "bad recording (1 to 20): " + line.args[1];
+            return nullptr;
+        }
+        if (!ParseWhole(line.args[2], 1, 2, seat)) {
+            error = "bad seat (1 or 2): " + line.args[2];
+            return nullptr;
+        }
+        return [arena, recording, seat](ScriptRunner& r) {
+            EntryData entry;
+            if (!FindArena(arena, entry)) return r.Error("no arena " + std::to_string(arena));
+            LoadResJason* loader = LoadResJason::_instance.Get();
+            if (!loader) return r.Error("the game has no resource answers yet");
+            PvpCondom answer;
+            std::string why;
+            const std::string name = "matchplayer" + std::to_string(recording);
+            if (!engine::JsonUtility::TryFromJson(loader->LoadResourceTextfile(name), answer, &why))
+                return r.Error("the recording " + name + " is unreadable: " + why);
+            OneVsOneGameConfig::curEntry = entry;
+            OneVsOneGameConfig::pvpEntry = arena;
+            OneVsOneGameConfig::CheckData(answer);
+            OneVsOneGameConfig::player2Tex = engine::Resources::Load<engine::Texture2D>(
+                "head/head_" + std::to_string(answer.data.opp_info.head_id));
+            GameShare::CurMode = 3;
+            OneVsOneGame::openingSeat = seat;
+            ManagerScene::EnterGameMode(OneVsOneGame::TemplatePath, false);
+            return Outcome::Next;
+        };
+    });
+}

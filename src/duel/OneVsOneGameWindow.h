@@ -1,0 +1,138 @@
+#pragma once
+// The in-match HUD of the duel against a recorded opponent (window OneVsOneGame = 46, normal layer): the
+// opponent's card, the set label and score, the shot-clock bar and its warning, the turn, wind and score
+// banners, the set result with its trophies and flying cups, the shoot-off countdown and the crosshair, a
+// pause button that offers to leave. It paces the match: the turn banner's end sends "Msg_TurnAnimOver",
+// the wind banner's "Msg_WindAnimOver", every score pop-up (or the set result after a set's last arrow)
+// "Msg_CameraGoBack" with the side the camera returns to, and the shoot-off countdown "Msg_Ready". Once the
+// match is decided it ends it (OnSHowFinalRes): the pending result, the reward, the counters, and the result
+// screen FinalRes over the background.
+//
+// Messages handled while shown: "Msg_ShowTurnAnim"(seat), "Msg_ShowWindAnim", "Msg_StartCount",
+// "Msg_Shoot", "Msg_StopCount", "Msg_ScreenBlink"(bool), "Msg_AimPos", "Msg_DisableAim",
+// "Msg_ScoreChange", "Msg_ShowScoreAnim", "Msg_SetChange", "Msg_ShowShootOffAnim". Sent:
+// "Msg_GameUIEnter" (fully in), "Msg_TurnAnimOver", "Msg_WindAnimOver", "Msg_CameraGoBack", "Msg_Ready",
+// "PLAY_EFFECT", and when leaving "Msg_UploadeLose" and "CLOSE_ONEVSONE".
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/tween/Sequence.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "shell/BaseWindow.h"
+#include "shell/funmsg.h"
+
+class OneVsOneGameWindow : public BaseWindow {
+public:
+    // Seconds of the turn banner's and the set result's clips (their ends are the clips' events).
+    static constexpr float kTurnClip = 1.6f;
+    static constexpr float kSetResultClip = 2.0f;
+
+    engine::RectTransform* setBg = nullptr;
+    engine::Image* oppHead = nullptr;
+    engine::Image* oppframe = nullptr;
+    engine::Text* oppName = nullptr;
+    engine::GameObject* oppturn = nullptr;
+    engine::Text* setNum = nullptr;
+    engine::Text* setScoreNum = nullptr;
+    // Whose side the left of the panel is, and the countdown's title.
+    engine::Text* selfSide = nullptr;
+    engine::Text* shootOffTitle = nullptr;
+    engine::Image* progress = nullptr;
+    engine::GameObject* pause = nullptr;
+    engine::GameObject* windAnimObj = nullptr;
+    engine::RectTransform* windAnimTrans = nullptr;
+    engine::RectTransform* windAnimArrowTrans = nullptr;
+    engine::Text* windText = nullptr;
+    engine::Text* windLose = nullptr;
+    engine::GameObject* scoreAnimObj = nullptr;
+    engine::RectTransform* scoreAnimTrans = nullptr;
+    engine::Image* scoreImg = nullptr;
+    engine::GameObject* scoreBot = nullptr;
+    // The turn banner: who shoots, the set and arrow, and the red marker of the opponent's turn.
+    engine::GameObject* turnAnim = nullptr;
+    engine::Text* turnTxt = nullptr;
+    engine::Text* startSetNum = nullptr;
+    engine::GameObject* start_red = nullptr;
+    // The set-result banner.
+    engine::GameObject* setResult = nullptr;
+    engine::Text* setResSetNum = nullptr;
+    engine::Text* setResDesc = nullptr;
+    engine::Text* setResScoreNumSelf = nullptr;
+    engine::Text* setResScoreNumOpp = nullptr;
+    engine::GameObject* round_red = nullptr;
+    // Per set and side, the won and the not-won trophy slot.
+    std::array<engine::GameObject*, 3> selfTrophies{};
+    std::array<engine::GameObject*, 3> selfNoTrophies{};
+    std::array<engine::GameObject*, 3> oppTrophies{};
+    std::array<engine::GameObject*, 3> oppNoTrophies{};
+    engine::RectTransform* selfCupTrans = nullptr;
+    engine::RectTransform* oppCupTrans = nullptr;
+    engine::Image* shootOffBg = nullptr;
+    engine::Text* shootOffTime = nullptr;
+    engine::Image* warnImg = nullptr;
+    engine::RectTransform* zhunxing = nullptr;
+    engine::SkeletonAnimation* zhunxingAnim = nullptr;
+    engine::Color txtblue{0.25f, 0.65f, 1.0f, 1.0f};
+    engine::Color txtred{1.0f, 0.3f, 0.3f, 1.0f};
+    engine::Animator* anim = nullptr;
+    std::shared_ptr<engine::Sequence> warnSeq;
+
+    // The pause button: the tip that offers to leave.
+    void OnClickPause();
+    // Animation events of the turn banner's and the set result's clips.
+    void OnTurnAnimOver();
+    void OnSetResAnimOver();
+    // The pause tip's leave button: the match is given up and the lobby opens on Home.
+    void Quit();
+
+    // The end of a decided match: the pending result, then its handling.
+    void OnSHowFinalRes();
+    void OnUploadRes();
+    void OnUploadFail();
+
+    // The clip controller of the window's animator: "showTurn" and "showSetResult" each play their clip.
+    static std::shared_ptr<engine::RuntimeAnimatorController> BannerController();
+
+    void Start() override;
+    void Update() override;
+    bool OnAnimationEvent(const std::string& functionName, const engine::AnimationEvent& event) override;
+
+protected:
+    void RegisterWindowEvent() override;
+    void OnEnter() override;
+    engine::Routine EnterAnimatoion() override;
+    void OnDidEnter() override;
+    void OnPause() override;
+    void OnResume() override;
+    void OnExit() override;
+    engine::Routine ExitAnimatoion() override;
+    void OnBack() override;
+
+private:
+    void ShowTurnAnim(int seat);
+    void ShowWindAnim(const MsgData& data);
+    void OnStartCount(const MsgData& data);
+    void OnShoot(const MsgData& data);
+    void WarnAnim(bool on);
+    void OnAimPos(const MsgData& data);
+    void OnDisableAim(const MsgData& data);
+    void OnScoreChange(const MsgData& data);
+    void ShowScoreAnim(const MsgData& data);
+    void OnSetChange(const MsgData& data);
+    void ShowShootOffAnim(const MsgData& data);
+    void ShowSetResult();
+    void FlyCups();
+    void StopWarning();
+    // "Msg_CameraGoBack" with the side of the next shooter.
+    void SendCameraBack();
+    // The last arrow of a set (or of the shoot-off) has just been shown.
+    bool LastArrowOfSet() const;
+    // Sound effects and the end's sound.
+    static void PlayEffect(const std::string& clip);
+};

@@ -1,0 +1,111 @@
+// The end of a decided duel, from the HUD: the result is written as pending before it is handled (a result
+// the app did not finish handling is re-sent at the next login), then handled at once from the reward
+// answer "result": the pending mark cleared, the pop-up settings, the result counted, the balances kept as
+// they are, and the result screen over the background. A lost duel also reads the offer answer "fail".
+#include <string>
+
+#include "data/DataCache.h"
+#include "data/GameData.h"
+#include "data/UserData.h"
+#include "duel/DuelResultCounter.h"
+#include "duel/OneVsOneGameConfig.h"
+#include "duel/OneVsOneGameWindow.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "net/HttpNetWork.h"
+#include "platform/Statistics.h"
+#include "shell/LoadResJason.h"
+#include "shell/MessageDefine.h"
+#include "shell/SoundManager.h"
+#include "shell/TimeManager.h"
+#include "shell/UIManager.h"
+#include "shell/UnsafeMsgCenter.h"
+
+using Config = OneVsOneGameConfig;
+
+namespace {
+
+// Stands for the result upload that a server would verify.
+constexpr const char* kLocalCode = "200";
+
+template <class Answer>
+Answer ReadAnswer(const char* name) {
+    Answer answer;
+    LoadResJason* loader = LoadResJason::_instance.Get();
+    const std::string text = loader ? loader->LoadResourceTextfile(name) : std::string();
+    std::string error;
+    if (!engine::JsonUtility::TryFromJson(text, answer, &error))
+        engine::Debug::LogError(std::string("OneVsOneGameWindow: the answer ") + name + " is unreadable: " + error);
+    return answer;
+}
+
+LocalPvpResultRecord& PendingRecord() {
+    UserData* user = UserData::GetInstance();
+    if (!user->pvpRecord) user->pvpRecord = std::make_shared<LocalPvpResultRecord>();
+    return *user->pvpRecord;
+}
+
+// The scene, the windows and the music give way to the result screen, which reads the match state.
+void ShowResultScreen() {
+    UnsafeMsgCenter::Instance().RunListener(MessageDefine::CLOSE_ONEVSONE);
+    if (SoundManager* sound = SoundManager::GetInstance()) sound->PauseBGM();
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    ui->CloseAllWindow(false, true);
+    ui->Show(UIWindowName::Bg, true);
+    ui->Show(UIWindowName::FinalRes, true);
+}
+
+}  // namespace
+
+void OneVsOneGameWindow::OnSHowFinalRes() {
+    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
+    // Level set points are no win: only strictly more set points are.
+    const bool won = Config::IsWin();
+    PlayEffect(won ? "win" : "fail");
+    UserData* user = UserData::GetInstance();
+    LocalPvpResultRecord& record = PendingRecord();
+    record.field = Config::curEntry.id;
+    record.round = Config::round - 1;
+    record.user_id = user->user_id;
+    record.win = won;
+    user->WritePvpRecord();
+    HttpNetWork::vertificationCode = kLocalCode;
+    record.vertificationCode = kLocalCode;
+    user->WritePvpRecord();
+    OnUploadRes();
+}
+
+void OneVsOneGameWindow::OnUploadRes() {
+    UserData* user = UserData::GetInstance();
+    PendingRecord().field = 0;
+    user->WritePvpRecord();
+
+    PvpRewardData reward = ReadAnswer<PvpRewardCondom>("result").data;
+    // The balances are the device's; the answer's are not taken over.
+    reward.current_coin = user->GetCoin();
+    reward.current_cash = user->GetCash();
+    DataCache* cache = DataCache::Instance();
+    cache->popup = reward.popup;
+    cache->special_time = reward.special_time;
+    TimeManager::ServerSetPopSpecialAgainMoment = engine::Time::realtimeSinceStartup();
+    DuelResultCounter::Count();
+    Config::rewardData = reward;
+    user->SetCoin(reward.current_coin, true);
+    user->SetCash(reward.current_cash, true);
+
+    if (!Config::IsWin()) {
+        OnUploadFail();
+        return;
+    }
+    if (cache->ladder_level == -1) UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_RequestRankInfo);
+    Statistics::GA_DesignEvent("get_chest_" + std::to_string(reward.box_quality));
+    ShowResultScreen();
+}
+
+void OneVsOneGameWindow::OnUploadFail() {
+    LoseGiftData offer = ReadAnswer<LoseGiftCondom>("fail").data;
+    if (GameData::GetInstance()->ItemData.count(offer.item_id)) Config::loseGift = offer;
+    ShowResultScreen();
+}
