@@ -3,6 +3,7 @@
 #include <string>
 
 #include "home/HomeGamePanel.h"
+#include "rewards/CardsWindow.h"
 #include "net/HttpNetWork.h"
 #include "platform/SDKManager.h"
 #include "shell/MessageDefine.h"
@@ -59,6 +60,7 @@ void BuildHome(engine::GameObject* root) {
             engine::Button* single = WindowFactory::AddButton("btnSingle", pageRoot, {700, 300}, w,
                                                               [games] { games->OnClickSingle(); });
             WindowFactory::AddText("singleTxt", single->transform(), {600, 120}, 56)->SetText("Campaign");
+            CardsWindow::Build(pageRoot);
         }
         auto page = static_cast<HomePageEnum>(i);
         engine::Button* tab = WindowFactory::AddButton(std::string("tab") + kNames[i], t, {200, 150}, w,
