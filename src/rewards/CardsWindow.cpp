@@ -61,6 +61,7 @@ bool CardsWindow::IsAnyCardCounting(int position) {
 }
 
 void CardsWindow::Awake() {
+    live_ = engine::Handle<CardsWindow>(this);
     canvas = GetComponent<engine::CanvasGroup>();
     if (canvas) canvas->SetBlocksRaycasts(false);
     Listen(MessageDefine::Msg_RequestBoxInfoComplete, &CardsWindow::OnGetBoxInfo);

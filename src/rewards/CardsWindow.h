@@ -18,6 +18,7 @@
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/Handle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -57,6 +58,9 @@ public:
     // The panel and its slots under `parent` (Home's Match page).
     static CardsWindow* Build(engine::Transform* parent);
 
+    // The live panel, or null.
+    static CardsWindow* Live() { return live_.Get(); }
+
     // The first slot record at the position, or null.
     static PvpBoxData* GetDataPosition(int position);
     static bool IsAnyCardCounting(int position);
@@ -85,5 +89,6 @@ public:
 
 private:
     int localizeListener_ = -1;
+    static inline engine::Handle<CardsWindow> live_;
     void TickChest(FreeBoxData* chest, engine::Text* label);
 };
