@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 #include "Desktop.h"
+#include "ChestCommands.h"
 #include "DuelCommands.h"
 #include "LanCommands.h"
 #include "PlatformCommands.h"
@@ -201,6 +202,7 @@ int Driver::Run() {
         server.AddCommands(*script);
         AddLanCommands(*script);
         AddDuelCommands(*script);
+        AddChestCommands(*script);
         std::string error;
         if (!script->Load(text.str(), error)) {
             std::fprintf(stderr, "archery: %s\n", error.c_str());

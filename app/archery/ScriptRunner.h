@@ -49,6 +49,8 @@
 //   expect grade N               the range's last booked grade
 // DuelCommands.h:
 //   duel ARENA RECORDING SEAT    a duel in that arena against that recording, SEAT 1 or 2 opening
+// ChestCommands.h:
+//   quickopen BOX_ID QUALITY COST   the offer to open a won chest at once (all chest slots taken)
 // Desktop.h:
 //   realtime                     from here on each frame waits for the wall clock (a peer process runs too)
 //   until active PATH [TIMEOUT]  step until the object at PATH is active (default 10 s)

@@ -161,7 +161,8 @@ OpenBoxCard* MakeSmallCard(RectTransform* parent, const OpenBoxOneCard& card) {
     if (card.id == 800) WindowFactory::SetPicture(small->img, "ui/coin");
     if (card.id == 900) WindowFactory::SetPicture(small->img, "ui/cash");
     small->num = Label("num", rt, {kSmallSize, 50}, 34, {0, -70});
-    small->eff = Glow("eff", rt, {kSmallSize + 20, kSmallSize + 20}, Color(1, 1, 0.7f, 0.25f));
+    small->eff = Glow("eff", rt, {kSmallSize + 20, kSmallSize + 20}, Color(1, 1, 0.7f, 0.12f));
+    small->eff->transform()->SetSiblingIndex(0);
     return small;
 }
 

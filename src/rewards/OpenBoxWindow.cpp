@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Localization.h"
 #include "engine/Resources.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenExtensions.h"
@@ -217,32 +218,42 @@ void BuildOpenBox(engine::GameObject* root) {
     w->bgTrigger->GetComponent<engine::Image>()->SetColor(engine::Color(0, 0, 0, 0.75f));
     w->Bg = WindowFactory::AddFullScreenImage("Bg", t, engine::Color(0.02f, 0.02f, 0.06f, 0.6f))->gameObject();
     w->Bg->GetComponent<engine::Image>()->SetRaycastTarget(false);
-    w->lowLight = WindowFactory::AddImage("lowLight", t, {620, 620}, engine::Color(1, 1, 1, 0.25f))->gameObject();
+    // The chest, its lights, the counter and the title hang from one anchor above the middle; the summary
+    // moves the chest and the title on it.
+    engine::RectTransform* top = WindowFactory::AddRect("top", t, {10, 10});
+    top->SetAnchoredPosition({0, 200});
+    w->lowLight = WindowFactory::AddImage("lowLight", top, {440, 440}, engine::Color(1, 1, 1, 0.10f))->gameObject();
     w->highLight =
-        WindowFactory::AddImage("highLight", t, {720, 720}, engine::Color(1, 0.85f, 0.3f, 0.5f))->gameObject();
-    for (engine::GameObject* light : {w->lowLight, w->highLight}) {
-        light->GetComponent<engine::Image>()->SetRaycastTarget(false);
-        static_cast<engine::RectTransform*>(light->transform())->SetAnchoredPosition({0, 300});
-    }
-    w->shadow = WindowFactory::AddButton("shadow", t, {420, 420}, w, [w] { w->OnClickBox(); });
-    w->shadow->rectTransform()->SetAnchoredPosition({0, 300});
+        WindowFactory::AddImage("highLight", top, {520, 520}, engine::Color(1, 0.85f, 0.3f, 0.35f))->gameObject();
+    w->shadow = WindowFactory::AddButton("shadow", top, {340, 340}, w, [w] { w->OnClickBox(); });
     w->shadow->GetComponent<engine::Image>()->SetColor(engine::Color(0, 0, 0, 0));
-    w->boxImg = WindowFactory::AddImage("boxImg", w->shadow->transform(), {400, 400});
+    w->shadow->rectTransform()->SetAnchoredPosition({0, w->shadowPos3});
+    for (engine::GameObject* light : {w->lowLight, w->highLight}) {
+        WindowFactory::SetPicture(light->GetComponent<engine::Image>(), "chest/light");
+        light->GetComponent<engine::Image>()->SetRaycastTarget(false);
+        static_cast<engine::RectTransform*>(light->transform())->SetAnchoredPosition({0, w->shadowPos3});
+        light->transform()->SetSiblingIndex(0);
+    }
+    w->boxImg = WindowFactory::AddImage("boxImg", w->shadow->transform(), {320, 320});
     w->boxImg->SetRaycastTarget(false);
     w->parOpen = WindowFactory::AddImage("parOpen", t, {10, 10}, engine::Color(1, 1, 1, 0))->gameObject();
     w->parSmoke = WindowFactory::AddImage("parSmoke", t, {10, 10}, engine::Color(1, 1, 1, 0))->gameObject();
+    for (engine::GameObject* par : {w->parOpen, w->parSmoke}) par->GetComponent<engine::Image>()->SetRaycastTarget(false);
     w->parOpen->SetActive(false);
     w->parSmoke->SetActive(false);
-    w->cardNumObj = WindowFactory::AddImage("cardNumObj", t, {110, 110}, engine::Color(0.85f, 0.2f, 0.2f))->gameObject();
-    static_cast<engine::RectTransform*>(w->cardNumObj->transform())->SetAnchoredPosition({170, 460});
-    w->cardNum = WindowFactory::AddText("cardNum", w->cardNumObj->transform(), {110, 110}, 56);
+    w->cardNumObj = WindowFactory::AddImage("cardNumObj", top, {100, 100}, engine::Color(0.85f, 0.2f, 0.2f))->gameObject();
+    w->cardNumObj->GetComponent<engine::Image>()->SetRaycastTarget(false);
+    static_cast<engine::RectTransform*>(w->cardNumObj->transform())->SetAnchoredPosition({150, w->shadowPos3 + 140});
+    w->cardNum = WindowFactory::AddText("cardNum", w->cardNumObj->transform(), {100, 100}, 52);
     w->openTxt = WindowFactory::AddText("openTxt", t, {800, 100}, 52)->gameObject();
-    w->openTxt->GetComponent<engine::Text>()->SetText("TAP TO OPEN");
-    static_cast<engine::RectTransform*>(w->openTxt->transform())->SetAnchoredPosition({0, -40});
+    w->openTxt->GetComponent<engine::Text>()->SetText(engine::LocalizationManager::GetTranslation("TAP TO OPEN"));
+    w->openTxt->GetComponent<engine::Text>()->SetRaycastTarget(false);
+    static_cast<engine::RectTransform*>(w->openTxt->transform())->SetAnchoredPosition({0, 180});
     w->showRoot = WindowFactory::AddRect("showRoot", t, {600, 800});
     w->showRoot->SetAnchoredPosition({0, -300});
-    w->Gettxt = WindowFactory::AddText("Gettxt", t, {900, 100}, 60)->rectTransform();
-    w->Gettxt->GetComponent<engine::Text>()->SetText("YOU GOT");
+    w->Gettxt = WindowFactory::AddText("Gettxt", top, {900, 100}, 60)->rectTransform();
+    w->Gettxt->GetComponent<engine::Text>()->SetText(engine::LocalizationManager::GetTranslation("YOU GOT"));
+    w->Gettxt->GetComponent<engine::Text>()->SetRaycastTarget(false);
     w->Gettxt->SetAnchoredPosition({0, w->getPos3});
     w->cardRoot = WindowFactory::AddRect("cardRoot", t, {1000, 700});
     w->cardRoot->SetAnchoredPosition({0, -380});

@@ -384,9 +384,12 @@ void BuildSlotsInfo(engine::GameObject* root) {
         LocalizationManager::GetTranslation("Another chest is unlocking"));
     w->UnlockBtnObj = Button("UnlockBtnObj", "UNLOCK", p, 0, -220, w, [w] { w->OnClickUnlock(); });
     w->OpenBtnObj = Button("OpenBtnObj", "OPEN", p, 0, -220, w, [w] { w->OnClickOpen(); });
-    engine::RectTransform* priceRow = WindowFactory::AddRect("price", w->OpenBtnObj->transform(), {200, 50});
-    priceRow->SetAnchoredPosition({0, -80});
-    w->priceTxt = WindowFactory::AddText("priceTxt", priceRow, {200, 50}, 36);
+    engine::RectTransform* openLabel = static_cast<engine::RectTransform*>(w->OpenBtnObj->transform()->GetChild(0));
+    openLabel->SetSizeDelta({150, 90});
+    openLabel->SetAnchoredPosition({-70, 0});
+    engine::RectTransform* priceRow = WindowFactory::AddRect("price", w->OpenBtnObj->transform(), {140, 60});
+    priceRow->SetAnchoredPosition({70, 0});
+    w->priceTxt = WindowFactory::AddText("priceTxt", priceRow, {140, 60}, 38);
     WindowFactory::SetLeadingPicture(w->priceTxt, "ui/cash");
     w->videoObj = Button("videoObj", "", p, 0, -340, w, [w] { w->OnClickVideo(); });
     w->video = w->videoObj->GetComponent<engine::Button>();
