@@ -14,6 +14,7 @@
 #include "data/GameData.h"
 #include "data/UserData.h"
 #include "engine/Application.h"
+#include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
@@ -62,6 +63,8 @@ protected:
         engine::Application::ResetForTests();
         engine::Settings::ResetForTests();
         engine::PlayerPrefs::ResetForTests();
+        engine::Clock::ResetForTests();
+        TimeManager::SetCardTimeMoment = 0;
         HttpNetWork::isLogin = false;
         SDKManager::videoPos = "coin";
     }
