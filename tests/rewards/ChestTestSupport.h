@@ -24,6 +24,7 @@
 #include "platform/SDKManager.h"
 #include "rewards/RewardCache.h"
 #include "shell/GameUtil.h"
+#include "shell/LoadResJason.h"
 #include "shell/TimeManager.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowTestSupport.h"
@@ -38,6 +39,8 @@ protected:
         ResetAll();
         engine::Application::SetPersistentDataPath(dir_.string());
         GameData::GetInstance()->GetData();
+        // The resource answers the device-side chests read.
+        engine::GameObject::Create("resourceAnswers")->AddComponent<LoadResJason>();
         UserData::GetInstance()->SetCash(100, true);
         UserData::GetInstance()->SetCoin(1000, true);
         for (UIWindowName id : {UIWindowName::OpenBox, UIWindowName::SlotsInfo, UIWindowName::QuickOpen,
