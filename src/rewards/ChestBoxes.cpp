@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "data/DataCache.h"
 #include "data/UserData.h"
@@ -175,7 +176,12 @@ PvpBoxData ChestBoxes::WonChest(const RewardBox& box) {
 bool ChestBoxes::AddWonChests() {
     bool added = false;
     for (const RewardBox& box : DataCache::Instance()->newBoxes) {
-        if (box.box_position < 1 || box.box_position > 4 || Find(box.box_position)) continue;
+        if (box.box_position < 1 || box.box_position > 4 || box.box_quality < 1 || box.box_quality > 4) {
+            engine::Debug::LogWarning("ChestBoxes: a won chest for slot " + std::to_string(box.box_position) +
+                                      " of quality " + std::to_string(box.box_quality) + " skipped");
+            continue;
+        }
+        if (Find(box.box_position)) continue;
         Put(WonChest(box));
         added = true;
     }
