@@ -345,8 +345,8 @@ SingleSlot* BuildSlot(engine::Transform* parent, CardsWindow* panel, int positio
     light->SetRaycastTarget(false);
     light->gameObject()->SetActive(false);
     slot->lightObj = light->gameObject();
-    slot->card = WindowFactory::AddImage("card", rt, {180, 180});
-    slot->card->rectTransform()->SetAnchoredPosition({0, 30});
+    slot->card = WindowFactory::AddImage("card", rt, {160, 160});
+    slot->card->rectTransform()->SetAnchoredPosition({0, 12});
     slot->card->SetRaycastTarget(false);
     auto panelOf = [rt](const char* name) {
         engine::RectTransform* p = WindowFactory::AddRect(name, rt, {240, 300});
@@ -361,7 +361,12 @@ SingleSlot* BuildSlot(engine::Transform* parent, CardsWindow* panel, int positio
     slot->lockedPanel = locked->gameObject();
     engine::RectTransform* cooling = panelOf("cooldownPanel");
     slot->timeTxt = Label("timeTxt", cooling, {230, 50}, 34, {0, -100});
-    slot->price = Label("price", cooling, {120, 40}, 28, {10, 125});
+    // Opening at once: the price, as a button of its own over the slot's.
+    engine::Button* quickBuy = WindowFactory::AddButton("quickBuy", cooling, {150, 56}, slot,
+                                                        [slot] { slot->OnclickQuickBuy(); });
+    quickBuy->rectTransform()->SetAnchoredPosition({0, 118});
+    quickBuy->GetComponent<engine::Image>()->SetColor(engine::Color(0.2f, 0.55f, 0.3f));
+    slot->price = Label("price", quickBuy->transform(), {140, 50}, 30, {0, 0});
     WindowFactory::SetLeadingPicture(slot->price, "ui/cash");
     slot->cooldownPanel = cooling->gameObject();
     engine::RectTransform* ready = panelOf("unlockPanel");

@@ -11,6 +11,7 @@
 #include "rewards/SingleSlot.h"
 #include "rewards/SlotsInfoWindow.h"
 #include "rewards/ChestTestSupport.h"
+#include "shell/HomePageEnum.h"
 #include "shell/MessageDefine.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/TipsSingleButtonWindow.h"
@@ -288,6 +289,23 @@ TEST_F(ChestSlotsTest, TheChestRecordKeepsOpenedAndWonChestsAcrossARestartAndCou
     ASSERT_TRUE(ChestBoxes::LoadLocal(local));
     ChestBoxes::Store(std::move(local));
     EXPECT_NEAR(ChestBoxes::Remaining(*ChestBoxes::Find(3)), 28800 - 800 - 3600, 1.0f);
+}
+
+
+TEST_F(ChestSlotsTest, TheQuickBuyButtonOpensTheInfoWithEnoughCashElseLeadsToTheShop) {
+    Heard& shop = Hear(M::Msg_HomeShowPage);
+    Store({Chest(2, 6000, true)});  // 10 cash to open at once
+    CardsWindow* panel = Panel();
+    SingleSlot* slot = panel->slots[1];
+    ASSERT_EQ(slot->cash, 10);
+    UserData::GetInstance()->SetCash(9, true);
+    slot->OnclickQuickBuy();
+    EXPECT_EQ(shop.count, 1);
+    EXPECT_EQ(std::any_cast<HomePageEnum>(shop.last), HomePageEnum::Shop);
+    UserData::GetInstance()->SetCash(10, true);
+    slot->OnclickQuickBuy();
+    EXPECT_TRUE(RunUntil([&] { return Win<SlotsInfoWindow>(UIWindowName::SlotsInfo) != nullptr; }));
+    EXPECT_EQ(shop.count, 1);
 }
 
 }  // namespace
