@@ -4,6 +4,7 @@
 
 #include "data/UserData.h"
 #include "engine/Localization.h"
+#include "engine/Resources.h"
 #include "net/HttpNetWork.h"
 #include "rewards/ChestGrant.h"
 #include "rewards/ChestPopups.h"
@@ -15,6 +16,8 @@
 void QuickOpenWindow::OnEnter() {
     canvasGroup->SetInteractable(false);
     price->SetText(std::to_string(chest.cost_cash));
+    if (chestImg && chest.box_quality >= 1 && chest.box_quality <= 4)
+        chestImg->SetSprite(engine::Resources::Load<engine::Sprite>("chest/slot_" + std::to_string(chest.box_quality)));
 }
 
 void QuickOpenWindow::OnDidEnter() {
@@ -87,9 +90,9 @@ void BuildQuickOpen(engine::GameObject* root) {
     engine::Text* title = WindowFactory::AddText("titleTxt", p, {800, 90}, 50);
     title->SetText(engine::LocalizationManager::GetTranslation("Chest slots are full"));
     title->rectTransform()->SetAnchoredPosition({0, 290});
-    engine::Image* chest = WindowFactory::AddImage("chestImg", p, {300, 300});
-    WindowFactory::SetPicture(chest, "ui/chest");
-    chest->rectTransform()->SetAnchoredPosition({0, 70});
+    w->chestImg = WindowFactory::AddImage("chestImg", p, {300, 300});
+    WindowFactory::SetPicture(w->chestImg, "ui/chest");
+    w->chestImg->rectTransform()->SetAnchoredPosition({0, 70});
     engine::Button* open = WindowFactory::AddButton("btnContinue", p, {320, 120}, w, [w] { w->OnClickContinue(); });
     open->rectTransform()->SetAnchoredPosition({170, -240});
     w->price = WindowFactory::AddText("price", open->transform(), {300, 100}, 48);

@@ -14,6 +14,7 @@
 // chest through ChestGrant, closes the window and shows the reveal. A failed call offers Retry; a refused
 // answer shows a one-button tip; both leave the window open. Short of cash, or on giving up (also the back
 // key), it sends "Msg_EnableQuikOpen" and closes; short of cash it then shows FloatCash (22).
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "net/NetResponse.h"
 #include "shell/BaseWindow.h"
@@ -28,6 +29,7 @@ class QuickOpenWindow : public BaseWindow {
 public:
     QuickOpenChest chest;
     engine::Text* price = nullptr;
+    engine::Image* chestImg = nullptr;  // the won chest's picture, by its quality
 
     void OnClickContinue();
     void OnClickGiveup();

@@ -92,7 +92,9 @@ TEST_F(ChestSlotsTest, ASlotsStateAndPriceFollowItsTimerOnTheCardClock) {
         EXPECT_FLOAT_EQ(panel->slots[0]->group->alpha(), 0.45f);
         EXPECT_EQ(slot->cooldownPanel->activeSelf(), c.state == SlotsState::CountDown);
         EXPECT_EQ(slot->unlockPanel->activeSelf(), c.state == SlotsState::Ready);
-        if (c.state == SlotsState::Ready) EXPECT_EQ(ChestBoxes::Find(2)->coolDown, 0);
+        if (c.state == SlotsState::Ready) {
+            EXPECT_EQ(ChestBoxes::Find(2)->coolDown, 0);
+        }
         engine::Object::DestroyImmediate(panel->gameObject());
     }
     EXPECT_EQ(SingleSlot::PriceOf(28800), 48);

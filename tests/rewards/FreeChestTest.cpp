@@ -154,8 +154,11 @@ TEST_F(FreeChestTest, TheChestCardsComeFromTheOwnedEquipment) {
         free.cards = {{101, 9, false}};
         CardsWindow::FreeChestCards(free);
         EXPECT_EQ(free.cards[0].count, 2);
-        if (c.first) EXPECT_EQ(free.cards[0].id, 102);
-        else EXPECT_TRUE(free.cards[0].id >= 102 && free.cards[0].id <= 105) << free.cards[0].id;
+        if (c.first) {
+            EXPECT_EQ(free.cards[0].id, 102);
+        } else {
+            EXPECT_TRUE(free.cards[0].id >= 102 && free.cards[0].id <= 105) << free.cards[0].id;
+        }
     }
 }
 

@@ -61,7 +61,9 @@ TEST_F(OpenBoxWindowTest, CoinsCashThenCardsOneAtATimeWithTheCounterOfWhatIsLeft
         ASSERT_NE(OnShow(w), nullptr);
         EXPECT_EQ(OnShow(w)->data.id, step.id);
         EXPECT_EQ(w->cardNumObj->activeSelf(), step.counter[0] != 0);
-        if (step.counter[0]) EXPECT_EQ(w->cardNum->text(), step.counter);
+        if (step.counter[0]) {
+            EXPECT_EQ(w->cardNum->text(), step.counter);
+        }
         Frame();
     }
     EXPECT_EQ(w->boxImg->sprite(), w->boxSpOpen[3]);
@@ -186,7 +188,9 @@ TEST_F(OpenBoxWindowTest, TheEquipmentCardFillsTowardsTheNextLevelAndStandsFullA
         EXPECT_EQ(card->AtTop(), c.top);
         engine::Engine::RunFor(3.0f);
         EXPECT_EQ(card->upAble->activeSelf(), c.upgradeAtEnd);
-        if (c.top) EXPECT_FLOAT_EQ(card->progress->fillAmount(), 1.0f);
+        if (c.top) {
+            EXPECT_FLOAT_EQ(card->progress->fillAmount(), 1.0f);
+        }
         ui()->Close(UIWindowName::OpenBox, false, true);
         Frame();
     }
