@@ -10,6 +10,8 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/tween/TweenExtensions.h"
+#include "engine/tween/UITweens.h"
 #include "net/BackgroundDownload.h"
 #include "net/HttpNetWork.h"
 #include "data/DataCache.h"
@@ -300,6 +302,30 @@ void CardsWindow::OnOpenMasterSuccess() {
     ChestPopups::Reveal(static_cast<int>(BoxLevel::Master), shown);
     engine::PlayerPrefs::SetInt("MULTIPLAYER_WIN_COUNT", 0);
     ChestBoxes::SaveLocal();
+}
+
+// ---------------------------------------------------------------- entry points without a caller
+
+int CardsWindow::getCardId() {
+    int c1 = engine::PlayerPrefs::GetInt("UPGRADE_COUNTER_MASTER_CHEST_1", 0);
+    int c2 = engine::PlayerPrefs::GetInt("UPGRADE_COUNTER_MASTER_CHEST_2", 0);
+    if (c1 >= 4) {
+        c1 = 1;
+        engine::PlayerPrefs::SetInt("UPGRADE_COUNTER_MASTER_CHEST_1", c1);
+    }
+    if (c2 >= (c1 == 1 ? 29 : 20)) {
+        c2 = 1;
+        engine::PlayerPrefs::SetInt("UPGRADE_COUNTER_MASTER_CHEST_2", c2);
+    }
+    return std::stoi(std::to_string(c1) + (c2 < 10 ? "0" : "") + std::to_string(c2));
+}
+
+void CardsWindow::Shake(engine::RectTransform* rect) {
+    if (!rect) return;
+    engine::DOShakeRotation(rect, 0.5f, engine::Vector3(0, 0, 15), 18, 359, true)
+        ->SetEase(engine::Ease::Linear)
+        ->SetLoops(-1);
+    engine::DOShakeAnchorPos(rect, 0.5f, engine::Vector2(40, 8), 18, 359, false, true)->SetLoops(-1);
 }
 
 // ---------------------------------------------------------------- template

@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "rewards/OpenBoxReward.h"
 #include "rewards/RewardRecords.h"
@@ -71,6 +72,12 @@ public:
     // The master chest's: the first card an owned item (drawn at random, 5 cards), else 102; the second and
     // third the next items of the other two kinds.
     static void MasterChestCards(OpenBoxReward& reward);
+
+    // Entry points a template may bind: the next upgrade-counter card id (c1 then c2 in two digits, both
+    // counters wrapping), a shake of the rectangle, and a close that does nothing.
+    static int getCardId();
+    static void Shake(engine::RectTransform* rect);
+    void OnClickClose() {}
 
     void Init();
     void RequestInfo();

@@ -175,6 +175,11 @@ engine::Routine OpenBoxWindow::Summary() {
     SetShown(Ok, true);
 }
 
+void OpenBoxWindow::OnFirstArrive(const MsgData& payload) {
+    UnsafeMsgCenter::Instance().RunListener(
+        currentData.id == 800 ? MessageDefine::Msg_CoinStartChange : MessageDefine::Msg_CashStartChange, payload);
+}
+
 void OpenBoxWindow::OnClickOK() {
     canvasGroup->SetInteractable(false);
     if (UIManager* ui = UIManager::Instance()) ui->Close(WindowName(), true, true);

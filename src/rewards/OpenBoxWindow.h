@@ -75,6 +75,9 @@ public:
     void OnClickOK();
     void ShowAll();
     void EnterEvent();
+    // For a template that forwards its coin burst: the counters of the card on show start counting.
+    void OnFirstArrive(const MsgData& payload);
+    void OnAllArrive(const MsgData&) {}
 
     // Seconds a card stays before the next one comes by itself.
     static constexpr float kAutoAdvance = 4.0f;

@@ -162,4 +162,18 @@ TEST_F(FreeChestTest, TheChestCardsComeFromTheOwnedEquipment) {
     }
 }
 
+
+TEST_F(FreeChestTest, TheUpgradeCounterCardIdWrapsBothCounters) {
+    struct Case {
+        int c1, c2;
+        int id;
+    } cases[] = {{1, 5, 105}, {4, 5, 105}, {1, 29, 101}, {2, 19, 219}, {2, 20, 201}, {3, 12, 312}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.c1) + "," + std::to_string(c.c2));
+        engine::PlayerPrefs::SetInt("UPGRADE_COUNTER_MASTER_CHEST_1", c.c1);
+        engine::PlayerPrefs::SetInt("UPGRADE_COUNTER_MASTER_CHEST_2", c.c2);
+        EXPECT_EQ(CardsWindow::getCardId(), c.id);
+    }
+}
+
 }  // namespace
