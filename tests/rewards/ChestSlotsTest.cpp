@@ -310,4 +310,35 @@ TEST_F(ChestSlotsTest, TheQuickBuyButtonOpensTheInfoWithEnoughCashElseLeadsToThe
     EXPECT_EQ(shop.count, 1);
 }
 
+TEST_F(ChestSlotsTest, TheVideoCutIsClaimedOnceAndItsAnswerSetsTheSlotsNewTimer) {
+    Store({Chest(2, 20000, true)});
+    CardsWindow* panel = Panel();
+    panel->slots[1]->OnClickSelf();
+    auto* info = ShowAndEnter<SlotsInfoWindow>(UIWindowName::SlotsInfo, nullptr);
+    ASSERT_NE(info, nullptr);
+    // Another feature's video ends: not ours.
+    SDKManager::videoPos = "coin";
+    info->OnVideoOver(true);
+    EXPECT_EQ(ui()->GetWindow(UIWindowName::Waiting), nullptr);
+    SDKManager::videoPos = SlotsInfoWindow::kVideoPos;
+    info->OnVideoOver(true);
+    EXPECT_NE(ui()->GetWindow(UIWindowName::Waiting), nullptr);
+    EXPECT_EQ(SDKManager::videoPos, "");
+    ui()->Close(UIWindowName::Waiting, false, true);
+    Frame();
+    info->OnVideoOver(true);  // a later video end claims nothing again
+    EXPECT_EQ(ui()->GetWindow(UIWindowName::Waiting), nullptr);
+    info->OnGetVideoRes(Answer(R"({"code":"200","success":"true","data":{"coolDown":"5"}})"));  // mistyped
+    EXPECT_EQ(ChestBoxes::Find(2)->coolDown, 20000);
+    info->OnGetVideoRes(Answer(R"({"code":"200","success":"true","data":{"coolDown":16400}})"));
+    EXPECT_EQ(ChestBoxes::Find(2)->coolDown, 16400);
+    EXPECT_EQ(panel->slots[1]->data->coolDown, 16400);
+}
+
+TEST_F(ChestSlotsTest, TheLadderBonusRoundsToTheNearestCard) {
+    EXPECT_EQ(SlotsInfoWindow::LadderBonus(10, 15), 2);  // 1.5 + 0.001
+    EXPECT_EQ(SlotsInfoWindow::LadderBonus(12, 10), 1);
+    EXPECT_EQ(SlotsInfoWindow::LadderBonus(6, 0), 0);
+}
+
 }  // namespace
