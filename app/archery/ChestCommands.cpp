@@ -41,11 +41,8 @@ void AddChestCommands(ScriptRunner& runner) {
             return nullptr;
         }
         return [chest](ScriptRunner& r) {
-            UIManager* ui = UIManager::Instance();
-            if (!ui) return r.Error("the game has no window manager yet");
-            ui->Show(UIWindowName::QuickOpen, true, [chest](BaseWindow* w) {
-                if (auto* offer = dynamic_cast<QuickOpenWindow*>(w)) offer->chest = chest;
-            });
+            if (!UIManager::Instance()) return r.Error("the game has no window manager yet");
+            QuickOpenWindow::Open(chest);
             return Outcome::Next;
         };
     });

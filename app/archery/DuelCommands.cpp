@@ -6,7 +6,10 @@
 #include "data/DataCache.h"
 #include "duel/DuelCache.h"
 #include "data/GameData.h"
+#include "duel/HeadPicture.h"
+#include "duel/MatchWindow.h"
 #include "duel/OneVsOneGame.h"
+#include "duel/SelectEntryWindow.h"
 #include "duel/OneVsOneGameConfig.h"
 #include "duel/PvpCondom.h"
 #include "engine/Json.h"
@@ -14,6 +17,7 @@
 #include "gameplay/GameShare.h"
 #include "shell/LoadResJason.h"
 #include "shell/ManagerScene.h"
+#include "shell/UIManager.h"
 
 using Outcome = ScriptRunner::Outcome;
 using Action = ScriptRunner::Action;
@@ -77,11 +81,73 @@ void AddDuelCommands(ScriptRunner& runner) {
             OneVsOneGameConfig::curEntry = entry;
             OneVsOneGameConfig::pvpEntry = arena;
             OneVsOneGameConfig::CheckData(answer);
-            OneVsOneGameConfig::player2Tex = engine::Resources::Load<engine::Texture2D>(
-                "head/head_" + std::to_string(answer.data.opp_info.head_id));
+            OneVsOneGameConfig::player2Tex = HeadPicture::BuiltIn(answer.data.opp_info.head_id);
             GameShare::CurMode = 3;
             OneVsOneGame::openingSeat = seat;
             ManagerScene::EnterGameMode(OneVsOneGame::TemplatePath, false);
+            return Outcome::Next;
+        };
+    });
+
+    // The arena card's way in: the arena chosen, Home and the top bar closed, the matchmaking window.
+    runner.AddCommand("match", [](const ScriptLine& line, std::string& error) -> Action {
+        int arena = 0;
+        if (line.args.empty() || line.args.size() > 2 || (line.args.size() == 2 && line.args[1] != "free")) {
+            error = "usage: match ARENA [free]";
+            return nullptr;
+        }
+        if (!ParseWhole(line.args[0], 1, 6, arena)) {
+            error = "bad arena (1 to 6): " + line.args[0];
+            return nullptr;
+        }
+        const bool free = line.args.size() == 2;
+        return [arena, free](ScriptRunner& r) {
+            EntryData entry;
+            if (!FindArena(arena, entry)) return r.Error("no arena " + std::to_string(arena));
+            UIManager* ui = UIManager::Instance();
+            if (!ui) return r.Error("no window manager");
+            OneVsOneGameConfig::pvpEntry = arena;
+            OneVsOneGameConfig::curEntry = entry;
+            ui->Close(UIWindowName::Top, true, false);
+            ui->Close(UIWindowName::Home, true, false);
+            ui->Show(UIWindowName::Match, true, [free](BaseWindow* w) {
+                if (auto* m = dynamic_cast<MatchWindow*>(w)) m->FreeMatch = free;
+            });
+            return Outcome::Next;
+        };
+    });
+    // The arena chooser over the arena list the game holds (else the configuration's arenas).
+    runner.AddCommand("choose", [](const ScriptLine& line, std::string& error) -> Action {
+        if (!line.args.empty()) {
+            error = "usage: choose";
+            return nullptr;
+        }
+        return [](ScriptRunner& r) {
+            UIManager* ui = UIManager::Instance();
+            if (!ui) return r.Error("no window manager");
+            EntryCondom list;
+            list.code = "200";
+            for (int arena = 1; arena <= 6; ++arena) {
+                EntryData entry;
+                if (FindArena(arena, entry)) list.data.push_back(entry);
+            }
+            ui->Show(UIWindowName::SelectEntry, true, [list](BaseWindow* w) {
+                if (auto* s = dynamic_cast<SelectEntryWindow*>(w)) s->entryData = list;
+            });
+            return Outcome::Next;
+        };
+    });
+    // Any window by its id name, as the game's own Show would (for windows nothing in the game opens).
+    runner.AddCommand("show", [](const ScriptLine& line, std::string& error) -> Action {
+        if (line.args.size() != 1 || !UIWindowNameFromString(line.args[0])) {
+            error = "usage: show WINDOW (a window id name)";
+            return nullptr;
+        }
+        const UIWindowName id = *UIWindowNameFromString(line.args[0]);
+        return [id](ScriptRunner& r) {
+            UIManager* ui = UIManager::Instance();
+            if (!ui) return r.Error("no window manager");
+            ui->Show(id, true);
             return Outcome::Next;
         };
     });

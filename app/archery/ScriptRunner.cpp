@@ -438,6 +438,16 @@ Action ExpectText(const ScriptLine& line, std::string& error) {
     };
 }
 
+Action ExpectInactive(const ScriptLine& line, std::string& error) {
+    if (!Arity(line, 1, 1, "expect inactive PATH", error)) return nullptr;
+    std::string path = line.args[0];
+    return [path](ScriptRunner& r) {
+        std::string why;
+        if (GameObject* go = ScriptRunner::FindActive(path, why)) return r.Fail(ScriptRunner::PathOf(go) + " is active");
+        return Outcome::Next;
+    };
+}
+
 Action ExpectFile(const ScriptLine& line, std::string& error) {
     if (!Arity(line, 2, -1, "expect file NAME REGEX", error)) return nullptr;
     std::string name = line.args[0];
@@ -554,6 +564,7 @@ ScriptRunner::ScriptRunner(Options options) : options_(std::move(options)) {
     AddCommand("expect no-window",
                [](const ScriptLine& l, std::string& e) { return ExpectWindow(l, e, false); });
     AddCommand("expect text", ExpectText);
+    AddCommand("expect inactive", ExpectInactive);
     AddCommand("expect pref", ExpectPref);
     AddCommand("expect file", ExpectFile);
     AddCommand("expect trace", ExpectTrace);

@@ -18,6 +18,7 @@
 //   send ID [int|float|bool|text VALUE]   a message through the main message centre
 //   expect window NAME | expect no-window NAME    the window shows, or does not
 //   expect text PATH REGEX       the text of the object (or its first text below) contains a match
+//   expect inactive PATH         no active object is at PATH (a hidden button)
 //   expect pref KEY VALUE        the preference holds the value
 //   expect file NAME REGEX       the file NAME of the data folder holds a match
 //   expect trace TEXT            a trace line containing TEXT came since the last expect trace or msg
@@ -49,6 +50,9 @@
 //   expect grade N               the range's last booked grade
 // DuelCommands.h:
 //   duel ARENA RECORDING SEAT    a duel in that arena against that recording, SEAT 1 or 2 opening
+//   match ARENA [free]           the arena card's way in: Home closes and the matchmaking window shows
+//   choose                       the arena chooser over the game's arena list
+//   show WINDOW                  the window of that id name
 // ChestCommands.h:
 //   quickopen BOX_ID QUALITY COST   the offer to open a won chest at once (all chest slots taken)
 // Desktop.h:

@@ -1,5 +1,7 @@
 #include "duel/OneVsOneGameWindow.h"
 
+#include "duel/HeadPicture.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -118,16 +120,14 @@ void OneVsOneGameWindow::RegisterWindowEvent() {
     Listen(MessageDefine::Msg_ShowScoreAnim, &OneVsOneGameWindow::ShowScoreAnim);
     Listen(MessageDefine::Msg_SetChange, &OneVsOneGameWindow::OnSetChange);
     Listen(MessageDefine::Msg_ShowShootOffAnim, &OneVsOneGameWindow::ShowShootOffAnim);
+    Listen(MessageDefine::Msg_EmojiPanelCLosed, &OneVsOneGameWindow::OnEmojiPanelClosed);
+    Listen(MessageDefine::Msg_SendEmoji, &OneVsOneGameWindow::OnSendEmoji);
+    Listen(MessageDefine::Msg_InOpration, &OneVsOneGameWindow::OnInOpration);
 }
 
 void OneVsOneGameWindow::OnEnter() {
     if (canvasGroup) canvasGroup->SetInteractable(false);
-    if (Config::player2Tex) {
-        const auto& tex = Config::player2Tex;
-        oppHead->SetSprite(engine::Sprite::Create(
-            tex, engine::Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height()))));
-        oppHead->SetColor(engine::Color::white());
-    }
+    HeadPicture::Show(oppHead, Config::player2Tex);
     if (Config::resData) oppName->SetText(Config::resData->data.opp_info.name);
     oppturn->SetActive(Config::turn == 2);
     setNum->SetText(T("SET") + ":1");
@@ -285,6 +285,7 @@ void OneVsOneGameWindow::Update() {
 void OneVsOneGameWindow::OnShoot(const MsgData&) {
     progress->gameObject()->SetActive(false);
     progress->SetFillAmount(1.0f);
+    SendEmoji();
 }
 
 void OneVsOneGameWindow::StopWarning() {

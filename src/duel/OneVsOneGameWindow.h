@@ -10,10 +10,12 @@
 //
 // Messages handled while shown: "Msg_ShowTurnAnim"(seat), "Msg_ShowWindAnim", "Msg_StartCount",
 // "Msg_Shoot", "Msg_StopCount", "Msg_ScreenBlink"(bool), "Msg_AimPos", "Msg_DisableAim",
-// "Msg_ScoreChange", "Msg_ShowScoreAnim", "Msg_SetChange", "Msg_ShowShootOffAnim". Sent:
+// "Msg_ScoreChange", "Msg_ShowScoreAnim", "Msg_SetChange", "Msg_ShowShootOffAnim", and for the emoji
+// exchange "Msg_SendEmoji"(EmojiEnum), "Msg_EmojiPanelCLosed", "Msg_InOpration"(bool). Sent:
 // "Msg_GameUIEnter" (fully in), "Msg_TurnAnimOver", "Msg_WindAnimOver", "Msg_CameraGoBack", "Msg_Ready",
 // "PLAY_EFFECT", and when leaving "Msg_UploadeLose" and "CLOSE_ONEVSONE".
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,8 +26,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "duel/EmojiEnum.h"
 #include "shell/BaseWindow.h"
 #include "shell/funmsg.h"
+
+class Emoji;
 
 class OneVsOneGameWindow : public BaseWindow {
 public:
@@ -83,8 +88,31 @@ public:
     engine::Animator* anim = nullptr;
     std::shared_ptr<engine::Sequence> warnSeq;
 
+    // The emoji exchange: both bubbles, the button that opens the picker, what each side showed last and
+    // when (real seconds since start-up), and whether the opponent archer is drawing or has just shot.
+    static constexpr float kAnswerGate = 20.0f;
+    Emoji* selfEmoji = nullptr;
+    Emoji* oppEmoji = nullptr;
+    engine::GameObject* BtnEmoji = nullptr;
+    EmojiEnum selfLastEmoji = EmojiEnum::Angry;
+    EmojiEnum oppLastEmoji = EmojiEnum::Angry;
+    float selfEmojiTime = 0.0f;
+    float OppEmojiTime = 0.0f;
+    bool inOp = false;
+    // The exchange's draws: whole numbers from [min, max) and seconds from [min, max]; the engine's generator
+    // unless a test injects them.
+    std::function<int(int min, int maxExclusive)> emojiWhole;
+    std::function<float(float min, float max)> emojiSeconds;
+    // The opponent's answer and spontaneous emoji started so far (for tests and the trace).
+    int answersStarted = 0;
+    int spontaneousStarted = 0;
+
     // The pause button: the tip that offers to leave.
     void OnClickPause();
+    // The emoji button: the picker.
+    void OnClickEmoji();
+    // The opponent's spontaneous emoji (after any release or a clock that ran out): 30 in 100.
+    void SendEmoji();
     // Animation events of the turn banner's and the set result's clips.
     void OnTurnAnimOver();
     void OnSetResAnimOver();
@@ -116,6 +144,14 @@ protected:
 
 private:
     void ShowTurnAnim(int seat);
+    void OnEmojiPanelClosed(const MsgData& data);
+    void OnSendEmoji(EmojiEnum e);
+    void OnInOpration(bool on);
+    engine::Routine AnswerRoutine();
+    engine::Routine SpontaneousRoutine();
+    void ShowOppEmoji(EmojiEnum e, const char* how);
+    int Whole(int min, int maxExclusive) const;
+    float Seconds(float min, float max) const;
     void ShowWindAnim(const MsgData& data);
     void OnStartCount(const MsgData& data);
     void OnShoot(const MsgData& data);

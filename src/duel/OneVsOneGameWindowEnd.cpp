@@ -8,6 +8,7 @@
 #include "data/GameData.h"
 #include "data/UserData.h"
 #include "duel/DuelResultCounter.h"
+#include "duel/FinalResWindow.h"
 #include "duel/OneVsOneGameConfig.h"
 #include "duel/OneVsOneGameWindow.h"
 #include "engine/Json.h"
@@ -54,7 +55,10 @@ void ShowResultScreen() {
     if (!ui) return;
     ui->CloseAllWindow(false, true);
     ui->Show(UIWindowName::Bg, true);
-    ui->Show(UIWindowName::FinalRes, true);
+    const int videoCoin = OneVsOneGameConfig::rewardData ? OneVsOneGameConfig::rewardData->video_coin : 0;
+    ui->Show(UIWindowName::FinalRes, true, [videoCoin](BaseWindow* w) {
+        if (auto* result = dynamic_cast<FinalResWindow*>(w)) result->videoCoin = videoCoin;
+    });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "campaign/ShotHud.h"
 #include "duel/OneVsOneGameWindow.h"
+#include "duel/Emoji.h"
 #include "engine/Audio.h"
 #include "engine/Resources.h"
 #include "shell/WindowRegistry.h"
@@ -15,6 +16,20 @@ using engine::Color;
 using engine::Vector2;
 
 namespace {
+
+Emoji* EmojiBubble(const std::string& name, engine::Transform* parent, const engine::Vector2& at) {
+    engine::Image* bubble = WindowFactory::AddImage(name, parent, {200, 200}, Color(1, 1, 1, 0.92f));
+    bubble->SetRaycastTarget(false);
+    WindowFactory::SetPicture(bubble, "ui/bubble");
+    bubble->rectTransform()->SetAnchoredPosition(at);
+    auto* emoji = bubble->gameObject()->AddComponent<Emoji>();
+    emoji->emojiImg = WindowFactory::AddImage("emojiImg", bubble->rectTransform(), {150, 150});
+    emoji->emojiImg->SetRaycastTarget(false);
+    for (int i = 0; i < kEmojiCount; ++i)
+        emoji->emojiSps[i] = engine::Resources::Load<engine::Sprite>("emoji/" + std::to_string(i));
+    bubble->gameObject()->SetActive(false);
+    return emoji;
+}
 
 const Color kPanel(0.08f, 0.10f, 0.16f, 0.85f);
 const Color kGold(1.0f, 0.80f, 0.20f, 1.0f);
@@ -107,6 +122,15 @@ void BuildOneVsOneGame(engine::GameObject* root) {
     pause->rectTransform()->SetAnchoredPosition({470, 580});
     WindowFactory::SetPicture(pause, "ui/pause");
     w->pause = pause->gameObject();
+
+    // The emoji button (bottom left) and both sides' bubbles under the top panel.
+    engine::Button* emojiBtn =
+        WindowFactory::AddButton("BtnEmoji", t, {130, 130}, w, [w] { w->OnClickEmoji(); });
+    emojiBtn->rectTransform()->SetAnchoredPosition({-440, -780});
+    WindowFactory::SetPicture(emojiBtn, "emoji/3");
+    w->BtnEmoji = emojiBtn->gameObject();
+    w->selfEmoji = EmojiBubble("selfEmoji", t, {-300, 330});
+    w->oppEmoji = EmojiBubble("oppEmoji", t, {300, 330});
 
     ShotHud::BuildWindBanner(w, t, kPanel);
 

@@ -31,7 +31,7 @@ void Camera::OnDestroy() { std::erase(Cameras(), this); }
 Camera* Camera::main() {
     Camera* first = nullptr;
     for (auto* c : Cameras()) {
-        if (!c->IsAlive() || !c->isActiveAndEnabled()) continue;
+        if (!c->IsAlive() || !c->isActiveAndEnabled() || c->targetTexture) continue;
         if (c->CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }

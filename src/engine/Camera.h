@@ -11,7 +11,10 @@
 
 namespace engine {
 
-// A render target stand-in: size, and what the last render would have drawn.
+class Texture2D;
+
+// A render target stand-in: size, and what the last render drew: the names of the renderers, and the
+// picture when a renderer paints pixels (a RawImage shows it).
 class RenderTexture {
 public:
     RenderTexture(int width, int height, int depth = 24) : width_(width), height_(height), depth_(depth) {}
@@ -21,6 +24,8 @@ public:
     std::string name;
     // Names of the renderers drawn by the last render into this texture, in draw order.
     std::vector<std::string> drawn;
+    // The software renderer's last picture of the camera drawing into this texture (null before one).
+    std::shared_ptr<Texture2D> image;
 
 private:
     int width_, height_, depth_;
@@ -28,7 +33,8 @@ private:
 
 class Camera : public MonoBehaviour {
 public:
-    // The first enabled camera tagged "MainCamera", else the first enabled camera.
+    // The first enabled camera tagged "MainCamera", else the first enabled camera; a camera that draws into
+    // a render texture never draws the screen, so it is never the main one.
     static Camera* main();
     static std::vector<Camera*> allCameras();
 

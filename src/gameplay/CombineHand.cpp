@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/Trace.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "shell/GameUtil.h"
@@ -121,6 +122,9 @@ void CombineHand::MountMiaozhun(GameObject* root, const std::string& boneName, c
 void CombineHand::Start() {
     if (generated_) return;
     generated_ = true;
+    // What the hand holds, for runs that check which equipment a mode loaded.
+    if (engine::Trace::Enabled())
+        engine::Trace::Event("hand " + BowSkin() + " " + ArrowSkin() + " " + SightSkin());
     GameObject* self = gameObject();
     if (!self->GetComponent<engine::SkinnedMeshRenderer>()) self->AddComponent<engine::SkinnedMeshRenderer>();
     Generate(self, CollectSkins(BowSkin()));

@@ -13,6 +13,14 @@
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowRegistry.h"
 
+void QuickOpenWindow::Open(const QuickOpenChest& won) {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    ui->Show(UIWindowName::QuickOpen, true, [won](BaseWindow* w) {
+        if (auto* offer = dynamic_cast<QuickOpenWindow*>(w)) offer->chest = won;
+    });
+}
+
 void QuickOpenWindow::OnEnter() {
     canvasGroup->SetInteractable(false);
     price->SetText(std::to_string(chest.cost_cash));

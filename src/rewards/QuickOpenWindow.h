@@ -3,11 +3,10 @@
 // chest at once for its price, or give it up. The opener (the duel's result screen) sets the won chest in
 // the Show callback:
 //
-//   ui->Show(UIWindowName::QuickOpen, true, [reward](BaseWindow* w) {
-//       if (auto* offer = dynamic_cast<QuickOpenWindow*>(w))
-//           offer->chest = {.box_id = reward.box_id, .box_quality = reward.box_quality,
-//                           .cost_cash = reward.cost_cash};
-//   });
+//   QuickOpenWindow::Open({.box_id = reward.box_id, .box_quality = reward.box_quality,
+//                          .cost_cash = reward.cost_cash});
+//
+// which shows the window (asynchronous load) and sets `chest` in its Show callback.
 //
 // Open with enough cash calls "box/unlock/atOnce" (chest_id, cash); only an accepted answer (code "200",
 // success "true", the reward and current_cash present) sets the cash balance to current_cash, grants the
@@ -29,6 +28,10 @@ class QuickOpenWindow : public BaseWindow {
 public:
     QuickOpenChest chest;
     engine::Text* price = nullptr;
+
+    // Shows the offer for that chest.
+    static void Open(const QuickOpenChest& won);
+
     engine::Image* chestImg = nullptr;  // the won chest's picture, by its quality
 
     void OnClickContinue();

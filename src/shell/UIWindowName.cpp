@@ -82,6 +82,9 @@ constexpr std::array<const char*, kUIWindowNameCount> kNames = {
     "Waiting",
     "WifiGame",
     "WifiOver",
+    "SelectEntry",
+    "PvpGiveup",
+    "PvpReward",
 };
 
 }  // namespace

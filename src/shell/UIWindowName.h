@@ -86,9 +86,13 @@ enum class UIWindowName {
     Waiting = 76,
     WifiGame = 77,
     WifiOver = 78,
+    // Windows of the duel that nothing in the game opens; their ids let tests and scripts show them.
+    SelectEntry = 79,
+    PvpGiveup = 80,
+    PvpReward = 81,
 };
 
-inline constexpr int kUIWindowNameCount = 79;
+inline constexpr int kUIWindowNameCount = 82;
 
 // The enumeration name of an id; "" for a value outside the enumeration.
 const char* ToString(UIWindowName id);

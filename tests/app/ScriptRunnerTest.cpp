@@ -325,7 +325,8 @@ TEST_F(ScriptRunnerTest, FailedExpectReportsWhatItSawAndTheScriptGoesOn) {
             "expect pref coins 1200\n"
             "expect pref volume 0.5\n"
             "expect pref language english\n"
-            "expect text label idle\n");
+            "expect text label idle\n"
+            "expect inactive nothing\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
 
@@ -342,6 +343,7 @@ TEST_F(ScriptRunnerTest, FailedExpectReportsWhatItSawAndTheScriptGoesOn) {
         {"expect text label ^clicked", "failed: canvas/panel/label says \"idle\""},
         {"expect text nothing idle", "failed: no active object at \"nothing\""},
         {"expect text ok idle", "failed: no text on canvas/panel/ok"},
+        {"expect inactive panel/label", "failed: canvas/panel/label is active"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -110,7 +110,8 @@ TEST_F(OneVsOneGameTest, AWholeDuelEndsInTheResultScreenWithThePendingResultHand
         // The reward answer is kept, the balances are not taken from it, and the result is counted once.
         ASSERT_TRUE(Config::rewardData);
         EXPECT_EQ(Config::rewardData->current_coin, 1234);
-        EXPECT_EQ(user->GetCoin(), 1234);
+        // Only the result screen pays: the arena's prize to a winner.
+        EXPECT_EQ(user->GetCoin(), 1234 + (c.won ? Config::curEntry.price : 0));
         EXPECT_EQ(user->GetCash(), 56);
         EXPECT_EQ(engine::PlayerPrefs::GetInt("totalPvp", 0), 1);
         // A lost duel keeps the offer of a known item; a won one has none.

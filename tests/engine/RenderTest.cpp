@@ -335,3 +335,37 @@ TEST_F(RenderTest, ATextsLeadingPictureStandsJustBeforeItsFirstGlyphAndTakesNoRo
     EXPECT_EQ(gold(withCoin, 270 - 40, 370), 0) << "not over the glyphs";
     EXPECT_EQ(CountDiffering(plain, withCoin, 270 - 40, 420, 370, 540), 0) << "the glyphs stay where they were";
 }
+
+TEST_F(RenderTest, ACameraWithATargetTextureDrawsItsLayerIntoTheTextureThatARawImageShows) {
+    Camera* main = MakeCamera();
+    main->cullingMask = 1 << 0;
+    // A preview camera far off, drawing only layer 9 into a texture, over its own background colour.
+    GameObject* previewGo = GameObject::Create("preview camera");
+    previewGo->transform()->SetPosition({1000, 0, -5});
+    Camera* preview = previewGo->AddComponent<Camera>();
+    preview->cullingMask = 1 << 9;
+    preview->backgroundColor = Color(0, 0, 0, 1);
+    auto tex = std::make_shared<RenderTexture>(400, 400);
+    preview->targetTexture = tex;
+    MakePrimitive("model", PrimitiveType::Sphere, {1000, 0, 0}, Color(0.1f, 0.9f, 0.1f), {2, 2, 2})
+        ->gameObject()
+        ->SetLayer(9);
+    // Layer 0 in front of the preview camera: the preview does not draw it.
+    MakePrimitive("range", PrimitiveType::Cube, {1000, 0, -2}, Color(0.95f, 0.1f, 0.1f), {0.3f, 0.3f, 0.3f});
+    EXPECT_EQ(Camera::main(), main) << "a camera drawing into a texture is never the main one";
+
+    RectTransform* canvas = MakeCanvas();
+    auto* shown = MakeWidget<RawImage>("preview", canvas, {400, 400}, {0, 0});
+    shown->SetRenderTexture(tex);
+    Frame();
+    const PixelBuffer& img = renderer.RenderToImage();
+    ASSERT_NE(tex->image, nullptr);
+    // The texture is drawn at the output's scale: 540 / 1080 of its size.
+    EXPECT_EQ(tex->image->width(), 200);
+    // Its middle is the model, its corners the background; the screen shows the same in the image's rect.
+    const Vector3 middle(540, 960, 0);
+    EXPECT_EQ(Dominant(At(img, middle)), 1);
+    EXPECT_TRUE(Near(At(img, middle + Vector3(190, 190, 0)), Color32(0, 0, 0, 255)));
+    // Off the image: the main camera's sky, with no sign of the preview's model far off.
+    EXPECT_NE(Dominant(At(img, middle + Vector3(0, 500, 0))), 1);
+}

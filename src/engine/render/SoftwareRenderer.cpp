@@ -80,9 +80,9 @@ void Ball(const AddFn& add, const Vector3& at, const Quaternion& rotation, const
 }
 
 // A bow from its grip and tips: a riser either side of the grip and limbs that sweep back towards the
-// string and forward again at the tips.
+// string and forward again at the tips. Thicknesses are for a bow of unit scale, times `k`.
 void DrawBow(const AddFn& add, const Transform& grip, const Vector3& up, const Vector3& down,
-             const Vector3& stringSide, const Color& riserColor, const Color& gripColor) {
+             const Vector3& stringSide, const Color& riserColor, const Color& gripColor, float k) {
     const Vector3 g = grip.position();
     const Vector3 axis = (up - down).normalized();
     const Quaternion turn =
@@ -93,19 +93,20 @@ void DrawBow(const AddFn& add, const Transform& grip, const Vector3& up, const V
         Vector3 riserEnd = g + (tip - g) * 0.42f;
         float riserLength = (riserEnd - g).magnitude();
         add(render::PrimitiveMesh(PrimitiveType::Cube),
-            Matrix4x4::TRS((g + riserEnd) * 0.5f, turn, Vector3(0.018f, riserLength, 0.032f)), riserColor);
-        Vector3 bend = riserEnd + (tip - riserEnd) * 0.5f + stringSide * 0.025f;
-        Tube(add, riserEnd, bend, 0.0065f, limbColor);
-        Ball(add, bend, turn, Vector3::one() * 0.013f, limbColor);
-        Tube(add, bend, tip, 0.0045f, limbColor);
+            Matrix4x4::TRS((g + riserEnd) * 0.5f, turn, Vector3(0.018f * k, riserLength, 0.032f * k)),
+            riserColor);
+        Vector3 bend = riserEnd + (tip - riserEnd) * 0.5f + stringSide * (0.025f * k);
+        Tube(add, riserEnd, bend, 0.0065f * k, limbColor);
+        Ball(add, bend, turn, Vector3::one() * (0.013f * k), limbColor);
+        Tube(add, bend, tip, 0.0045f * k, limbColor);
     }
-    add(render::PrimitiveMesh(PrimitiveType::Cube), Matrix4x4::TRS(g, turn, Vector3(0.026f, 0.11f, 0.04f)),
+    add(render::PrimitiveMesh(PrimitiveType::Cube), Matrix4x4::TRS(g, turn, Vector3(0.026f, 0.11f, 0.04f) * k),
         gripColor);
 }
 
-// One part of a skinned mesh (Renderer.h), from the renderer's live bones.
+// One part of a skinned mesh (Renderer.h), from the renderer's live bones; thicknesses are times `k`.
 void DrawPart(const SkinnedMeshRenderer& s, const MeshPart& part, const std::vector<const Transform*>& bones,
-              const AddFn& add) {
+              const AddFn& add, float k) {
     std::vector<const Transform*> at;
     for (const std::string& name : part.bones) {
         const Transform* found = nullptr;
@@ -137,12 +138,12 @@ void DrawPart(const SkinnedMeshRenderer& s, const MeshPart& part, const std::vec
                 toString -= axis * Vector3::Dot(toString, axis);
                 if (toString.sqrMagnitude() > 1e-8f) back = toString.normalized();
             }
-            DrawBow(add, *grip, at[1]->position(), at[2]->position(), back, color, gripColor);
+            DrawBow(add, *grip, at[1]->position(), at[2]->position(), back, color, gripColor, k);
             return;
         }
         case MeshPart::Kind::Chain: {
             if (!present(part.bones.size()) || at.size() < 2) return;
-            const float radius = part.radius > 0 ? part.radius : 0.0012f;
+            const float radius = (part.radius > 0 ? part.radius : 0.0012f) * k;
             for (size_t i = 1; i < at.size(); ++i)
                 Tube(add, at[i - 1]->position(), at[i]->position(), radius, color);
             return;
@@ -153,11 +154,11 @@ void DrawPart(const SkinnedMeshRenderer& s, const MeshPart& part, const std::vec
                 Vector3 a = at[0]->position(), b = at[i]->position();
                 float len = (b - a).magnitude();
                 if (len < 1e-4f) continue;
-                float radius = part.radius > 0 ? part.radius : Mathf::Clamp(len * 0.05f, 0.014f, 0.028f);
+                float radius = part.radius > 0 ? part.radius * k : Mathf::Clamp(len * 0.05f, 0.014f * k, 0.028f * k);
                 Tube(add, a, b, radius, color);
                 // A hand at the end of an arm, its knuckles along the arm.
                 Ball(add, b, Quaternion::FromToRotation(Vector3::forward(), b - a),
-                     Vector3(0.062f, 0.052f, 0.075f) * (0.75f + 0.25f * radius / 0.028f), color);
+                     Vector3(0.062f, 0.052f, 0.075f) * (k * (0.75f + 0.25f * radius / (0.028f * k))), color);
             }
             return;
         }
@@ -165,14 +166,17 @@ void DrawPart(const SkinnedMeshRenderer& s, const MeshPart& part, const std::vec
 }
 
 // A skinned mesh has no vertices here: it is drawn from its bones, part by part as its mesh describes them;
-// a mesh that describes none as tubes from the first bone (a spare material is the grip).
+// a mesh that describes none as tubes from the first bone (a spare material is the grip). The parts'
+// thicknesses follow the renderer's own scale, so a model shown enlarged keeps its proportions.
 void DrawSkinned(const SkinnedMeshRenderer& s, const std::unordered_set<const Transform*>& live,
                  const AddFn& add) {
+    const Vector3 scale = s.transform()->lossyScale();
+    const float k = (std::fabs(scale.x) + std::fabs(scale.y) + std::fabs(scale.z)) / 3.0f;
     std::vector<const Transform*> bones;
     for (const Transform* b : s.bones)
         if (b && live.count(b)) bones.push_back(b);
     if (s.sharedMesh && !s.sharedMesh->parts.empty()) {
-        for (const MeshPart& part : s.sharedMesh->parts) DrawPart(s, part, bones, add);
+        for (const MeshPart& part : s.sharedMesh->parts) DrawPart(s, part, bones, add, k);
         return;
     }
     if (bones.size() < 2) return;
@@ -181,11 +185,11 @@ void DrawSkinned(const SkinnedMeshRenderer& s, const std::unordered_set<const Tr
         Vector3 a = bones[0]->position(), b = bones[i]->position();
         float len = (b - a).magnitude();
         if (len < 1e-4f) continue;
-        Tube(add, a, b, Mathf::Clamp(len * 0.015f, 0.004f, 0.012f), MaterialColor(&s, i - 1));
+        Tube(add, a, b, Mathf::Clamp(len * 0.015f, 0.004f * k, 0.012f * k), MaterialColor(&s, i - 1));
     }
     if (s.sharedMaterials.size() > segments)
         add(render::PrimitiveMesh(PrimitiveType::Cube),
-            Matrix4x4::TRS(bones[0]->position(), bones[0]->rotation(), Vector3(0.035f, 0.12f, 0.035f)),
+            Matrix4x4::TRS(bones[0]->position(), bones[0]->rotation(), Vector3(0.035f, 0.12f, 0.035f) * k),
             MaterialColor(&s, s.sharedMaterials.size() - 1));
 }
 
@@ -212,6 +216,7 @@ const PixelBuffer& SoftwareRenderer::RenderToImage() {
     if (frame_.width() != w || frame_.height() != h) frame_.Resize(w, h);
     Canvas::ForceUpdateCanvases();
     DrawScene();
+    DrawTargets();
     DrawUI();
     return frame_;
 }
@@ -239,31 +244,60 @@ void SoftwareRenderer::DrawScene() {
         depth_.assign(static_cast<size_t>(w) * h, 0.0f);
         return;
     }
-    const Transform* ct = cam->transform();
+    if (!background_) background_ = std::make_unique<render::BackgroundCache>();
+    DrawView(*cam, frame_, depth_, background_.get());
+}
+
+// Every camera that draws into a render texture paints its picture, at the texture's size scaled as the
+// screen is, over its background colour (no sky): the UI shows it through a RawImage.
+void SoftwareRenderer::DrawTargets() {
+    const float scale = static_cast<float>(frame_.width()) / static_cast<float>(std::max(1, Screen::width()));
+    for (Camera* cam : Camera::allCameras()) {
+        const std::shared_ptr<RenderTexture>& target = cam->targetTexture;
+        if (!target || target->width() <= 0 || target->height() <= 0) continue;
+        const int tw = std::max(1, static_cast<int>(std::lround(target->width() * scale)));
+        const int th = std::max(1, static_cast<int>(std::lround(target->height() * scale)));
+        targetFrame_.Resize(tw, th, Color32(cam->backgroundColor));
+        DrawView(*cam, targetFrame_, targetDepth_, nullptr);
+        if (!target->image || target->image->width() != tw || target->image->height() != th)
+            target->image = std::make_shared<Texture2D>(tw, th, target->name);
+        // The texture's rows run bottom up.
+        std::vector<uint8_t>& pixels = target->image->pixels();
+        const size_t stride = static_cast<size_t>(tw) * 4;
+        for (int row = 0; row < th; ++row)
+            std::copy_n(targetFrame_.Row(th - 1 - row), stride, pixels.data() + row * stride);
+    }
+}
+
+void SoftwareRenderer::DrawView(const Camera& cam, PixelBuffer& target, std::vector<float>& depth,
+                                render::BackgroundCache* background) {
+    const int w = target.width(), h = target.height();
+    const Transform* ct = cam.transform();
     render::View view;
     view.position = ct->position();
     Quaternion q = ct->rotation();
     view.right = q * Vector3::right();
     view.up = q * Vector3::up();
     view.forward = q * Vector3::forward();
-    view.tanHalfFov = std::tan(cam->fieldOfView() * 0.5f * Mathf::Deg2Rad);
-    view.aspect = cam->aspect();
-    view.nearClip = std::max(1e-3f, cam->nearClipPlane);
-    view.farClip = cam->farClipPlane;
+    view.tanHalfFov = std::tan(cam.fieldOfView() * 0.5f * Mathf::Deg2Rad);
+    view.aspect = cam.aspect();
+    view.nearClip = std::max(1e-3f, cam.nearClipPlane);
+    view.farClip = cam.farClipPlane;
     view.width = w;
     view.height = h;
-    render::SceneRaster raster(frame_, depth_, view);
+    if (!background) depth.assign(static_cast<size_t>(w) * h, 0.0f);
+    render::SceneRaster raster(target, depth, view);
 
     std::vector<Drawable> opaque, blended;
     std::vector<const SkinnedMeshRenderer*> skinned;
     std::vector<Text*> worldTexts;
     std::unordered_set<const Transform*> live;
     const Backdrop* backdrop = nullptr;
-    const int mask = cam->cullingMask;
+    const int mask = cam.cullingMask;
     auto add = [&](const render::TriMesh* mesh, const Matrix4x4& model, const Color& color) {
         Vector3 centre(model(0, 3), model(1, 3), model(2, 3));
-        float depth = Vector3::Dot(centre - view.position, view.forward);
-        (color.a < 0.999f ? blended : opaque).push_back({mesh, model, color, depth});
+        float d = Vector3::Dot(centre - view.position, view.forward);
+        (color.a < 0.999f ? blended : opaque).push_back({mesh, model, color, d});
     };
     std::function<void(GameObject*)> walk = [&](GameObject* go) {
         if (!go->IsAlive() || !go->activeInHierarchy()) return;
@@ -290,14 +324,15 @@ void SoftwareRenderer::DrawScene() {
     };
     for (GameObject* root : Engine::Roots()) walk(root);
 
-    render::BackgroundColours colours;
-    if (backdrop) {
-        auto rgb = [](const Color& c) { return render::Rgb{c.r, c.g, c.b}; };
-        colours = {rgb(backdrop->horizon), rgb(backdrop->zenith), rgb(backdrop->ground),
-                   rgb(backdrop->groundAlt), rgb(backdrop->haze)};
+    if (background) {
+        render::BackgroundColours colours;
+        if (backdrop) {
+            auto rgb = [](const Color& c) { return render::Rgb{c.r, c.g, c.b}; };
+            colours = {rgb(backdrop->horizon), rgb(backdrop->zenith), rgb(backdrop->ground),
+                       rgb(backdrop->groundAlt), rgb(backdrop->haze)};
+        }
+        raster.DrawBackground(background, colours);
     }
-    if (!background_) background_ = std::make_unique<render::BackgroundCache>();
-    raster.DrawBackground(background_.get(), colours);
 
     for (const SkinnedMeshRenderer* s : skinned) DrawSkinned(*s, live, add);
 
@@ -305,13 +340,14 @@ void SoftwareRenderer::DrawScene() {
     std::stable_sort(blended.begin(), blended.end(),
                      [](const Drawable& a, const Drawable& b) { return a.depth > b.depth; });
     for (const Drawable& d : blended) stats_.triangles += raster.DrawMesh(*d.mesh, d.model, d.color);
-    stats_.renderers = static_cast<int>(opaque.size() + blended.size());
-    for (Text* text : worldTexts) DrawWorldText(*text, view);
+    stats_.renderers += static_cast<int>(opaque.size() + blended.size());
+    for (Text* text : worldTexts) DrawWorldText(*text, view, target, depth);
 }
 
 // A text standing in the scene (a sign's label): its glyphs at their projected size, hidden where the
 // scene is nearer.
-void SoftwareRenderer::DrawWorldText(Text& text, const render::View& view) {
+void SoftwareRenderer::DrawWorldText(Text& text, const render::View& view, PixelBuffer& target,
+                                     const std::vector<float>& depth) {
     if (!glyphs_) glyphs_ = std::make_unique<render::GlyphCache>();
     if (!glyphs_->available()) return;
     std::vector<char32_t> cps;
@@ -335,7 +371,7 @@ void SoftwareRenderer::DrawWorldText(Text& text, const render::View& view) {
                             0.5f * view.height - Vector3::Dot(d, view.up) * out.invZ * sy);
         return true;
     };
-    Painter painter(frame_);
+    Painter painter(target);
     const Color tint = text.canvasRenderer().GetColor();
     // A mirroring scale (or a sign seen from behind) mirrors the glyphs.
     Projected origin, alongX, alongY;
@@ -356,9 +392,9 @@ void SoftwareRenderer::DrawWorldText(Text& text, const render::View& view) {
             continue;
         int cellPx = static_cast<int>(std::lround((top.pixel - bottom.pixel).magnitude()));
         int px = static_cast<int>(centre.pixel.x), py = static_cast<int>(centre.pixel.y);
-        if (cellPx < 3 || cellPx > 512 || px < 0 || py < 0 || px >= frame_.width() || py >= frame_.height())
+        if (cellPx < 3 || cellPx > 512 || px < 0 || py < 0 || px >= target.width() || py >= target.height())
             continue;
-        if (depth_[static_cast<size_t>(py) * frame_.width() + px] > centre.invZ * 1.01f) continue;
+        if (depth[static_cast<size_t>(py) * target.width() + px] > centre.invZ * 1.01f) continue;
         const render::GlyphImage* glyph = glyphs_->Get(cps[quad % cps.size()], cellPx, false, false);
         if (!glyph || glyph->alpha.empty()) continue;
         Color c = static_cast<Color>(verts[quad * 6].color) * tint;
@@ -516,9 +552,13 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
         Vector2 uvMin, uvMax;
         Rect r = meshBounds(0, verts.size(), uvMin, uvMax);
         Quad q = quadOf(r);
-        if (raw->texture())
-            painter.DrawTexture(q, *raw->texture(), Rect::MinMaxRect(uvMin.x, uvMin.y, uvMax.x, uvMax.y),
-                                item.color, gray);
+        const Texture2D* picture = raw->texture().get();
+        if (!picture && raw->renderTexture()) picture = raw->renderTexture()->image.get();
+        if (picture)
+            painter.DrawTexture(q, *picture, Rect::MinMaxRect(uvMin.x, uvMin.y, uvMax.x, uvMax.y), item.color,
+                                gray);
+        else if (raw->renderTexture())
+            return;  // the camera has not drawn yet: nothing to show
         else
             painter.FillRoundedQuad(q, 0, tint, 0);
         return;

@@ -7,7 +7,9 @@
 // look from the sprite table (SpriteLook.h: panels, outlines, the renderer's own icons and symbols, outlined
 // labels, stripes and shapes), images without a sprite as rounded panels in their colour, texts with real
 // glyphs (turned light or dark where they would not stand out from what is under them) after their leading
-// picture, clip rects, group alpha and grey materials. A negative scale mirrors what it draws.
+// picture, clip rects, group alpha and grey materials. A negative scale mirrors what it draws. Each enabled
+// camera with a target texture first draws its culling mask's objects into that texture over its
+// background colour (RenderTexture::image), which a RawImage of the UI then shows.
 //
 // The scene keeps its layout at the screen size (engine::Screen) and is scaled to the output size, so a
 // 1080 x 1920 screen can be drawn at 540 x 960. Main thread only.
@@ -19,6 +21,7 @@
 
 namespace engine {
 
+class Camera;
 class Texture2D;
 struct DrawItem;
 class Renderer;
@@ -64,7 +67,13 @@ public:
 
 private:
     void DrawScene();
-    void DrawWorldText(Text& text, const render::View& view);
+    void DrawTargets();
+    // The scene through `cam` into `target`: over the sky and ground when `background` is given, else over
+    // what the target holds.
+    void DrawView(const Camera& cam, PixelBuffer& target, std::vector<float>& depth,
+                  render::BackgroundCache* background);
+    void DrawWorldText(Text& text, const render::View& view, PixelBuffer& target,
+                       const std::vector<float>& depth);
     void DrawUI();
     void DrawItem(render::Painter& painter, const engine::DrawItem& item);
     // A sprite's look over the quad (a plain panel without one), in the image's colour.
@@ -76,6 +85,9 @@ private:
     int width_ = 0, height_ = 0;
     PixelBuffer frame_;
     std::vector<float> depth_;
+    // Reused by the cameras that draw into render textures.
+    PixelBuffer targetFrame_;
+    std::vector<float> targetDepth_;
     std::unique_ptr<render::GlyphCache> glyphs_;
     std::unique_ptr<render::IconCache> icons_;
     std::unique_ptr<render::BackgroundCache> background_;

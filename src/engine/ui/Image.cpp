@@ -103,6 +103,11 @@ void RawImage::SetTexture(std::shared_ptr<Texture2D> texture) {
     SetVerticesDirty();
 }
 
+void RawImage::SetRenderTexture(std::shared_ptr<RenderTexture> texture) {
+    render_texture_ = std::move(texture);
+    SetVerticesDirty();
+}
+
 void RawImage::SetUvRect(const Rect& r) {
     uv_rect_ = r;
     SetVerticesDirty();

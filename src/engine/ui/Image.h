@@ -55,10 +55,15 @@ private:
     bool preserve_aspect_ = false;
 };
 
+class RenderTexture;
+
 class RawImage : public Graphic {
 public:
     const std::shared_ptr<Texture2D>& texture() const { return texture_; }
     void SetTexture(std::shared_ptr<Texture2D> texture);
+    // A camera's render texture instead of a picture: the image shows what that camera drew last.
+    const std::shared_ptr<RenderTexture>& renderTexture() const { return render_texture_; }
+    void SetRenderTexture(std::shared_ptr<RenderTexture> texture);
     Rect uvRect() const { return uv_rect_; }
     void SetUvRect(const Rect& r);
     // The rect takes the texture's size times the uv rect's (nothing without a texture).
@@ -69,6 +74,7 @@ protected:
 
 private:
     std::shared_ptr<Texture2D> texture_;
+    std::shared_ptr<RenderTexture> render_texture_;
     Rect uv_rect_{0.0f, 0.0f, 1.0f, 1.0f};
 };
 

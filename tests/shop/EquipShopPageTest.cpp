@@ -1,0 +1,387 @@
+// The equipment page: tabs, the owned filter and counts, red dots, the entries' marks, the kind panels'
+// item view and equipping.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/Format.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "rewards/RewardCache.h"
+#include "shell/HomePageEnum.h"
+#include "shell/MessageDefine.h"
+#include "shell/UnsafeMsgCenter.h"
+#include "shop/EquipRows.h"
+#include "shop/EquipmentTestSupport.h"
+
+namespace {
+
+using M = MessageDefine;
+
+TEST_F(EquipmentTest, TheBowTabShowsFirstAndEachTabShowsOnlyItsPanelAtTheEquippedItem) {
+    EquipShopWindow* w = BuildPage();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->bowPanel->activeSelf());
+    EXPECT_FALSE(w->arrowPanel->activeSelf());
+    EXPECT_FALSE(w->sightPanel->activeSelf());
+    EquipShopPanel* bows = Panel(w->bowPanel);
+    EXPECT_EQ(bows->allDatas.size(), 28u);
+    EXPECT_EQ(bows->cateData.id, 101);
+    EXPECT_EQ(bows->itemName->text(), "Willow Bow");
+
+    w->arrowToggle->SetIsOn(true);
+    Frames(2);
+    EXPECT_FALSE(w->bowPanel->activeSelf());
+    EXPECT_TRUE(w->arrowPanel->activeSelf());
+    EquipShopPanel* arrows = Panel(w->arrowPanel);
+    EXPECT_EQ(arrows->allDatas.size(), 19u);
+    EXPECT_EQ(arrows->cateData.id, 201);
+    w->sightToggle->SetIsOn(true);
+    Frames(2);
+    EXPECT_TRUE(w->sightPanel->activeSelf());
+    EXPECT_EQ(Panel(w->sightPanel)->allDatas.size(), 19u);
+    EXPECT_EQ(Panel(w->sightPanel)->nums.size(), 2u);
+    EXPECT_EQ(arrows->nums.size(), 1u);
+}
+
+TEST_F(EquipmentTest, TheOwnedFilterNamesTheOtherChoiceAndTurnsBothCarouselsToTheEquippedItem) {
+    Own(10301, 0);
+    Own(10501, 0);
+    UserData::GetInstance()->EquipBow(105);
+    EquipShopWindow* w = BuildPage();
+    EquipShopPanel* p = Panel(w->bowPanel);
+    int states = 0;
+    UnsafeMsgCenter::Instance().Register(M::Msg_EquipOwnStateChange,
+                                         funmsg(this, "count", [&](const MsgData&) { ++states; }));
+
+    w->ownToggle->SetIsOn(true);
+    Frames(2);
+    EXPECT_TRUE(w->OwnedOn);
+    EXPECT_EQ(w->ownTxt->text(), "ALL");
+    EXPECT_EQ(states, 1);
+    EXPECT_TRUE(Shows(p->ownedPageview->gameObject()));
+    EXPECT_FALSE(Shows(p->allPageview->gameObject()));
+    std::vector<int> owned;
+    for (const Category& c : p->ownDatas) owned.push_back(c.id);
+    EXPECT_EQ(owned, (std::vector<int>{101, 103, 105}));
+    EXPECT_EQ(p->ownCells.size(), 3u);
+    EXPECT_EQ(p->ownedPageview->currentPageIndex, 2);
+    EXPECT_EQ(p->allPageview->currentPageIndex, 4);
+    EXPECT_EQ(p->cateData.id, 105);
+
+    w->ownToggle->SetIsOn(false);
+    Frames(2);
+    EXPECT_EQ(w->ownTxt->text(), "OWNED");
+    EXPECT_TRUE(Shows(p->allPageview->gameObject()));
+    EXPECT_FALSE(Shows(p->ownedPageview->gameObject()));
+}
+
+TEST_F(EquipmentTest, TheOwnedCountOfTheActiveTabIsWrittenOnlyWhenAskedAgainstFixedTotals) {
+    Own(10301, 0);
+    Own(10501, 0);
+    EquipShopWindow* w = BuildPage();
+    const std::string first = w->ownNum->text();
+    w->arrowToggle->SetIsOn(true);
+    Frames(2);
+    EXPECT_EQ(w->ownNum->text(), first) << "nothing but FreshOwnNum writes the count";
+    struct Case {
+        engine::Toggle* tab;
+        const char* count;
+    } cases[] = {{w->bowToggle, "3/28"}, {w->arrowToggle, "1/19"}, {w->sightToggle, "1/19"}};
+    for (const Case& c : cases) {
+        c.tab->SetIsOn(true);
+        Frames(2);
+        w->FreshOwnNum();
+        EXPECT_EQ(w->ownNum->text(), c.count);
+    }
+}
+
+TEST_F(EquipmentTest, ATabDotShowsWhileItsKindHasADotAndTurningToTheEntryErasesItAndSavesTheRecord) {
+    UserData::GetInstance()->dotRecord->bows = {103};
+    Own(10301, 0);
+    EquipShopWindow* w = BuildPage();
+    EquipShopPanel* p = Panel(w->bowPanel);
+    EXPECT_TRUE(w->bowDot->activeSelf());
+    EXPECT_FALSE(w->arrowDot->activeSelf());
+    EquipShopItemCell* cell = Cell(p, 103);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->newLabel->activeSelf());
+
+    // A switch to another page leaves it; the switch to its own page erases it.
+    p->allPageview->SetCurrentPage(1);
+    Frames(2);
+    EXPECT_TRUE(cell->newLabel->activeSelf());
+    p->allPageview->SetCurrentPage(2);
+    Frames(2);
+    EXPECT_FALSE(cell->newLabel->activeSelf());
+    EXPECT_TRUE(UserData::GetInstance()->dotRecord->bows.empty());
+    EXPECT_FALSE(w->bowDot->activeSelf());
+}
+
+TEST_F(EquipmentTest, AnEntryDrawnOnTheLastAnnouncedPageHidesItsNewMarkButKeepsTheDot) {
+    Own(10301, 0);
+    EquipShopWindow* w = BuildPage();
+    EquipShopPanel* p = Panel(w->bowPanel);
+    p->allPageview->SetCurrentPage(2);
+    Frames(2);
+    UserData::GetInstance()->dotRecord->bows = {103};
+    EquipShopItemCell* cell = Cell(p, 103);
+    cell->Refresh();
+    EXPECT_FALSE(cell->newLabel->activeSelf());
+    EXPECT_EQ(UserData::GetInstance()->dotRecord->bows, (std::vector<int>{103}));
+    w->UpdateEquipDot({});
+    EXPECT_TRUE(w->bowDot->activeSelf());
+}
+
+TEST_F(EquipmentTest, AnEntryIsUpgradableWithTheExperienceOfItsLevelBelowTheTop) {
+    // 102's level 1 needs 5, its top row (level 12) none.
+    struct Case {
+        int row, exp;
+        bool upable;
+    } cases[] = {{10201, 5, true}, {10201, 4, false}, {10212, 100000, false}, {10211, 1500, true}};
+    for (const Case& c : cases) Own(c.row, c.exp);
+    EquipShopWindow* w = BuildPage();
+    EquipShopPanel* p = Panel(w->bowPanel);
+    for (const Case& c : cases) {
+        Own(c.row, c.exp);
+        EquipShopItemCell* cell = Cell(p, 102);
+        cell->Refresh();
+        EXPECT_EQ(cell->upable->activeSelf(), c.upable) << c.row << " exp " << c.exp;
+        // The kind panel offers the same upgrade.
+        p->cateData = equip_rows::CategoryOf(102);
+        p->CurrentChangeInit();
+        EXPECT_EQ(p->upgradeBtn->activeSelf(), c.upable) << c.row << " exp " << c.exp;
+    }
+}
+
+TEST_F(EquipmentTest, ALockedItemShowsItsLevelOneRowAndGetOrForALegendBuyWithTheEpicPrice) {
+    EquipShopWindow* w = BuildPage();
+    EquipShopPanel* p = Panel(w->bowPanel);
+    struct Case {
+        int id;
+        bool buy;
+    } cases[] = {{119, false}, {128, true}};
+    for (const Case& c : cases) {
+        p->cateData = equip_rows::CategoryOf(c.id);
+        p->CurrentChangeInit();
+        Frames(30);
+        EXPECT_FALSE(p->unlockPanel->activeSelf());
+        EXPECT_TRUE(p->lockPanel->activeSelf());
+        EXPECT_EQ(p->BtnBuy->activeSelf(), c.buy) << c.id;
+        EXPECT_EQ(p->BtnGet->activeSelf(), !c.buy) << c.id;
+        const BowLevel first = GameData::GetInstance()->GetBowLevelPrimery(c.id);
+        EXPECT_EQ(p->nums[0]->text(), engine::Format("{0:F1}", first.controllability_show));
+        EXPECT_NEAR(p->bars[1]->fillAmount(), first.pull_speed_show / 290, 1e-4);
+    }
+    EXPECT_EQ(p->TxtPrice->text(),
+              GameData::GetInstance()->GetItemPriceLocal("vantoril.shooting.free.game.android.bow.epic.1999"));
+}
+
+TEST_F(EquipmentTest, AnItemAtItsTopLevelShowsMaxAFullBarAndNoUpgrade) {
+    Own(10212, 50);
+    EquipShopWindow* w = BuildPage();
+    EquipShopPanel* p = Panel(w->bowPanel);
+    p->cateData = equip_rows::CategoryOf(102);
+    p->CurrentChangeInit();
+    EXPECT_EQ(p->level->text(), "12");
+    EXPECT_EQ(p->progress->text(), "MAX");
+    EXPECT_FLOAT_EQ(p->progressBar->fillAmount(), 1.0f);
+    EXPECT_FALSE(p->upgradeBtn->activeSelf());
+    EXPECT_TRUE(p->btnUse->activeSelf());
+}
+
+TEST_F(EquipmentTest, UseEquipsTheItemForEveryModeMovesTheEquippedMarkAndKeepsThePreference) {
+    Own(10201, 0);
+    EquipShopWindow* w = BuildPage();
+    EquipShopPanel* p = Panel(w->bowPanel);
+    EXPECT_FALSE(p->btnUse->activeSelf()) << "the equipped item";
+    p->allPageview->SetCurrentPage(1);
+    Frames(2);
+    ASSERT_EQ(p->cateData.id, 102);
+    EXPECT_TRUE(p->btnUse->activeSelf());
+    p->OnClickUse();
+    Frames(2);
+    UserData* u = UserData::GetInstance();
+    EXPECT_EQ(u->GetEquipBow(), 102);
+    EXPECT_EQ(u->GetEquipBowData().cate_id, 102) << "what the shooting core is given";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("EquipBow"), 102);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("CURRENTBOW"), 102);
+    EXPECT_TRUE(Cell(p, 102)->equiped->activeSelf());
+    EXPECT_FALSE(Cell(p, 101)->equiped->activeSelf());
+    EXPECT_FALSE(p->btnUse->activeSelf());
+    // The next run reads it back.
+    EXPECT_EQ(Restart()->GetEquipBow(), 102);
+}
+
+TEST_F(EquipmentTest, EachItemsModelIsLoadedOnceAndOnlyTheSelectedOneShows) {
+    Own(10201, 0);
+    EquipShopWindow* w = BuildPage();
+    EquipShopPanel* p = Panel(w->bowPanel);
+    for (int page : {1, 0, 1, 2}) {
+        p->allPageview->SetCurrentPage(page);
+        Frames(2);
+    }
+    ASSERT_EQ(p->objs.size(), 3u);
+    int shown = 0;
+    for (const auto& [id, model] : p->objs) {
+        if (model->activeSelf()) ++shown;
+        EXPECT_EQ(model->layer(), engine::LayerMask::NameToLayer("shop1"));
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(p->objs.at(103)->activeSelf());
+    // The camera draws the shop layer into the page's texture, which the page's image shows.
+    EXPECT_EQ(w->equipCamera->targetTexture, w->renderTex);
+    EXPECT_EQ(w->previewImage->renderTexture(), w->renderTex);
+    EXPECT_EQ(w->equipCamera->cullingMask, 1 << engine::LayerMask::NameToLayer("shop1"));
+}
+
+TEST_F(EquipmentTest, TheBowCameraLoopsItsPathAndStopsAtHomeWhenTheTabIsLeft) {
+    EquipShopWindow* w = BuildPage();
+    EquipShopPanel* p = Panel(w->bowPanel);
+    engine::Transform* cam = p->cam;
+    // "z to 220 in 2 s": 110 a second.
+    const float z0 = cam->localPosition().z;
+    EXPECT_GT(z0, 0.0f);
+    Frames(30);
+    EXPECT_NEAR(cam->localPosition().z - z0, 55.0f, 1.0f);
+    EXPECT_NEAR(cam->localPosition().y, 10.0f, 0.01f);
+    w->sightToggle->SetIsOn(true);
+    Frames(2);
+    EXPECT_EQ(p->camSeq, nullptr);
+    const engine::Vector3 home = cam->localPosition();
+    EXPECT_NEAR(home.z, 0.0f, 0.01f);
+    Frames(60);
+    EXPECT_NEAR(cam->localPosition().z, 0.0f, 0.01f) << "the sight's camera holds still";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EquipmentTest, GetLeadsToTheChestSectionOfTheShopAndBuyHandsTheEpicProductToThePurchaseFlow) {
+    EquipShopWindow* w = BuildPage();
+    EquipShopPanel* p = Panel(w->bowPanel);
+    std::vector<HomePageEnum> pages;
+    UnsafeMsgCenter::Instance().Register(M::Msg_HomeShowPage, funmsg(this, "page", [&](const MsgData& d) {
+                                             if (auto* page = std::any_cast<HomePageEnum>(&d)) pages.push_back(*page);
+                                         }));
+    HomePage::shopGotoPage = ShopPageEnum::Normal;
+    p->OnClickGet();
+    EXPECT_EQ(pages, (std::vector<HomePageEnum>{HomePageEnum::Shop}));
+    EXPECT_EQ(HomePage::shopGotoPage, ShopPageEnum::Box);
+    HomePage::shopGotoPage = ShopPageEnum::Normal;
+
+    std::vector<EquipEpicPurchase> started;
+    EquipShopPanel::StartPurchase = [&](EquipShopPanel*, const EquipEpicPurchase& e) { started.push_back(e); };
+    struct Case {
+        engine::GameObject* panel;
+        int cate;
+        const char* product;
+        int cents;
+    } cases[] = {{w->bowPanel, 128, "vantoril.shooting.free.game.android.bow.epic.1999", 1999},
+                 {w->sightPanel, 319, "vantoril.shooting.free.game.android.sight.epic.999", 999}};
+    for (const Case& c : cases) {
+        EquipShopPanel* kind = Panel(c.panel);
+        kind->cateData = equip_rows::CategoryOf(c.cate);
+        kind->OnClickBuy();
+        ASSERT_FALSE(started.empty());
+        EXPECT_EQ(started.back().productId, c.product);
+        EXPECT_EQ(started.back().productName, kind->cateData.name);
+        EXPECT_EQ(started.back().description, "Get a " + kind->cateData.name);
+        EXPECT_EQ(started.back().cents, c.cents);
+        EXPECT_EQ(started.back().cateId, c.cate);
+    }
+    EquipShopPanel::StartPurchase = nullptr;
+}
+
+TEST_F(EquipmentTest, ThePageOffersTheRandomGiftEachTimeItShowsWhileOneIsActiveForALoggedInPlayer) {
+    int asked = 0;
+    const int sink = engine::Debug::AddSink([&](engine::LogLevel, const std::string& line) {
+        if (line.find("PushWindow : RandomGift") != std::string::npos) ++asked;
+    });
+    EquipShopWindow* w = BuildPage();
+    EXPECT_EQ(asked, 0);
+    RewardCache::Instance()->day_active = true;
+    for (int showing = 1; showing <= 2; ++showing) {
+        w->gameObject()->SetActive(false);
+        w->gameObject()->SetActive(true);
+        EXPECT_EQ(asked, showing);
+        UIManager::Instance()->CloseAllWindow();
+        Frames(2);
+    }
+    HttpNetWork::isLogin = false;
+    w->gameObject()->SetActive(false);
+    w->gameObject()->SetActive(true);
+    EXPECT_EQ(asked, 2);
+    engine::Debug::RemoveSink(sink);
+}
+
+TEST_F(EquipmentTest, ALanguageChangeRewritesTheTitleAndTheNames) {
+    engine::LocalizationManager::ImportCSV("Key,Type,Desc,English,Deutsch\nMY EQUIPMENT,Text,,MY EQUIPMENT,MEINE AUSRÜSTUNG\n"
+                                           "Willow Bow,Text,,Willow Bow,Weidenbogen\n");
+    EquipShopWindow* w = BuildPage();
+    EquipShopPanel* p = Panel(w->bowPanel);
+    engine::LocalizationManager::SetCurrentLanguage("Deutsch");
+    EXPECT_EQ(w->myEquipTxt->text(), "MEINE AUSRÜSTUNG");
+    EXPECT_EQ(p->itemName->text(), "Weidenbogen");
+    EXPECT_EQ(Cell(p, 101)->itemName->text(), "Weidenbogen");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EquipmentTest, OnATallScreenOnlyTheSightPanelsPagersAreDrawnLarger) {
+    engine::Screen::SetSize(1080, 2160);
+    EquipShopWindow* w = BuildPage();
+    struct Case {
+        engine::Toggle* tab;
+        engine::GameObject* panel;
+        float scale;
+    } cases[] = {{w->arrowToggle, w->arrowPanel, 1.0f}, {w->sightToggle, w->sightPanel, 1.27f},
+                 {w->bowToggle, w->bowPanel, 1.0f}};
+    for (const Case& c : cases) {
+        c.tab->SetIsOn(true);
+        Frames(2);
+        EquipShopPanel* p = Panel(c.panel);
+        EXPECT_FLOAT_EQ(p->allPageview->transform()->localScale().x, c.scale) << p->member->name;
+        EXPECT_FLOAT_EQ(p->ownedPageview->transform()->localScale().x, c.scale) << p->member->name;
+    }
+}
+
+TEST_F(EquipmentTest, ReopeningATabShowsTheItemLeftSelectedWithTheCameraLoopStartedAfresh) {
+    Own(10201, 0);
+    EquipShopWindow* w = BuildPage();
+    EquipShopPanel* p = Panel(w->bowPanel);
+    p->allPageview->SetCurrentPage(1);
+    Frames(90);
+    EXPECT_GT(p->cam->localPosition().z, 100.0f);
+    w->arrowToggle->SetIsOn(true);
+    Frames(30);
+    w->bowToggle->SetIsOn(true);
+    Frames(1);
+    EXPECT_EQ(p->cateData.id, 102);
+    EXPECT_EQ(p->itemName->text(), "Hunter Bow");
+    EXPECT_LT(p->cam->localPosition().z, 10.0f) << "the loop starts again from the camera's home";
+    EXPECT_NE(p->camSeq, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EquipmentTest, UseWhileAnotherWindowLoadsLeavesNoWaitingWindowBehind) {
+    Own(10201, 0);
+    EquipShopWindow* w = BuildPage();
+    EquipShopPanel* p = Panel(w->bowPanel);
+    p->allPageview->SetCurrentPage(1);
+    Frames(2);
+    UIManager::Instance()->Show(UIWindowName::UpgradeBow, true);
+    ASSERT_TRUE(UIManager::Instance()->IsLoading());
+    p->OnClickUse();
+    Frames(60);
+    EXPECT_EQ(UserData::GetInstance()->GetEquipBow(), 102);
+    EXPECT_FALSE(UIManager::Instance()->IsWindowInShowing(UIWindowName::Waiting));
+}
+
+}  // namespace
