@@ -15,6 +15,7 @@
 #include "Desktop.h"
 #include "ChestCommands.h"
 #include "DuelCommands.h"
+#include "WindowCommands.h"
 #include "LanCommands.h"
 #include "PlatformCommands.h"
 #include "ScriptRunner.h"
@@ -30,7 +31,6 @@
 #include "engine/Settings.h"
 #include "engine/Trace.h"
 #include "flow/StartupScene.h"
-#include "shell/HomePageContent.h"
 #include "shell/UIManager.h"
 #include "shell/UIWindowName.h"
 #include "shell/UnsafeMsgCenter.h"
@@ -40,20 +40,16 @@ namespace {
 constexpr float kDefaultFrameStep = 1.0f / 60.0f;
 
 // --test-hooks: scripts open and close windows by name ("Test_ShowWindow", "Test_CloseWindow" with the
-// window's name as text). "Test_FillHomePage" (int page) fills a page of the showing Home window with the
-// content registered for it, when Home has left the page bare (only its title): until Home builds its
-// pages' content itself, scripts reach a feature's page this way.
+// window's name as text).
 class TestHooks : public engine::MonoBehaviour {
 public:
     void Awake() override {
         UnsafeMsgCenter::Instance().Register("Test_ShowWindow", funmsg(this, &TestHooks::OnShow));
         UnsafeMsgCenter::Instance().Register("Test_CloseWindow", funmsg(this, &TestHooks::OnClose));
-        UnsafeMsgCenter::Instance().Register("Test_FillHomePage", funmsg(this, &TestHooks::OnFillPage));
     }
     void OnDestroy() override {
         UnsafeMsgCenter::Instance().Remove("Test_ShowWindow", funmsg(this, &TestHooks::OnShow));
         UnsafeMsgCenter::Instance().Remove("Test_CloseWindow", funmsg(this, &TestHooks::OnClose));
-        UnsafeMsgCenter::Instance().Remove("Test_FillHomePage", funmsg(this, &TestHooks::OnFillPage));
     }
 
 private:
@@ -69,21 +65,6 @@ private:
     }
     void OnClose(const MsgData& data) {
         if (auto id = WindowOf(data)) UIManager::Instance()->Close(*id);
-    }
-    void OnFillPage(const MsgData& data) {
-        static const char* kPages[5] = {"pageInbox", "pageEquip", "pageMatch", "pageShop", "pageRank"};
-        const int* index = std::any_cast<int>(&data);
-        BaseWindow* home = UIManager::Instance() ? UIManager::Instance()->GetWindow(UIWindowName::Home) : nullptr;
-        if (!index || *index < 0 || *index > 4 || !home) {
-            engine::Debug::LogWarning("Driver: no Home page to fill");
-            return;
-        }
-        const HomePageContent* content = HomePageContent::Of(static_cast<HomePageEnum>(*index));
-        engine::Transform* page = home->transform()->Find(kPages[*index]);
-        if (!content || !content->build || !page || page->childCount() > 1) return;
-        // As Home's template does: the content wakes up as a whole once it is built.
-        engine::Engine::ConstructionScope scope(page->gameObject());
-        content->build(page->gameObject());
     }
 };
 
@@ -222,6 +203,7 @@ int Driver::Run() {
         server.AddCommands(*script);
         AddLanCommands(*script);
         AddDuelCommands(*script);
+        AddWindowCommands(*script);
         AddChestCommands(*script);
         std::string error;
         if (!script->Load(text.str(), error)) {

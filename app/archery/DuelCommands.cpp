@@ -137,18 +137,4 @@ void AddDuelCommands(ScriptRunner& runner) {
             return Outcome::Next;
         };
     });
-    // Any window by its id name, as the game's own Show would (for windows nothing in the game opens).
-    runner.AddCommand("show", [](const ScriptLine& line, std::string& error) -> Action {
-        if (line.args.size() != 1 || !UIWindowNameFromString(line.args[0])) {
-            error = "usage: show WINDOW (a window id name)";
-            return nullptr;
-        }
-        const UIWindowName id = *UIWindowNameFromString(line.args[0]);
-        return [id](ScriptRunner& r) {
-            UIManager* ui = UIManager::Instance();
-            if (!ui) return r.Error("no window manager");
-            ui->Show(id, true);
-            return Outcome::Next;
-        };
-    });
 }

@@ -52,7 +52,9 @@
 //   duel ARENA RECORDING SEAT    a duel in that arena against that recording, SEAT 1 or 2 opening
 //   match ARENA [free]           the arena card's way in: Home closes and the matchmaking window shows
 //   choose                       the arena chooser over the game's arena list
-//   show WINDOW                  the window of that id name
+// WindowCommands.h:
+//   show WINDOW                  shows the window by its id name, as a button would
+//   login off                    the player is no longer logged in, as playing offline leaves it
 // ChestCommands.h:
 //   quickopen BOX_ID QUALITY COST   the offer to open a won chest at once (all chest slots taken)
 // Desktop.h:

@@ -188,8 +188,23 @@ engine::Routine MapWindow::CreateLevels() {
         if (i % 8 == 0) co_await engine::NextFrame();
     }
     createComplete = true;
-    if (verPos < -900.0f) GenerateNewPos();
+    // The remembered position is kept only while it still shows the newest level: after a won level the
+    // newest one may lie outside it.
+    if (verPos < -900.0f || !NewestLevelInView(verPos)) GenerateNewPos();
     if (scroll) scroll->SetVerticalNormalizedPosition(verPos);
+}
+
+bool MapWindow::NewestLevelInView(float position) const {
+    if (!scroll || !root || newestLevel < 1 || newestLevel > static_cast<int>(levels.size())) return true;
+    const float H = root->rect().height;
+    const float V = scroll->rectTransform()->rect().height;
+    auto* button = dynamic_cast<engine::RectTransform*>(levels[newestLevel - 1]->transform());
+    if (H - V <= 0.0f || !button) return true;
+    // The content's top lies this far above the view's top; the button's centre this far below the content's.
+    const float offset = (1.0f - position) * (H - V);
+    const float below = -button->anchoredPosition().y - offset;
+    const float half = button->rect().height / 2.0f;
+    return below - half >= 0.0f && below + half <= V;
 }
 
 void MapWindow::GenerateNewPos() {

@@ -78,6 +78,8 @@ public:
     int GennrateMiniLevel() const;
     void InitStarProgress();
     void GenerateNewPos();
+    // Whether the newest level's button lies wholly inside the scroll view at that vertical position.
+    bool NewestLevelInView(float position) const;
 
     void OnClickBack();
     void OnClickBox1();

@@ -8,6 +8,7 @@
 #include "campaign/SingleLevel.h"
 #include "engine/Resources.h"
 #include "engine/ui/Mask.h"
+#include "shell/ProjectConst.h"
 #include "shell/WindowRegistry.h"
 
 namespace {
@@ -73,7 +74,8 @@ void BuildMap(engine::GameObject* rootObject) {
 
     // The level path.
     engine::RectTransform* view = WindowFactory::AddStretched("scroll", t);
-    view->SetOffsetMax({0, -320});
+    // The lobby's top bar lies over the map's top: the star bar and the path start below it.
+    view->SetOffsetMax({0, -320 - ProjectConst::LobbyBarHeight});
     view->gameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0, 0, 0, 0));
     view->gameObject()->AddComponent<engine::RectMask2D>();
     w->scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
@@ -99,7 +101,7 @@ void BuildMap(engine::GameObject* rootObject) {
     top->SetAnchorMin({0.5f, 1});
     top->SetAnchorMax({0.5f, 1});
     top->SetPivot({0.5f, 1});
-    top->SetAnchoredPosition({0, 0});
+    top->SetAnchoredPosition({0, -ProjectConst::LobbyBarHeight});
     engine::Button* back = WindowFactory::AddButton("btnBack", top, {120, 120}, w, [w] { w->OnClickBack(); });
     WindowFactory::SetPicture(back, "ui/back");
     back->rectTransform()->SetAnchoredPosition({-460, 80});

@@ -7,6 +7,7 @@
 #include "duel/OneVsOneGame.h"
 #include "duel/OneVsOneGameConfig.h"
 #include "duel/PlayerInfoComponent.h"
+#include "duel/SingleEntry.h"
 #include "engine/Format.h"
 #include "engine/Json.h"
 #include "engine/Localization.h"
@@ -313,3 +314,11 @@ void BuildMatch(engine::GameObject* root) {
 }  // namespace
 
 REGISTER_WINDOW(Match, BuildMatch);
+
+// An arena card hands the free entry over in the Show callback of this window.
+[[maybe_unused]] static const bool kFreeMatchConnected = [] {
+    SingleEntry::SetFreeMatch = [](BaseWindow* w, bool free) {
+        if (auto* match = dynamic_cast<MatchWindow*>(w)) match->FreeMatch = free;
+    };
+    return true;
+}();

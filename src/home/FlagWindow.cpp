@@ -3,6 +3,14 @@
 #include <memory>
 
 #include "data/UserData.h"
+#include "engine/Localization.h"
+#include "home/ChangeNationSureWindow.h"
+#include "home/LoginTip.h"
+#include "home/NationRecords.h"
+#include "net/AcceptedAnswer.h"
+#include "net/HttpNetWork.h"
+#include "shell/HomePageEnum.h"
+#include "shell/TipsSingleButtonWindow.h"
 #include "engine/Application.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
@@ -60,6 +68,8 @@ void FlagWindow::Start() {
             if (auto* cell = root->GetChild(i)->gameObject()->GetComponent<SingleFlag>())
                 flags.push_back(cell);
     if (HideClose && btnClose) btnClose->SetActive(false);
+    if (btnChange) btnChange->gameObject()->SetActive(!HideClose);
+    if (HideClose && btnChoose) btnChoose->rectTransform()->SetAnchoredPosition({0, -560});
 }
 
 void FlagWindow::ShowPreview(const std::string& code) {
@@ -80,6 +90,7 @@ void FlagWindow::Init() {
         chooseOn = true;
     }
     if (btnChoose) btnChoose->SetInteractable(chooseOn);
+    if (btnChange) btnChange->SetInteractable(false);
     for (SingleFlag* cell : flags) {
         if (cell->nation == code)
             cell->Select();
@@ -96,6 +107,7 @@ void FlagWindow::ClickFlag(SingleFlag* cell) {
     cell->Select();
     nation = cell->nation == "TW" ? "TPE" : cell->nation;
     if (btnChoose) btnChoose->SetInteractable(nation != UserData::GetInstance()->GetNation());
+    if (btnChange) btnChange->SetInteractable(nation != UserData::GetInstance()->GetNation());
     ShowPreview(nation);
 }
 
@@ -113,6 +125,94 @@ void FlagWindow::OnClickClose() {
 
 void FlagWindow::OnClickLogin() {
     UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_ReLogin);
+}
+
+void FlagWindow::ShowChangeNationSure() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    engine::Handle<FlagWindow> self(this);
+    ui->Show(UIWindowName::ChangeNationSure, true, [self](BaseWindow* w) {
+        auto* sure = dynamic_cast<ChangeNationSureWindow*>(w);
+        if (!sure) return;
+        sure->OnClickContinueButton = [self] {
+            if (FlagWindow* flag = self.Get()) flag->OnClickSureWindowContinue();
+        };
+    });
+}
+
+void FlagWindow::OnClickSureWindowContinue() {
+    UserData* user = UserData::GetInstance();
+    UIManager* ui = UIManager::Instance();
+    if (user->GetCash() < user->ChangeNationCost) {
+        if (ui) ui->Close(WindowName());
+        HomePage::GoToShop(ShopPageEnum::Cash);
+        return;
+    }
+    if (ui) ui->Show(UIWindowName::Waiting, false);
+    PostChange();
+}
+
+void FlagWindow::PostChange() {
+    HttpNetWork::GetInstance()->CountryReplace(
+        nation, NetCallback(this, [this](NetResponse r) { OnChangeAnswer(r); }));
+}
+
+void FlagWindow::OnChangeAnswer(const NetResponse& response) {
+    using engine::LocalizationManager;
+    UIManager* ui = UIManager::Instance();
+    if (!response.NetWorkError) {
+        tryTime = 0;
+        if (ui) ui->Close(UIWindowName::Waiting);
+        NationCondom answer;
+        if (AcceptedAnswer::Read(response, answer, "FlagWindow: nation change",
+                                 {{"data.coin", AnswerField::Integer},
+                                  {"data.cash", AnswerField::Integer},
+                                  {"data.country.name", AnswerField::Text}})) {
+            UserData* user = UserData::GetInstance();
+            user->SetCash(answer.data.cash, true);
+            user->SetCoin(answer.data.coin, true);
+            user->SetNation(answer.data.country.name);
+            user->FreeNationCount = answer.data.country.count;
+            user->ChangeNationCost = answer.data.country.cost;
+            if (ui) ui->Close(WindowName());
+            return;
+        }
+        const std::string error = response.Error;
+        if (ui)
+            ui->Show(UIWindowName::TipsSingleButton, false, [error](BaseWindow* w) {
+                if (auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w)) {
+                    tip->SetTipInfo(error, LocalizationManager::GetTranslation("Continue"));
+                    tip->OnClickButton = nullptr;
+                }
+            });
+        return;
+    }
+    if (HttpNetWork::isConnect) {
+        if (tryTime < 2) {
+            ++tryTime;
+            PostChange();
+            return;
+        }
+        tryTime = 0;
+        if (ui) ui->Close(UIWindowName::Waiting);
+        // Retry runs the paid change again (the Choose button's action would only store the flag).
+        engine::Handle<FlagWindow> self(this);
+        LoginTip::Ask(response.Error, LocalizationManager::GetTranslation("Retry"),
+                      LocalizationManager::GetTranslation("Cancel"),
+                      [self] {
+                          if (FlagWindow* flag = self.Get()) flag->OnClickSureWindowContinue();
+                      },
+                      nullptr);
+        return;
+    }
+    if (ui) ui->Close(UIWindowName::Waiting);
+    if (ui)
+        ui->Show(UIWindowName::TipsSingleButton, false, [](BaseWindow* w) {
+            if (auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w)) {
+                tip->SetTipInfo("Lose connection,please login!", "Continue");
+                tip->OnClickButton = [] { UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_ReLogin); };
+            }
+        });
 }
 
 void FlagWindow::OnBack() {
@@ -133,7 +233,9 @@ void FlagWindow::OnDidExit() {
 
 namespace {
 
-const char* kFlagCodes[] = {"CN", "US", "GB", "DE", "FR", "ES", "IT", "JP", "KR", "BR", "TR", "TW"};
+// Every country the game shows a flag of (the opponents' recordings included).
+const char* kFlagCodes[] = {"CN", "US", "GB", "DE", "FR", "ES", "IT", "JP", "KR", "BR", "TR", "TW",
+                            "AR", "CA", "IN", "IR", "NG", "NO", "RU", "SE"};
 
 void BuildFlag(engine::GameObject* rootObject) {
     auto* w = WindowFactory::MakeWindow<FlagWindow>(rootObject);
@@ -144,7 +246,7 @@ void BuildFlag(engine::GameObject* rootObject) {
     WindowFactory::AddImage("Bg", t, {1000, 1500}, engine::Color(0.15f, 0.2f, 0.3f, 1));
     w->flag = WindowFactory::AddImage("flag", t, {400, 260});
     w->flag->rectTransform()->SetAnchoredPosition({0, 520});
-    engine::RectTransform* grid = WindowFactory::AddRect("root", t, {900, 700});
+    engine::RectTransform* grid = WindowFactory::AddRect("root", t, {900, 760});
     w->root = grid;
     int i = 0;
     for (const char* code : kFlagCodes) {
@@ -166,12 +268,18 @@ void BuildFlag(engine::GameObject* rootObject) {
             WindowFactory::SetPicture(cell->TPEFlag->transform(), "game_flag/TPE");
             cell->TPEFlag->SetActive(false);
         }
-        button->rectTransform()->SetAnchoredPosition({-330.0f + 220.0f * (i % 4), 230.0f - 170.0f * (i / 4)});
+        button->rectTransform()->SetAnchoredPosition({-330.0f + 220.0f * (i % 4), 230.0f - 150.0f * (i / 4)});
         ++i;
     }
     w->btnChoose = WindowFactory::AddButton("btnChoose", t, {360, 130}, w, [w] { w->OnClickChoose(); });
-    w->btnChoose->rectTransform()->SetAnchoredPosition({0, -560});
-    WindowFactory::AddText("chooseTxt", w->btnChoose->transform(), {340, 110}, 44)->SetText("Choose");
+    w->btnChoose->rectTransform()->SetAnchoredPosition({-200, -560});
+    w->btnChange = WindowFactory::AddButton("btnChange", t, {360, 130}, w, [w] { w->ShowChangeNationSure(); });
+    w->btnChange->rectTransform()->SetAnchoredPosition({200, -560});
+    w->btnChange->GetComponent<engine::Image>()->SetColor(engine::Color(0.95f, 0.62f, 0.15f, 1));
+    WindowFactory::AddText("changeTxt", w->btnChange->transform(), {340, 110}, 40)
+        ->SetText(engine::LocalizationManager::GetTranslation("Change nation"));
+    WindowFactory::AddText("chooseTxt", w->btnChoose->transform(), {340, 110}, 44)
+        ->SetText(engine::LocalizationManager::GetTranslation("Choose"));
     engine::Button* close =
         WindowFactory::AddButton("btnClose", t, {120, 120}, w, [w] { w->OnClickClose(); });
     close->rectTransform()->SetAnchoredPosition({440, 700});

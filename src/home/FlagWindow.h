@@ -2,7 +2,8 @@
 // The nation choice (window Flag = 21): a grid of flags, a large preview and the Choose button. Opened by
 // the login flow in first-choice mode (HideClose: no close button, the back key ignored); closing it in
 // that mode ends the lobby and starts the tutorial. Choose stores the preview's picture name in the
-// preference "SELECTED_FLAG".
+// preference "SELECTED_FLAG". The paid change (OnClickSureWindowContinue, after ChangeNationSure) posts
+// "country/replace" and takes the new balances and nation from a "200" answer.
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "net/NetResponse.h"
 #include "shell/BaseWindow.h"
 
 class FlagWindow;
@@ -40,6 +42,9 @@ public:
     engine::Image* flag = nullptr;
     engine::Button* btnChoose = nullptr;
     engine::GameObject* btnClose = nullptr;
+    // The paid change (ShowChangeNationSure), offered outside first-choice mode for a flag other than the
+    // player's nation.
+    engine::Button* btnChange = nullptr;
     std::vector<SingleFlag*> flags;
     std::string nation;
     bool HideClose = false;
@@ -53,6 +58,10 @@ public:
     void OnClickClose();
     // Sends "Msg_ReLogin".
     void OnClickLogin();
+    // The paid change to the picked nation: with enough cash "country/replace", else the shop's cash section.
+    void OnClickSureWindowContinue();
+    // The confirmation window's Show callback: Continue runs the paid change.
+    void ShowChangeNationSure();
 
     // "game_flag/" picture name of a code: "AC" for none, "TW" for "TPE" outside Chinese system languages.
     static std::string FlagPictureName(const std::string& code);
@@ -67,6 +76,8 @@ protected:
 private:
     void Init();
     void ShowPreview(const std::string& code);
+    void PostChange();
+    void OnChangeAnswer(const NetResponse& response);
 
     std::string previewName = "AC";
 };

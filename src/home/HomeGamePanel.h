@@ -1,19 +1,127 @@
 #pragma once
-// The home screen's game page (the Match page): so far its campaign card, which opens the level map.
-#include "engine/Component.h"
+// The Match page of Home (page 2), the way into every play mode: a pager with the campaign card (page 0),
+// the LAN card (1) and the arena cards (arena n on page n + 1), the bonus and wheel buttons with their red
+// dots, the login button while logged out and the rate-reward button of the TOLVA channel.
+//
+// Listens from creation to destruction (so also while Home is closed but cached): "Msg_ClickEntryCell"
+// (boxed int, the 1-based arena) for the fee check, "Msg_InitDot", "Msg_GetEnryInfoSuccess",
+// "Msg_GetEnryInfoFail", "Msg_VideoOver" (the platform route of the free arena videos),
+// "Msg_RewardAnimOver", "Msg_Jump2Wheel" (text), "Msg_PopWheel". The chain of pop-ups on entering Home
+// belongs to this component as well and hooks its own listeners in beside these.
+//
+// Sends "Msg_GetEnryInfo" at its first frame when logged in, "Msg_RewardStateChange" when enabled while
+// logged in, "Msg_ReLogin" from the login button, "Msg_HomeShowPage" (through HomePage::GoToShop) when an
+// arena is too expensive and the player skips the prompt.
+#include <memory>
+#include <string>
+#include <vector>
 
-class HomeGamePanel : public engine::MonoBehaviour {
+#include "data/EntryData.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "shell/Subscriptions.h"
+#include "shell/UIPageView.h"
+#include "shell/funmsg.h"
+
+class BaseWindow;
+class SingleEntry;
+
+class HomeGamePanel : public engine::MonoBehaviour, public Subscriptions {
 public:
     // Set from the login answer's social reward: the panel shows the reward when it next starts and gives
     // back the cash the login took off for the display through UserData::ReturnSocialReward.
     static inline bool showAward = false;
-    // The pager page shown when the panel is enabled; 0 is the campaign card.
+    // The pager page shown when the panel is enabled; 0 is the campaign card, 1 the LAN card, n + 1 arena n.
     static inline int lastIndex = 2;
+    // The chain of pop-ups asked for the offer list.
+    static inline bool HomeRequstHot = false;
+    // How long the bonus button waits behind Waiting for the daily data before it offers Retry.
+    static constexpr float kBonusWaitSeconds = 15.0f;
+    static constexpr int kRateRewardCoins = 3000;
+    static constexpr int kSocialRewardCash = 50;
+    // How often a failed arena list is asked again in a row.
+    static constexpr int kEntryRetries = 3;
+    // The bonus page takes the auto-jump flag from its Show callback through this (set by the bonus page).
+    static inline void (*SetBonusAutoJump)(BaseWindow* bonus, bool autoJump) = nullptr;
 
-    // The campaign card: the lobby top bar stays, Home closes and the level map opens.
-    void OnClickSingle();
+    std::string jump2wheel;
+    std::vector<SingleEntry*> pvpEntrys;
+    // The arena list of the last login-time request; empty until it has arrived.
+    std::vector<EntryData> entryData;
+
+    UIPageView* page = nullptr;
+    engine::RectTransform* leftPanel = nullptr;
+    engine::RectTransform* rightPanel = nullptr;
+    engine::GameObject* leftDot = nullptr;
+    engine::Text* leftDotTxt = nullptr;
+    engine::GameObject* rightObj = nullptr;
+    engine::GameObject* rightDot = nullptr;
+    engine::Text* rightDotTxt = nullptr;
+    engine::SkeletonAnimation* spineBonus = nullptr;
+    engine::SkeletonAnimation* spineWheel = nullptr;
+    engine::GameObject* freeObj = nullptr;
+    engine::GameObject* btnConnect = nullptr;
+    engine::GameObject* btnRate = nullptr;
+    engine::GameObject* btnAR = nullptr;
+    engine::Text* New_rewardTime = nullptr;
+
+    bool showAwarding = false;
+    bool autoJump = false;
+    bool started = false;
+    float counter = 0.0f;
 
     // Counts a home page switch for the interstitial rules (0 level map, 1 LAN, 2 inbox, 3 equipment,
-    // 4 rank) when the player is logged in.
+    // 4 rank) and shows the interstitial when a rule says so.
     static void CountPageSwitch(int switchId);
+    // The free entry of arena 1 or 2 after a watched video: that arena without the fee. `card` is the
+    // arena's row when the arena list has none (a player without a login).
+    static void EnterFree(int arena, const EntryData* card);
+
+    void OnClickSingle();
+    void OnClickWIFI();
+    void OnCliclAllBonus();
+    void OnClickLuckyWheel();
+    void OnClickLogin();
+    void OnClickRate();
+    void OnClickCLoseRate();
+    void OnClickAR() {}
+    // One pager page back (-1) or on (+1).
+    void TurnPage(int step);
+    // The rate reward of the TOLVA channel: a verification code, then "tolva/star/reward".
+    void OnRateResult();
+    void RequestInfo();
+    // The wheel-info step: Waiting closes and the wheel named by jump2wheel opens; the top bar shrinks
+    // away once the wheel window is there.
+    void OnGetSpinInfo();
+    // Recounts the bonus and wheel dots.
+    void InitDot();
+    // The fee check of an arena (the handler of "Msg_ClickEntryCell").
+    void OnClickEntryCell(int arena);
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void OnInitDot(const MsgData&);
+    void OnGetEntryInfoSuccess(const MsgData&);
+    void OnGetEntryInfoFail(const MsgData&);
+    void OnVideoOver(bool completed);
+    void OnRewardAnimOver(const MsgData&);
+    void OnJump2Wheel(std::string wheel);
+    void OnPopWheel(const MsgData&);
+    void FillCards();
+    void EnableSteps();
+    void OpenBonus();
+    engine::Routine WaitDailyData();
+    void RequestRateCode();
+    void RequestRateReward();
+
+    std::shared_ptr<engine::Coroutine> bonusWait_;
+    int entryRetries_ = 0;
 };

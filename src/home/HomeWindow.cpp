@@ -1,29 +1,159 @@
 #include "home/HomeWindow.h"
 
+#include <memory>
 #include <string>
 
+#include "data/DataCache.h"
+#include "data/UserData.h"
+#include "duel/DuelPopUps.h"
+#include "engine/Localization.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/TweenExtensions.h"
+#include "engine/ui/Material.h"
 #include "home/HomeGamePanel.h"
-#include "rewards/CardsWindow.h"
+#include "home/HomeTemplate.h"
+#include "home/LoginTip.h"
 #include "net/HttpNetWork.h"
 #include "platform/SDKManager.h"
+#include "shell/HomePageContent.h"
 #include "shell/MessageDefine.h"
+#include "shell/TipsDoubleButtonWindow.h"
+#include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowRegistry.h"
 
+namespace {
+
+size_t Slot(HomePageEnum p) {
+    return static_cast<size_t>(p);
+}
+
+void Send(const char* id) {
+    UnsafeMsgCenter::Instance().RunListener(id);
+}
+
+void ShowDot(engine::GameObject* dot, engine::Text* text, int n) {
+    if (!dot) return;
+    dot->SetActive(n > 0);
+    if (n > 0 && text) text->SetText(std::to_string(n));
+}
+
+}  // namespace
+
 void HomeWindow::RegisterWindowEvent() {
     Listen(MessageDefine::Msg_HomeShowPage, &HomeWindow::OnShowPage);
+    Listen(MessageDefine::Msg_UpdateEquipDot, &HomeWindow::OnEquipDot);
+    Listen(MessageDefine::Msg_UpdateInboxDot, &HomeWindow::OnInboxDot);
 }
 
-void HomeWindow::OnShowPage(HomePageEnum page) {
-    ShowPage(page);
+void HomeWindow::OnEquipDot(const MsgData&) {
+    UpdateEquipDot();
 }
 
-bool HomeWindow::ShowPage(HomePageEnum target) {
-    if (target != HomePageEnum::Match && !HttpNetWork::isLogin) return false;
-    current = target;
-    for (size_t i = 0; i < pages.size(); ++i)
-        if (pages[i]) pages[i]->SetActive(static_cast<int>(i) == static_cast<int>(target));
-    return true;
+void HomeWindow::OnInboxDot(const MsgData&) {
+    UpdateInboxDot();
+}
+
+HomePageEnum HomeWindow::CurrentPage() const {
+    for (int i = 0; i < kPages; ++i)
+        if (pages[i] && pages[i]->activeSelf()) return static_cast<HomePageEnum>(i);
+    return HomePageEnum::Match;
+}
+
+bool HomeWindow::IsPageActive(HomePageEnum target) const {
+    engine::GameObject* p = Slot(target) < pages.size() ? pages[Slot(target)] : nullptr;
+    return p && p->activeSelf();
+}
+
+void HomeWindow::SetPageActive(HomePageEnum target, bool on) {
+    if (Slot(target) < pages.size() && pages[Slot(target)]) pages[Slot(target)]->SetActive(on);
+}
+
+void HomeWindow::SwitchTo(HomePageEnum target) {
+    if (engine::Toggle* t = toggles[Slot(target)]) t->SetIsOn(true);
+}
+
+void HomeWindow::OnTab(HomePageEnum target, bool on) {
+    // The group settles its toggles when the template wakes; only a showing Home switches pages.
+    if (curState == UIWindowState::None) return;
+    if (!on) {
+        SetPageActive(target, false);
+        return;
+    }
+    if (target == HomePageEnum::Match) {
+        SetPageActive(target, true);
+        return;
+    }
+    if (!HttpNetWork::isLogin) {
+        LoginTip::Show(LoginTip::LoginSide::Left);
+        SwitchTo(HomePageEnum::Match);
+        return;
+    }
+    switch (target) {
+        case HomePageEnum::Inbox: HomeGamePanel::CountPageSwitch(2); break;
+        case HomePageEnum::Equip: HomeGamePanel::CountPageSwitch(3); break;
+        case HomePageEnum::Rank: HomeGamePanel::CountPageSwitch(4); break;
+        case HomePageEnum::Shop:
+            if (outMsg)
+                outMsg = false;
+            else
+                HomePage::shopGotoPage = HomePage::ifShopGotoPos;
+            break;
+        default: break;
+    }
+    SetPageActive(target, true);
+}
+
+void HomeWindow::OnShowPage(HomePageEnum target) {
+    ShowPage(target);
+}
+
+void HomeWindow::ShowPage(HomePageEnum target) {
+    if (Slot(target) >= pages.size()) target = HomePageEnum::Inbox;
+    page = target;
+    if (target == HomePageEnum::Shop) {
+        outMsg = true;
+        if (IsPageActive(HomePageEnum::Shop)) {
+            const HomePageContent* shop = HomePageContent::Of(HomePageEnum::Shop);
+            if (shop && shop->showAgain) shop->showAgain(pages[Slot(HomePageEnum::Shop)]);
+            return;
+        }
+    }
+    SwitchTo(target);
+}
+
+void HomeWindow::UpdateEquipDot() {
+    if (!HttpNetWork::isLogin) return;
+    const auto& record = UserData::GetInstance()->dotRecord;
+    ShowDot(EquipDot, EquipDotTxt, record ? record->GetTotalDots() : 0);
+}
+
+void HomeWindow::UpdateInboxDot() {
+    DataCache* cache = DataCache::Instance();
+    const int n = cache->inboxData ? cache->GenarateUnreadEmailNumber() : cache->unreadEmails;
+    ShowDot(InboxDot, InboxDotTxt, n);
+}
+
+void HomeWindow::DoMoveAnim() {
+    engine::Toggle* equip = toggles[Slot(HomePageEnum::Equip)];
+    if (!equip) return;
+    const engine::Vector3 target = equip->transform()->position();
+    for (size_t i = 0; i < list.size(); ++i) {
+        engine::RectTransform* item = list[i];
+        if (!item) continue;
+        item->gameObject()->SetActive(true);
+        const float start = 0.2f * static_cast<float>(i);
+        engine::DOMove(item, target, 0.8f)->SetDelay(start);
+        engine::Object::Destroy(item->gameObject(), start + 0.8f);
+    }
+}
+
+void HomeWindow::OnClickSetting() {
+    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Setting, true);
+}
+
+void HomeWindow::OnClickLogin() {
+    Send(MessageDefine::Msg_ReLogin);
 }
 
 void HomeWindow::OnClickExit() {
@@ -31,55 +161,92 @@ void HomeWindow::OnClickExit() {
 }
 
 void HomeWindow::OnEnter() {
-    auto& centre = UnsafeMsgCenter::Instance();
-    centre.RunListener(MessageDefine::Msg_StopHeartBeat);
-    centre.RunListener(MessageDefine::Msg_StopServer);
-    if (HttpNetWork::isLogin && SawLoggedInPlayer) SawLoggedInPlayer();
-    if (!ShowPage(page)) ShowPage(HomePageEnum::Match);
-}
-
-namespace {
-
-void BuildHome(engine::GameObject* root) {
-    auto* w = WindowFactory::MakeWindow<HomeWindow>(root);
-    w->SetFade(0.3f);
-    w->SetInteractableByState();
-    w->SetWindowLayer(UIWindowLayer::Normal);
-    engine::Transform* t = root->transform();
-    static const char* kNames[5] = {"Inbox", "Equip", "Match", "Shop", "Rank"};
-    static const char* kPictures[5] = {"ui/mail", "ui/bow", "ui/target", "ui/cart", "ui/trophy"};
-    for (int i = 0; i < 5; ++i) {
-        engine::RectTransform* pageRoot = WindowFactory::AddStretched(std::string("page") + kNames[i], t);
-        engine::Text* title = WindowFactory::AddText("titleTxt", pageRoot, {800, 120}, 60);
-        title->SetText(kNames[i]);
-        title->rectTransform()->SetAnchoredPosition({0, 700});
-        pageRoot->gameObject()->SetActive(i == 2);
-        w->pages[i] = pageRoot->gameObject();
-        if (i == static_cast<int>(HomePageEnum::Match)) {
-            auto* games = pageRoot->gameObject()->AddComponent<HomeGamePanel>();
-            engine::Button* single = WindowFactory::AddButton("btnSingle", pageRoot, {700, 300}, w,
-                                                              [games] { games->OnClickSingle(); });
-            WindowFactory::AddText("singleTxt", single->transform(), {600, 120}, 56)->SetText("Campaign");
-            CardsWindow::Build(pageRoot);
+    if (!HttpNetWork::isLogin) {
+        for (engine::Image* img : imgs) {
+            if (!img) continue;
+            auto gray = std::make_shared<engine::Material>("UI/Gray");
+            gray->SetFloat("_UseUIGrayScale", 1.0f);
+            img->SetMaterial(gray);
         }
-        auto page = static_cast<HomePageEnum>(i);
-        engine::Button* tab = WindowFactory::AddButton(std::string("tab") + kNames[i], t, {200, 150}, w,
-                                                       [w, page] { w->ShowPage(page); });
-        tab->rectTransform()->SetAnchoredPosition({-430.0f + 215.0f * i, -860.0f});
-        WindowFactory::SetPicture(tab, kPictures[i]);
+    } else {
+        for (engine::Image* img : imgs)
+            if (img) img->SetMaterial(nullptr);
     }
-    engine::Button* exit = WindowFactory::AddButton("btnExit", t, {150, 100}, w, [w] { w->OnClickExit(); });
-    exit->rectTransform()->SetAnchoredPosition({440, 700});
-    WindowFactory::SetPicture(exit, "ui/exit");
+    SDKManager::SetChallengeEnable(true);
+    willGoto = HomePageEnum::Match;
+    UpdateEquipDot();
+    UpdateInboxDot();
+    if (HttpNetWork::isLogin && SawLoggedInPlayer) SawLoggedInPlayer();
+    HomePageEnum target = page;
+    const int p = static_cast<int>(page);
+    if (p < 1 || p > 4) target = HomePageEnum::Inbox;
+    if (target == HomePageEnum::Shop) HomePage::shopGotoPage = HomePage::ifShopGotoPos;
+    // A toggle still on from the last showing does not switch on again: its handler runs all the same, so
+    // that the page, the gate and the counting come as from a switch.
+    engine::Toggle* toggle = toggles[Slot(target)];
+    if (toggle && toggle->isOn())
+        OnTab(target, true);
+    else
+        SwitchTo(target);
+    Send(MessageDefine::Msg_StopHeartBeat);
+    Send(MessageDefine::Msg_StopServer);
 }
 
-}  // namespace
+engine::Routine HomeWindow::EnterAnimatoion() {
+    canvasGroup->SetAlpha(1.0f);
+    co_await engine::WaitForSeconds(1.0f);
+}
 
-REGISTER_WINDOW(Home, BuildHome);
+void HomeWindow::OnDidEnter() {
+    Send(MessageDefine::Msg_HomeResume);
+}
+
+void HomeWindow::OnResume() {
+    Send(MessageDefine::Msg_HomeResume);
+}
+
+void HomeWindow::OnExit() {
+    for (engine::GameObject* p : pages)
+        if (p) p->SetActive(false);
+}
+
+void HomeWindow::AskExit() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    ui->Show(UIWindowName::TipsDoubleButton, false, [this](BaseWindow* w) {
+        auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
+        if (!tip) return;
+        using engine::LocalizationManager;
+        std::string question;
+        if (!LocalizationManager::TryGetTranslation("Do you want to exit game?", question))
+            question = "Do you want to exit game?";
+        tip->SetTipInfo(question, LocalizationManager::GetTranslation("Cancel"),
+                        LocalizationManager::GetTranslation("Exit"));
+        tip->OnClickLeftButton = nullptr;
+        tip->OnClickRightButton = [] { SDKManager::Quit(); };
+    });
+}
+
+void HomeWindow::OnBack() {
+    if (IsPageActive(HomePageEnum::Inbox) || IsPageActive(HomePageEnum::Equip)) {
+        ShowPage(HomePageEnum::Match);
+    } else if (IsPageActive(HomePageEnum::Match)) {
+        if (canvasGroup && canvasGroup->interactable()) AskExit();
+    } else if (IsPageActive(HomePageEnum::Shop)) {
+        ShowPage(HomePageEnum::Match);
+    } else if (IsPageActive(HomePageEnum::Rank)) {
+        const HomePageContent* rank = HomePageContent::Of(HomePageEnum::Rank);
+        if (rank && rank->onBack && rank->onBack(pages[Slot(HomePageEnum::Rank)])) return;
+        ShowPage(HomePageEnum::Match);
+    }
+}
+
+REGISTER_WINDOW(Home, HomeTemplate::Build);
 
 [[maybe_unused]] static const bool kHomePageConnected = [] {
     HomePage::SetPage = [](BaseWindow* w, HomePageEnum page) {
         if (auto* home = dynamic_cast<HomeWindow*>(w)) home->page = page;
     };
+    DuelPopUps::SetHomeNextPage = [](HomePageEnum page) { HomeWindow::willGoto = page; };
     return true;
 }();

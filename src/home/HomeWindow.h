@@ -1,34 +1,82 @@
 #pragma once
-// The home screen (window Home = 34): five pages behind five tabs; every page but Match needs a login. The
-// opener sets `page` in the Show callback; "Msg_HomeShowPage" switches the page while the window shows.
+// The home screen (window Home = 34): five pages behind five tab toggles of one group (Inbox 0, Equip 1,
+// Match 2, Shop 3, Rank 4); every page but Match needs a login. The opener sets `page` in the Show callback
+// (HomePage::Set); "Msg_HomeShowPage" switches the page while the window shows. The Match page is Home's own
+// (HomeGamePanel); the feature that owns another page fills its page object through HomePageContent.
+//
+// Entering: alpha 1 at once and a 1 s wait before the window takes input; then "Msg_HomeResume" (also on
+// every resume). Exit deactivates every page, so the shown page's component is enabled again next time.
+// Listens while shown: "Msg_HomeShowPage", "Msg_UpdateEquipDot", "Msg_UpdateInboxDot". Sends
+// "Msg_StopHeartBeat" and "Msg_StopServer" on entering.
 #include <array>
+#include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "shell/BaseWindow.h"
 #include "shell/HomePageEnum.h"
 #include "shell/funmsg.h"
 
 class HomeWindow : public BaseWindow {
 public:
-    // The page the lobby controller gives Home after a game mode.
+    static constexpr int kPages = 5;
+
+    // The page the lobby controller gives Home after a game mode; set back to Match on every entry.
     static inline HomePageEnum willGoto = HomePageEnum::Match;
     // Home has seen a logged-in player (each time it enters); the login flow registers what that ends.
     static inline void (*SawLoggedInPlayer)() = nullptr;
 
     HomePageEnum page = HomePageEnum::Match;
-    std::array<engine::GameObject*, 5> pages{};
+    // A "Msg_HomeShowPage" for the Shop page came: the Shop tab keeps the section its sender chose.
+    bool outMsg = false;
 
-    HomePageEnum CurrentPage() const { return current; }
-    // Switches to the page; refused (false) for a page that needs a login while logged out.
-    bool ShowPage(HomePageEnum target);
+    // Template parts, index = HomePageEnum.
+    std::array<engine::GameObject*, kPages> pages{};
+    std::array<engine::Toggle*, kPages> toggles{};
+    engine::GameObject* EquipDot = nullptr;
+    engine::Text* EquipDotTxt = nullptr;
+    engine::GameObject* InboxDot = nullptr;
+    engine::Text* InboxDotTxt = nullptr;
+    // Greyed while the player is not logged in.
+    std::vector<engine::Image*> imgs;
+    // What the fly-to-equipment animation moves; a template or its caller fills it.
+    std::vector<engine::RectTransform*> list;
+
+    // The page whose object is active; Match when none is.
+    HomePageEnum CurrentPage() const;
+    bool IsPageActive(HomePageEnum target) const;
+    // The handler of "Msg_HomeShowPage".
+    void ShowPage(HomePageEnum target);
+    // The tab handler of one toggle.
+    void OnTab(HomePageEnum target, bool on);
+
+    void UpdateEquipDot();
+    void UpdateInboxDot();
+
+    // The fly-to-equipment animation: each rect of `list` in turn, 0.2 s apart, flies to the Equip tab in
+    // 0.8 s and is gone on arrival.
+    void DoMoveAnim();
+
+    void OnClickSetting();
+    void OnClickLogin();
     void OnClickExit();
 
 protected:
     void RegisterWindowEvent() override;
     void OnEnter() override;
+    engine::Routine EnterAnimatoion() override;
+    void OnDidEnter() override;
+    void OnResume() override;
+    void OnExit() override;
+    void OnBack() override;
 
 private:
-    void OnShowPage(HomePageEnum page);
-
-    HomePageEnum current = HomePageEnum::Match;
+    void OnShowPage(HomePageEnum target);
+    void OnEquipDot(const MsgData&);
+    void OnInboxDot(const MsgData&);
+    void SetPageActive(HomePageEnum target, bool on);
+    void SwitchTo(HomePageEnum target);
+    void AskExit();
 };

@@ -1,15 +1,78 @@
 #include "home/LobbyWindow.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "data/UserData.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/tween/Tween.h"
+#include "engine/tween/UITweens.h"
+#include "home/LoginTip.h"
+#include "home/RankAnswerRecords.h"
+#include "home/RankCache.h"
+#include "net/HttpNetWork.h"
+#include "shell/HomePageEnum.h"
+#include "shell/LoadResJason.h"
 #include "shell/MessageDefine.h"
+#include "shell/ProjectConst.h"
 #include "shell/UIManager.h"
 #include "shell/WindowRegistry.h"
 
+bool LobbyWindow::MayTouch() const {
+    if (!canTouch) return false;
+    if (!HttpNetWork::isLogin) {
+        LoginTip::Show(LoginTip::LoginSide::Left);
+        return false;
+    }
+    return true;
+}
+
+void LobbyWindow::OnClickHead() {
+    if (!MayTouch()) return;
+    UIManager* ui = UIManager::Instance();
+    if (headBtn) headBtn->SetInteractable(false);
+    if (ui) ui->Show(UIWindowName::Waiting, false);
+    auto career = std::make_shared<CareerCondom>();
+    LoadResJason* loader = LoadResJason::_instance.Get();
+    std::string error;
+    const bool read =
+        loader && engine::JsonUtility::TryFromJson(loader->LoadResourceTextfile("career"), *career, &error);
+    if (headBtn) headBtn->SetInteractable(true);
+    tryTime = 0;
+    if (ui) ui->Close(UIWindowName::Waiting);
+    if (!read) {
+        engine::Debug::LogError("LobbyWindow: the career record cannot be read " + error);
+        return;
+    }
+    RankCache::Instance()->careerData = std::make_shared<CareerData>(career->data);
+    if (ui) ui->Show(UIWindowName::Profile, true);
+}
+
+void LobbyWindow::OnClickCoinShop() {
+    if (MayTouch()) HomePage::GoToShop(ShopPageEnum::Coin);
+}
+
+void LobbyWindow::OnClickCashShop() {
+    if (MayTouch()) HomePage::GoToShop(ShopPageEnum::Cash);
+}
+
+void LobbyWindow::OnClickSetting() {
+    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Setting, true);
+}
+
+void LobbyWindow::Enable(bool on) {
+    if (canvasGroup) canvasGroup->SetInteractable(on);
+}
+
 void LobbyWindow::RateusWindow() {
-    if (!canTouch) return;
     if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Rate, true);
+}
+
+void LobbyWindow::OnClickFB() {
+    // The social login asks for these when it is started from here; nothing else happens.
+    [[maybe_unused]] const std::vector<std::string> permissions = {"public_profile", "user_friends"};
 }
 
 void LobbyWindow::RegisterWindowEvent() {
@@ -26,6 +89,17 @@ void LobbyWindow::ShowBalances(const MsgData&) {
 void LobbyWindow::OnEnter() {
     ShowBalances();
 }
+
+engine::Routine LobbyWindow::EnterAnimatoion() {
+    canvasGroup->SetAlpha(0.0f);
+    engine::DOFade(canvasGroup, 1.0f, 0.2f)->SetEase(engine::Ease::Linear);
+    co_await engine::WaitForSeconds(0.06f);
+}
+
+engine::Routine LobbyWindow::ExitAnimatoion() {
+    co_await engine::NextFrame();
+}
+
 namespace {
 
 void BuildTop(engine::GameObject* root) {
@@ -33,18 +107,41 @@ void BuildTop(engine::GameObject* root) {
     w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Fix);
     engine::RectTransform* bar =
-        WindowFactory::AddImage("bar", root->transform(), {1080, 160})->rectTransform();
-    bar->SetAnchoredPosition({0, 880});
-    w->coinTxt = WindowFactory::AddText("coinTxt", bar, {300, 100}, 44);
-    w->coinTxt->rectTransform()->SetAnchoredPosition({-200, 0});
+        WindowFactory::AddImage("bar", root->transform(), {1080, ProjectConst::LobbyBarHeight})->rectTransform();
+    bar->SetAnchorMin({0.5f, 1});
+    bar->SetAnchorMax({0.5f, 1});
+    bar->SetPivot({0.5f, 1});
+    bar->SetAnchoredPosition({0, 0});
+    w->headBtn = WindowFactory::AddButton("btnHead", bar, {130, 130}, w, [w] { w->OnClickHead(); });
+    w->headBtn->rectTransform()->SetAnchoredPosition({-460, 0});
+    WindowFactory::SetPicture(w->headBtn, "ui/guest");
+
+    engine::Button* coin = WindowFactory::AddButton("btnCoin", bar, {300, 100}, w, [w] { w->OnClickCoinShop(); });
+    coin->rectTransform()->SetAnchoredPosition({-170, 0});
+    coin->GetComponent<engine::Image>()->SetColor(engine::Color(0.92f, 0.92f, 0.95f, 1));
+    w->coinTxt = WindowFactory::AddText("coinTxt", coin->transform(), {220, 90}, 44);
+    w->coinTxt->SetRaycastTarget(false);
     WindowFactory::SetLeadingPicture(w->coinTxt, "ui/coin");
-    w->cashTxt = WindowFactory::AddText("cashTxt", bar, {300, 100}, 44);
-    w->cashTxt->rectTransform()->SetAnchoredPosition({150, 0});
+    w->addCoin = WindowFactory::AddImage("addCoin", coin->transform(), {56, 56});
+    w->addCoin->rectTransform()->SetAnchoredPosition({130, 0});
+    w->addCoin->SetRaycastTarget(false);
+    WindowFactory::SetPicture(w->addCoin, "ui/plus");
+
+    engine::Button* cash = WindowFactory::AddButton("btnCash", bar, {300, 100}, w, [w] { w->OnClickCashShop(); });
+    cash->rectTransform()->SetAnchoredPosition({170, 0});
+    cash->GetComponent<engine::Image>()->SetColor(engine::Color(0.92f, 0.92f, 0.95f, 1));
+    w->cashTxt = WindowFactory::AddText("cashTxt", cash->transform(), {220, 90}, 44);
+    w->cashTxt->SetRaycastTarget(false);
     WindowFactory::SetLeadingPicture(w->cashTxt, "ui/cash");
-    engine::Button* rate =
-        WindowFactory::AddButton("btnRate", bar, {120, 120}, w, [w] { w->RateusWindow(); });
-    rate->rectTransform()->SetAnchoredPosition({450, 0});
-    WindowFactory::SetPicture(rate, "ui/rate");
+    w->addCash = WindowFactory::AddImage("addCash", cash->transform(), {56, 56});
+    w->addCash->rectTransform()->SetAnchoredPosition({130, 0});
+    w->addCash->SetRaycastTarget(false);
+    WindowFactory::SetPicture(w->addCash, "ui/plus");
+
+    engine::Button* setting =
+        WindowFactory::AddButton("btnSetting", bar, {120, 120}, w, [w] { w->OnClickSetting(); });
+    setting->rectTransform()->SetAnchoredPosition({460, 0});
+    WindowFactory::SetPicture(setting, "ui/settings");
 }
 
 }  // namespace

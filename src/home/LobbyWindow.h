@@ -1,25 +1,45 @@
 #pragma once
-// The top bar beside Home and the level map (window Top = 71, on the fix layer): the player's balances
-// and the rating control.
+// The top bar beside Home and the level map (window Top = 71, the first window of the fixed layer): the
+// avatar (the career card), the coin and cash balances that lead to their shop sections, and the settings.
+// It covers the top ProjectConst::LobbyBarHeight of the screen; the windows under it keep their buttons
+// below that. The balances follow "Msg_CoinUpdate" and "Msg_CashUpdate" while the bar shows.
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "shell/BaseWindow.h"
 #include "shell/funmsg.h"
 
 class LobbyWindow : public BaseWindow {
 public:
-    // False while a wheel spins: the bar's buttons do nothing.
+    // False while a wheel spins: the avatar and balance buttons do nothing.
     static inline bool canTouch = true;
 
+    engine::Button* headBtn = nullptr;
+    engine::Image* addCoin = nullptr;
+    engine::Image* addCash = nullptr;
     engine::Text* coinTxt = nullptr;
     engine::Text* cashTxt = nullptr;
+    int tryTime = 0;
 
+    // The career record, then the player's own profile.
+    void OnClickHead();
+    void OnClickCoinShop();
+    void OnClickCashShop();
+    void OnClickSetting();
+    // Whether the bar takes input (boxed bool).
+    void Enable(bool on);
     // Shows the rating prompt.
     void RateusWindow();
+    void OnClickFB();
 
 protected:
     void RegisterWindowEvent() override;
     void OnEnter() override;
+    engine::Routine EnterAnimatoion() override;
+    engine::Routine ExitAnimatoion() override;
 
 private:
     void ShowBalances(const MsgData& data = MsgData());
+    // The avatar and balances are refused while a wheel spins, and offer the login while logged out.
+    bool MayTouch() const;
 };

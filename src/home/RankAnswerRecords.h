@@ -1,5 +1,5 @@
 #pragma once
-// Envelopes of the ladder and rank board answers.
+// Envelopes of the ladder, rank board and career answers.
 #include "data/NetBaseData.h"
 #include "engine/Json.h"
 #include "home/RankRecords.h"
@@ -9,3 +9,6 @@ using RankWrapper = Envelope<RankLevelData>;
 
 // A national or global board.
 using RankCondom = Envelope<RankData>;
+
+// The player's career record (the resource answer "career").
+using CareerCondom = Envelope<CareerData>;

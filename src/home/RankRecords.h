@@ -1,5 +1,5 @@
 #pragma once
-// Answer records of the rank boards and the weekly ladder.
+// Answer records of the rank boards, the weekly ladder and the player's career.
 #include <string>
 #include <vector>
 
@@ -26,5 +26,20 @@ struct RankData {
 JSON_RECORD(RankData, reset_time)
 
 // The player's career, as the profile, shop, lobby, rank and wheel answers carry it.
-struct CareerData {};
-JSON_RECORD(CareerData)
+struct CareerData {
+    std::string record;
+    std::string rate;
+    int ten_point = 0;
+    std::string best_shoot_off;
+    int two_round_won = 0;
+    int cost_cash = 0;  // cash price of a career reset
+    long long weekly_win = 0;
+    bool empty = false;
+    int bow = 0;
+    int arrow = 0;
+    int sight = 0;
+    std::string guest_id;
+    std::string country;
+};
+JSON_RECORD(CareerData, record, rate, ten_point, best_shoot_off, two_round_won, cost_cash, weekly_win, empty, bow,
+            arrow, sight, guest_id, country)

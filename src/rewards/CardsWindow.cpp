@@ -341,18 +341,27 @@ engine::Text* Label(const char* name, engine::Transform* parent, engine::Vector2
 }
 
 engine::Image* Pack(const char* name, engine::Transform* parent, const char* picture, engine::Vector2 at) {
-    engine::Image* image = WindowFactory::AddImage(name, parent, {150, 150});
+    engine::Image* image = WindowFactory::AddImage(name, parent, {96, 96});
     WindowFactory::SetPicture(image, picture);
     image->rectTransform()->SetAnchoredPosition(at);
     image->SetRaycastTarget(false);
     return image;
 }
 
-SingleSlot* BuildSlot(engine::Transform* parent, CardsWindow* panel, int position) {
-    engine::RectTransform* rt = WindowFactory::AddRect("slot" + std::to_string(position), parent, {240, 300});
-    rt->SetAnchoredPosition({-390.0f + 260.0f * (position - 1), -420});
+// The panel sits under the Match page's pager, between its side buttons: the two chests in a row, the four
+// slots below them. Positions are from the page's centre.
+constexpr float kChestRowY = -430.0f;
+constexpr float kSlotRowY = -675.0f;
+constexpr float kSlotWidth = 160.0f;
+constexpr float kSlotHeight = 210.0f;
+constexpr float kSlotStep = 176.0f;
+
+SingleSlot* BuildSlot(engine::Transform* parent, int position) {
+    engine::RectTransform* rt =
+        WindowFactory::AddRect("slot" + std::to_string(position), parent, {kSlotWidth, kSlotHeight});
+    rt->SetAnchoredPosition({kSlotStep * (position - 2.5f), kSlotRowY});
     auto* group = rt->gameObject()->AddComponent<engine::CanvasGroup>();
-    engine::Image* bg = WindowFactory::AddImage("bg", rt, {240, 300});
+    engine::Image* bg = WindowFactory::AddImage("bg", rt, {kSlotWidth, kSlotHeight});
     auto* slot = rt->gameObject()->AddComponent<SingleSlot>();
     slot->position = position;
     slot->group = group;
@@ -367,71 +376,73 @@ SingleSlot* BuildSlot(engine::Transform* parent, CardsWindow* panel, int positio
     slot->lockedSp = engine::Resources::Load<engine::Sprite>("chest/slot_locked");
     slot->cooldownSp = engine::Resources::Load<engine::Sprite>("chest/slot_cooldown");
     slot->unlockSp = engine::Resources::Load<engine::Sprite>("chest/slot_ready");
-    engine::Image* light = WindowFactory::AddImage("light", rt, {260, 320}, engine::Color(1, 0.9f, 0.4f, 0.25f));
+    engine::Image* light =
+        WindowFactory::AddImage("light", rt, {kSlotWidth + 16, kSlotHeight + 16}, engine::Color(1, 0.9f, 0.4f, 0.25f));
     light->SetRaycastTarget(false);
     light->gameObject()->SetActive(false);
     slot->lightObj = light->gameObject();
-    slot->card = WindowFactory::AddImage("card", rt, {160, 160});
-    slot->card->rectTransform()->SetAnchoredPosition({0, 12});
+    slot->card = WindowFactory::AddImage("card", rt, {110, 110});
+    slot->card->rectTransform()->SetAnchoredPosition({0, 8});
     slot->card->SetRaycastTarget(false);
     auto panelOf = [rt](const char* name) {
-        engine::RectTransform* p = WindowFactory::AddRect(name, rt, {240, 300});
+        engine::RectTransform* p = WindowFactory::AddRect(name, rt, {kSlotWidth, kSlotHeight});
         p->gameObject()->SetActive(false);
         return p;
     };
     engine::RectTransform* empty = panelOf("emptyPanel");
-    Label("emptyTxt", empty, {220, 60}, 30, {0, 0})->SetText(LocalizationManager::GetTranslation("Empty"));
+    Label("emptyTxt", empty, {160, 50}, 26, {0, 0})->SetText(LocalizationManager::GetTranslation("Empty"));
     slot->emptyPanel = empty->gameObject();
     engine::RectTransform* locked = panelOf("lockedPanel");
-    Label("lockedTxt", locked, {220, 50}, 30, {0, -110})->SetText(LocalizationManager::GetTranslation("Tap to unlock"));
+    Label("lockedTxt", locked, {166, 40}, 22, {0, -78})->SetText(LocalizationManager::GetTranslation("Tap to unlock"));
     slot->lockedPanel = locked->gameObject();
     engine::RectTransform* cooling = panelOf("cooldownPanel");
-    slot->timeTxt = Label("timeTxt", cooling, {230, 50}, 34, {0, -100});
+    slot->timeTxt = Label("timeTxt", cooling, {166, 40}, 26, {0, -78});
     // Opening at once: the price, as a button of its own over the slot's.
-    engine::Button* quickBuy = WindowFactory::AddButton("quickBuy", cooling, {150, 56}, slot,
+    engine::Button* quickBuy = WindowFactory::AddButton("quickBuy", cooling, {120, 44}, slot,
                                                         [slot] { slot->OnclickQuickBuy(); });
-    quickBuy->rectTransform()->SetAnchoredPosition({0, 118});
+    quickBuy->rectTransform()->SetAnchoredPosition({0, 78});
     quickBuy->GetComponent<engine::Image>()->SetColor(engine::Color(0.2f, 0.55f, 0.3f));
-    slot->price = Label("price", quickBuy->transform(), {140, 50}, 30, {0, 0});
+    slot->price = Label("price", quickBuy->transform(), {112, 40}, 24, {0, 0});
     WindowFactory::SetLeadingPicture(slot->price, "ui/cash");
     slot->cooldownPanel = cooling->gameObject();
     engine::RectTransform* ready = panelOf("unlockPanel");
-    Label("readyTxt", ready, {220, 50}, 32, {0, -110})->SetText(LocalizationManager::GetTranslation("OPEN"));
+    Label("readyTxt", ready, {166, 40}, 26, {0, -78})->SetText(LocalizationManager::GetTranslation("OPEN"));
     slot->unlockPanel = ready->gameObject();
-    (void)panel;
     return slot;
 }
 
 void BuildChest(CardsWindow* panel, engine::Transform* parent, bool master) {
-    const float x = master ? 270.0f : -270.0f;
-    engine::Button* button = WindowFactory::AddButton(master ? "masterBtn" : "freeBtn", parent, {480, 330}, panel,
-                                                      master ? std::function<void()>([panel] { panel->OnTapMasterBox(); })
-                                                             : std::function<void()>([panel] { panel->OnTapFreeBox(); }));
-    button->rectTransform()->SetAnchoredPosition({x, 380});
+    const float x = master ? 175.0f : -175.0f;
+    engine::Button* button = WindowFactory::AddButton(
+        master ? "masterBtn" : "freeBtn", parent, {320, 190}, panel,
+        master ? std::function<void()>([panel] { panel->OnTapMasterBox(); })
+               : std::function<void()>([panel] { panel->OnTapFreeBox(); }));
+    button->rectTransform()->SetAnchoredPosition({x, kChestRowY});
     engine::Image* bg = button->GetComponent<engine::Image>();
     bg->SetColor(master ? engine::Color(0.35f, 0.2f, 0.45f) : engine::Color(0.2f, 0.3f, 0.45f));
     engine::Transform* t = button->transform();
-    Label("nameTxt", t, {460, 56}, 38, {0, 130})
+    Label("nameTxt", t, {300, 40}, 28, {0, 70})
         ->SetText(LocalizationManager::GetTranslation(master ? "MASTER CHEST" : "FREE CHEST"));
-    engine::Image* pack1 = Pack("pack1", t, master ? "chest/ui_chest_2" : "chest/ui_chest_1", {-40, 15});
-    engine::Image* pack2 = Pack("pack2", t, master ? "chest/ui_chest_2" : "chest/ui_chest_1", {40, 15});
+    engine::Image* pack1 = Pack("pack1", t, master ? "chest/ui_chest_2" : "chest/ui_chest_1", {-28, 10});
+    engine::Image* pack2 = Pack("pack2", t, master ? "chest/ui_chest_2" : "chest/ui_chest_1", {28, 10});
     pack2->transform()->SetSiblingIndex(pack1->transform()->GetSiblingIndex());
-    engine::Text* time = Label("timeTxt", t, {460, 50}, 32, {0, -100});
+    engine::Text* time = Label("timeTxt", t, {300, 36}, 24, {0, -48});
     if (master) {
         panel->masterBtn = button;
         panel->masterBg = bg;
         panel->masterPack1 = pack1;
         panel->masterPack2 = pack2;
         panel->masterTimeTxt = time;
-        engine::Image* frame = WindowFactory::AddImage("masterProgressObj", t, {380, 44}, engine::Color(0.1f, 0.1f, 0.15f));
-        frame->rectTransform()->SetAnchoredPosition({0, -100});
+        engine::Image* frame =
+            WindowFactory::AddImage("masterProgressObj", t, {260, 34}, engine::Color(0.1f, 0.1f, 0.15f));
+        frame->rectTransform()->SetAnchoredPosition({0, -52});
         frame->SetRaycastTarget(false);
         panel->masterProgressObj = frame->gameObject();
-        panel->masterProgress = WindowFactory::AddImage("masterProgress", frame->transform(), {370, 36},
+        panel->masterProgress = WindowFactory::AddImage("masterProgress", frame->transform(), {252, 28},
                                                         engine::Color(0.95f, 0.75f, 0.2f));
         panel->masterProgress->SetType(engine::Image::Type::Filled);
         panel->masterProgress->SetRaycastTarget(false);
-        panel->masterProgressTxt = Label("masterProgressTxt", frame->transform(), {370, 40}, 30, {0, 0});
+        panel->masterProgressTxt = Label("masterProgressTxt", frame->transform(), {252, 32}, 24, {0, 0});
         frame->gameObject()->SetActive(false);
     } else {
         panel->freeBtn = button;
@@ -439,7 +450,7 @@ void BuildChest(CardsWindow* panel, engine::Transform* parent, bool master) {
         panel->freePack1 = pack1;
         panel->freePack2 = pack2;
         panel->freeTimeTxt = time;
-        panel->new_rem_timetext = Label("new_rem_timetext", t, {460, 44}, 28, {0, -145});
+        panel->new_rem_timetext = Label("new_rem_timetext", t, {300, 30}, 20, {0, -78});
     }
 }
 
@@ -453,7 +464,7 @@ CardsWindow* CardsWindow::Build(engine::Transform* parent) {
     auto* panel = root->gameObject()->AddComponent<CardsWindow>();
     BuildChest(panel, root, false);
     BuildChest(panel, root, true);
-    for (int position = 1; position <= 4; ++position) panel->slots[position - 1] = BuildSlot(root, panel, position);
+    for (int position = 1; position <= 4; ++position) panel->slots[position - 1] = BuildSlot(root, position);
     root->gameObject()->SetActive(true);
     return panel;
 }

@@ -100,7 +100,7 @@ void BuildFlyBox(engine::GameObject* rootObject) {
     // Where the slots stand on Home's Match page, for a window shown without the panel.
     for (int i = 0; i < 4; ++i) {
         engine::RectTransform* anchor = WindowFactory::AddRect("des" + std::to_string(i + 1), t, {10, 10});
-        anchor->SetAnchoredPosition({-390.0f + 260.0f * i, -440});
+        anchor->SetAnchoredPosition({176.0f * (i - 1.5f), -670});
         w->des[i] = anchor;
     }
 }

@@ -20,6 +20,8 @@ public:
 
     static constexpr int DesignWidth = 1080;
     static constexpr int DesignHeight = 1920;
+    // The lobby's top bar covers this much of the screen's top; lobby windows keep their buttons below it.
+    static constexpr float LobbyBarHeight = 160.0f;
     static constexpr int NetRetryLimite = 2;
     static constexpr bool QuickUnlockLevel = false;
     static constexpr int MaxLevels = 240;

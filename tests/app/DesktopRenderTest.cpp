@@ -24,6 +24,10 @@ const char* const kPrefs =
 const char* const kScript = R"(until window Home 5
 wait 1
 screenshot home.png
+wait 0.5
+click btnPagePrev
+click btnPagePrev
+wait 1.5
 click btnSingle
 until window Map 5
 wait 2

@@ -93,7 +93,7 @@ TEST_F(MapWindowTest, ButtonsAreMadeOneInTheFirstFrameThenEightPerFrame) {
     EXPECT_EQ(map->levels.size(), 240u);
 }
 
-TEST_F(MapWindowTest, FirstOpeningScrollsToTheNewestLevelAndLaterOpeningsKeepThePlayersPosition) {
+TEST_F(MapWindowTest, FirstOpeningScrollsToTheNewestLevelAndLaterOpeningsKeepAPositionThatStillShowsIt) {
     MapWindow* map = OpenMap();
     const float H = map->root->rect().height;
     const float V = map->scroll->rectTransform()->rect().height;
@@ -103,17 +103,28 @@ TEST_F(MapWindowTest, FirstOpeningScrollsToTheNewestLevelAndLaterOpeningsKeepThe
     Frame();
     EXPECT_NEAR(map->scroll->verticalNormalizedPosition(), expected, 1e-4f);
 
-    map->scroll->SetVerticalNormalizedPosition(0.5f);
-    Frame();
-    ui()->Close(UIWindowName::Map);
-    ASSERT_TRUE(Gone(UIWindowName::Map));
-    EXPECT_NEAR(MapWindow::verPos, 0.5f, 1e-4f);
+    // A position a little higher still shows level 6 and is kept; one far down no longer does, and the map
+    // comes back to the newest level.
+    const float stillShows = expected + 200.0f / (H - V);
+    struct Case {
+        float left;
+        float shown;
+    };
+    for (const Case& c : {Case{stillShows, stillShows}, Case{0.5f, expected}}) {
+        SCOPED_TRACE(c.left);
+        map->scroll->SetVerticalNormalizedPosition(c.left);
+        Frame();
+        ui()->Close(UIWindowName::Map);
+        ASSERT_TRUE(Gone(UIWindowName::Map));
+        EXPECT_NEAR(MapWindow::verPos, c.left, 1e-4f);
 
-    MapWindow* again = OpenMap();
-    EXPECT_EQ(again, map);  // the cached window
-    EXPECT_EQ(again->levels.size(), 240u);
-    Frame();
-    EXPECT_NEAR(again->scroll->verticalNormalizedPosition(), 0.5f, 1e-4f);
+        MapWindow* again = OpenMap();
+        EXPECT_EQ(again, map);  // the cached window
+        EXPECT_EQ(again->levels.size(), 240u);
+        Frame();
+        EXPECT_NEAR(again->scroll->verticalNormalizedPosition(), c.shown, 1e-4f);
+        EXPECT_TRUE(again->NewestLevelInView(again->scroll->verticalNormalizedPosition()));
+    }
 }
 
 TEST_F(MapWindowTest, AMapClosedDuringItsBuildCompletesTheListWhenShownAgain) {

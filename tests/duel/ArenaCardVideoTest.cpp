@@ -1,5 +1,6 @@
-// The rewarded video of an arena entry card: paid to the card that asked, its "asked" state cleared by every
-// video event, and the arena being joined counted by the interstitial rules.
+// The rewarded video of an arena entry card: paid to the card that asked with the free entry of its arena
+// (never the paid click), its "asked" state cleared by every video event, and the arena being joined counted
+// by the interstitial rules.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -20,19 +21,25 @@ TEST_F(AdsManagerTest, AnArenaCardIsPaidByTheVideoItStarted) {
     for (const Case& c :
          {Case{RewardType::SingleEntryOnClickVideo1, 1}, Case{RewardType::SingleEntryOnClickVideo2, 2}}) {
         SCOPED_TRACE(c.arena);
+        static std::vector<int> freeEntries;
+        freeEntries.clear();
+        auto* previous = SingleEntry::FreeEntry;
+        SingleEntry::FreeEntry = [](int arena, const EntryData*) { freeEntries.push_back(arena); };
         auto* card = engine::GameObject::Create("entry")->AddComponent<SingleEntry>();
         card->data.id = 7;
         SingleEntry::me = card;
         MessageLog log({MessageDefine::Msg_ClickEntryCell});
         engine::LogCapture cap;
         PlayVideo(c.type, ShowResult::Finished);
-        EXPECT_EQ(log.Payloads<int>(MessageDefine::Msg_ClickEntryCell), std::vector<int>{c.arena});
+        EXPECT_EQ(freeEntries, std::vector<int>{c.arena});
+        EXPECT_EQ(log.Count(MessageDefine::Msg_ClickEntryCell), 0u) << "the paid entry would take the fee";
         EXPECT_TRUE(cap.Contains("Data id Called7"));
 
         // The card is gone: nothing is paid.
         engine::Object::Destroy(card->gameObject());
         PlayVideo(c.type, ShowResult::Finished);
-        EXPECT_EQ(log.Count(MessageDefine::Msg_ClickEntryCell), 1u);
+        EXPECT_EQ(freeEntries.size(), 1u);
+        SingleEntry::FreeEntry = previous;
         Frame();
     }
 }

@@ -309,6 +309,11 @@ TEST_F(BackgroundWriteTest, PauseAndQuitLandQueuedWritesAndResumeDoesNot) {
 }
 
 TEST_F(BackgroundWriteTest, ForkedChildUsesItsOwnWriterAndLeavesTheParentsQueueToTheParent) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer's allocator takes no lock around fork: when another thread holds it at that
+    // moment, the child's first allocation waits forever. The plain allocator is fork-safe.
+    GTEST_SKIP() << "the sanitizer's allocator is not fork-safe with threads";
+#endif
     File::WriteAllTextInBackground(Path("parent.txt"), "from parent");
     pid_t child = fork();
     ASSERT_GE(child, 0);

@@ -216,6 +216,8 @@ TEST_F(StarterAtHome, EachArenaListRequestIsAnsweredAboutASecondLaterFromTheReso
         "json/match",
         std::make_shared<engine::TextAsset>(
             "match", R"({"code":"200","success":"true","data":[{"id":1,"name":"a","fee":100}]})"));
+    // Home's Match page asks for the list itself when it starts; that answer comes first.
+    RunFor(1.5f);
     std::vector<float> answeredAt;
     UnsafeMsgCenter::Instance().Register(
         MessageDefine::Msg_GetEnryInfoSuccess,
@@ -241,6 +243,8 @@ TEST_F(StarterAtHome, EachArenaListRequestIsAnsweredAboutASecondLaterFromTheReso
 
 TEST_F(StarterAtHome, AnUnreadableArenaListIsReportedAsAFailure) {
     engine::Resources::Register("json/match", std::make_shared<engine::TextAsset>("match", "<html>"));
+    // Home's Match page asks for the list itself and asks again after each failure, a few times.
+    RunFor(6.0f);
     MessageLog log({MessageDefine::Msg_GetEnryInfoSuccess, MessageDefine::Msg_GetEnryInfoFail});
     UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_GetEnryInfo);
     RunFor(1.5f);

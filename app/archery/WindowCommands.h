@@ -1,0 +1,10 @@
+#pragma once
+// Script commands that reach states a run cannot reach through the game's own buttons:
+//
+//   show WINDOW                  shows the window by its id name ("Flag") through the window manager, as a
+//                                button would, with nothing set in the Show callback
+//   login off                    the player is no longer logged in, as playing offline leaves it (a local
+//                                login always succeeds in a run); the windows stay as they are
+class ScriptRunner;
+
+void AddWindowCommands(ScriptRunner& runner);

@@ -1,0 +1,171 @@
+// The home screen, headless at 60 Hz with the real templates, for a logged-in player:
+// - entering Home with its top bar from the request to one second after it takes input: the worst frame (the
+//   one that builds the template) and the second worst;
+// - 1,000 page switches through "Msg_HomeShowPage" over all five pages, a frame each: scene objects, live
+//   behaviours, routines, tweens and the message and language listeners of Home's pages, before and after.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "data/GameData.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Localization.h"
+#include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/tween/Tween.h"
+#include "home/HomeWindow.h"
+#include "net/HttpNetWork.h"
+#include "shell/HomePageEnum.h"
+#include "shell/MessageDefine.h"
+#include "shell/SoundManager.h"
+#include "shell/UIManager.h"
+#include "shell/UnsafeMsgCenter.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+std::string g_scratch;
+
+void RemoveScratchFolder() {
+    std::error_code ec;
+    if (!g_scratch.empty()) std::filesystem::remove_all(g_scratch, ec);
+    g_scratch.clear();
+}
+
+void FreshLobby() {
+    engine::Engine::Reset();
+    engine::PlayerPrefs::ResetForTests();
+    RemoveScratchFolder();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "home_bench_XXXXXX").string();
+    if (mkdtemp(tmpl.data())) g_scratch = tmpl;
+    engine::Application::SetPersistentDataPath(g_scratch);
+    GameData::ResetForTests();
+    GameData::GetInstance()->GetData();
+    SoundManager::GetInstance();
+    UIManager::BuildUIRoot();
+    HttpNetWork::isLogin = true;
+}
+
+HomeWindow* Home() {
+    UIManager* ui = UIManager::Instance();
+    return ui ? dynamic_cast<HomeWindow*>(ui->GetWindow(UIWindowName::Home)) : nullptr;
+}
+
+size_t CountObjects(engine::Transform* t) {
+    size_t n = 1;
+    for (int i = 0; i < t->childCount(); ++i) n += CountObjects(t->GetChild(i));
+    return n;
+}
+
+struct Census {
+    size_t objects = 0, behaviours = 0, routines = 0, listeners = 0, localize = 0;
+    int tweens = 0;
+};
+
+Census Take() {
+    Census c;
+    for (engine::GameObject* root : engine::Engine::Roots()) c.objects += CountObjects(root->transform());
+    c.behaviours = engine::Engine::LiveBehaviourCount();
+    c.routines = engine::Engine::RoutineCount();
+    c.tweens = engine::DOTween::TotalActiveTweens();
+    auto& centre = UnsafeMsgCenter::Instance();
+    for (const char* id : {MessageDefine::Msg_HomeShowPage, MessageDefine::Msg_UpdateEquipDot,
+                           MessageDefine::Msg_UpdateInboxDot, MessageDefine::Msg_RewardStateChange,
+                           MessageDefine::Msg_ClickEntryCell, MessageDefine::Msg_InitDot,
+                           MessageDefine::Msg_VideoOver, MessageDefine::Msg_CoinUpdate,
+                           MessageDefine::Msg_CashUpdate, MessageDefine::Msg_GetEnryInfoSuccess})
+        c.listeners += centre.ListenerCount(id);
+    c.localize = engine::LocalizationManager::OnLocalizeEvent.ListenerCount();
+    return c;
+}
+
+void BM_EnterHome(benchmark::State& state) {
+    engine::Debug::SetEcho(false);
+    using Clock = std::chrono::steady_clock;
+    double worst = 0, second = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshLobby();
+        state.ResumeTiming();
+        UIManager* ui = UIManager::Instance();
+        ui->Show(UIWindowName::Top, true);
+        ui->Show(UIWindowName::Home, true, [](BaseWindow* w) { HomePage::Set(w, HomePageEnum::Match); });
+        int after = -1;
+        for (int frame = 0; frame < 600 && after < 60; ++frame) {
+            auto t0 = Clock::now();
+            engine::Engine::Step(kStep);
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            if (us > worst) second = worst, worst = us;
+            else if (us > second) second = us;
+            ++frames;
+            HomeWindow* home = Home();
+            if (after >= 0 || (home && home->CurState() == UIWindowState::DidEnter)) ++after;
+        }
+        if (after < 60) state.SkipWithError("Home did not take input");
+    }
+    state.counters["worst_frame_us"] = worst;
+    state.counters["second_worst_frame_us"] = second;
+    state.counters["frames"] = frames / std::max<double>(1, static_cast<double>(state.iterations()));
+    engine::Engine::Reset();
+    RemoveScratchFolder();
+}
+BENCHMARK(BM_EnterHome)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_HomePageSwitches(benchmark::State& state) {
+    engine::Debug::SetEcho(false);
+    Census before, after;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshLobby();
+        UIManager* ui = UIManager::Instance();
+        ui->Show(UIWindowName::Top, true);
+        ui->Show(UIWindowName::Home, true);
+        for (int i = 0; i < 600 && !(Home() && Home()->CurState() == UIWindowState::DidEnter); ++i)
+            engine::Engine::Step(kStep);
+        // One round over every page first, so that each page's first showing is behind us.
+        for (int p = 0; p < HomeWindow::kPages; ++p) {
+            UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_HomeShowPage,
+                                                    MsgData(static_cast<HomePageEnum>(p)));
+            engine::Engine::Step(kStep);
+        }
+        UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_HomeShowPage, MsgData(HomePageEnum::Match));
+        for (int i = 0; i < 60; ++i) engine::Engine::Step(kStep);
+        before = Take();
+        state.ResumeTiming();
+        for (int i = 0; i < 1000; ++i) {
+            UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_HomeShowPage,
+                                                    MsgData(static_cast<HomePageEnum>(i % HomeWindow::kPages)));
+            engine::Engine::Step(kStep);
+        }
+        state.PauseTiming();
+        UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_HomeShowPage, MsgData(HomePageEnum::Match));
+        for (int i = 0; i < 60; ++i) engine::Engine::Step(kStep);
+        after = Take();
+        state.ResumeTiming();
+    }
+    std::printf("Home page switches: objects %zu -> %zu, behaviours %zu -> %zu, routines %zu -> %zu, tweens %d -> %d, "
+                "listeners %zu -> %zu, language listeners %zu -> %zu\n",
+                before.objects, after.objects, before.behaviours, after.behaviours, before.routines, after.routines,
+                before.tweens, after.tweens, before.listeners, after.listeners, before.localize, after.localize);
+    state.counters["objects_grown"] = static_cast<double>(after.objects) - static_cast<double>(before.objects);
+    state.counters["routines_grown"] = static_cast<double>(after.routines) - static_cast<double>(before.routines);
+    state.counters["listeners_grown"] =
+        static_cast<double>(after.listeners) - static_cast<double>(before.listeners);
+    if (after.objects > before.objects || after.routines > before.routines || after.listeners > before.listeners ||
+        after.behaviours > before.behaviours || after.localize > before.localize)
+        state.SkipWithError("page switches left something behind");
+    HttpNetWork::isLogin = false;
+    engine::Engine::Reset();
+    RemoveScratchFolder();
+}
+BENCHMARK(BM_HomePageSwitches)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
