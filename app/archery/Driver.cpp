@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 #include "Desktop.h"
+#include "ChestCommands.h"
 #include "DuelCommands.h"
 #include "WindowCommands.h"
 #include "LanCommands.h"
@@ -203,6 +204,7 @@ int Driver::Run() {
         AddLanCommands(*script);
         AddDuelCommands(*script);
         AddWindowCommands(*script);
+        AddChestCommands(*script);
         std::string error;
         if (!script->Load(text.str(), error)) {
             std::fprintf(stderr, "archery: %s\n", error.c_str());

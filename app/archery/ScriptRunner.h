@@ -55,6 +55,8 @@
 // WindowCommands.h:
 //   show WINDOW                  shows the window by its id name, as a button would
 //   login off                    the player is no longer logged in, as playing offline leaves it
+// ChestCommands.h:
+//   quickopen BOX_ID QUALITY COST   the offer to open a won chest at once (all chest slots taken)
 // Desktop.h:
 //   realtime                     from here on each frame waits for the wall clock (a peer process runs too)
 //   until active PATH [TIMEOUT]  step until the object at PATH is active (default 10 s)

@@ -73,8 +73,6 @@ public:
     bool justVideo = false;
     float counter = 0.0f;
 
-    // The chest kind of a star box quality: q + 2 for 2 to 4, else Green.
-    static int GetLevelByQuality(int quality);
     // The first unclaimed box number among all but the last box; the last box's number when those are all
     // claimed; 0 without boxes.
     int GennrateMiniLevel() const;

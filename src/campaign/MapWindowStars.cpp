@@ -17,6 +17,7 @@
 #include "net/AcceptedAnswer.h"
 #include "rewards/RewardCache.h"
 #include "net/HttpNetWork.h"
+#include "rewards/ChestGrant.h"
 #include "rewards/OpenBoxWindow.h"
 #include "shell/MessageDefine.h"
 #include "shell/TipsDoubleButtonWindow.h"
@@ -36,10 +37,6 @@ std::shared_ptr<engine::Material> GrayMaterial(float grayScale) {
 }  // namespace
 
 // ---------------------------------------------------------------- star progress
-
-int MapWindow::GetLevelByQuality(int quality) {
-    return quality >= 2 && quality <= 4 ? quality + 2 : static_cast<int>(BoxLevel::Green);
-}
 
 int MapWindow::GennrateMiniLevel() const {
     const auto& star = RewardCache::Instance()->starData;
@@ -192,17 +189,11 @@ void MapWindow::OnGetReward(NetResponse response) {
         });
         return;
     }
-    const OpenBoxReward& reward = answer.data.reward;
     if (auto& star = RewardCache::Instance()->starData;
         star && getBoxIndex >= 1 && getBoxIndex <= static_cast<int>(star->levels.size()))
         star->levels[getBoxIndex - 1].claimed = true;
     InitStarProgress();
-    UserData* user = UserData::GetInstance();
-    user->SetCoin(user->GetCoin() + reward.coin, true);
-    user->SetCash(user->GetCash() + reward.cash, true);
-    GameData* game = GameData::GetInstance();
-    for (const OpenBoxOneCard& card : reward.cards) game->AddItem(card.id, card.count, true);
-    game->RefreshAndUpdateItemTable();
+    const OpenBoxReward reward = ChestGrant::Grant(answer.data.reward, "MapWindow: star box");
     if (!ui) return;
     const int kind = GetLevelByQuality(Quality(getBoxIndex));
     ui->Show(UIWindowName::OpenBox, true, [reward, kind](BaseWindow* w) {

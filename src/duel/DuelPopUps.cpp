@@ -1,6 +1,7 @@
 #include "duel/DuelPopUps.h"
 
 #include "rewards/AddCurrencyWindow.h"
+#include "rewards/QuickOpenWindow.h"
 #include "shell/UIManager.h"
 #include "shop/LoseGiftWindow.h"
 
@@ -13,4 +14,8 @@ void DuelPopUps::ShowLoseGift(const LoseGiftData& offer) {
         ui->Show(UIWindowName::LoseGift, true, [offer](BaseWindow* w) {
             if (auto* gift = dynamic_cast<LoseGiftWindow*>(w)) gift->sData = offer;
         });
+}
+
+void DuelPopUps::ShowQuickOpen(const PvpRewardData& reward) {
+    QuickOpenWindow::Open({.box_id = reward.box_id, .box_quality = reward.box_quality, .cost_cash = reward.cost_cash});
 }

@@ -8,6 +8,8 @@
 struct DuelPopUps {
     // The "+N" pop-up of coins (or cash) just granted; the balance is stored already.
     static void ShowCurrency(bool cash, int amount);
+    // The offer to open the chest of the duel just won at once (every chest slot is taken).
+    static void ShowQuickOpen(const PvpRewardData& reward);
     // The offer after a lost duel.
     static void ShowLoseGift(const LoseGiftData& offer);
     // The page the Home window opens at once the lobby is rebuilt; Home registers how it takes it.

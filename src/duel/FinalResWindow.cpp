@@ -390,7 +390,7 @@ void FinalResWindow::OnHomeShowPage(HomePageEnum page) {
 
 void FinalResWindow::OnClickBox() {
     SetActive(fullObj, false);
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::QuickOpen);
+    DuelPopUps::ShowQuickOpen(OneVsOneGameConfig::rewardData.value_or(PvpRewardData{}));
 }
 
 void FinalResWindow::OnEnableQuikOpen(const MsgData&) {

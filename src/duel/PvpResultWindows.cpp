@@ -3,6 +3,7 @@
 #include <string>
 
 #include "duel/HeadPicture.h"
+#include "duel/DuelPopUps.h"
 #include "duel/OneVsOneGameConfig.h"
 #include "engine/Localization.h"
 #include "engine/tween/TweenExtensions.h"
@@ -123,7 +124,7 @@ void PvpGiveupWindow::OnUpload(NetResponse r) {
 }
 
 void PvpGiveupWindow::OnClickPack() {
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::QuickOpen);
+    DuelPopUps::ShowQuickOpen(OneVsOneGameConfig::rewardData.value_or(PvpRewardData{}));
 }
 
 // ---- the played-out duel ----
@@ -168,7 +169,7 @@ void PvpRewardWindow::OnBack() {
 void PvpRewardWindow::OnClickPack() {
     packBtn->gameObject()->SetActive(false);
     fullObj->SetActive(false);
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::QuickOpen);
+    DuelPopUps::ShowQuickOpen(OneVsOneGameConfig::rewardData.value_or(PvpRewardData{}));
 }
 
 void PvpRewardWindow::OnEnableQuik(const MsgData&) {

@@ -11,6 +11,7 @@
 #include "engine/ui/UI.h"
 #include "home/HomeGamePanel.h"
 #include "home/HomeWindow.h"
+#include "rewards/CardsWindow.h"
 #include "shell/HomePageContent.h"
 #include "shell/WindowRegistry.h"
 
@@ -246,6 +247,7 @@ void Build(engine::GameObject* root) {
         if (page == HomePageEnum::Match) {
             auto* panel = pageRoot->gameObject()->AddComponent<HomeGamePanel>();
             BuildMatchPage(pageRoot, panel);
+            CardsWindow::Build(pageRoot);
         } else if (const HomePageContent* content = HomePageContent::Of(page); content && content->build) {
             content->build(pageRoot->gameObject());
         } else {

@@ -25,3 +25,11 @@ using RandomGiftCondom = Envelope<RandomGiftData>;
 using HalloweenBoxWrapper = Envelope<HalloweenBoxList>;
 
 using DailyCondom = Envelope<DailyData>;
+
+// A slot's new timer after a rewarded video.
+struct CoolDownData {
+    int coolDown = 0;
+};
+JSON_RECORD(CoolDownData, coolDown)
+
+using CoolDownDataCondom = Envelope<CoolDownData>;

@@ -24,8 +24,12 @@ struct RewardCache {
 
     static RewardCache* Instance() { return &DataCache::Instance()->Slot<RewardCache>(); }
 
-    // A new login asks again for the daily reward, the random gift, the notice and the festival chests.
+    // A new login asks again for the chests, the daily reward, the random gift, the notice and the festival
+    // chests.
     void ClearPerLogin() {
+        freeBoxData = nullptr;
+        masterBoxData = nullptr;
+        PVPBoxs.reset();
         dailyData = nullptr;
         randomData = nullptr;
         announcementData = nullptr;

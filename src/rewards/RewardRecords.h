@@ -7,17 +7,30 @@
 #include "data/RewardData.h"
 #include "engine/Json.h"
 
+// The free chest or the master chest of the chest panel.
 struct FreeBoxData {
-    int count = 0;       // free chests ready
-    int reset_time = 0;  // seconds until the next free chest
-    int progress = 0;
+    int count = 0;  // chests ready to open
+    // The card-clock second at which the next chest is ready (read while `count` is 0).
+    int reset_time = 0;
+    int progress = 0;  // master chest: duel wins towards it (the local win count)
 };
 JSON_RECORD(FreeBoxData, count, reset_time, progress)
 
+// One occupied chest slot.
 struct PvpBoxData {
-    int coolDown = 0;  // seconds until the slot unlocks
+    int position = 0;  // 1..4
+    // Seconds of the unlock timer: the whole timer while locked; once started, the card-clock second at
+    // which the chest is ready.
+    int coolDown = 0;
+    int quality = 0;        // 1..4
+    std::string start_at;   // empty while locked
+    std::string name;       // localisation term
+    std::string coin;       // coins the chest holds
+    std::string total;      // equipment cards it holds
+    std::string level;      // builds the title term
+    bool isNew = false;     // won in the last duel and not yet flown into its slot (set on the device)
 };
-JSON_RECORD(PvpBoxData, coolDown)
+JSON_RECORD(PvpBoxData, position, coolDown, quality, start_at, name, coin, total, level, isNew)
 
 struct RandomGiftData {
     bool day_active = false;

@@ -1,6 +1,7 @@
-// The reward features' background refreshes: the chests, the campaign star boxes, the festival chests and
-// the daily reward from their resource answers, the free coins (tried again against the game server while
-// their answer is refused) and the random gift (at most once a minute).
+// The reward features' background refreshes: the chests (the game server's chest info, else the device's
+// chest record), the campaign star boxes, the festival chests and the daily reward from their resource
+// answers, the free coins (tried again against the game server while their answer is refused) and the random
+// gift (at most once a minute).
 #include <cctype>
 #include <memory>
 #include <optional>
@@ -11,7 +12,9 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "net/BackgroundDownload.h"
+#include "net/AcceptedAnswer.h"
 #include "net/HttpNetWork.h"
+#include "rewards/ChestBoxes.h"
 #include "rewards/RewardAnswerRecords.h"
 #include "rewards/RewardCache.h"
 #include "shell/MessageDefine.h"
@@ -38,12 +41,47 @@ bool JustGotBoxInfo() {
     return true;
 }
 
-void StoreBoxes(BoxDataCondom& answer) {
-    answer.data.major_box_box.progress = engine::PlayerPrefs::GetInt("MULTIPLAYER_WIN_COUNT", 0);
-    RewardCache* cache = RewardCache::Instance();
-    cache->freeBoxData = std::make_shared<FreeBoxData>(answer.data.free_box);
-    cache->masterBoxData = std::make_shared<FreeBoxData>(answer.data.major_box_box);
-    cache->PVPBoxs = answer.data.box;
+void OnGetBoxInfo(const NetResponse& response) {
+    if (!HttpNetWork::isLogin) {
+        BackgroundDownload::Complete(M::Msg_RequestBoxInfo, false);
+        return;
+    }
+    BoxDataCondom answer;
+    if (AcceptedAnswer::Read(response, answer, "BackgroundDownload: chest info",
+                             {{"data.free_box", AnswerField::Object},
+                              {"data.major_box_box", AnswerField::Object},
+                              {"data.box", AnswerField::Array}})) {
+        ChestBoxes::Store(std::move(answer.data));
+        ChestBoxes::SaveLocal();
+        BackgroundDownload::Complete(M::Msg_RequestBoxInfo, true);
+        return;
+    }
+    // Without the server's word the device's own record stands; what the cache holds is that record already.
+    if (ChestBoxes::Cached()) {
+        RewardCache::Instance()->masterBoxData->progress = engine::PlayerPrefs::GetInt("MULTIPLAYER_WIN_COUNT", 0);
+    } else {
+        BoxData local;
+        if (!ChestBoxes::LoadLocal(local)) {
+            BackgroundDownload::Complete(M::Msg_RequestBoxInfo, false);
+            return;
+        }
+        ChestBoxes::Store(std::move(local));
+    }
+    ChestBoxes::AddWonChests();
+    ChestBoxes::SaveLocal();
+    BackgroundDownload::Complete(M::Msg_RequestBoxInfo, true);
+}
+
+void RequestBoxInfo(BackgroundDownload& agent, const MsgData&) {
+    if (!HttpNetWork::isLogin) {
+        BackgroundDownload::Complete(M::Msg_RequestBoxInfo, false);
+        return;
+    }
+    if (JustGotBoxInfo()) {
+        BackgroundDownload::Complete(M::Msg_RequestBoxInfo, true);
+        return;
+    }
+    HttpNetWork::GetInstance()->GetBoxInfo(NetCallback(&agent, [](NetResponse r) { OnGetBoxInfo(r); }));
 }
 
 bool DailyAccepted(const DailyCondom& answer) {
@@ -118,14 +156,7 @@ void RequestRandomInfo(BackgroundDownload& agent, const MsgData&) {
 
 }  // namespace
 
-REGISTER_REFRESH(BoxInfo, Row::ResourceRefresh<BoxDataCondom>{
-                              .messageId = M::Msg_RequestBoxInfo,
-                              .resource = "chest",
-                              .store = StoreBoxes,
-                              .timer = [](const BoxDataCondom&) { TimeManager::ServerSetCardTime(); },
-                              .accept = [](const BoxDataCondom& a) { return a.code == "200"; },
-                              .cached = JustGotBoxInfo,
-                          });
+REGISTER_REFRESH(BoxInfo, M::Msg_RequestBoxInfo, RequestBoxInfo);
 REGISTER_REFRESH(StarInfo, Row::ResourceRefresh<StarInfoCondom>{
                                .messageId = M::Msg_RequestStarInfo,
                                .resource = "star",

@@ -1,6 +1,7 @@
 #include "shop/ShopPopUps.h"
 
 #include "engine/Resources.h"
+#include "rewards/GetItemWindow.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
@@ -33,9 +34,8 @@ void ShowDoubleTip(const std::string& content, const std::string& left, const st
 bool ShowItemPopUp(int item_id, int count) {
     UIManager* ui = UIManager::Instance();
     if (!ui || !engine::Resources::Load(WindowRegistry::DefaultPath(UIWindowName::GetItem))) return false;
-    // TODO(shop): hand the item over once the item pop-up's window class is in the rewards layer.
-    (void)item_id;
-    (void)count;
-    ui->Show(UIWindowName::GetItem, true);
+    ui->Show(UIWindowName::GetItem, true, [item_id, count](BaseWindow* w) {
+        if (auto* pop = dynamic_cast<GetItemWindow*>(w)) pop->reward = RewardData(item_id, count);
+    });
     return true;
 }

@@ -181,7 +181,7 @@ TEST_F(StarBoxTest, BoxesSitAlongTheBarByTheirThresholds) {
 
 TEST_F(StarBoxTest, ChestKindsOfTheBoxQualities) {
     const int kinds[][2] = {{0, 3}, {1, 3}, {2, 4}, {3, 5}, {4, 6}, {5, 3}};
-    for (const auto& k : kinds) EXPECT_EQ(MapWindow::GetLevelByQuality(k[0]), k[1]) << k[0];
+    for (const auto& k : kinds) EXPECT_EQ(GetLevelByQuality(k[0]), k[1]) << k[0];
 }
 
 TEST_F(StarBoxTest, LoggedOutBoxTapAsksToLogInAndLoginSendsTheRelogin) {
@@ -260,7 +260,7 @@ TEST_F(StarClaimTest, AClaimedBoxGrantsItsContentThenShowsTheChest) {
 
     ASSERT_TRUE(Entered(UIWindowName::OpenBox));
     auto* chest = Win<OpenBoxWindow>(UIWindowName::OpenBox);
-    EXPECT_EQ(chest->box, MapWindow::GetLevelByQuality(game->StarDataDic[2].quality));
+    EXPECT_EQ(chest->box, GetLevelByQuality(game->StarDataDic[2].quality));
     EXPECT_EQ(chest->rewardData.coin, 300);
     ASSERT_EQ(chest->rewardData.cards.size(), 1u);
     EXPECT_EQ(chest->rewardData.cards[0].id, 202);

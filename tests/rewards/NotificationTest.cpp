@@ -82,7 +82,11 @@ protected:
     }
     static void Slots(const std::vector<int>& coolDowns, float secondsAgo) {
         std::vector<PvpBoxData> slots;
-        for (int c : coolDowns) slots.push_back(PvpBoxData{c});
+        for (int c : coolDowns) {
+            PvpBoxData slot;
+            slot.coolDown = c;
+            slots.push_back(slot);
+        }
         RewardCache::Instance()->PVPBoxs = slots;
         TimeManager::SetCardTimeMoment = engine::Time::realtimeSinceStartup() - secondsAgo;
     }

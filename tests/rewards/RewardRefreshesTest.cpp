@@ -7,6 +7,7 @@
 #include "engine/Time.h"
 #include "engine/WebRequest.h"
 #include "net/BackgroundDownloadTestSupport.h"
+#include "rewards/ChestBoxes.h"
 #include "rewards/RewardCache.h"
 #include "shell/TimeManager.h"
 
@@ -50,25 +51,53 @@ TEST_F(RewardRefreshesTest, LoggedOutRequestsAnswerFalseAtOnceWithoutReadingAnyt
 
 TEST_F(RewardRefreshesTest, RefusedOrDamagedAnswersAnswerFalseAndKeepTheCache) {
     ExpectRefusedAnswersFalse({
-        {M::Msg_RequestBoxInfo, "chest", R"({"code":"500","success":"true","data":{}})"},
         {M::Msg_RequestStarInfo, "star", R"({"code":"200","data":)"},
     });
+    // The chests: the server refuses, the device has no record of its own yet and the shipped seed is refused.
+    server.SetReply("chest/info", Reply::Json(R"({"code":"500","success":"false"})"));
+    Answer("chest", R"({"code":"500","success":"true","data":{}})");
+    Send(M::Msg_RequestBoxInfo);
+    ASSERT_TRUE(RunUntil([&] { return messages.Count(Done(M::Msg_RequestBoxInfo)) == 1; }));
+    EXPECT_EQ(messages.Bools(Done(M::Msg_RequestBoxInfo)), std::vector<bool>{false});
     EXPECT_FALSE(RewardCache::Instance()->freeBoxData || RewardCache::Instance()->starData);
 }
 
-TEST_F(BackgroundDownloadTest, ChestRequestRightAfterTheDuelResultAnswersWithoutReading) {
-    Answer("chest", Shipped("chest"));
+TEST_F(BackgroundDownloadTest, ChestRequestRightAfterTheDuelResultAnswersWithoutAsking) {
+    server.SetReply("chest/info", Reply::Json(Shipped("chest")));
     engine::PlayerPrefs::SetInt("MULTIPLAYER_WIN_COUNT", 7);
     BackgroundDownload::justGotBoxInfo = true;
     Send(M::Msg_RequestBoxInfo);
-    EXPECT_EQ(engine::Resources::LoadCount("json/chest"), 0);
+    EXPECT_EQ(messages.Bools(Done(M::Msg_RequestBoxInfo)), std::vector<bool>{true});
+    EXPECT_EQ(server.RequestCount(), 0u);
     EXPECT_FALSE(BackgroundDownload::justGotBoxInfo);
     Send(M::Msg_RequestBoxInfo);
-    EXPECT_EQ(engine::Resources::LoadCount("json/chest"), 1);
+    ASSERT_TRUE(RunUntil([&] { return messages.Count(Done(M::Msg_RequestBoxInfo)) == 2; }));
+    EXPECT_EQ(server.RequestCount(), 1u);
     EXPECT_EQ(messages.Bools(Done(M::Msg_RequestBoxInfo)), (std::vector<bool>{true, true}));
     ASSERT_TRUE(RewardCache::Instance()->masterBoxData);
     EXPECT_EQ(RewardCache::Instance()->masterBoxData->progress, 7)
         << "the master chest's progress is the local win count";
+}
+
+// Without the server's chest info the device's own record stands; the shipped answer only seeds a first
+// record, so what was opened since never comes back.
+TEST_F(BackgroundDownloadTest, WithoutTheServersChestInfoTheDevicesRecordStands) {
+    server.SetReply("chest/info", Reply::Json(R"({"code":"500","success":"false"})"));
+    Send(M::Msg_RequestBoxInfo);
+    ASSERT_TRUE(RunUntil([&] { return messages.Count(Done(M::Msg_RequestBoxInfo)) == 1; }));
+    EXPECT_EQ(engine::Resources::LoadCount("json/chest"), 1);  // a first start: the seed
+    ASSERT_TRUE(RewardCache::Instance()->PVPBoxs);
+    const size_t seeded = RewardCache::Instance()->PVPBoxs->size();
+    ASSERT_GT(seeded, 0u);
+    RewardCache::Instance()->PVPBoxs->erase(RewardCache::Instance()->PVPBoxs->begin());  // one opened
+    ASSERT_TRUE(ChestBoxes::SaveLocal());
+    RewardCache::Instance()->ClearPerLogin();
+    Send(M::Msg_RequestBoxInfo);
+    ASSERT_TRUE(RunUntil([&] { return messages.Count(Done(M::Msg_RequestBoxInfo)) == 2; }));
+    EXPECT_EQ(messages.Bools(Done(M::Msg_RequestBoxInfo)), (std::vector<bool>{true, true}));
+    EXPECT_EQ(engine::Resources::LoadCount("json/chest"), 1);
+    ASSERT_TRUE(RewardCache::Instance()->PVPBoxs);
+    EXPECT_EQ(RewardCache::Instance()->PVPBoxs->size(), seeded - 1);
 }
 
 TEST_F(BackgroundDownloadTest, ThrottledRandomGiftRequestIsAnsweredAtOnceFromTheCache) {
