@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchGame.h"
 #include "campaign/SingleGame.h"
 #include "campaign/SingleGameConfig.h"
 #include "data/GameData.h"
@@ -34,36 +35,7 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-std::string g_scratch;
-
-void RemoveScratchFolder() {
-    std::error_code ec;
-    if (!g_scratch.empty()) std::filesystem::remove_all(g_scratch, ec);
-    g_scratch.clear();
-}
-
-// A new empty data folder in place of the previous one.
-void UseFreshScratchFolder() {
-    RemoveScratchFolder();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "campaign_bench_XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) return;
-    g_scratch = tmpl;
-    engine::Application::SetPersistentDataPath(g_scratch);
-}
-
-// The two slowest frames seen, with their frame numbers.
-struct SlowFrames {
-    double us[2] = {0, 0};
-    int frame[2] = {-1, -1};
-    void Add(double t, int f) {
-        if (t > us[0]) {
-            us[1] = us[0], frame[1] = frame[0];
-            us[0] = t, frame[0] = f;
-        } else if (t > us[1]) {
-            us[1] = t, frame[1] = f;
-        }
-    }
-};
+using bench::SlowFrames;
 
 bool WinShowing() {
     UIManager* ui = UIManager::Instance();
@@ -78,15 +50,8 @@ SingleHeroContrl* Shooter() {
 
 // A new player's game: configuration, window root and scene root, as start-up leaves them.
 void FreshGame() {
-    engine::Engine::Reset();
-    engine::PlayerPrefs::ResetForTests();
-    UseFreshScratchFolder();
-    GameData::ResetForTests();
-    GameData::GetInstance()->GetData();
-    SoundManager::GetInstance();
-    UIManager::BuildUIRoot();
-    ManagerScene::ResetForTests();
-    ManagerScene::SetCurScene(engine::GameObject::Create("Scene")->transform());
+    bench::FreshGame("campaign_bench");
+    bench::AddSceneRoot();
 }
 
 void BM_CampaignLevelOne(benchmark::State& state) {
@@ -132,7 +97,7 @@ void BM_CampaignLevelOne(benchmark::State& state) {
         simSeconds / std::max<double>(1, static_cast<double>(state.iterations()));
     engine::Engine::Reset();
     engine::PlayerPrefs::ResetForTests();
-    RemoveScratchFolder();
+    bench::RemoveScratchFolder();
 }
 BENCHMARK(BM_CampaignLevelOne)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -183,7 +148,7 @@ void BM_WholeCampaign(benchmark::State& state) {
     if (won < kLevels * passes) state.SkipWithError("the bot lost a level");
     engine::Engine::Reset();
     engine::PlayerPrefs::ResetForTests();
-    RemoveScratchFolder();
+    bench::RemoveScratchFolder();
 }
 BENCHMARK(BM_WholeCampaign)->Unit(benchmark::kSecond)->Iterations(1);
 

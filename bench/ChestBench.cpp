@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchGame.h"
 #include "data/GameData.h"
 #include "data/UserData.h"
 #include "engine/Application.h"
@@ -27,24 +28,10 @@
 
 namespace {
 
-std::string g_scratch;
-
 void FreshGame() {
-    engine::Engine::Reset();
-    engine::PlayerPrefs::ResetForTests();
-    std::error_code ec;
-    if (!g_scratch.empty()) std::filesystem::remove_all(g_scratch, ec);
-    std::string tmpl = (std::filesystem::temp_directory_path() / "chest_bench_XXXXXX").string();
-    if (mkdtemp(tmpl.data())) {
-        g_scratch = tmpl;
-        engine::Application::SetPersistentDataPath(g_scratch);
-    }
-    GameData::ResetForTests();
-    GameData::GetInstance()->GetData();
+    bench::FreshGame("chest_bench");
     UserData::ResetForTests();
-    SoundManager::GetInstance();
-    engine::GameObject::Create("LoadResJason")->AddComponent<LoadResJason>();
-    UIManager::BuildUIRoot();
+    bench::AddResourceAnswers();
 }
 
 // The thread's own processor time in milliseconds: a frame's cost without the time other processes of a

@@ -23,52 +23,20 @@
 #include "shell/SoundManager.h"
 #include "shell/TimeManager.h"
 #include "shell/UIManager.h"
+#include "BenchGame.h"
 #include "duel/DuelBot.h"
 
 namespace {
 
-std::string g_scratch;
-
-void RemoveScratchFolder() {
-    std::error_code ec;
-    if (!g_scratch.empty()) std::filesystem::remove_all(g_scratch, ec);
-    g_scratch.clear();
-}
-
-// A new player's game: an empty data folder, the configuration, the resource answers, the clocks, the window
-// root and a scene root, as start-up leaves them.
+// A new player's game with the resource answers, the clocks and a scene root.
 void FreshGame() {
-    engine::Engine::Reset();
-    engine::PlayerPrefs::ResetForTests();
-    RemoveScratchFolder();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "duel_bench_XXXXXX").string();
-    if (mkdtemp(tmpl.data())) {
-        g_scratch = tmpl;
-        engine::Application::SetPersistentDataPath(g_scratch);
-    }
-    GameData::ResetForTests();
-    GameData::GetInstance()->GetData();
-    SoundManager::GetInstance();
-    engine::GameObject::Create("LoadResJason")->AddComponent<LoadResJason>();
-    engine::GameObject::Create("TimeManager")->AddComponent<TimeManager>();
-    UIManager::BuildUIRoot();
-    ManagerScene::ResetForTests();
-    ManagerScene::SetCurScene(engine::GameObject::Create("Scene")->transform());
+    bench::FreshGame("duel_bench");
+    bench::AddResourceAnswers();
+    bench::AddClocks();
+    bench::AddSceneRoot();
 }
 
-// The two slowest frames seen, with their frame numbers.
-struct SlowFrames {
-    double us[2] = {0, 0};
-    int frame[2] = {-1, -1};
-    void Add(double t, int f) {
-        if (t > us[0]) {
-            us[1] = us[0], frame[1] = frame[0];
-            us[0] = t, frame[0] = f;
-        } else if (t > us[1]) {
-            us[1] = t, frame[1] = f;
-        }
-    }
-};
+using bench::SlowFrames;
 
 bool Loading() {
     engine::GameObject* go = ManagerScene::CurSceneController();
@@ -118,7 +86,7 @@ void RunDuel(benchmark::State& state, DuelBot::Arrow arrow, int recording) {
     state.counters["loading_frames_over_4ms"] = loadingOverFourMs;
     engine::Engine::Reset();
     engine::PlayerPrefs::ResetForTests();
-    RemoveScratchFolder();
+    bench::RemoveScratchFolder();
 }
 
 void BM_IdleDuel(benchmark::State& state) {

@@ -30,6 +30,7 @@
 #include "shell/SoundManager.h"
 #include "shell/TimeManager.h"
 #include "shell/UIManager.h"
+#include "BenchGame.h"
 #include "duel/DuelBot.h"
 
 namespace {
@@ -38,31 +39,11 @@ using Clock = std::chrono::steady_clock;
 using Config = OneVsOneGameConfig;
 constexpr float kStep = 1.0f / 60.0f;
 
-std::string g_scratch;
-
-void RemoveScratchFolder() {
-    std::error_code ec;
-    if (!g_scratch.empty()) std::filesystem::remove_all(g_scratch, ec);
-    g_scratch.clear();
-}
-
 void FreshGame() {
-    engine::Engine::Reset();
-    engine::PlayerPrefs::ResetForTests();
-    RemoveScratchFolder();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "duel_screens_bench_XXXXXX").string();
-    if (mkdtemp(tmpl.data())) {
-        g_scratch = tmpl;
-        engine::Application::SetPersistentDataPath(g_scratch);
-    }
-    GameData::ResetForTests();
-    GameData::GetInstance()->GetData();
-    SoundManager::GetInstance();
-    engine::GameObject::Create("LoadResJason")->AddComponent<LoadResJason>();
-    engine::GameObject::Create("TimeManager")->AddComponent<TimeManager>();
-    UIManager::BuildUIRoot();
-    ManagerScene::ResetForTests();
-    ManagerScene::SetCurScene(engine::GameObject::Create("Scene")->transform());
+    bench::FreshGame("duel_screens_bench");
+    bench::AddResourceAnswers();
+    bench::AddClocks();
+    bench::AddSceneRoot();
     UserData::GetInstance()->SetCoin(100000, true);
     GameShare::CurMode = 3;
     RealPVPGameData::first_index = 1;
@@ -116,7 +97,7 @@ struct Timed {
 void Finish(benchmark::State& state) {
     engine::Engine::Reset();
     engine::PlayerPrefs::ResetForTests();
-    RemoveScratchFolder();
+    bench::RemoveScratchFolder();
     (void)state;
 }
 

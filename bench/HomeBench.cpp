@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchGame.h"
 #include "data/GameData.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -31,25 +32,8 @@
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
-std::string g_scratch;
-
-void RemoveScratchFolder() {
-    std::error_code ec;
-    if (!g_scratch.empty()) std::filesystem::remove_all(g_scratch, ec);
-    g_scratch.clear();
-}
-
 void FreshLobby() {
-    engine::Engine::Reset();
-    engine::PlayerPrefs::ResetForTests();
-    RemoveScratchFolder();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "home_bench_XXXXXX").string();
-    if (mkdtemp(tmpl.data())) g_scratch = tmpl;
-    engine::Application::SetPersistentDataPath(g_scratch);
-    GameData::ResetForTests();
-    GameData::GetInstance()->GetData();
-    SoundManager::GetInstance();
-    UIManager::BuildUIRoot();
+    bench::FreshGame("home_bench");
     HttpNetWork::isLogin = true;
 }
 
@@ -115,7 +99,7 @@ void BM_EnterHome(benchmark::State& state) {
     state.counters["second_worst_frame_us"] = second;
     state.counters["frames"] = frames / std::max<double>(1, static_cast<double>(state.iterations()));
     engine::Engine::Reset();
-    RemoveScratchFolder();
+    bench::RemoveScratchFolder();
 }
 BENCHMARK(BM_EnterHome)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -134,7 +118,7 @@ void BM_HomePageSwitches(benchmark::State& state) {
         for (int p = 0; p < HomeWindow::kPages; ++p) {
             UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_HomeShowPage,
                                                     MsgData(static_cast<HomePageEnum>(p)));
-            engine::Engine::Step(kStep);
+            for (int i = 0; i < 120; ++i) engine::Engine::Step(kStep);
         }
         UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_HomeShowPage, MsgData(HomePageEnum::Match));
         for (int i = 0; i < 60; ++i) engine::Engine::Step(kStep);
@@ -164,7 +148,7 @@ void BM_HomePageSwitches(benchmark::State& state) {
         state.SkipWithError("page switches left something behind");
     HttpNetWork::isLogin = false;
     engine::Engine::Reset();
-    RemoveScratchFolder();
+    bench::RemoveScratchFolder();
 }
 BENCHMARK(BM_HomePageSwitches)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,0 +1,60 @@
+#include "BenchGame.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "data/GameData.h"
+#include "engine/Application.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
+#include "shell/LoadResJason.h"
+#include "shell/ManagerScene.h"
+#include "shell/SoundManager.h"
+#include "shell/TimeManager.h"
+#include "shell/UIManager.h"
+
+namespace bench {
+namespace {
+
+std::string g_scratch;
+
+}  // namespace
+
+void RemoveScratchFolder() {
+    std::error_code ec;
+    if (!g_scratch.empty()) std::filesystem::remove_all(g_scratch, ec);
+    g_scratch.clear();
+}
+
+void FreshGame(const char* name) {
+    engine::Engine::Reset();
+    engine::PlayerPrefs::ResetForTests();
+    RemoveScratchFolder();
+    std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(name) + "_XXXXXX")).string();
+    if (mkdtemp(tmpl.data())) {
+        g_scratch = tmpl;
+        engine::Application::SetPersistentDataPath(g_scratch);
+    }
+    GameData::ResetForTests();
+    GameData::GetInstance()->GetData();
+    SoundManager::GetInstance();
+    UIManager::BuildUIRoot();
+}
+
+void AddResourceAnswers() {
+    engine::GameObject::Create("LoadResJason")->AddComponent<LoadResJason>();
+}
+
+void AddClocks() {
+    engine::GameObject::Create("TimeManager")->AddComponent<TimeManager>();
+}
+
+void AddSceneRoot() {
+    ManagerScene::ResetForTests();
+    ManagerScene::SetCurScene(engine::GameObject::Create("Scene")->transform());
+}
+
+}  // namespace bench
