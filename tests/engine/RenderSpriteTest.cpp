@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -122,6 +125,14 @@ TEST_F(RenderSpriteTest, EveryRowOfTheTableReadsAndNamesOnlyPicturesTheRendererD
     ASSERT_TRUE(File::ReadAllText(std::string(ARCHERY_ASSETS_DIR) + "/Resources/sprites.json", text));
     JsonValue table;
     ASSERT_TRUE(TryParseJson(text, table));
+    // A row written twice (two changes adding the same picture) would silently keep only one of them.
+    std::set<std::string> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        static const std::regex kRow(R"re(^\s*"([^"]+)":\s*\{)re");
+        std::smatch m;
+        if (std::regex_search(line, m, kRow)) EXPECT_TRUE(rows.insert(m[1]).second) << m[1] << " twice";
+    }
     for (auto& [path, row] : table.items()) {
         SCOPED_TRACE(path);
         auto sprite = Resources::Load<Sprite>(path);
