@@ -229,13 +229,7 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, Vector2 
 UICoinAnimation* CoinFlight(const std::string& name, engine::Transform* parent, Vector2 at) {
     engine::RectTransform* rt = WindowFactory::AddRect(name, parent, {100, 100});
     rt->SetAnchoredPosition(at);
-    auto* flight = rt->gameObject()->AddComponent<UICoinAnimation>();
-    for (int i = 0; i < 8; ++i) {
-        engine::Image* coin = WindowFactory::AddImage("coin" + std::to_string(i), rt, {100, 100});
-        coin->SetRaycastTarget(false);
-        flight->childImgs.push_back(coin);
-    }
-    return flight;
+    return UICoinAnimation::AddTo(rt, {100, 100});
 }
 
 void BuildMatch(engine::GameObject* root) {

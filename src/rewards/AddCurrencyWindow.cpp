@@ -153,12 +153,7 @@ void BuildAddCurrency(engine::GameObject* root) {
     w->coinSprite = w->coinBgSprite;
     w->cashSprite = w->cashBgSprite;
     engine::RectTransform* flight = WindowFactory::AddRect("anim", w->frame, {10, 10});
-    w->anim = flight->gameObject()->AddComponent<UICoinAnimation>();
-    for (int i = 0; i < kCoins; ++i) {
-        engine::Image* coin = WindowFactory::AddImage("coin" + std::to_string(i), flight, {90, 90});
-        coin->SetRaycastTarget(false);
-        w->anim->childImgs.push_back(coin);
-    }
+    w->anim = UICoinAnimation::AddTo(flight, {90, 90}, kCoins);
     w->source = root->AddComponent<engine::AudioSource>();
 }
 

@@ -86,51 +86,44 @@ GameObject* MakeEquip(RectTransform* parent, const OpenBoxOneCard& card) {
     return rt->gameObject();
 }
 
-GameObject* MakeCoin(RectTransform* parent, const OpenBoxOneCard& card) {
-    RectTransform* rt = CardRoot("coinCard", parent, {560, 620});
-    auto* panel = rt->gameObject()->AddComponent<OpenBoxCoinPanel>();
+// The parts the coin and the cash cards share: the currency's picture, the name, the amount and the total.
+template <class Panel>
+Panel* CurrencyCard(RectTransform* parent, const OpenBoxOneCard& card, const std::string& currency,
+                    engine::Image*& pic, engine::Image*& total) {
+    RectTransform* rt = CardRoot((currency + "Card").c_str(), parent, {560, 620});
+    auto* panel = rt->gameObject()->AddComponent<Panel>();
     panel->data = card;
-    engine::Image* pic = WindowFactory::AddImage("coinPic", rt, {320, 320});
-    WindowFactory::SetPicture(pic, "ui/coin");
+    pic = WindowFactory::AddImage(currency + "Pic", rt, {320, 320});
+    WindowFactory::SetPicture(pic, "ui/" + currency);
     pic->rectTransform()->SetAnchoredPosition({0, 110});
     pic->SetRaycastTarget(false);
     panel->nameTxt = Label("nameTxt", rt, {540, 70}, 44, {0, 330});
     panel->numTxt = Label("numTxt", rt, {540, 80}, 60, {0, -110});
-    engine::Image* total = WindowFactory::AddImage("totalBg", rt, {420, 70}, Color(0.1f, 0.1f, 0.15f));
+    total = WindowFactory::AddImage("totalBg", rt, {420, 70}, Color(0.1f, 0.1f, 0.15f));
     total->rectTransform()->SetAnchoredPosition({0, -230});
     total->SetRaycastTarget(false);
     panel->totalTxt = Label("totalTxt", total->transform(), {400, 64}, 40, {0, 0});
-    panel->totalTxt->gameObject()->AddComponent<NumberChange>();
+    panel->totalTxt->gameObject()->template AddComponent<NumberChange>();
+    return panel;
+}
+
+GameObject* MakeCoin(RectTransform* parent, const OpenBoxOneCard& card) {
+    engine::Image* pic = nullptr;
+    engine::Image* total = nullptr;
+    auto* panel = CurrencyCard<OpenBoxCoinPanel>(parent, card, "coin", pic, total);
     panel->SpawnPos = pic->rectTransform();
     panel->DstPosCoin = total->rectTransform();
     panel->coinSprite = engine::Resources::Load<engine::Sprite>("ui/coin");
-    RectTransform* fly = WindowFactory::AddStretched("coinFly", rt);
-    panel->anim = fly->gameObject()->AddComponent<UICoinAnimation>();
-    for (int i = 0; i < 8; ++i) {
-        engine::Image* coin = WindowFactory::AddImage("coin" + std::to_string(i), fly, {90, 90});
-        coin->SetRaycastTarget(false);
-        panel->anim->childImgs.push_back(coin);
-    }
+    RectTransform* fly = WindowFactory::AddStretched("coinFly", static_cast<RectTransform*>(panel->transform()));
+    panel->anim = UICoinAnimation::AddTo(fly, {90, 90});
     fly->gameObject()->SetActive(false);
-    return rt->gameObject();
+    return panel->gameObject();
 }
 
 GameObject* MakeCash(RectTransform* parent, const OpenBoxOneCard& card) {
-    RectTransform* rt = CardRoot("cashCard", parent, {560, 620});
-    auto* panel = rt->gameObject()->AddComponent<OpenBoxCashPanel>();
-    panel->data = card;
-    engine::Image* pic = WindowFactory::AddImage("cashPic", rt, {320, 320});
-    WindowFactory::SetPicture(pic, "ui/cash");
-    pic->rectTransform()->SetAnchoredPosition({0, 110});
-    pic->SetRaycastTarget(false);
-    panel->nameTxt = Label("nameTxt", rt, {540, 70}, 44, {0, 330});
-    panel->numTxt = Label("numTxt", rt, {540, 80}, 60, {0, -110});
-    engine::Image* total = WindowFactory::AddImage("totalBg", rt, {420, 70}, Color(0.1f, 0.1f, 0.15f));
-    total->rectTransform()->SetAnchoredPosition({0, -230});
-    total->SetRaycastTarget(false);
-    panel->totalTxt = Label("totalTxt", total->transform(), {400, 64}, 40, {0, 0});
-    panel->totalTxt->gameObject()->AddComponent<NumberChange>();
-    return rt->gameObject();
+    engine::Image* pic = nullptr;
+    engine::Image* total = nullptr;
+    return CurrencyCard<OpenBoxCashPanel>(parent, card, "cash", pic, total)->gameObject();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "shell/UICoinAnimation.h"
 
 #include <any>
+#include <string>
 
 #include "engine/Random.h"
 #include "engine/tween/TweenExtensions.h"
@@ -8,9 +9,20 @@
 #include "shell/MessageDefine.h"
 #include "shell/SoundManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WindowRegistry.h"
 
 using engine::Vector2;
 using engine::Vector3;
+
+UICoinAnimation* UICoinAnimation::AddTo(engine::RectTransform* at, engine::Vector2 coinSize, int coins) {
+    auto* flight = at->gameObject()->AddComponent<UICoinAnimation>();
+    for (int i = 0; i < coins; ++i) {
+        engine::Image* coin = WindowFactory::AddImage("coin" + std::to_string(i), at, coinSize);
+        coin->SetRaycastTarget(false);
+        flight->childImgs.push_back(coin);
+    }
+    return flight;
+}
 
 void UICoinAnimation::Awake() {
     for (engine::Image* coin : childImgs)

@@ -25,6 +25,9 @@ public:
     float moveDuraiton = 1.0f;
     // The coins; their count is the number of coins.
     std::vector<engine::Image*> childImgs;
+
+    // A flight of `coins` coin images of `coinSize` added under `at`, for the templates that fly coins.
+    static UICoinAnimation* AddTo(engine::RectTransform* at, engine::Vector2 coinSize, int coins = 8);
     std::shared_ptr<engine::AudioClip> reachSound;
     engine::Ease easeType = engine::Ease::Linear;
     bool firstReach = false;

@@ -34,7 +34,8 @@ waitfor() {
 }
 findwindow() {
   for i in $(seq 150); do
-    wid=$(xdotool search --name '^Archery$' 2>/dev/null | head -1)
+    # Only a mapped window: one made and replaced while the window starts up is gone by the time it is used.
+    wid=$(xdotool search --onlyvisible --name '^Archery$' 2>/dev/null | tail -1)
     [ -n "$wid" ] && return 0
     sleep 0.1
   done
@@ -84,8 +85,8 @@ quit
 const char* const kFirstStart = R"sh(
 "$1" --window --data-dir "$2/data" --seconds 40 --trace > "$out" 2>&1 &
 pid=$!
-findwindow
 waitfor "window enter Flag" 15
+findwindow
 xdotool windowsize "$wid" 700 800
 for i in $(seq 100); do
   geometry
