@@ -31,7 +31,6 @@ void LoseGiftWindow::RemoveWindowEvent() {
 }
 
 void LoseGiftWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
     SpecialData& d = offer_->sData;
     d = SpecialData{};
     d.item_id = sData.item_id;
@@ -43,31 +42,13 @@ void LoseGiftWindow::OnEnter() {
     offer_->Init();
 }
 
+// The panel pops in beside the window's fade.
 engine::Routine LoseGiftWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
     Bg->SetLocalScale(engine::Vector3::zero());
     engine::DOScale(Bg, 1.0f, 0.3f)->SetEase(engine::Ease::OutBack);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
+    co_await BaseWindow::EnterAnimatoion();
 }
 
-engine::Routine LoseGiftWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.5f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
-void LoseGiftWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void LoseGiftWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void LoseGiftWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void LoseGiftWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
 void LoseGiftWindow::OnBack() {
     if (canvasGroup->interactable()) OnClickCLose();
 }
@@ -90,6 +71,8 @@ namespace {
 void BuildLoseGift(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<LoseGiftWindow>(root);
     w->SetWindowLayer(UIWindowLayer::Pop);
+    w->SetFade(0.3f, 0.5f);
+    w->SetInteractableByState();
     engine::Transform* t = root->transform();
     WindowFactory::AddFullScreenImage("mask", t, engine::Color(0, 0, 0, 0.6f));
     engine::Image* bg = WindowFactory::AddImage("Bg", t, {900, 620}, engine::Color(0.3f, 0.2f, 0.25f, 1));

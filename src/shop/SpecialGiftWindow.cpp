@@ -38,7 +38,6 @@ void SpecialGiftWindow::RemoveWindowEvent() {
 void SpecialGiftWindow::OnEnter() {
     UserData* user = UserData::GetInstance();
     user->popGift = false;
-    canvasGroup->SetInteractable(false);
     DataCache::Instance()->popup = false;
     if (user->popSpecialRecord) user->popSpecialRecord->count += 1;
     user->WritePopSpecialRecord();
@@ -46,31 +45,13 @@ void SpecialGiftWindow::OnEnter() {
     offer_->Init();
 }
 
+// The panel pops in beside the window's fade.
 engine::Routine SpecialGiftWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
     Bg->SetLocalScale(engine::Vector3::zero());
     engine::DOScale(Bg, 1.0f, 0.3f)->SetEase(engine::Ease::OutBack);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
+    co_await BaseWindow::EnterAnimatoion();
 }
 
-engine::Routine SpecialGiftWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.5f)->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
-void SpecialGiftWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void SpecialGiftWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void SpecialGiftWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void SpecialGiftWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
 void SpecialGiftWindow::OnBack() {
     if (canvasGroup->interactable()) OnClickCLose();
 }
@@ -94,6 +75,8 @@ namespace {
 void BuildSpecialGift(engine::GameObject* root, engine::Color color) {
     auto* w = WindowFactory::MakeWindow<SpecialGiftWindow>(root);
     w->SetWindowLayer(UIWindowLayer::Pop);
+    w->SetFade(0.3f, 0.5f);
+    w->SetInteractableByState();
     engine::Transform* t = root->transform();
     WindowFactory::AddFullScreenImage("mask", t, engine::Color(0, 0, 0, 0.6f));
     engine::Image* bg = WindowFactory::AddImage("Bg", t, {900, 620}, color);
