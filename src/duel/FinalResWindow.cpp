@@ -150,7 +150,6 @@ void FinalResWindow::RegisterWindowEvent() {
 }
 
 void FinalResWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
     GameShare::overTime += 1;
     Init();
 }
@@ -222,7 +221,6 @@ engine::Routine FinalResWindow::EnterAnimatoion() {
 }
 
 void FinalResWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
     UIManager* ui = UIManager::Instance();
     UserData* user = UserData::GetInstance();
     if (SDKManager::PvpWinNum > 4 && PlayerPrefs::GetInt("rate", 0) == 0 && user->rate) {
@@ -338,17 +336,8 @@ void FinalResWindow::OnAllArrive(const MsgData&) {
     if (coinAudio) coinAudio->Stop();
 }
 
-void FinalResWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-
 void FinalResWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
     if (coinAudio) coinAudio->Stop();
-}
-
-void FinalResWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
 }
 
 void FinalResWindow::OnBack() {
@@ -605,6 +594,7 @@ engine::Button* Button(const std::string& name, engine::Transform* parent, Vecto
 
 void BuildFinalRes(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<FinalResWindow>(root);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Normal);
     // The exit's fade; the entrance plays its own.
     w->SetFade(0.3f);

@@ -99,9 +99,7 @@ protected:
     void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
     void OnDidEnter() override;
-    void OnPause() override;
     void OnResume() override;
-    void OnExit() override;
     void OnBack() override;
 
 private:

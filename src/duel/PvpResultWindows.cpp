@@ -42,19 +42,6 @@ void PvpResultWindow::ShowOpponent() {
     HeadPicture::Show(oppHead, Config::player2Tex);
 }
 
-void PvpResultWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void PvpResultWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void PvpResultWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void PvpResultWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
 engine::Routine PvpResultWindow::ExitAnimatoion() {
     auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f);
     fade->SetEase(engine::Ease::Linear);
@@ -93,7 +80,6 @@ void PvpGiveupWindow::ExpectUpload() {
 }
 
 void PvpGiveupWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
     GameShare::overTime += 1;
     ShowOpponent();
     oppCoin->SetText(Pot());
@@ -134,7 +120,6 @@ void PvpRewardWindow::RegisterWindowEvent() {
 }
 
 void PvpRewardWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
     GameShare::overTime += 1;
     selfWin = Config::Player1WonSet > Config::Player2WonSet;
     fullObj->SetActive(false);
@@ -220,11 +205,13 @@ void BuildCommon(PvpResultWindow* w, engine::GameObject* root) {
 
 void BuildPvpGiveup(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<PvpGiveupWindow>(root);
+    w->SetInteractableByState();
     BuildCommon(w, root);
 }
 
 void BuildPvpReward(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<PvpRewardWindow>(root);
+    w->SetInteractableByState();
     BuildCommon(w, root);
     engine::Transform* t = root->transform();
     w->card = WindowFactory::AddImage("card", t, {260, 320});

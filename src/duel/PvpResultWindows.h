@@ -35,10 +35,6 @@ public:
     void OnClickBack();
 
 protected:
-    void OnDidEnter() override;
-    void OnResume() override;
-    void OnPause() override;
-    void OnExit() override;
     engine::Routine ExitAnimatoion() override;
     // The opponent's name and head.
     void ShowOpponent();

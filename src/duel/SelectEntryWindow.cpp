@@ -25,11 +25,6 @@ void SelectEntryWindow::RegisterWindowEvent() {
 }
 
 void SelectEntryWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
-}
-
-void SelectEntryWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
 }
 
 engine::Routine SelectEntryWindow::EnterAnimatoion() {
@@ -45,13 +40,11 @@ engine::Routine SelectEntryWindow::EnterAnimatoion() {
 }
 
 void SelectEntryWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
     if (view) view->Init(entryData);
 }
 
 void SelectEntryWindow::OnResume() {
     enter = false;
-    canvasGroup->SetInteractable(true);
 }
 
 engine::Routine SelectEntryWindow::ExitAnimatoion() {
@@ -168,6 +161,7 @@ constexpr int kSlots = 6;
 
 void BuildSelectEntry(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<SelectEntryWindow>(root);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Normal);
     engine::Transform* t = root->transform();
     WindowFactory::AddFullScreenImage("bg", t, engine::Color(0.10f, 0.14f, 0.24f, 1.0f));

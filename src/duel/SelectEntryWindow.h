@@ -36,7 +36,6 @@ protected:
     void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
     void OnDidEnter() override;
-    void OnPause() override;
     void OnResume() override;
     engine::Routine ExitAnimatoion() override;
     void OnBack() override;

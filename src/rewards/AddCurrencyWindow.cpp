@@ -26,7 +26,6 @@ void AddCurrencyWindow::Pop(CurrencyAnimType type, int32_t amount) {
 
 void AddCurrencyWindow::OnEnter() {
     UnsafeMsgCenter::Instance().RunListener(M::PLAY_EFFECT, MicData("wheel_get_normal", false));
-    canvasGroup->SetInteractable(false);
     if (currency) currency->SetText(engine::Format("{0:N0}", AddNum));
     if (icon) icon->SetSprite(AnimType == CurrencyAnimType::Cash ? cashBgSprite : coinBgSprite);
 }
@@ -40,7 +39,6 @@ engine::Routine AddCurrencyWindow::EnterAnimatoion() {
 }
 
 void AddCurrencyWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
     StartAdd();
 }
 
@@ -90,18 +88,6 @@ engine::Routine AddCurrencyWindow::Watchdog(int showing) {
     if (showing_ == showing && flying_) OnAllArrive();
 }
 
-void AddCurrencyWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-
-void AddCurrencyWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-
-void AddCurrencyWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
 engine::Routine AddCurrencyWindow::ExitAnimatoion() {
     co_await engine::NextFrame();
 }
@@ -117,6 +103,7 @@ constexpr int kCoins = 12;
 
 void BuildAddCurrency(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<AddCurrencyWindow>(root);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Top);
     engine::Transform* t = root->transform();
     w->frame = WindowFactory::AddImage("frame", t, {640, 300}, engine::Color(0.16f, 0.2f, 0.3f, 0.95f))

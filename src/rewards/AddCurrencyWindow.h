@@ -65,9 +65,6 @@ protected:
     void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
     void OnDidEnter() override;
-    void OnPause() override;
-    void OnResume() override;
-    void OnExit() override;
     engine::Routine ExitAnimatoion() override;
     void OnDidExit() override;
     void OnBack() override {}

@@ -6,8 +6,4 @@
 class DeeplinkRewardWindow : public BaseWindow {
 protected:
     void OnEnter() override;
-    void OnDidEnter() override;
-    void OnPause() override;
-    void OnResume() override;
-    void OnExit() override;
 };

@@ -21,20 +21,9 @@ std::array<engine::Vector3, 3> FlyBoxWindow::ApproachPath(const engine::Vector3&
 }
 
 void FlyBoxWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
-}
-void FlyBoxWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void FlyBoxWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void FlyBoxWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
 }
 
 void FlyBoxWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
     StartCoroutine(Fly());
 }
 
@@ -91,6 +80,7 @@ namespace {
 
 void BuildFlyBox(engine::GameObject* rootObject) {
     auto* w = WindowFactory::MakeWindow<FlyBoxWindow>(rootObject);
+    w->SetInteractableByState();
     w->SetFade(0.3f);
     w->SetWindowLayer(UIWindowLayer::Pop);
     engine::Transform* t = rootObject->transform();

@@ -34,9 +34,6 @@ public:
 protected:
     void OnEnter() override;
     void OnDidEnter() override;
-    void OnPause() override;
-    void OnResume() override;
-    void OnExit() override;
 
 private:
     engine::Routine Fly();

@@ -21,7 +21,6 @@ void GetItemWindow::OnEnter() {
     enterOver = false;
     clickBg = false;
     UnsafeMsgCenter::Instance().RunListener(MessageDefine::PLAY_EFFECT, MicData("wheel_get_eq", false));
-    canvasGroup->SetInteractable(false);
     const int key = CategoryKey(reward.item_id);
     icon->SetSprite(engine::Resources::Load<engine::Sprite>("icon/" + std::to_string(key)));
     const auto& items = GameData::GetInstance()->ItemData;
@@ -41,7 +40,6 @@ engine::Routine GetItemWindow::EnterAnimatoion() {
 }
 
 void GetItemWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
     StartCoroutine(AutoClose());
     enterOver = true;
     effect->SetActive(true);
@@ -63,16 +61,6 @@ void GetItemWindow::CloseSelf() {
     if (UIManager* ui = UIManager::Instance()) ui->Close(WindowName(), true, false);
 }
 
-void GetItemWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void GetItemWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void GetItemWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
 void GetItemWindow::OnDidExit() {
     BaseWindow::OnDidExit();
     UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_RewardAnimOver);
@@ -82,6 +70,7 @@ namespace {
 
 void BuildGetItem(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<GetItemWindow>(root);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Pop);
     engine::Transform* t = root->transform();
     engine::Button* tap = WindowFactory::AddButton("bgTap", t, {1080, 1920}, w, [w] { w->OnClickBg(); });

@@ -37,9 +37,6 @@ protected:
     void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
     void OnDidEnter() override;
-    void OnPause() override;
-    void OnResume() override;
-    void OnExit() override;
     void OnDidExit() override;
 
 private:

@@ -6,7 +6,6 @@
 #include "shell/WindowRegistry.h"
 
 void GetRewardWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
     btnOk->SetActive(false);
     for (GetRewardCard* card : cards) engine::Object::Destroy(card->gameObject());
     for (engine::GameObject* pos : poses) engine::Object::Destroy(pos);
@@ -32,19 +31,6 @@ engine::Routine GetRewardWindow::Reveal() {
     btnOk->SetActive(true);
 }
 
-void GetRewardWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void GetRewardWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void GetRewardWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void GetRewardWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
-
 void GetRewardWindow::OnBack() {
     if (canvasGroup->interactable()) OnClickOK();
 }
@@ -57,6 +43,7 @@ namespace {
 
 void BuildGetReward(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<GetRewardWindow>(root);
+    w->SetInteractableByState();
     w->SetFade(0.3f);
     w->SetWindowLayer(UIWindowLayer::Pop);
     engine::Transform* t = root->transform();

@@ -23,10 +23,6 @@ public:
 
 protected:
     void OnEnter() override;
-    void OnDidEnter() override;
-    void OnPause() override;
-    void OnResume() override;
-    void OnExit() override;
     void OnBack() override;
 
 private:

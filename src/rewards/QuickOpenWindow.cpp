@@ -22,23 +22,9 @@ void QuickOpenWindow::Open(const QuickOpenChest& won) {
 }
 
 void QuickOpenWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
     price->SetText(std::to_string(chest.cost_cash));
     if (chestImg && chest.box_quality >= 1 && chest.box_quality <= 4)
         chestImg->SetSprite(engine::Resources::Load<engine::Sprite>("chest/slot_" + std::to_string(chest.box_quality)));
-}
-
-void QuickOpenWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void QuickOpenWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void QuickOpenWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void QuickOpenWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
 }
 
 void QuickOpenWindow::OnBack() {
@@ -89,6 +75,7 @@ namespace {
 
 void BuildQuickOpen(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<QuickOpenWindow>(root);
+    w->SetInteractableByState();
     w->SetFade(0.3f);
     w->SetWindowLayer(UIWindowLayer::Pop);
     engine::Transform* t = root->transform();

@@ -55,7 +55,6 @@ void SlotsInfoWindow::RemoveWindowEvent() {
 }
 
 void SlotsInfoWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
     count = 0.0f;
     Init();
 }
@@ -66,19 +65,6 @@ engine::Routine SlotsInfoWindow::EnterAnimatoion() {
         engine::DOScale(Bg, 1.0f, 0.3f)->SetEase(engine::Ease::OutBack);
     }
     co_await BaseWindow::EnterAnimatoion();
-}
-
-void SlotsInfoWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void SlotsInfoWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void SlotsInfoWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void SlotsInfoWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
 }
 
 void SlotsInfoWindow::OnBack() {
@@ -361,6 +347,7 @@ engine::GameObject* Button(const char* name, const char* label, engine::Transfor
 
 void BuildSlotsInfo(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<SlotsInfoWindow>(root);
+    w->SetInteractableByState();
     w->SetFade(0.3f, 0.0f);
     w->SetWindowLayer(UIWindowLayer::Pop);
     engine::Transform* t = root->transform();

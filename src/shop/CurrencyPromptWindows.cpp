@@ -133,7 +133,6 @@ void CurrencyPromptWindow::RetryQuestion(const std::string& error, bool reward) 
 
 void CurrencyPromptWindow::OnEnter() {
     gotoShop = false;
-    canvasGroup->SetInteractable(false);
     if (video) {
         video->gameObject()->SetActive(SDKManager::IsAdOpen());
         video->SetInteractable(SDKManager::IsRewardADAvailable(SDKManager::RewardedAdLocation));
@@ -148,18 +147,6 @@ engine::Routine CurrencyPromptWindow::EnterAnimatoion() {
     co_await engine::WaitForCompletion(fade);
 }
 
-void CurrencyPromptWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void CurrencyPromptWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void CurrencyPromptWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void CurrencyPromptWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
 engine::Routine CurrencyPromptWindow::ExitAnimatoion() {
     co_return;
 }
@@ -189,6 +176,7 @@ namespace {
 template <class W>
 void BuildPrompt(engine::GameObject* root, const char* message, bool go, bool withVideo) {
     auto* w = WindowFactory::MakeWindow<W>(root);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Pop);
     engine::Transform* t = root->transform();
     WindowFactory::AddFullScreenImage("mask", t, engine::Color(0, 0, 0, 0.5f));

@@ -42,10 +42,6 @@ protected:
     virtual ShopPageEnum Section() const { return ShopPageEnum::Normal; }
     void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
-    void OnDidEnter() override;
-    void OnPause() override;
-    void OnResume() override;
-    void OnExit() override;
     engine::Routine ExitAnimatoion() override;
     void OnDidExit() override;
     void OnBack() override;

@@ -90,20 +90,8 @@ void FloatCashWindow::OnClickCell(int packId) {
 }
 
 void FloatCashWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
 }
-void FloatCashWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-void FloatCashWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-void FloatCashWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-void FloatCashWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
-}
+
 void FloatCashWindow::OnBack() {
     if (canvasGroup->interactable()) OnClickClose();
 }
@@ -116,6 +104,7 @@ namespace {
 
 void BuildFloatCash(engine::GameObject* rootObject) {
     auto* w = WindowFactory::MakeWindow<FloatCashWindow>(rootObject);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Pop);
     w->SetFade(0.3f);
     engine::Transform* t = rootObject->transform();

@@ -30,10 +30,6 @@ protected:
     void RegisterWindowEvent() override;
     void RemoveWindowEvent() override;
     void OnEnter() override;
-    void OnDidEnter() override;
-    void OnPause() override;
-    void OnResume() override;
-    void OnExit() override;
     void OnBack() override;
 
 private:

@@ -22,7 +22,6 @@ void PurchaseRestoreWindow::RegisterWindowEvent() {
 }
 
 void PurchaseRestoreWindow::OnEnter() {
-    canvasGroup->SetInteractable(false);
     records = pending_purchases::Records();
     if (records.empty()) {
         RestoreOver();
@@ -34,22 +33,6 @@ void PurchaseRestoreWindow::OnEnter() {
 engine::Routine PurchaseRestoreWindow::EnterAnimatoion() {
     canvasGroup->SetAlpha(1.0f);
     co_return;
-}
-
-void PurchaseRestoreWindow::OnDidEnter() {
-    canvasGroup->SetInteractable(true);
-}
-
-void PurchaseRestoreWindow::OnPause() {
-    canvasGroup->SetInteractable(false);
-}
-
-void PurchaseRestoreWindow::OnResume() {
-    canvasGroup->SetInteractable(true);
-}
-
-void PurchaseRestoreWindow::OnExit() {
-    canvasGroup->SetInteractable(false);
 }
 
 engine::Routine PurchaseRestoreWindow::ExitAnimatoion() {
@@ -189,6 +172,7 @@ namespace {
 
 void BuildPurchaseRestore(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<PurchaseRestoreWindow>(root);
+    w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Pop);
     engine::Transform* t = root->transform();
     WindowFactory::AddFullScreenImage("mask", t, engine::Color(0, 0, 0, 0.5f));
