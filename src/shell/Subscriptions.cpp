@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/Localization.h"
 #include "shell/MSGCenter.h"
 #include "shell/UnsafeMsgCenter.h"
 
@@ -17,7 +18,14 @@ void Subscriptions::Add(const std::string& id, funmsg listener, bool queued) {
     entries_.push_back(std::move(entry));
 }
 
+void Subscriptions::AddLanguage(std::function<void()> listener) {
+    languageListeners_.push_back(engine::LocalizationManager::OnLocalizeEvent.AddListener(std::move(listener)));
+}
+
 void Subscriptions::StopListening() {
+    std::vector<int> language = std::move(languageListeners_);
+    languageListeners_.clear();
+    for (int id : language) engine::LocalizationManager::OnLocalizeEvent.RemoveListener(id);
     // Taken first: a removal cannot reach back into this list.
     std::vector<Entry> entries = std::move(entries_);
     entries_.clear();

@@ -23,6 +23,7 @@
 // record...). Another payload type is logged as an error and the listener is not called; see
 // MsgPayload::Expect for the widenings allowed and for std::optional<T> (a message that may come without
 // payload).
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -39,7 +40,7 @@ public:
     Subscriptions& operator=(const Subscriptions&) = delete;
 
     // Whether any subscription is in force.
-    bool IsListening() const { return !entries_.empty(); }
+    bool IsListening() const { return !entries_.empty() || !languageListeners_.empty(); }
 
 protected:
     Subscriptions() = default;
@@ -58,6 +59,14 @@ protected:
     // A listener bound already (for a table of handlers built at run time, such as the background refreshes);
     // its funmsg identity must be unique per message, as with Register.
     void Listen(const std::string& id, funmsg listener) { Add(id, std::move(listener), false); }
+    // Runs `method` of this object whenever the language changes (the localisation manager's event); ends
+    // with the other subscriptions.
+    template <class C>
+    void ListenLanguage(void (C::*method)()) {
+        static_assert(std::is_base_of_v<Subscriptions, C>, "ListenLanguage takes a method of the listening class");
+        C* self = static_cast<C*>(this);
+        AddLanguage([self, method] { (self->*method)(); });
+    }
     // Removes every subscription this object made, in the order they were made.
     void StopListening();
 
@@ -83,6 +92,8 @@ private:
         }
     }
     void Add(const std::string& id, funmsg listener, bool queued);
+    void AddLanguage(std::function<void()> listener);
 
     std::vector<Entry> entries_;
+    std::vector<int> languageListeners_;
 };

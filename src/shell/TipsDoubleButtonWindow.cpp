@@ -6,6 +6,20 @@
 #include "shell/UIManager.h"
 #include "shell/WindowRegistry.h"
 
+void TipsDoubleButtonWindow::Ask(const std::string& content, const std::string& left, const std::string& right,
+                                 std::function<void()> onLeft, std::function<void()> onRight) {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    ui->Show(UIWindowName::TipsDoubleButton, true,
+             [content, left, right, onLeft = std::move(onLeft), onRight = std::move(onRight)](BaseWindow* w) {
+                 auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
+                 if (!tip) return;
+                 tip->SetTipInfo(content, left, right);
+                 tip->OnClickLeftButton = onLeft;
+                 tip->OnClickRightButton = onRight;
+             });
+}
+
 void TipsDoubleButtonWindow::SetTipInfo(const std::string& content, const std::string& left,
                                         const std::string& right) {
     contentString = content;

@@ -16,6 +16,11 @@ public:
     // button calls it before closing.
     static inline std::function<void()> ShowInterstitial;
 
+    // Shows the question (texts already translated); the action of the pressed button runs once the tip
+    // has closed, an empty action only closes. Does nothing without a window manager.
+    static void Ask(const std::string& content, const std::string& left, const std::string& right,
+                    std::function<void()> onLeft, std::function<void()> onRight);
+
     engine::RectTransform* Bg = nullptr;
     engine::Text* contentTxt = nullptr;
     engine::Text* leftButtonTxt = nullptr;

@@ -6,6 +6,18 @@
 #include "shell/UIManager.h"
 #include "shell/WindowRegistry.h"
 
+void TipsSingleButtonWindow::Tell(const std::string& content, const std::string& button,
+                                  std::function<void()> onButton) {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    ui->Show(UIWindowName::TipsSingleButton, true, [content, button, onButton = std::move(onButton)](BaseWindow* w) {
+        auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w);
+        if (!tip) return;
+        tip->SetTipInfo(content, button);
+        tip->OnClickButton = onButton;
+    });
+}
+
 void TipsSingleButtonWindow::SetTipInfo(const std::string& content, const std::string& button) {
     contentString = content;
     buttonString = button;

@@ -16,6 +16,10 @@ public:
     engine::Text* ButtonTxt = nullptr;
     std::function<void()> OnClickButton;
 
+    // Shows the message (texts already translated); `onButton` runs once the tip has closed on its button
+    // or the back key. Does nothing without a window manager.
+    static void Tell(const std::string& content, const std::string& button, std::function<void()> onButton = {});
+
     void SetTipInfo(const std::string& content, const std::string& button);
     void OnClick();
     bool Clicked() const { return clicked; }

@@ -24,6 +24,8 @@ public:
     // Takes every occurrence of the listener out of the id's list; the id's entry stays.
     void Remove(const std::string& id, const funmsg& listener);
     void RunListener(const std::string& id, const MsgData& data = MsgData());
+    // Delivers a message on the main centre at once: the one way game code sends.
+    static void Send(const std::string& id, const MsgData& data = MsgData()) { Instance().RunListener(id, data); }
     // Drops every id and listener.
     void Dispose();
 

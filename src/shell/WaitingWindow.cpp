@@ -1,6 +1,11 @@
 #include "shell/WaitingWindow.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/Engine.h"
 #include "engine/Time.h"
+#include "shell/UIManager.h"
 #include "shell/WindowRegistry.h"
 
 engine::Routine WaitingWindow::EnterAnimatoion() {
@@ -16,6 +21,60 @@ void WaitingWindow::OnExit() {
 void WaitingWindow::Update() {
     if (count < limite) count += engine::Time::deltaTime();
     if (count >= limite) canvasGroup->SetAlpha(1.0f);
+}
+
+namespace {
+
+std::vector<WaitingHold*>& Holds() {
+    static std::vector<WaitingHold*> holds;
+    return holds;
+}
+
+}  // namespace
+
+void WaitingHold::Begin(float limitSeconds, std::function<void()> onTimeout) {
+    static const bool registered = [] {
+        engine::Engine::AddSystem(engine::SystemPhase::Early, &WaitingHold::Expire);
+        // The objects are gone after a reset; their holds are forgotten without closing anything.
+        engine::Engine::AddResetHook([] {
+            for (WaitingHold* h : Holds()) h->held_ = false;
+            Holds().clear();
+        });
+        return true;
+    }();
+    (void)registered;
+    deadline_ = limitSeconds > 0.0f ? engine::Time::realtimeSinceStartupAsDouble() + limitSeconds : 0.0;
+    onTimeout_ = std::move(onTimeout);
+    if (held_) return;
+    held_ = true;
+    Holds().push_back(this);
+    if (UIManager* ui = UIManager::Instance(); ui && Holds().size() == 1) ui->Show(UIWindowName::Waiting, false);
+}
+
+void WaitingHold::End() {
+    if (!held_) return;
+    held_ = false;
+    onTimeout_ = nullptr;
+    auto& holds = Holds();
+    holds.erase(std::remove(holds.begin(), holds.end(), this), holds.end());
+    if (UIManager* ui = UIManager::Instance(); ui && holds.empty()) ui->Close(UIWindowName::Waiting, true, false);
+}
+
+int WaitingHold::Count() { return static_cast<int>(Holds().size()); }
+
+void WaitingHold::Expire() {
+    const double now = engine::Time::realtimeSinceStartupAsDouble();
+    // A copy: a time-out action may begin or end holds.
+    std::vector<WaitingHold*> due;
+    for (WaitingHold* h : Holds())
+        if (h->deadline_ > 0.0 && now >= h->deadline_) due.push_back(h);
+    for (WaitingHold* h : due) {
+        auto& holds = Holds();
+        if (std::find(holds.begin(), holds.end(), h) == holds.end()) continue;
+        std::function<void()> action = std::move(h->onTimeout_);
+        h->End();
+        if (action) action();
+    }
 }
 
 namespace {

@@ -87,3 +87,26 @@ engine::Button* WindowFactory::AddButton(const std::string& name, engine::Transf
     if (onClick) button->onClick.AddListener(owner, std::move(onClick));
     return button;
 }
+
+engine::Text* WindowFactory::Label(const std::string& name, engine::Transform* parent, const engine::Vector2& size,
+                                   int fontSize, const std::string& text, const engine::Vector2& at,
+                                   engine::TextAnchor anchor) {
+    engine::Text* t = AddText(name, parent, size, fontSize, anchor);
+    t->SetRaycastTarget(false);
+    t->rectTransform()->SetAnchoredPosition(at);
+    if (!text.empty()) t->SetText(text);
+    return t;
+}
+
+engine::Button* WindowFactory::LabelledButton(const std::string& name, engine::Transform* parent,
+                                              const engine::Vector2& size, const engine::Object* owner,
+                                              std::function<void()> onClick, const std::string& text,
+                                              const engine::Vector2& at, const engine::Color& color, int fontSize,
+                                              engine::Text** label) {
+    engine::Button* b = AddButton(name, parent, size, owner, std::move(onClick));
+    b->rectTransform()->SetAnchoredPosition(at);
+    b->GetComponent<engine::Image>()->SetColor(color);
+    engine::Text* t = Label(name + "Txt", b->transform(), {size.x - 20, size.y - 10}, fontSize, text);
+    if (label) *label = t;
+    return b;
+}

@@ -81,4 +81,17 @@ public:
     static engine::Button* AddButton(const std::string& name, engine::Transform* parent,
                                      const engine::Vector2& size, const engine::Object* owner,
                                      std::function<void()> onClick);
+
+    // The builders' layout pieces. A label: a text that takes no touch, placed at `at` in its parent, with
+    // `text` (already translated; empty leaves it blank).
+    static engine::Text* Label(const std::string& name, engine::Transform* parent, const engine::Vector2& size,
+                               int fontSize, const std::string& text, const engine::Vector2& at = {0, 0},
+                               engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter);
+    // A button tinted `color` at `at`, with its label "<name>Txt" filling it (`fontSize`); the label is handed
+    // back through `label` when asked for.
+    static engine::Button* LabelledButton(const std::string& name, engine::Transform* parent,
+                                          const engine::Vector2& size, const engine::Object* owner,
+                                          std::function<void()> onClick, const std::string& text,
+                                          const engine::Vector2& at, const engine::Color& color,
+                                          int fontSize = 40, engine::Text** label = nullptr);
 };

@@ -188,3 +188,40 @@ TEST_F(FrameWindowsTest, DownloadWaitEntersAndLeavesAtOnce) {
 }
 
 }  // namespace
+
+TEST_F(FrameWindowsTest, WaitingHoldsCloseTheWindowOnlyWhenTheLastClaimEndsAndNeverOutliveTheirLimitOrOwner) {
+    auto showing = [&] { return ui()->IsWindowInShowing(UIWindowName::Waiting); };
+    {
+        WaitingHold first;
+        WaitingHold second;
+        first.Begin();
+        second.Begin();
+        Frame();
+        EXPECT_TRUE(showing());
+        first.End();
+        first.End();  // a repeated answer gives back nothing more
+        EXPECT_TRUE(showing()) << "another request is still under way";
+        EXPECT_EQ(WaitingHold::Count(), 1);
+        second.End();
+        engine::Engine::RunFor(0.5f);
+        EXPECT_FALSE(showing());
+
+        second.Begin();
+        engine::Engine::RunFor(0.2f);
+        EXPECT_TRUE(showing());
+    }  // the owner goes: its hold ends with it
+    engine::Engine::RunFor(0.5f);
+    EXPECT_FALSE(showing());
+    EXPECT_EQ(WaitingHold::Count(), 0);
+
+    WaitingHold limited;
+    int timeouts = 0;
+    limited.Begin(2.0f, [&] { ++timeouts; });
+    engine::Engine::RunFor(1.9f);
+    EXPECT_TRUE(limited.Held());
+    engine::Engine::RunFor(0.2f);
+    EXPECT_FALSE(limited.Held());
+    EXPECT_EQ(timeouts, 1);
+    engine::Engine::RunFor(0.5f);
+    EXPECT_FALSE(showing());
+}

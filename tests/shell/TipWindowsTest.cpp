@@ -39,11 +39,7 @@ protected:
     }
 
     void RequestSingle(const std::string& content, const std::string& label, std::function<void()> action) {
-        ui()->Show(UIWindowName::TipsSingleButton, true, [=](BaseWindow* w) {
-            auto* tip = static_cast<TipsSingleButtonWindow*>(w);
-            tip->SetTipInfo(content, label);
-            if (action) tip->OnClickButton = action;
-        });
+        TipsSingleButtonWindow::Tell(content, label, action);
     }
     TipsSingleButtonWindow* Single() const {
         return Win<TipsSingleButtonWindow>(UIWindowName::TipsSingleButton);
@@ -58,12 +54,7 @@ protected:
         return Single();
     }
     TipsDoubleButtonWindow* ShowDouble(std::function<void()> left, std::function<void()> right) {
-        ui()->Show(UIWindowName::TipsDoubleButton, true, [=](BaseWindow* w) {
-            auto* tip = static_cast<TipsDoubleButtonWindow*>(w);
-            tip->SetTipInfo("Lose connection,please login!", "Connect", "Cancel");
-            tip->OnClickLeftButton = left;
-            tip->OnClickRightButton = right;
-        });
+        TipsDoubleButtonWindow::Ask("Lose connection,please login!", "Connect", "Cancel", left, right);
         EXPECT_TRUE(RunUntil([&] { return Double() && Double()->CurState() == UIWindowState::DidEnter; }));
         return Double();
     }
