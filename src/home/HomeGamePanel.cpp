@@ -104,6 +104,7 @@ void HomeGamePanel::Awake() {
     Listen(M::Msg_RewardAnimOver, &HomeGamePanel::OnRewardAnimOver);
     Listen(M::Msg_Jump2Wheel, &HomeGamePanel::OnJump2Wheel);
     Listen(M::Msg_PopWheel, &HomeGamePanel::OnPopWheel);
+    ListenChain();
 }
 
 void HomeGamePanel::Start() {
@@ -169,6 +170,10 @@ void HomeGamePanel::EnableSteps() {
     if (HttpNetWork::isLogin) {
         SingleEntry::showReward = false;
         Send(M::Msg_RewardStateChange);
+    }
+    if (chainPending && HttpNetWork::isLogin) {
+        chainPending = false;
+        StartChain();
     }
 }
 
