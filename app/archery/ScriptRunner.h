@@ -54,6 +54,7 @@
 //   choose                       the arena chooser over the game's arena list
 // WindowCommands.h:
 //   show WINDOW                  shows the window by its id name, as a button would
+//   type PATH TEXT               types TEXT into the text field at PATH and ends the editing
 //   login off                    the player is no longer logged in, as playing offline leaves it
 // ChestCommands.h:
 //   quickopen BOX_ID QUALITY COST   the offer to open a won chest at once (all chest slots taken)

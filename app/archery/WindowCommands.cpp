@@ -3,6 +3,8 @@
 #include <string>
 
 #include "ScriptRunner.h"
+#include "engine/GameObject.h"
+#include "engine/ui/InputField.h"
 #include "net/HttpNetWork.h"
 #include "shell/UIManager.h"
 #include "shell/UIWindowName.h"
@@ -28,6 +30,26 @@ void AddWindowCommands(ScriptRunner& runner) {
                 return Outcome::Failed;
             }
             ui->Show(window, true);
+            r.StepFrames(1);
+            return Outcome::Next;
+        };
+    });
+    runner.AddCommand("type", [](const ScriptLine& line, std::string& error) -> Action {
+        if (line.args.size() < 2) {
+            error = "usage: type PATH TEXT";
+            return nullptr;
+        }
+        std::string text = line.args[1];
+        for (size_t i = 2; i < line.args.size(); ++i) text += " " + line.args[i];
+        return [path = line.args[0], text](ScriptRunner& r) {
+            std::string why;
+            engine::GameObject* go = ScriptRunner::FindActive(path, why);
+            auto* field = go ? go->GetComponent<engine::InputField>() : nullptr;
+            if (!field) {
+                r.out() << "type: no text field at " << path << (why.empty() ? "" : ": " + why) << "\n";
+                return Outcome::Failed;
+            }
+            field->SetTextAndEndEdit(text);
             r.StepFrames(1);
             return Outcome::Next;
         };
