@@ -5,7 +5,9 @@
 #include "ScriptRunner.h"
 #include "engine/GameObject.h"
 #include "engine/ui/InputField.h"
+#include "home/HomeGamePanel.h"
 #include "net/HttpNetWork.h"
+#include "rewards/RewardCache.h"
 #include "shell/UIManager.h"
 #include "shell/UIWindowName.h"
 
@@ -30,6 +32,28 @@ void AddWindowCommands(ScriptRunner& runner) {
                 return Outcome::Failed;
             }
             ui->Show(window, true);
+            r.StepFrames(1);
+            return Outcome::Next;
+        };
+    });
+    runner.AddCommand("notice", [](const ScriptLine& line, std::string& error) -> Action {
+        if (line.args.empty()) {
+            error = "usage: notice TEXT";
+            return nullptr;
+        }
+        std::string text = line.args[0];
+        for (size_t i = 1; i < line.args.size(); ++i) text += " " + line.args[i];
+        return [text](ScriptRunner& r) {
+            HomeGamePanel* panel = HomeGamePanel::Live();
+            if (!panel) {
+                r.out() << "notice: Home's Match page is not there\n";
+                return Outcome::Failed;
+            }
+            auto notice = std::make_shared<AnnouncementData>();
+            notice->show_announcement = true;
+            notice->content = text;
+            RewardCache::Instance()->announcementData = notice;
+            panel->AnnouncementLogic();
             r.StepFrames(1);
             return Outcome::Next;
         };

@@ -163,10 +163,14 @@ std::vector<RewardData> DataCache::GetEmailReward(const std::string& id) {
 }
 
 std::vector<RewardData> DataCache::GetAllReward() {
+    return GetAllReward(GenarateAllRewardEmail());
+}
+
+std::vector<RewardData> DataCache::GetAllReward(const std::vector<std::string>& ids) {
     std::vector<RewardData> merged;
     if (inboxData) {
         for (auto& mail : inboxData->list) {
-            if (!mail.have_attachment) continue;
+            if (!mail.have_attachment || std::find(ids.begin(), ids.end(), mail.id) == ids.end()) continue;
             mail.have_read = true;
             mail.have_attachment = false;
             for (const RewardData& r : mail.rewards) {

@@ -70,6 +70,9 @@ public:
     bool HaveNewBox() const { return !newBoxes.empty(); }
     bool IsInNewBox(int slotPosition) const;
 
+    // The mail of that id in the inbox, or null. Rows and the mail window hold ids, not records: the list
+    // moves its records when a mail leaves it.
+    EmailCellData* FindMail(const std::string& id);
     void ReadEmail(const std::string& id);
     void ClearReadEamilChache() { readEmails.clear(); }
     // Each removed mail sends "Msg_EmailDelete" with its id, before it leaves the list.
@@ -83,6 +86,8 @@ public:
     // whose item table is then saved.
     std::vector<RewardData> GetEmailReward(const std::string& id);
     std::vector<RewardData> GetAllReward();
+    // The same for the mails of `ids` only (those that still hold their attachment).
+    std::vector<RewardData> GetAllReward(const std::vector<std::string>& ids);
     std::vector<RewardData> GetAllReward(const std::vector<RewardData>& rewards);
 
 private:
@@ -93,7 +98,6 @@ private:
     };
 
     DataCache();
-    EmailCellData* FindMail(const std::string& id);
     static void Grant(const std::vector<RewardData>& rewards, bool countersJump);
 
     std::vector<SlotEntry> slots_;

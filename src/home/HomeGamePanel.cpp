@@ -174,6 +174,9 @@ void HomeGamePanel::EnableSteps() {
     if (chainPending && HttpNetWork::isLogin) {
         chainPending = false;
         StartChain();
+    } else if (!watching_ && DataCache::Instance()->HaveNewBox()) {
+        // Back from a won duel: the chest flies into its slot, and the gifts follow as after any flight.
+        BoxStep();
     }
 }
 

@@ -230,6 +230,9 @@ void HomeGamePanel::GiftStep(int firstRule) {
     UserData* user = UserData::GetInstance();
     RewardCache* rewards = RewardCache::Instance();
     const bool video = SDKManager::IsRewardADAvailable("Rewarded-01");
+    Debug::Log(std::string("HomeGamePanel: gifts from rule ") + std::to_string(firstRule) + (user->NewUser ? ", a new user" : "") +
+               (video ? ", a video is ready" : ", no video") + (user->dailyRewardReceive ? ", the daily reward waits" : "") +
+               (rewards->bonus ? ", the free coins are ready" : ""));
     if (firstRule <= 1 && !user->NewUser && video &&
         (user->dailyRewardReceive || (user->HomeAutoJump2Bonus && rewards->bonus)) &&
         StepWindowReady(UIWindowName::AllBonus)) {

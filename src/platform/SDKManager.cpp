@@ -1,5 +1,7 @@
 #include "platform/SDKManager.h"
 
+#include "platform/AdsService.h"
+
 #include <any>
 #include <cmath>
 #include <map>
@@ -455,6 +457,10 @@ std::string SDKManager::GetSignal_Android() {
 void SDKManager::Exit() {
     QuitCase();
     if (engine::Application::platform() == engine::RuntimePlatform::IPhonePlayer) engine::Application::Quit();
+}
+
+bool SDKManager::IsRewardADAvailable(const std::string& adLocation) {
+    return AdsService::IsReady(adLocation);
 }
 
 void SDKManager::Quit() {

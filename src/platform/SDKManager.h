@@ -80,7 +80,9 @@ public:
     // ---- Outgoing operations ----
     static void BindTimeManager();
     static bool IsAdOpen() { return true; }
-    static bool IsRewardADAvailable(const std::string& adLocation) { return false; }
+    // Whether the platform has a rewarded video of that placement ready; in this build the advertising
+    // stand-in answers (no placement is ready unless a run says so).
+    static bool IsRewardADAvailable(const std::string& adLocation);
     static void ShowRewardVideo(const std::string& adLocation) {}
     // The "race_id" and "user_id" query values of the launch link, "" when it has none.
     static std::string GetDeeplinkRaceId();

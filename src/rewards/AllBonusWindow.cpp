@@ -94,7 +94,7 @@ void BuildAllBonus(engine::GameObject* root) {
     w->bg = frame->rectTransform();
     w->bg->SetAnchoredPosition({0, -60});
     engine::RectTransform* tabs = WindowFactory::AddRect("tabs", t, {820, 110});
-    tabs->SetAnchoredPosition({0, 760});
+    tabs->SetAnchoredPosition({-30, 760});
     auto* group = tabs->gameObject()->AddComponent<engine::ToggleGroup>();
     w->bonusToggle = Tab(w, tabs, "bonusToggle", "BONUS", -205, group, &w->bonusOnTxt, &w->bonusOffTxt);
     w->dailyToggle = Tab(w, tabs, "dailyToggle", "7-DAY REWARD", 205, group, &w->dailyOnTxt, &w->dailyOffTxt);
@@ -107,7 +107,7 @@ void BuildAllBonus(engine::GameObject* root) {
     w->bonus->SetAnchoredPosition({0, -158});
     w->bonusPanel = BonusWindow::Build(w->coins, w);
     w->dailyPanel = DailyWindow::Build(w->bonus, w);
-    WindowFactory::LabelledButton("btnClose", t, {110, 110}, w, [w] { w->OnClickClose(); }, "X", {440, 620},
+    WindowFactory::LabelledButton("btnClose", t, {110, 110}, w, [w] { w->OnClickClose(); }, "X", {480, 760},
                                   engine::Color(0.7f, 0.25f, 0.25f, 1), 50);
 }
 

@@ -344,7 +344,7 @@ void BonusWindow::OnLoginWechat(const MsgData&) {
 engine::GameObject* BonusWindow::Build(engine::Transform* parent, AllBonusWindow* owner) {
     using WF = WindowFactory;
     engine::RectTransform* panel = WF::AddRect("bonusPanel", parent, {960, 1100});
-    panel->SetAnchoredPosition({0, 300});
+    panel->SetAnchoredPosition({0, 240});
     auto* b = panel->gameObject()->AddComponent<BonusWindow>();
     const engine::Color card(0.2f, 0.25f, 0.38f, 1);
     const engine::Color green(0.25f, 0.62f, 0.3f, 1);
@@ -374,8 +374,9 @@ engine::GameObject* BonusWindow::Build(engine::Transform* parent, AllBonusWindow
     WF::SetLeadingPicture(b->vedioNum, "ui/coin");
     b->vvedioBtn = WF::LabelledButton("vvedioBtn", coinObj->transform(), {300, 90}, b, [b] { b->OnClickVideoCoin(); },
                                       T("VIDEO"), {0, -50}, blue, 36);
-    b->videoCoinEff = WF::AddImage("videoCoinEff", coinObj->transform(), {320, 10}, engine::Color(1, 0.85f, 0.3f, 1))
+    b->videoCoinEff = WF::AddImage("videoCoinEff", coinObj->transform(), {320, 8}, engine::Color(1, 0.85f, 0.3f, 1))
                           ->gameObject();
+    b->videoCoinEff->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, -102});
     engine::Image* cashObj = WF::AddImage("FreeCashObj", content, {440, 220}, card);
     cashObj->rectTransform()->SetAnchoredPosition({230, -30});
     b->FreeCashObj = cashObj->gameObject();
@@ -383,8 +384,9 @@ engine::GameObject* BonusWindow::Build(engine::Transform* parent, AllBonusWindow
     WF::SetLeadingPicture(b->vedioNumCash, "ui/cash");
     b->vvedioBtnCash = WF::LabelledButton("vvedioBtnCash", cashObj->transform(), {300, 90}, b,
                                           [b] { b->OnClickVideoCash(); }, T("VIDEO"), {0, -50}, blue, 36);
-    b->videoCashEff = WF::AddImage("videoCashEff", cashObj->transform(), {320, 10}, engine::Color(1, 0.85f, 0.3f, 1))
+    b->videoCashEff = WF::AddImage("videoCashEff", cashObj->transform(), {320, 8}, engine::Color(1, 0.85f, 0.3f, 1))
                           ->gameObject();
+    b->videoCashEff->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, -102});
     // The daily video chest.
     engine::Image* box = WF::AddImage("videoBox", content, {900, 240}, card);
     box->rectTransform()->SetAnchoredPosition({0, -290});

@@ -289,22 +289,24 @@ DailyCell* MakeCell(engine::Transform* parent, int index, const engine::Vector2&
 engine::GameObject* DailyWindow::Build(engine::Transform* parent, AllBonusWindow* owner) {
     using WF = WindowFactory;
     engine::RectTransform* panel = WF::AddRect("dailyPanel", parent, {960, 1300});
-    panel->SetAnchoredPosition({0, 160});
+    panel->SetAnchoredPosition({0, 100});
     auto* w = panel->gameObject()->AddComponent<DailyWindow>();
     for (int i = 0; i < 6; ++i)
-        w->cells.push_back(MakeCell(panel, i, {280, 260}, {-300.0f + 300.0f * (i % 3), 430.0f - 290.0f * (i / 3)}));
-    w->cells.push_back(MakeCell(panel, 6, {880, 300}, {0, -165}));
-    w->OpenAfterText = WF::Label("OpenAfterText", panel, {900, 60}, 40, "", {0, -370});
-    w->btnGet = WF::LabelledButton("btnGet", panel, {340, 120}, w, [w] { w->OnClickObtain(); }, T("Claim"), {-190, -480},
+        w->cells.push_back(MakeCell(panel, i, {280, 300}, {-300.0f + 300.0f * (i % 3), 440.0f - 330.0f * (i / 3)}));
+    w->cells.push_back(MakeCell(panel, 6, {880, 320}, {0, -245}));
+    w->OpenAfterText = WF::Label("OpenAfterText", panel, {900, 60}, 40, "", {0, -475});
+    w->btnGet = WF::LabelledButton("btnGet", panel, {340, 120}, w, [w] { w->OnClickObtain(); }, T("Claim"), {-190, -600},
                                    engine::Color(0.25f, 0.62f, 0.3f, 1));
     w->buttonVideo = WF::LabelledButton("buttonVideo", panel, {340, 120}, w,
                                         [w] {
                                             if (auto& d = RewardCache::Instance()->dailyData) w->OnClickVideo(d->receive_days);
                                         },
-                                        T("VIDEO"), {190, -480}, engine::Color(0.25f, 0.45f, 0.8f, 1));
+                                        T("VIDEO"), {190, -600}, engine::Color(0.25f, 0.45f, 0.8f, 1));
     w->btnVideoObj = w->buttonVideo->gameObject();
-    w->videoEff = WF::AddImage("videoEff", w->btnVideoObj->transform(), {360, 8}, engine::Color(1, 0.85f, 0.3f, 1))
-                      ->gameObject();
+    engine::Image* eff = WF::AddImage("videoEff", w->btnVideoObj->transform(), {360, 8}, engine::Color(1, 0.85f, 0.3f, 1));
+    eff->rectTransform()->SetAnchoredPosition({0, -72});
+    eff->SetRaycastTarget(false);
+    w->videoEff = eff->gameObject();
     (void)owner;
     return panel->gameObject();
 }
