@@ -459,6 +459,10 @@ void SDKManager::Exit() {
     if (engine::Application::platform() == engine::RuntimePlatform::IPhonePlayer) engine::Application::Quit();
 }
 
+void SDKManager::UseCDKey(const std::string&) {
+    TraceCall("gift code");
+}
+
 bool SDKManager::IsRewardADAvailable(const std::string& adLocation) {
     return AdsService::IsReady(adLocation);
 }

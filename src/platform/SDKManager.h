@@ -127,7 +127,9 @@ public:
     static void GotoWechat() {}
     // The mail app, for feedback to the support address.
     static void GotoEmail();
-    static void UseCDKey(const std::string& key) {}
+    // The platform redeems the gift code and answers with OnCDKeyResult ("false": refused). Traced as
+    // "gift code" (never the code itself).
+    static void UseCDKey(const std::string& key);
     static bool SwitchState(const std::string& key) { return true; }
     static bool IsWheelOpen() { return true; }
     // Analytics of a confirmed cash pack (the pack of PurchaseDataCache::curPayId) and of an offer.

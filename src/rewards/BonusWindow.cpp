@@ -103,13 +103,14 @@ void BonusWindow::Start() {
         }
     }
     UnsafeMsgCenter::Send(M::Msg_RequestBonusInfo);
-    StartCoroutine(CheckBonusData());
 }
 
-engine::Routine BonusWindow::CheckBonusData() {
-    co_await engine::WaitForSeconds(0.1f);
-    while (!RewardCache::Instance()->bonusData) co_await engine::WaitForSeconds(0.5f);
-    OnGetBonusInfo(true);
+void BonusWindow::CheckBonusData() {
+    // Polled while the panel shows (a hidden tab runs nothing): the record may come late.
+    checkCounter_ += engine::Time::deltaTime();
+    if (checkCounter_ < 0.5f && checkCounter_ > 0.1f) return;
+    checkCounter_ = 0.11f;
+    if (RewardCache::Instance()->bonusData) OnGetBonusInfo(true);
 }
 
 void BonusWindow::OnGetBonusInfo(bool success) {
@@ -162,6 +163,10 @@ void BonusWindow::DrawVideoBox() {
 }
 
 void BonusWindow::Update() {
+    if (!inboxData) {
+        CheckBonusData();
+        return;
+    }
     if (inboxData && content && content->activeSelf() && !inboxData->receive) {
         const int remaining =
             inboxData->reset_time - static_cast<int>(std::floor(TimeManager::GetBonusThroughTime()));

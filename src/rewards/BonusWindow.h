@@ -100,9 +100,10 @@ private:
     // The free grant: 300 coins, both clocks re-armed.
     void GetFreeCoin();
     bool FreeClaimOpen() const;
-    engine::Routine CheckBonusData();
+    void CheckBonusData();
 
     WaitingHold hold_;
     int videoRetries_ = 0;
     std::string lastClock_;
+    float checkCounter_ = 0.0f;
 };

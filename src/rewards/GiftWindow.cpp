@@ -27,6 +27,7 @@ using M = MessageDefine;
 namespace {
 
 constexpr float kRowStep = 165.0f;
+constexpr float kViewHeight = 1180.0f;
 
 std::string T(const char* term) {
     return engine::LocalizationManager::GetTranslation(term);
@@ -127,6 +128,7 @@ engine::Routine GiftWindow::BuildRows(int token) {
             engine::GameObject* go = engine::Instantiate(InboxCell::Template(), root, false);
             auto* cell = go->GetComponent<InboxCell>();
             cell->mailId = inbox->list[next].id;
+            go->SetName("mail_" + cell->mailId);
             go->SetActive(true);
             cell->Init();
             cells.push_back(cell);
@@ -139,11 +141,15 @@ engine::Routine GiftWindow::BuildRows(int token) {
 }
 
 void GiftWindow::LayRows() {
-    for (size_t i = 0; i < cells.size(); ++i)
-        if (cells[i])
-            dynamic_cast<engine::RectTransform*>(cells[i]->transform())
-                ->SetAnchoredPosition({0, -kRowStep * 0.5f - kRowStep * static_cast<float>(i)});
-    if (root) root->SetSizeDelta({root->sizeDelta().x, kRowStep * static_cast<float>(cells.size())});
+    for (size_t i = 0; i < cells.size(); ++i) {
+        auto* rt = cells[i] ? dynamic_cast<engine::RectTransform*>(cells[i]->transform()) : nullptr;
+        if (!rt) continue;
+        rt->SetAnchorMin({0.5f, 1});
+        rt->SetAnchorMax({0.5f, 1});
+        rt->SetAnchoredPosition({0, -kRowStep * 0.5f - kRowStep * static_cast<float>(i)});
+    }
+    // Never shorter than the view, so a short list starts at the top.
+    if (root) root->SetSizeDelta({root->sizeDelta().x, std::max(kViewHeight, kRowStep * static_cast<float>(cells.size()))});
 }
 
 // ---------------------------------------------------------------- claim all
@@ -250,7 +256,7 @@ void GiftWindow::Build(engine::GameObject* page) {
     using WF = WindowFactory;
     engine::Transform* t = page->transform();
     auto* w = page->AddComponent<GiftWindow>();
-    engine::RectTransform* view = WF::AddRect("scroll", t, {960, 1180});
+    engine::RectTransform* view = WF::AddRect("scroll", t, {960, kViewHeight});
     view->SetAnchoredPosition({0, 90});
     view->gameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0, 0, 0, 0));
     view->gameObject()->AddComponent<engine::RectMask2D>();
