@@ -157,7 +157,7 @@ engine::GameObject* Layout(VideoTaskWindow* w, engine::Transform* parent, const 
                            const engine::Color& tint) {
     using WF = WindowFactory;
     engine::Image* box = WF::AddImage(name, parent, {820, 260}, tint);
-    box->rectTransform()->SetAnchoredPosition({0, 80});
+    box->rectTransform()->SetAnchoredPosition({0, 50});
     w->coinNum[index] = WF::Label("coinNum", box->transform(), {380, 70}, 44, "", {-200, 50});
     WF::SetLeadingPicture(w->coinNum[index], "ui/coin");
     w->cashNum[index] = WF::Label("cashNum", box->transform(), {380, 70}, 44, "", {200, 50});
@@ -176,8 +176,8 @@ void BuildVideoTask(engine::GameObject* root) {
     engine::Image* bg = WF::AddImage("Bg", t, {900, 1058}, engine::Color(0.14f, 0.18f, 0.28f, 0.97f));
     w->Bg = bg->rectTransform();
     WF::Label("titleTxt", w->Bg, {800, 90}, 52, T("DAILY VIDEO CHEST"), {0, 450});
-    w->VideoBoxImg = WF::AddImage("VideoBoxImg", w->Bg, {260, 260});
-    w->VideoBoxImg->rectTransform()->SetAnchoredPosition({0, 290});
+    w->VideoBoxImg = WF::AddImage("VideoBoxImg", w->Bg, {220, 220});
+    w->VideoBoxImg->rectTransform()->SetAnchoredPosition({0, 305});
     w->greenObj = Layout(w, w->Bg, "greenObj", 0, engine::Color(0.2f, 0.42f, 0.28f, 1));
     w->blueObj = Layout(w, w->Bg, "blueObj", 1, engine::Color(0.2f, 0.3f, 0.55f, 1));
     w->yellowObj = Layout(w, w->Bg, "yellowObj", 2, engine::Color(0.55f, 0.45f, 0.15f, 1));
