@@ -27,7 +27,7 @@ class GiftWindow : public engine::MonoBehaviour, public Subscriptions {
 public:
     static constexpr float kRequestWaitSeconds = 20.0f;
     // Rows made per frame while the list is built, so a long inbox never stalls a frame.
-    static constexpr int kRowsPerFrame = 25;
+    static constexpr int kRowsPerFrame = 12;
 
     std::vector<std::string> deleteIds;
     std::vector<std::string> rewardIds;
