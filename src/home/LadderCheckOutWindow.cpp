@@ -1,6 +1,7 @@
 #include "home/LadderCheckOutWindow.h"
 
 #include "data/DataCache.h"
+#include "data/Grant.h"
 #include "data/UserData.h"
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
@@ -40,6 +41,18 @@ int LadderCheckOutWindow::RevealKind(int quality) {
 
 void LadderCheckOutWindow::MarkWeekSeen() {
     engine::PlayerPrefs::SetString(SeenWeekKey(), DataCache::Instance()->current_week);
+}
+
+OpenBoxReward LadderCheckOutWindow::GrantClaim(const OpenBoxData& claimed) {
+    const std::string id = std::to_string(ladderData->ladder_info.rank_reward_id);
+    // The chest, the balances and the seen week land together, or none of them.
+    Grant grant("ladder reward " + id);
+    grant.Settles("ladder:" + id);
+    DataCache::Instance()->LadderReceiveStatus = 1;
+    const OpenBoxReward shown = ChestGrant::Grant(claimed, ChestGrant::Cash::FromAnswer, kWhere);
+    MarkWeekSeen();
+    grant.Commit();
+    return shown;
 }
 
 void LadderCheckOutWindow::SetShown(engine::GameObject* go, bool on) {
@@ -148,9 +161,7 @@ void LadderCheckOutWindow::OnClaimResponse(const NetResponse& response) {
                                     });
         return;
     }
-    DataCache::Instance()->LadderReceiveStatus = 1;
-    const OpenBoxReward shown = ChestGrant::Grant(claimed, ChestGrant::Cash::FromAnswer, kWhere);
-    MarkWeekSeen();
+    const OpenBoxReward shown = GrantClaim(claimed);
     SetShown(btnClaim, false);
     SetShown(btnOK, true);
     ChestPopups::Reveal(RevealKind(ownQuality_), shown);

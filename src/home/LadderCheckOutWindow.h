@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "home/RankRecords.h"
 #include "net/NetResponse.h"
+#include "rewards/OpenBoxReward.h"
 #include "shell/BaseWindow.h"
 #include "shell/WaitingWindow.h"
 
@@ -63,6 +64,7 @@ protected:
 
 private:
     static void MarkWeekSeen();
+    OpenBoxReward GrantClaim(const OpenBoxData& claimed);
     void SetShown(engine::GameObject* go, bool on);
 
     int ownQuality_ = 0;

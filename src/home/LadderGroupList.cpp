@@ -81,6 +81,8 @@ engine::Routine LadderGroupList::CreateCells() {
         }
         engine::GameObject* row = cellTemplate ? engine::Instantiate(*cellTemplate, root, false) : nullptr;
         if (!row) continue;
+        // Named by place, so that a script can tap one row.
+        row->SetName("row" + std::to_string(i + 1));
         row->transform()->SetSiblingIndex(i);
         if (auto* cell = row->GetComponent<LadderCell>()) cell->SetData(record(i));
         row->SetActive(true);
@@ -179,6 +181,17 @@ void LadderLastPage::Init() {
 
 void LadderLastPage::Start() {
     started = true;
+    Build();
+}
+
+void LadderLastPage::OnEnable() {
+    if (started) Build();
+}
+
+void LadderLastPage::Build() {
+    // Once per life of the page; a page hidden before its first frame builds when it first shows.
+    if (built_ || !gameObject()->activeInHierarchy()) return;
+    built_ = true;
     Init();
     StartCoroutine(CreateCells());
 }

@@ -83,10 +83,15 @@ public:
     void Init();
 
     void Start() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 protected:
     std::optional<LadderRule> Rule() const override;
+
+private:
+    void Build();
+    bool built_ = false;
 };
 
 // Entry `rank_current` - 1 of the group, or null when the place is outside the rows.

@@ -58,6 +58,7 @@ engine::Routine RankBoardList::CreateCells() {
         const auto& tpl = templates[static_cast<size_t>(std::min(i, 3))];
         engine::GameObject* row = tpl ? engine::Instantiate(*tpl, root, false) : nullptr;
         if (!row) continue;
+        row->SetName("row" + std::to_string(i + 1));
         if (auto* cell = row->GetComponent<RankCell>()) cell->SetData(record(i));
         row->SetActive(true);
         rows_.push_back(row);
@@ -89,7 +90,8 @@ void RankWeekPage::OnClickLast() {
 
 void RankLastWeekPage::Start() {
     started = true;
-    if (dirty) Redraw();
+    // Hidden before its first frame (the week list shows first): it draws when it shows.
+    if (dirty && gameObject()->activeInHierarchy()) Redraw();
 }
 
 void RankLastWeekPage::OnClickBack() {

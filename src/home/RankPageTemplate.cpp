@@ -291,6 +291,8 @@ void BuildRankPage(engine::GameObject* pageObj) {
     w->nationalPanel = national->gameObject();
     w->globalPanel = global->gameObject();
     w->rankPanel = ladder->gameObject();
+    // Only the national board shows at first: the others start, and ask for their data, when first shown.
+    global->gameObject()->SetActive(false);
     ladder->gameObject()->SetActive(false);
 }
 
