@@ -102,7 +102,7 @@ void BuildCredits(engine::GameObject* root) {
     w->SetWindowLayer(UIWindowLayer::Top);
     w->SetFade(0.3f);
     engine::Transform* t = root->transform();
-    engine::Image* shade = WindowFactory::AddFullScreenImage("bg", t, Color(0.05f, 0.06f, 0.1f, 0.97f));
+    engine::Image* shade = WindowFactory::AddFullScreenImage("bg", t, Color(0.05f, 0.06f, 0.1f, 1));
     w->trigger = shade->gameObject()->AddComponent<engine::EventTrigger>();
     w->trigger->Add(engine::EventTriggerType::PointerClick, [w](engine::PointerEventData&) { w->OnClick(); });
     engine::RectTransform* content = WindowFactory::AddRect("root", t, {1000, 3434});
@@ -116,6 +116,10 @@ void BuildCredits(engine::GameObject* root) {
         const std::string text = line.term ? engine::LocalizationManager::GetTranslation(line.text) : line.text;
         engine::Text* label = WindowFactory::Label("line" + std::to_string(i++), content, {960, line.size * 2.0f},
                                                    line.size, text, {0, y});
+        // Lines hang from the top of the roll.
+        label->rectTransform()->SetAnchorMin({0.5f, 1});
+        label->rectTransform()->SetAnchorMax({0.5f, 1});
+        label->rectTransform()->SetAnchoredPosition({0, y});
         if (line.size > 40) label->SetColor(Color(1, 0.8f, 0.3f, 1));
     }
 }

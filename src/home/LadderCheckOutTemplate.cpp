@@ -79,7 +79,7 @@ void BuildCheckOut(engine::GameObject* root) {
     w->SetWindowLayer(UIWindowLayer::Pop);
     Transform* t = root->transform();
     WindowFactory::AddFullScreenImage("shade", t, Color(0, 0, 0, 0.65f));
-    engine::Image* body = WindowFactory::AddImage("bg", t, {1000, 1500}, kBody);
+    engine::Image* body = WindowFactory::AddImage("bg", t, {1060, 1500}, kBody);
     w->bg = body->rectTransform();
     Transform* b = body->transform();
     Label("title", b, {900, 90}, 54, T("Weekly Ladder Result"), {0, 680});
@@ -108,8 +108,8 @@ void BuildCheckOut(engine::GameObject* root) {
     w->boxPanel = panel;
 
     // Last week's group.
-    RectTransform* group = WindowFactory::AddRect("rankPanel", b, {960, 760});
-    group->SetAnchoredPosition({0, -150});
+    RectTransform* group = WindowFactory::AddRect("rankPanel", b, {1010, 700});
+    group->SetAnchoredPosition({0, -190});
     RectTransform* view = WindowFactory::AddStretched("viewport", group);
     view->gameObject()->AddComponent<engine::Image>()->SetColor(Color(0, 0, 0, 0.2f));
     view->gameObject()->AddComponent<engine::RectMask2D>();
