@@ -33,6 +33,10 @@ LadderGroupList::Markers LadderGroupList::PlaceFor(int n, const std::optional<La
     return m;
 }
 
+void LadderGroupList::LayRows() {
+    RowStack::Lay(root, [this](engine::GameObject* go) { return (go == up || go == down) && !go->activeSelf(); });
+}
+
 void LadderGroupList::PlaceMarkers() {
     const int n = static_cast<int>(cells.size());
     const std::optional<LadderRule> rule = Rule();
@@ -50,7 +54,11 @@ void LadderGroupList::PlaceMarkers() {
         }
     }
     AfterMarkers(n, rule);
-    RowStack::Lay(root);
+    LayRows();
+}
+
+void LadderGroupList::LateUpdate() {
+    RowStack::Cull(root, cells);
 }
 
 engine::Routine LadderGroupList::CreateCells() {
@@ -88,7 +96,7 @@ engine::Routine LadderGroupList::CreateCells() {
         row->SetActive(true);
         cells.push_back(row);
         if (i % 4 == 0) {
-            RowStack::Lay(root);
+            LayRows();
             co_await engine::NextFrame();
         }
     }

@@ -31,6 +31,7 @@ public:
     std::vector<engine::GameObject*> cells;
 
     engine::Routine CreateCells();
+    void LateUpdate() override;
 
     // Where the markers go for a group of n rows under rule `rule` (none: no markers); the relegation
     // marker's position is 0 when it is hidden.
@@ -47,6 +48,7 @@ protected:
     // After the markers: the own line of this week's list.
     virtual void AfterMarkers(int /*n*/, const std::optional<LadderRule>& /*rule*/) {}
     void PlaceMarkers();
+    void LayRows();
 };
 
 class RankLevelPage : public LadderGroupList {

@@ -28,6 +28,10 @@ void RankBoardList::OnEnable() {
     if (started && dirty) Redraw();
 }
 
+void RankBoardList::LateUpdate() {
+    RowStack::Cull(root, rows_);
+}
+
 engine::Routine RankBoardList::CreateCells() {
     if (!rankData) co_return;
     const std::shared_ptr<RankData> board = rankData;
@@ -49,25 +53,29 @@ engine::Routine RankBoardList::CreateCells() {
                 cell->Refresh(record(i));
             }
         }
-        RowStack::Lay(root);
+        float y = 0.0f;
+        for (engine::GameObject* row : rows_) y += static_cast<engine::RectTransform*>(row->transform())->sizeDelta().y;
+        RowStack::Size(root, y);
         co_return;
     }
     for (engine::GameObject* row : rows_) engine::Object::Destroy(row);
     rows_.clear();
+    float y = 0.0f;
     for (int i = 0; i < n; ++i) {
         const auto& tpl = templates[static_cast<size_t>(std::min(i, 3))];
         engine::GameObject* row = tpl ? engine::Instantiate(*tpl, root, false) : nullptr;
         if (!row) continue;
         row->SetName("row" + std::to_string(i + 1));
+        auto* rect = dynamic_cast<engine::RectTransform*>(row->transform());
+        // Every place after the third shares the last template's height: size the list once for all.
+        if (i == 0 && rect) RowStack::Size(root, rect->sizeDelta().y * static_cast<float>(n));
+        RowStack::Append(rect, y);
         if (auto* cell = row->GetComponent<RankCell>()) cell->SetData(record(i));
         row->SetActive(true);
         rows_.push_back(row);
-        if (i % 4 == 0) {
-            RowStack::Lay(root);
-            co_await engine::NextFrame();
-        }
+        if (i % 4 == 0) co_await engine::NextFrame();
     }
-    RowStack::Lay(root);
+    RowStack::Size(root, y);
 }
 
 void RankWeekPage::Start() {

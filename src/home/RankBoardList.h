@@ -39,6 +39,7 @@ public:
     const std::vector<engine::GameObject*>& Rows() const { return rows_; }
 
     void OnEnable() override;
+    void LateUpdate() override;
 
 protected:
     virtual const std::vector<RankCellData>& RowsOf(const RankData& d) const = 0;

@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
+#include "engine/Time.h"
 #include "home/LadderPackWindow.h"
 #include "home/RankAnswerRecords.h"
 #include "home/RankCache.h"
@@ -82,6 +83,17 @@ void RankCell::Refresh(std::shared_ptr<RankCellData> record) {
     data_ = std::move(record);
     if (!started) return;
     StopAllCoroutines();
+    // A row out of view draws when it comes back into view.
+    if (!gameObject()->activeInHierarchy()) {
+        redraw_ = true;
+        return;
+    }
+    Init();
+}
+
+void RankCell::OnEnable() {
+    if (!started || !redraw_) return;
+    redraw_ = false;
     Init();
 }
 
@@ -196,19 +208,49 @@ void RankCell::OnHeadFrameChange(const MsgData&) {
     headFrame->SetColor(engine::Color::white());
 }
 
+namespace {
+
+// The lower and upper edge of a row's rect about its pivot, without walking up its parents when its anchors
+// share one height (the list's rows).
+float RowBottom(const engine::RectTransform* r) {
+    if (r->anchorMin().y != r->anchorMax().y) return r->rect().yMin();
+    return -r->pivot().y * r->sizeDelta().y;
+}
+
+float RowTop(const engine::RectTransform* r) {
+    if (r->anchorMin().y != r->anchorMax().y) return r->rect().yMax();
+    return (1.0f - r->pivot().y) * r->sizeDelta().y;
+}
+
+// The viewport's height, worked out once a frame for all its rows.
+float ViewportHeight(const engine::RectTransform* viewport) {
+    static const engine::RectTransform* last = nullptr;
+    static int frame = -1;
+    static float height = 0.0f;
+    if (viewport != last || engine::Time::frameCount() != frame) {
+        last = viewport;
+        frame = engine::Time::frameCount();
+        height = viewport->rect().height;
+    }
+    return height;
+}
+
+}  // namespace
+
 bool RankCell::IsItemOutOfUpper() const {
     const float offset = myTransform->anchoredPosition().y + pTransform->anchoredPosition().y;
-    return myTransform->rect().yMin() + offset >= 0.0f;
+    return RowBottom(myTransform) + offset >= 0.0f;
 }
 
 bool RankCell::IsItemOutOfBottom() const {
     const float offset = myTransform->anchoredPosition().y + pTransform->anchoredPosition().y;
-    return myTransform->rect().yMax() + offset <= -viewport->rect().height;
+    return RowTop(myTransform) + offset <= -ViewportHeight(viewport);
 }
 
 void RankCell::Update() {
     if (!canvas || !myTransform || !pTransform || !viewport) return;
-    canvas->SetAlpha(IsItemOutOfUpper() || IsItemOutOfBottom() ? 0.0f : 1.0f);
+    const float alpha = IsItemOutOfUpper() || IsItemOutOfBottom() ? 0.0f : 1.0f;
+    if (canvas->alpha() != alpha) canvas->SetAlpha(alpha);
 }
 
 void RankCell::OnClickSelf() {

@@ -61,6 +61,7 @@ public:
     static std::string FlagPath(const std::string& country);
 
     void Start() override;
+    void OnEnable() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -76,6 +77,7 @@ protected:
 
     std::shared_ptr<RankCellData> data_;
     WaitingHold waiting_;
+    bool redraw_ = false;
 };
 
 class LadderCell : public RankCell {

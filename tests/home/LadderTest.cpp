@@ -55,7 +55,8 @@ protected:
         std::vector<std::string> names;
         for (int i = 0; i < root->childCount(); ++i) {
             engine::GameObject* go = root->GetChild(i)->gameObject();
-            if (go->activeSelf()) names.push_back(go->name());
+            // Rows out of view are switched off but keep their place; a hidden marker takes none.
+            if (go->activeSelf() || go->name().rfind("row", 0) == 0) names.push_back(go->name());
         }
         return names;
     }
