@@ -1,11 +1,14 @@
 // The national board of the Rank page, headless at 60 Hz with the real templates, for a logged-in player on
-// a generated board of 1,000 or 5,000 rows:
+// a generated board of 40 (the rest of the game's frame cost, for comparison), 1,000 or 5,000 rows:
 // - building: from the answer to the last row, the worst frame (rows are built four a frame);
 // - scrolling: the list dragged from top to bottom over five seconds, the worst frame (rows out of view are
 //   culled every frame);
 // - a shorter answer: half as many rows redrawn in place, the frame that does it.
+// Worst, second worst and mean frames are printed: on a loaded machine one preempted frame shows only in the
+// worst.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -82,7 +85,8 @@ void BM_RankBoard(benchmark::State& state) {
     engine::Debug::SetEcho(false);
     const int rows = static_cast<int>(state.range(0));
     bench::SlowFrames build, scroll;
-    double shorter = 0;
+    double shorter = 0, buildSum = 0, scrollSum = 0;
+    int buildFrames = 0, scrollFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         RankWindow* w = OpenRank();
@@ -96,15 +100,20 @@ void BM_RankBoard(benchmark::State& state) {
 
         build.Add(0, 0);
         Answer(GeneratedBoard(rows, "archer"));
-        for (int f = 0; f < 10000 && static_cast<int>(list->Rows().size()) < rows; ++f) build.Add(TimedStep(), f);
-        build.Add(TimedStep(), -1);
+        for (int f = 0; f < 10000 && static_cast<int>(list->Rows().size()) < rows; ++f) {
+            const double us = TimedStep();
+            build.Add(us, f);
+            buildSum += us, ++buildFrames;
+        }
 
         // Drag the content from the top to the bottom over five seconds.
         engine::RectTransform* content = list->root;
         const float height = content->sizeDelta().y;
         for (int f = 0; f <= 300; ++f) {
             content->SetAnchoredPosition({0, height * static_cast<float>(f) / 300.0f});
-            scroll.Add(TimedStep(), f);
+            const double us = TimedStep();
+            scroll.Add(us, f);
+            scrollSum += us, ++scrollFrames;
         }
 
         // Half as many rows: the page is shown again and its list redraws in place.
@@ -120,13 +129,20 @@ void BM_RankBoard(benchmark::State& state) {
         if (us > shorter) shorter = us;
         if (static_cast<int>(list->Rows().size()) != rows / 2) state.SkipWithError("the shorter board did not show");
     }
+    // The worst frame and the second worst (one preempted frame on a loaded machine shows in the first only),
+    // and the mean.
     state.counters["build_worst_frame_us"] = build.us[0];
+    state.counters["build_worst_frame_at"] = build.frame[0];
+    state.counters["build_second_frame_us"] = build.us[1];
+    state.counters["build_mean_frame_us"] = buildSum / std::max(1, buildFrames);
     state.counters["scroll_worst_frame_us"] = scroll.us[0];
+    state.counters["scroll_second_frame_us"] = scroll.us[1];
+    state.counters["scroll_mean_frame_us"] = scrollSum / std::max(1, scrollFrames);
     state.counters["shorter_answer_frame_us"] = shorter;
     HttpNetWork::isLogin = false;
     engine::Engine::Reset();
     bench::RemoveScratchFolder();
 }
-BENCHMARK(BM_RankBoard)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RankBoard)->Arg(40)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

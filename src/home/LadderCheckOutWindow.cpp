@@ -99,7 +99,11 @@ void LadderCheckOutWindow::Init() {
         if (own && own->rank_reward_box_id != 0) {
             chest = true;
             ownQuality_ = own->rank_reward_box_quality;
-            if (boxPanel) boxPanel->slot = own->rand_reward_box_item;
+            if (boxPanel) {
+                boxPanel->slot = own->rand_reward_box_item;
+                // The panel may have drawn before the window: draw it with its chest now.
+                boxPanel->Init();
+            }
         }
     } else {
         if (cache->rankLevelData) ladderData->rank = cache->rankLevelData->rank;
