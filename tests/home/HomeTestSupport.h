@@ -51,12 +51,12 @@ protected:
         for (UIWindowName id : {UIWindowName::Home, UIWindowName::Top, UIWindowName::Map,
                                 UIWindowName::TipsSingleButton, UIWindowName::TipsDoubleButton,
                                 UIWindowName::Waiting, UIWindowName::Flag, UIWindowName::ChangeNationSure,
-                                UIWindowName::FlyBox})
+                                UIWindowName::LadderCheckOut, UIWindowName::LadderPack, UIWindowName::FlyBox})
             Route(id, WindowRegistry::DefaultPath(id));
         for (UIWindowName id : {UIWindowName::Match, UIWindowName::GotoCoinShop, UIWindowName::HomeSearch,
                                 UIWindowName::AllBonus, UIWindowName::Setting, UIWindowName::Profile,
                                 UIWindowName::SuperWheel, UIWindowName::AddCurrency,
-                                UIWindowName::LevelInfo, UIWindowName::LadderCheckOut})
+                                UIWindowName::LevelInfo, UIWindowName::OpenBox})
             Probe(id, {UIWindowLayer::Pop});
         Build();
     }
