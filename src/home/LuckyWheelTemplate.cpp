@@ -117,7 +117,7 @@ void BuildLuckyWheel(engine::GameObject* root) {
     engine::Transform* t = root->transform();
     w->dailyTitle = WindowFactory::Label("dailyTitle", t, {900, 100}, 64, T("DAILY WHEEL"), {0, 700})->gameObject();
     w->videoTitle = WindowFactory::Label("videoTitle", t, {900, 100}, 64, T("VIDEO WHEEL"), {0, 700})->gameObject();
-    const Color green(0.2f, 0.65f, 0.3f, 1);
+    const Color green(0.25f, 0.8f, 0.35f, 1);
     w->btnSpin = WindowFactory::LabelledButton("btnSpin", t, {440, 150}, w, [w] { w->OnClickSpin(); }, T("SPIN"),
                                                {0, -560}, green, 60);
     w->btnVideo = WindowFactory::LabelledButton("btnVideo", t, {440, 150}, w, [w] { w->OnClickVideo(); }, T("SPIN"),
@@ -141,7 +141,7 @@ void BuildSuperWheel(engine::GameObject* root) {
     engine::Transform* t = root->transform();
     WindowFactory::Label("title", t, {900, 100}, 64, T("SUPER WHEEL"), {0, 700});
     w->btnSpin = WindowFactory::LabelledButton("btnSpin", t, {440, 150}, w, [w] { w->OnClickSpin(); }, "",
-                                               {0, -560}, Color(0.2f, 0.65f, 0.3f, 1), 56);
+                                               {0, -560}, Color(0.25f, 0.8f, 0.35f, 1), 56);
     w->price = WindowFactory::Label("price", w->btnSpin->transform(), {300, 90}, 56, "", {20, 0});
     WindowFactory::SetLeadingPicture(w->price, "ui/cash");
     engine::Image* badge = WindowFactory::AddImage("offObj", t, {170, 80}, Color(0.9f, 0.15f, 0.15f, 1));

@@ -1,5 +1,6 @@
 #include "rewards/ChestGrant.h"
 
+#include <set>
 #include <string>
 
 #include "data/GameData.h"
@@ -76,6 +77,13 @@ OpenBoxReward ChestGrant::Usable(const OpenBoxReward& reward, std::string_view w
         usable.cash = 0;
     }
     usable.cards = KnownCards(reward.cards, where);
+    // "New" is what the player owned before this grant says, whatever the answer claims.
+    const auto& owned = GameData::GetInstance()->OwnItemDic;
+    std::set<int> seen;
+    for (OpenBoxOneCard& card : usable.cards) {
+        const int category = CategoryOf(card.id);
+        card.first_get = !owned.count(category) && seen.insert(category).second;
+    }
     return usable;
 }
 
