@@ -21,6 +21,7 @@ void HalloweenPackInfoWindow::OnEnter() {
 }
 
 void HalloweenPackInfoWindow::Init() {
+    title->SetText(LocalizationManager::GetTranslation(slot.frame == 1 ? "Festival Chest" : "General Chest"));
     coinNum->SetText(std::to_string(slot.gold));
     price->SetText(engine::Format("{0:N0}", slot.cost_cash));
     price_5->SetText(engine::Format("{0:N0}", slot.cost_cash_5));
@@ -42,7 +43,7 @@ void BuildHalloweenPackInfo(engine::GameObject* root) {
     engine::Image* panel = WindowFactory::AddImage("Bg", t, {880, 1000}, engine::Color(0.3f, 0.16f, 0.3f));
     w->Bg = panel->rectTransform();
     engine::Transform* p = panel->transform();
-    WindowFactory::Label("title", p, {800, 90}, 54, LocalizationManager::GetTranslation("Festival Chest"), {0, 420});
+    w->title = WindowFactory::Label("title", p, {800, 90}, 54, "", {0, 420});
     engine::Button* close = WindowFactory::AddButton("btnClose", p, {100, 100}, w, [w] { w->OnClickClose(); });
     WindowFactory::SetPicture(close, "ui/close");
     close->rectTransform()->SetAnchoredPosition({370, 430});

@@ -12,6 +12,7 @@
 
 class HalloweenPackInfoWindow : public ChestOfferWindow {
 public:
+    engine::Text* title = nullptr;
     engine::Text* coinNum = nullptr;
     engine::Text* price = nullptr;
     engine::Text* price_5 = nullptr;
