@@ -415,9 +415,12 @@ void HomeGamePanel::OnGetSpinInfo() {
                (WheelRecord::CooldownLeft() > 0 || !WheelRecord::VideoAvailable())) {
         wheel = UIWindowName::SuperWheel;
     }
-    ui->Show(wheel, true);
-    engine::RectTransform* fix = ui->LayerRoot(UIWindowLayer::Fix);
-    if (fix && fix->childCount() > 0) fix->GetChild(0)->SetLocalScale({0, 0, 0});
+    // The bar shrinks only once a wheel is there to cover it.
+    ui->Show(wheel, true, [](BaseWindow*) {
+        UIManager* manager = UIManager::Instance();
+        engine::RectTransform* fix = manager ? manager->LayerRoot(UIWindowLayer::Fix) : nullptr;
+        if (fix && fix->childCount() > 0) fix->GetChild(0)->SetLocalScale({0, 0, 0});
+    });
 }
 
 void HomeGamePanel::OnJump2Wheel(std::string wheel) {
