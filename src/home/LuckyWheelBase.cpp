@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "data/GameData.h"
+#include "data/Grant.h"
 #include "data/UserData.h"
 #include "engine/Format.h"
 #include "engine/Random.h"
@@ -89,7 +90,11 @@ void LuckyWheelBase::ShowBalances() {
 
 void LuckyWheelBase::Start() {
     BaseWindow::Start();
-    if (SoundManager* sound = SoundManager::GetInstance()) sound->GetAudioClip(clip);
+    // Both clips are made before the first frame, so neither a tick nor the stop costs a frame its making.
+    if (SoundManager* sound = SoundManager::GetInstance()) {
+        sound->GetAudioClip(clip);
+        sound->GetAudioClip("slots_stop");
+    }
 }
 
 void LuckyWheelBase::RegisterWindowEvent() {
@@ -222,6 +227,7 @@ engine::Routine LuckyWheelBase::BeginSpin() {
 
 void LuckyWheelBase::GrantPrize() {
     const RewardData prize = PrizeOf(result.index);
+    ::Grant grant("wheel prize");
     result.reward = prize;
     UserData* user = UserData::GetInstance();
     if (prize.item_id == 800 || prize.item_id == 900) {
@@ -231,11 +237,13 @@ void LuckyWheelBase::GrantPrize() {
             user->SetCoin(user->GetCoin() + prize.count, false);
         else
             user->SetCash(user->GetCash() + prize.count, false);
+        grant.Commit();
         AddCurrencyWindow::Pop(prize.item_id == 800 ? CurrencyAnimType::Coin : CurrencyAnimType::Cash, prize.count);
         return;
     }
     GameData* game = GameData::GetInstance();
     game->AddItem(prize.item_id, prize.count, true);
     game->RefreshAndUpdateItemTable();
+    grant.Commit();
     GetItemWindow::Pop(prize);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/Grant.h"
 #include "data/UserData.h"
 #include "home/LobbyWindow.h"
 #include "home/WheelRecord.h"
@@ -154,11 +155,16 @@ void LuckyWheelWindow::OnGetSpinResult() {
 }
 
 void LuckyWheelWindow::Grant() {
-    GrantPrize();
-    UnlockAfterSpin();
     DailySpinController* timer = DailySpinController::Ensure();
     const bool due = timer->CanRewardNow();
-    if (due) timer->ResetNextRewardTime();
+    {
+        // The free spin's new moment is saved with the prize it paid.
+        ::Grant grant("free wheel spin");
+        GrantPrize();
+        if (due) timer->ResetNextRewardTime();
+        grant.Commit();
+    }
+    UnlockAfterSpin();
     Shown(btnSpin, due);
     Shown(btnVideo, !due);
     UIManager::isrotatingwheel = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/GameData.h"
+#include "data/Grant.h"
 #include "data/UserData.h"
 #include "engine/Log.h"
 #include "net/AcceptedAnswer.h"
@@ -23,12 +24,15 @@ void Skip(std::string_view where, const std::string& what) {
 
 OpenBoxReward Apply(const OpenBoxReward& given, const int* currentCash, std::string_view where) {
     OpenBoxReward reward = ChestGrant::Usable(given, where);
+    // The balances and the cards land on disk together or not at all.
+    Grant grant{std::string(where)};
     UserData* user = UserData::GetInstance();
     user->SetCash(currentCash ? *currentCash : user->GetCash() + reward.cash, true);
     user->SetCoin(user->GetCoin() + reward.coin, true);
     GameData* game = GameData::GetInstance();
     for (const OpenBoxOneCard& card : reward.cards) game->AddItem(card.id, card.count, true);
     if (!reward.cards.empty()) game->RefreshAndUpdateItemTable();
+    grant.Commit();
     return reward;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/GameData.h"
+#include "data/Grant.h"
 #include "data/UserData.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
@@ -118,12 +119,16 @@ void FestivalPurchase::OnBatchSuccess(const HalloweenBoxData& offer, const NetRe
         }
         chest.reward = std::move(known);
     }
-    user->SetCash(chests.current_cash, true);
-    user->SetCoin(chests.current_coin, true);
+    {
+        Grant grant("five festival chests");
+        user->SetCash(chests.current_cash, true);
+        user->SetCoin(chests.current_coin, true);
+        for (const BatchBoxReward& chest : chests.list)
+            for (const BatchBoxOneCard& card : chest.reward) game->AddItem(card.id, card.count, true);
+        game->RefreshAndUpdateItemTable();
+        grant.Commit();
+    }
     Statistics::GA_SourceEvent("cash", static_cast<float>(offer.cost_cash_5), "cashItem", "buyBox");
-    for (const BatchBoxReward& chest : chests.list)
-        for (const BatchBoxOneCard& card : chest.reward) game->AddItem(card.id, card.count, true);
-    game->RefreshAndUpdateItemTable();
     Statistics::GA_DesignEvent(offer.frame == 1 ? "easter_5box" : "general_5box");
     OpenBatchBoxWindow::Reveal(KindOf(offer.frame), chests, coinsBefore, std::move(origin));
 }
