@@ -94,8 +94,7 @@ public:
     // Order kind (0 started, 1 finished, 2 failed) -> the order list's JSON waiting to be uploaded.
     std::map<int, std::string> uploadPayDic;
     bool isRequestingRandomGift = false;
-    // No request yet: the first one is never held back.
-    float requestRandomMoment = -kRandomGiftThrottle;
+    float requestRandomMoment = 0;
     // The chest data arrived just now; the next chest request answers at once.
     static inline bool justGotBoxInfo = false;
     // Where the player's own downloaded picture goes besides the head cache; the shooting core registers it.
