@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "ScriptRunner.h"
+#include "duel/OneVsOneGameConfig.h"
 #include "engine/Application.h"
+#include "engine/Input.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -55,9 +57,61 @@ bool ParseSeconds(const std::string& text, float& out) {
     return true;
 }
 
+// Plays the local player's arrows of a duel: whenever the shot clock runs on this phone's turn, a finger
+// goes down in the middle of the screen, holds for the draw and lets go; until the window shows.
+Outcome PlayUntil(ScriptRunner& r, const std::string& window, float timeout) {
+    const IWindowQuery* windows = r.windows();
+    if (!windows) return Outcome::Stop;
+    const engine::Vector2 centre{540.0f, 960.0f};
+    const long long frames = r.FramesFor(timeout);
+    // The finger stays down until the crosshair shows (the bow is fully drawn, at most 5 s), then 0.5 s.
+    const long long drawLimit = r.FramesFor(5.0f);
+    const long long aim = r.FramesFor(0.5f);
+    long long down = -1;  // frames since the finger went down; -1: up
+    long long aimed = 0;  // frames with the crosshair shown
+    bool shotThisTurn = false;
+    for (long long i = 0;; ++i) {
+        if (windows->IsShowing(window)) {
+            if (down >= 0) engine::Input::InjectTouch(0, engine::TouchPhase::Ended, centre);
+            return Outcome::Next;
+        }
+        if (i >= frames || engine::Application::IsQuitRequested()) break;
+        std::string why;
+        const bool clock = ScriptRunner::FindActive("progress", why) != nullptr;
+        if (!clock && down < 0) shotThisTurn = false;
+        if (down < 0) {
+            if (clock && !shotThisTurn && OneVsOneGameConfig::IsMyTurn() && !OneVsOneGameConfig::pvpover) {
+                engine::Input::InjectTouch(0, engine::TouchPhase::Began, centre);
+                down = 0;
+                aimed = 0;
+            }
+        } else {
+            ++down;
+            if (ScriptRunner::FindActive("zhunxing", why)) ++aimed;
+            if (aimed >= aim || down >= drawLimit) {
+                engine::Input::InjectTouch(0, engine::TouchPhase::Ended, centre);
+                down = -1;
+                shotThisTurn = true;
+            }
+        }
+        r.StepFrames(1);
+    }
+    r.Fail("not showing after " + std::to_string(timeout) + " s: " + window);
+    return Outcome::Stop;
+}
+
 }  // namespace
 
 void AddLanCommands(ScriptRunner& runner) {
+    runner.AddCommand("lan play", [](const ScriptLine& line, std::string& error) -> Action {
+        float timeout = 0.0f;
+        if (line.args.size() != 2 || !ParseSeconds(line.args[1], timeout)) {
+            error = "usage: lan play WINDOW TIMEOUT";
+            return nullptr;
+        }
+        const std::string window = line.args[0];
+        return [window, timeout](ScriptRunner& r) { return PlayUntil(r, window, timeout); };
+    });
     runner.AddCommand("realtime", [](const ScriptLine& line, std::string& error) -> Action {
         if (!line.args.empty()) {
             error = "usage: realtime";
