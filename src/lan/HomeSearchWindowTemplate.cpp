@@ -57,8 +57,9 @@ void BuildHomeSearch(engine::GameObject* rootObject) {
     WindowFactory::AddFullScreenImage("bg", t, engine::Color(0.1f, 0.18f, 0.26f, 1));
 
     WindowFactory::Label("titleTxt", t, {700, 100}, 60, T("wifi_title"), {0, 850});
-    WindowFactory::LabelledButton("btnClose", t, {120, 120}, w, [w] { w->OnClickClose(); }, "", {-450, 850},
-                   engine::Color(0.85f, 0.3f, 0.25f, 1));
+    engine::Button* close = WindowFactory::LabelledButton("btnClose", t, {120, 120}, w, [w] { w->OnClickClose(); },
+                                                          "", {-450, 850}, engine::Color(0.85f, 0.3f, 0.25f, 1));
+    WindowFactory::SetPicture(close, "ui/close");
 
     // The arena picture.
     w->sceneImg = WindowFactory::AddImage("sceneImg", t, {1000, 380}, engine::Color(0.35f, 0.55f, 0.35f, 1));
@@ -155,8 +156,8 @@ void BuildHomeSearch(engine::GameObject* rootObject) {
     engine::Text* arenaName = WindowFactory::Label("arena", m, {900, 80}, 46, "", {0, 390});
     engine::RectTransform* betObj = WindowFactory::AddRect("betObj", m, {900, 80});
     betObj->SetAnchoredPosition({0, 300});
-    WindowFactory::Label("betTitle", betObj, {420, 70}, 42, T("ENTRY FEE:"), {-120, 0}, engine::TextAnchor::MiddleRight);
-    engine::Text* betNum = WindowFactory::Label("betNum", betObj, {400, 70}, 46, "", {220, 0}, engine::TextAnchor::MiddleLeft);
+    WindowFactory::Label("betTitle", betObj, {420, 70}, 42, T("ENTRY FEE:"), {-200, 0}, engine::TextAnchor::MiddleRight);
+    engine::Text* betNum = WindowFactory::Label("betNum", betObj, {400, 70}, 46, "", {250, 0}, engine::TextAnchor::MiddleLeft);
     WindowFactory::SetLeadingPicture(betNum, "ui/coin");
     auto card = [&](const std::string& name, float x, const engine::Color& nameColor) {
         engine::Image* bg = WindowFactory::AddImage(name, m, {400, 420}, engine::Color(0.24f, 0.31f, 0.42f, 1));

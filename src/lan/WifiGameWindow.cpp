@@ -212,15 +212,17 @@ namespace {
 
 WifiPlayerInfoComponent* Card(const std::string& name, engine::Transform* parent, const engine::Color& color,
                               engine::RectTransform** panel, const engine::Vector2& anchor) {
-    engine::Image* bg = WindowFactory::AddImage(name, parent, {330, 150}, engine::Color(0.08f, 0.10f, 0.16f, 0.85f));
-    bg->SetRaycastTarget(false);
-    engine::RectTransform* rt = bg->rectTransform();
+    // The panel is wider than its card: the pause button sits in the corner beside the opponent's.
+    engine::RectTransform* rt = WindowFactory::AddRect(name, parent, {460, 150});
     rt->SetAnchorMin(anchor);
     rt->SetAnchorMax(anchor);
     rt->SetPivot(anchor);
-    rt->SetAnchoredPosition({anchor.x < 0.5f ? 24.0f : -24.0f, -270.0f});
+    rt->SetAnchoredPosition({anchor.x < 0.5f ? 24.0f : -24.0f, -250.0f});
     *panel = rt;
-    engine::RectTransform* cardRect = WindowFactory::AddRect("card", rt, {330, 150});
+    engine::Image* bg = WindowFactory::AddImage("cardBg", rt, {330, 150}, engine::Color(0.08f, 0.10f, 0.16f, 0.85f));
+    bg->SetRaycastTarget(false);
+    bg->rectTransform()->SetAnchoredPosition({-65.0f, 0});
+    engine::RectTransform* cardRect = WindowFactory::AddRect("card", bg->rectTransform(), {330, 150});
     auto* card = cardRect->gameObject()->AddComponent<WifiPlayerInfoComponent>();
     card->head = WindowFactory::AddImage("head", cardRect, {110, 110}, engine::Color::white());
     card->head->SetRaycastTarget(false);
