@@ -1,5 +1,6 @@
 #include "lan/WifiGameWindow.h"
 
+#include "data/Grant.h"
 #include "data/UserData.h"
 #include "duel/Emoji.h"
 #include "duel/OneVsOneGameConfig.h"
@@ -180,7 +181,10 @@ void WifiGameWindow::OnRequestRes(NetResponse r) {
     const int32_t bet = RealPVPGameData::selfData ? RealPVPGameData::selfData->bet : 0;
     if (std::optional<int64_t> balance = SettledBalance(answer.data, user->GetCoin(), bet, Config::Player1WonSet,
                                                         Config::Player2WonSet)) {
+        // The stake that changed hands, as one commit of the balance.
+        Grant grant("lan bet");
         user->SetCoin(*balance, true);
+        grant.Commit();
     } else if (answer.data.settled) {
         engine::Debug::LogWarning("LAN: the settled card does not match the match's stake; the balance stays");
         Config::hasGetWifiResult = false;
