@@ -12,6 +12,7 @@
 #include "engine/Input.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/Trace.h"
@@ -108,6 +109,7 @@ Outcome PlayUntil(ScriptRunner& r, const std::string& window, float timeout) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count() - RealTimePacer::lastWait;
         // Frames behind Loading load the range; they are not play.
         if (!windows->IsShowing("Loading") && work > worst) worst = work;
+        if (work > 0.002) engine::Debug::Log("LAN: slow frame " + std::to_string(static_cast<long long>(work * 1e6)) + " us");
         ++played;
     }
     r.Fail("not showing after " + std::to_string(timeout) + " s: " + window);
