@@ -156,7 +156,7 @@ void BuildHomeSearch(engine::GameObject* rootObject) {
     engine::Text* arenaName = WindowFactory::Label("arena", m, {900, 80}, 46, "", {0, 390});
     engine::RectTransform* betObj = WindowFactory::AddRect("betObj", m, {900, 80});
     betObj->SetAnchoredPosition({0, 300});
-    WindowFactory::Label("betTitle", betObj, {420, 70}, 42, T("ENTRY FEE:"), {-200, 0}, engine::TextAnchor::MiddleRight);
+    WindowFactory::Label("betTitle", betObj, {420, 70}, 42, T("ENTRY FEE:"), {-225, 0}, engine::TextAnchor::MiddleRight);
     engine::Text* betNum = WindowFactory::Label("betNum", betObj, {400, 70}, 46, "", {250, 0}, engine::TextAnchor::MiddleLeft);
     WindowFactory::SetLeadingPicture(betNum, "ui/coin");
     auto card = [&](const std::string& name, float x, const engine::Color& nameColor) {
