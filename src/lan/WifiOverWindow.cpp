@@ -223,7 +223,7 @@ void BuildWifiOver(engine::GameObject* root) {
         engine::Image* win = WindowFactory::AddImage(side == 0 ? "selfWin" : "oppWin", t, {300, 70}, kGold);
         win->SetRaycastTarget(false);
         win->rectTransform()->SetAnchoredPosition({side == 0 ? -260.0f : 260.0f, 340});
-        WindowFactory::Label("winTxt", win->rectTransform(), {280, 60}, 40, T("WIN"), {0, 0})
+        WindowFactory::Label("winTxt", win->rectTransform(), {280, 60}, 40, T("wifi_winner"), {0, 0})
             ->SetColor(engine::Color(0.2f, 0.12f, 0.02f, 1));
         win->gameObject()->AddComponent<engine::Animator>();
         win->gameObject()->SetActive(false);
