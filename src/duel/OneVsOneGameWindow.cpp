@@ -129,7 +129,7 @@ void OneVsOneGameWindow::OnEnter() {
     if (canvasGroup) canvasGroup->SetInteractable(false);
     HeadPicture::Show(oppHead, Config::player2Tex);
     if (Config::resData) oppName->SetText(Config::resData->data.opp_info.name);
-    oppturn->SetActive(Config::turn == 2);
+    oppturn->SetActive(!Config::IsMyTurn());
     setNum->SetText(T("SET") + ":1");
     setScoreNum->SetText("0:0");
     selfSide->SetText(T("You"));
@@ -188,7 +188,7 @@ bool OneVsOneGameWindow::OnAnimationEvent(const std::string& functionName, const
 // ---- the turn banner ----
 
 void OneVsOneGameWindow::ShowTurnAnim(int seat) {
-    const bool opponent = seat == 2;
+    const bool opponent = seat != RealPVPGameData::my_index;
     if (Config::round == 1 && Config::turnCount == 0)
         turnTxt->SetText(T(opponent ? "Opponent goes first" : "You go first"));
     else
@@ -206,11 +206,18 @@ void OneVsOneGameWindow::ShowTurnAnim(int seat) {
 void OneVsOneGameWindow::OnTurnAnimOver() {
     if (anim) anim->SetBool("showTurn", false);
     turnAnim->SetActive(false);
-    oppturn->SetActive(Config::turn == 2);
+    oppturn->SetActive(!Config::IsMyTurn());
     Send(MessageDefine::Msg_TurnAnimOver);
 }
 
 // ---- the wind banner and the clock ----
+
+int OneVsOneGameWindow::OppArrowId() {
+    int arrow = 201;
+    if (OneVsOneGame* game = OneVsOneGame::Inst()) arrow = game->NewRndomArrow;
+    if (Config::resData) Config::resData->data.opp_info.equip_arrow = arrow;
+    return arrow;
+}
 
 void OneVsOneGameWindow::ShowWindAnim(const MsgData&) {
     OneVsOneGameConfig* config = Config::GetInstance();
@@ -226,18 +233,14 @@ void OneVsOneGameWindow::ShowWindAnim(const MsgData&) {
     }
     windAnimObj->SetActive(true);
     float r = static_cast<float>(UserData::GetInstance()->GetEquipArrowData().defend);
-    if (Config::turn == 2) {
-        int arrow = 201;
-        if (OneVsOneGame* game = OneVsOneGame::Inst()) arrow = game->NewRndomArrow;
-        if (Config::resData) {
-            Config::resData->data.opp_info.equip_arrow = arrow;
-        }
+    if (!Config::IsMyTurn()) {
+        const int arrow = OppArrowId();
         const auto& rows = GameData::GetInstance()->ArrowLevelDic;
         auto it = rows.find(arrow * 100 + 1);
         r = it != rows.end() ? static_cast<float>(it->second.defend) : 0.0f;
     }
     const char* format =
-        Config::turn == 2 ? "  <color=#09FF6E>{0:F1}</color>" : " <color=#09FF6E>{0:F1}</color>";
+        !Config::IsMyTurn() ? "  <color=#09FF6E>{0:F1}</color>" : " <color=#09FF6E>{0:F1}</color>";
     windText->SetText(T("WIND") + engine::Format(format, config->Wind * (1.0f - r / 100.0f)));
     windLose->SetText(engine::Format("-{0:F1}%", r));
 
@@ -302,7 +305,7 @@ void OneVsOneGameWindow::WarnAnim(bool on) {
         else if (SoundManager::GetInstance()->isEffectOpen())
             audio->Play();
     }
-    if (Config::turn == 2) return;
+    if (!Config::IsMyTurn()) return;
     if (!on) {
         StopWarning();
         return;
@@ -368,7 +371,7 @@ void OneVsOneGameWindow::SendCameraBack() {
 void OneVsOneGameWindow::ShowScoreAnim(const MsgData&) {
     const int g = std::max(Config::CurGrade, 0);
     PlayEffect(std::to_string(g));
-    if (g == 11 && !oppturn->activeSelf())
+    if (g == 11 && CountsX() && !oppturn->activeSelf())
         engine::PlayerPrefs::SetInt("SHOOT11", engine::PlayerPrefs::GetInt("SHOOT11", 0) + 1);
     scoreImg->SetSprite(engine::Resources::Load<engine::Sprite>(ShotHud::ScorePicture(g)));
     scoreImg->SetNativeSize();
