@@ -9,6 +9,8 @@
 #include "rewards/ChestGrant.h"
 #include "rewards/ChestPopups.h"
 #include "shell/MessageDefine.h"
+#include "shell/TipsDoubleButtonWindow.h"
+#include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowRegistry.h"
@@ -51,14 +53,14 @@ void QuickOpenWindow::OnQuickOpen(const NetResponse& response) {
     ChestPopups::CloseWaiting();
     if (response.IsError && response.NetWorkError) {
         engine::Handle<QuickOpenWindow> self(this);
-        ChestPopups::OfferRetry(response.Error, [self] {
+        TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
             if (QuickOpenWindow* w = self.Get()) w->OnClickContinue();
-        });
+        }, {}, false);
         return;
     }
     OpenBoxData opened;
     if (!ChestGrant::Read(response, opened, "QuickOpenWindow: open", ChestGrant::Cash::FromAnswer)) {
-        ChestPopups::Tell(response.Error);
+        TipsSingleButtonWindow::Tell(response.Error, engine::LocalizationManager::GetTranslation("Continue"), {}, false);
         return;
     }
     CloseSelf();

@@ -5,6 +5,7 @@
 
 #include "data/UserData.h"
 #include "engine/Animator.h"
+#include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
 #include "net/HttpNetWork.h"
 #include "platform/Statistics.h"
@@ -15,6 +16,7 @@
 #include "shell/GameUtil.h"
 #include "shell/HomePageEnum.h"
 #include "shell/MessageDefine.h"
+#include "shell/TipsDoubleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
 
@@ -135,9 +137,9 @@ void SingleSlot::OnOpenCard(const NetResponse& response) {
     OpenBoxData chest;
     if (!data || !ChestGrant::Read(response, chest, "SingleSlot: open", ChestGrant::Cash::Added)) {
         engine::Handle<SingleSlot> self(this);
-        ChestPopups::OfferRetry(response.Error, [self] {
+        TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
             if (SingleSlot* slot = self.Get()) slot->OpenCard();
-        });
+        }, {}, false);
         return;
     }
     Opened(chest, ChestGrant::Cash::Added, "SingleSlot: open");

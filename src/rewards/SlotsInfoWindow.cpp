@@ -22,6 +22,7 @@
 #include "shell/MessageDefine.h"
 #include "shell/MicData.h"
 #include "shell/SoundManager.h"
+#include "shell/TipsDoubleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowRegistry.h"
@@ -195,9 +196,9 @@ void SlotsInfoWindow::OnUnlockCard(const NetResponse& response) {
     if (!s || !s->data ||
         !AcceptedAnswer::Check(response, "SlotsInfoWindow: unlock", {{"success", AnswerField::Text}})) {
         engine::Handle<SlotsInfoWindow> self(this);
-        ChestPopups::OfferRetry(response.Error, [self] {
+        TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
             if (SlotsInfoWindow* w = self.Get()) w->OnClickUnlock();
-        });
+        }, {}, false);
         return;
     }
     Statistics::GA_DesignEvent("unlock_chest_" + std::to_string(s->data->quality));
@@ -244,9 +245,9 @@ void SlotsInfoWindow::OnQuickOpenCard(const NetResponse& response) {
     if (!s || !s->data ||
         !ChestGrant::Read(response, chest, "SlotsInfoWindow: open now", ChestGrant::Cash::FromAnswer)) {
         engine::Handle<SlotsInfoWindow> self(this);
-        ChestPopups::OfferRetry(response.Error, [self] {
+        TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
             if (SlotsInfoWindow* w = self.Get()) w->OnClickOpen();
-        });
+        }, {}, false);
         return;
     }
     engine::Handle<SlotsInfoWindow> self(this);
@@ -273,9 +274,9 @@ void SlotsInfoWindow::OnGetVertificationCode(const NetResponse& response) {
     ChestPopups::CloseWaiting();
     if (response.IsError) {
         engine::Handle<SlotsInfoWindow> self(this);
-        ChestPopups::OfferRetry(response.Error, [self] {
+        TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
             if (SlotsInfoWindow* w = self.Get()) w->GetVertification();
-        });
+        }, {}, false);
         return;
     }
     VertificationCondom answer;
@@ -315,9 +316,9 @@ void SlotsInfoWindow::OnGetVideoRes(const NetResponse& response) {
         !AcceptedAnswer::Read(response, answer, "SlotsInfoWindow: video cut",
                               {{"success", AnswerField::Text}, {"data.coolDown", AnswerField::Integer}})) {
         engine::Handle<SlotsInfoWindow> self(this);
-        ChestPopups::OfferRetry(response.Error, [self] {
+        TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
             if (SlotsInfoWindow* w = self.Get()) w->ReGetVideoRes();
-        });
+        }, {}, false);
         return;
     }
     s->data->coolDown = answer.data.coolDown;
