@@ -10,6 +10,7 @@
 #include "shell/GameUtil.h"
 #include "shell/HomePageEnum.h"
 #include "shell/MessageDefine.h"
+#include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowRegistry.h"
@@ -85,15 +86,14 @@ void CoinShopCoinPanel::OnCoinSuccess(const NetResponse& response) {
     }
     if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
     if (response.IsError) {
-        ShowSingleTip(T("Lose connection,please login!"), T("Continue"),
-                      [] { UnsafeMsgCenter::Instance().RunListener(M::Msg_ReLogin); });
+        TipsSingleButtonWindow::Tell(T("Lose connection,please login!"), T("Continue"), [] { UnsafeMsgCenter::Instance().RunListener(M::Msg_ReLogin); });
         return;
     }
     CoinShopCondom answer;
     if (!AcceptedAnswer::Read(response, answer, "CoinShopCoinPanel: coin pack",
                               {{"data.current_coin", AnswerField::Integer},
                                {"data.current_cash", AnswerField::Integer}})) {
-        ShowSingleTip(response.Error, T("Continue"));
+        TipsSingleButtonWindow::Tell(response.Error, T("Continue"));
         return;
     }
     UserData* user = UserData::GetInstance();

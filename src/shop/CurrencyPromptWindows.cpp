@@ -12,6 +12,8 @@
 #include "platform/SDKManager.h"
 #include "platform/Statistics.h"
 #include "shell/MessageDefine.h"
+#include "shell/TipsDoubleButtonWindow.h"
+#include "shell/TipsSingleButtonWindow.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shop/ShopPopUps.h"
 #include "shop/ShopRecords.h"
@@ -98,7 +100,7 @@ void CurrencyPromptWindow::OnReward(const NetResponse& r) {
     const char* balance = CashReward() ? "data.current_cash" : "data.current_coin";
     if (!AcceptedAnswer::Read(r, answer, "CurrencyPrompt: video reward",
                               {{"success", AnswerField::Text}, {balance, AnswerField::Integer}})) {
-        ShowSingleTip(r.Error, CashReward() ? T("Continue") : "Continue");
+        TipsSingleButtonWindow::Tell(r.Error, CashReward() ? T("Continue") : "Continue");
         return;
     }
     UserData* user = UserData::GetInstance();
@@ -116,9 +118,7 @@ void CurrencyPromptWindow::OnReward(const NetResponse& r) {
 
 void CurrencyPromptWindow::RetryQuestion(const std::string& error, bool reward) {
     engine::Handle<CurrencyPromptWindow> self(this);
-    ShowDoubleTip(
-        error, T("Retry"), T("Cancel"),
-        [self, reward] {
+    TipsDoubleButtonWindow::Ask(error, T("Retry"), T("Cancel"), [self, reward] {
             CurrencyPromptWindow* w = self.Get();
             if (!w) return;
             Waiting(true);
@@ -127,8 +127,7 @@ void CurrencyPromptWindow::RetryQuestion(const std::string& error, bool reward) 
                 w->AskReward();
             else
                 w->AskCode();
-        },
-        nullptr);
+        }, nullptr);
 }
 
 void CurrencyPromptWindow::OnEnter() {

@@ -393,13 +393,7 @@ void EquipShopPanel::OnClickUpgrade() {
         });
         return;
     }
-    ui->Show(UIWindowName::TipsDoubleButton, true, [](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-        if (!tip) return;
-        tip->SetTipInfo("Please login first!", "Login", "Cancel");
-        tip->OnClickLeftButton = [] { UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_ReLogin); };
-        tip->OnClickRightButton = nullptr;
-    });
+    TipsDoubleButtonWindow::Ask("Please login first!", "Login", "Cancel", [] { UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_ReLogin); }, {});
 }
 
 void EquipShopPanel::OnClickGet() {

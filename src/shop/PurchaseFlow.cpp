@@ -66,7 +66,7 @@ bool PurchaseFlow::Start(PurchaseOrder order) {
     if (SDKManager::purchasing) return false;
     if (policy_.tolvaSwitch && GameData::GetInstance()->GetChannel() == AppChannel::TOLVA &&
         !SDKManager::SwitchState("pay_estimate")) {
-        ShowSingleTip("该计费暂不可用！", "确定");
+        TipsSingleButtonWindow::Tell("该计费暂不可用！", "确定");
         return false;
     }
     PurchaseDataCache::curPayIdentifier.clear();
@@ -139,7 +139,7 @@ void PurchaseFlow::OnPayFailed(const std::string& identifier) {
         CloseWaiting();
         PurchaseDataCache::curPayIdentifier.clear();
     }
-    ShowSingleTip(T("Purchase failed!"), T("Continue"));
+    TipsSingleButtonWindow::Tell(T("Purchase failed!"), T("Continue"));
 }
 
 void PurchaseFlow::Verify() {
@@ -157,7 +157,7 @@ void PurchaseFlow::OnCashSuccess(const NetResponse& response) {
     switch (PurchaseVerification::Judge(response, balances, confirmed, "Purchase")) {
     case PurchaseVerdict::Unsettled:
         state_ = PurchaseState::Unverified;
-        ShowDoubleTip(T(kVerifyFailed), T("Retry"), T("Contact us"), [alive = std::weak_ptr(self_)] {
+        TipsDoubleButtonWindow::Ask(T(kVerifyFailed), T("Retry"), T("Contact us"), [alive = std::weak_ptr(self_)] {
             if (auto flow = alive.lock()) (*flow)->Retry();
         }, [alive = std::weak_ptr(self_)] {
             if (auto flow = alive.lock()) (*flow)->Contact();
@@ -168,7 +168,7 @@ void PurchaseFlow::OnCashSuccess(const NetResponse& response) {
         pending_purchases::Erase(record_);
         if (policy_.waitingFromTap) PurchaseDataCache::curPayIdentifier.clear();
         if (policy_.onRefused) policy_.onRefused();
-        ShowSingleTip(response.Error, T("Continue"));
+        TipsSingleButtonWindow::Tell(response.Error, T("Continue"));
         return;
     case PurchaseVerdict::Granted:
         state_ = PurchaseState::Idle;
