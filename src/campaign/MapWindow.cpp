@@ -32,9 +32,6 @@ engine::Vector2 LevelPosition(int index) {
     return {kPathX[index % 4], -(MapWindow::kPathTop + MapWindow::kPathStep * static_cast<float>(index))};
 }
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 }  // namespace
 
@@ -63,7 +60,7 @@ void MapWindow::OnEnter() {
 }
 
 void MapWindow::OnDidEnter() {
-    Send(M::Msg_HideBottom);
+    UnsafeMsgCenter::Send(M::Msg_HideBottom);
     UIManager* ui = UIManager::Instance();
     if (RewardCache::Instance()->day_active) {
         if (ui) ui->Show(UIWindowName::RandomGift, true);
@@ -120,7 +117,7 @@ void MapWindow::RequestLevelInfo() {
 }
 
 void MapWindow::RequestLevel() {
-    Send(M::Msg_RequestLevelInfo);
+    UnsafeMsgCenter::Send(M::Msg_RequestLevelInfo);
 }
 
 void MapWindow::OnGetLevelInfo(bool ok) {
@@ -141,7 +138,7 @@ void MapWindow::OnGetLevelInfo(bool ok) {
 }
 
 void MapWindow::RequestStarInfo() {
-    Send(M::Msg_RequestStarInfo);
+    UnsafeMsgCenter::Send(M::Msg_RequestStarInfo);
 }
 
 void MapWindow::OnGetStarInfo(bool ok) {
@@ -253,7 +250,7 @@ void MapWindow::OnVideoOver(bool finished) {
         FinishVideoUnlock();
         return;
     }
-    Send(M::Msg_UploadLevel);
+    UnsafeMsgCenter::Send(M::Msg_UploadLevel);
     if (justVideo) StartCoroutine(WaitForUpload());
 }
 

@@ -141,16 +141,10 @@ void MapWindow::ClaimBox(int box) {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     if (!HttpNetWork::isLogin) {
-        ui->Show(UIWindowName::TipsDoubleButton, false, [](BaseWindow* w) {
-            auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-            if (!tip) return;
-            using engine::LocalizationManager;
-            tip->SetTipInfo(LocalizationManager::GetTranslation("Lose connection,please login!"),
-                            LocalizationManager::GetTranslation("Login"),
-                            LocalizationManager::GetTranslation("Cancel"));
-            tip->OnClickLeftButton = [] { UnsafeMsgCenter::Instance().RunListener(M::Msg_ReLogin); };
-            tip->OnClickRightButton = nullptr;
-        });
+        using engine::LocalizationManager;
+        TipsDoubleButtonWindow::Ask(LocalizationManager::GetTranslation("Lose connection,please login!"),
+                        LocalizationManager::GetTranslation("Login"),
+                        LocalizationManager::GetTranslation("Cancel"), [] { UnsafeMsgCenter::Instance().RunListener(M::Msg_ReLogin); }, {}, false);
         return;
     }
     getBoxIndex = box;
@@ -172,21 +166,16 @@ void MapWindow::OnGetReward(NetResponse response) {
     UIManager* ui = UIManager::Instance();
     if (!ok) {
         if (!ui) return;
-        std::string error = response.Error;
-        ui->Show(UIWindowName::TipsDoubleButton, true, [this, error](BaseWindow* w) {
-            auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-            if (!tip) return;
-            tip->SetTipInfo(error, engine::LocalizationManager::GetTranslation("Retry"),
-                            engine::LocalizationManager::GetTranslation("Cancel"));
-            engine::Handle<MapWindow> self(this);
-            tip->OnClickLeftButton = [self] {
-                if (MapWindow* map = self.Get()) {
-                    map->ShowWaiting();
-                    map->RequestReward();
-                }
-            };
-            tip->OnClickRightButton = nullptr;
-        });
+        engine::Handle<MapWindow> self(this);
+        TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"),
+                                    engine::LocalizationManager::GetTranslation("Cancel"),
+                                    [self] {
+                                        if (MapWindow* map = self.Get()) {
+                                            map->ShowWaiting();
+                                            map->RequestReward();
+                                        }
+                                    },
+                                    {});
         return;
     }
     if (auto& star = RewardCache::Instance()->starData;

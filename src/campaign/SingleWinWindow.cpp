@@ -180,16 +180,10 @@ void SingleWinWindow::FailClaim(const std::string& error) {
     if (!ui) return;
     ui->Close(UIWindowName::Waiting, true, false);
     engine::Handle<SingleWinWindow> self(this);
-    ui->Show(UIWindowName::TipsDoubleButton, true, [self, error](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-        if (!tip) return;
-        tip->SetTipInfo(error, LocalizationManager::GetTranslation("Retry"),
-                        LocalizationManager::GetTranslation("Cancel"));
-        tip->OnClickLeftButton = [self] {
-            if (SingleWinWindow* win = self.Get()) win->ReSureVideo();
-        };
-        tip->OnClickRightButton = nullptr;
-    });
+    TipsDoubleButtonWindow::Ask(error, LocalizationManager::GetTranslation("Retry"),
+                    LocalizationManager::GetTranslation("Cancel"), [self] {
+        if (SingleWinWindow* win = self.Get()) win->ReSureVideo();
+    }, {});
 }
 
 void SingleWinWindow::OnSureVideo(NetResponse r) {
