@@ -39,17 +39,11 @@ void RetryOrCancel(const std::string& error, std::function<void()> retry) {
     CloseWaiting();
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
-    ui->Show(UIWindowName::TipsDoubleButton, true, [error, retry](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-        if (!tip) return;
-        tip->SetTipInfo(error, LocalizationManager::GetTranslation("Retry"),
-                        LocalizationManager::GetTranslation("Cancel"));
-        tip->OnClickLeftButton = [retry] {
-            ShowWaiting();
-            retry();
-        };
-        tip->OnClickRightButton = BreakConnect;
-    });
+    TipsDoubleButtonWindow::Ask(error, LocalizationManager::GetTranslation("Retry"),
+                    LocalizationManager::GetTranslation("Cancel"), [retry] {
+        ShowWaiting();
+        retry();
+    }, BreakConnect);
 }
 
 }  // namespace
@@ -87,12 +81,7 @@ void DuelForfeitReport::Upload() {
                 if (!ui) return;
                 const std::string error =
                     r.Error.empty() ? LocalizationManager::GetTranslation("Connection error") : r.Error;
-                ui->Show(UIWindowName::TipsSingleButton, true, [error](BaseWindow* w) {
-                    auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w);
-                    if (!tip) return;
-                    tip->SetTipInfo(error, LocalizationManager::GetTranslation("Continue"));
-                    tip->OnClickButton = BreakConnect;
-                });
+                TipsSingleButtonWindow::Tell(error, LocalizationManager::GetTranslation("Continue"), BreakConnect);
                 return;
             }
             BreakConnect();

@@ -532,28 +532,18 @@ void FinalResWindow::OnShareReward(NetResponse r) {
 }
 
 void FinalResWindow::RetryTip(const std::string& text, void (FinalResWindow::*retry)(), bool retryOnLeft) {
-    UIManager* ui = UIManager::Instance();
-    if (!ui) return;
+    if (!UIManager::Instance()) return;
     CloseWaiting();
     engine::Handle<FinalResWindow> self(this);
-    ui->Show(UIWindowName::TipsDoubleButton, true, [self, text, retry, retryOnLeft](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-        if (!tip) return;
-        const std::string retryText = LocalizationManager::GetTranslation("Retry");
-        const std::string cancelText = LocalizationManager::GetTranslation("Cancel");
-        auto again = [self, retry] {
-            if (FinalResWindow* win = self.Get()) (win->*retry)();
-        };
-        if (retryOnLeft) {
-            tip->SetTipInfo(text, retryText, cancelText);
-            tip->OnClickLeftButton = again;
-            tip->OnClickRightButton = nullptr;
-        } else {
-            tip->SetTipInfo(text, cancelText, retryText);
-            tip->OnClickLeftButton = nullptr;
-            tip->OnClickRightButton = again;
-        }
-    });
+    const std::string retryText = LocalizationManager::GetTranslation("Retry");
+    const std::string cancelText = LocalizationManager::GetTranslation("Cancel");
+    auto again = [self, retry] {
+        if (FinalResWindow* win = self.Get()) (win->*retry)();
+    };
+    if (retryOnLeft)
+        TipsDoubleButtonWindow::Ask(text, retryText, cancelText, again, {});
+    else
+        TipsDoubleButtonWindow::Ask(text, cancelText, retryText, {}, again);
 }
 
 // ---- the template ----

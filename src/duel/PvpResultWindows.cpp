@@ -26,13 +26,6 @@ std::string Pot() {
     return std::to_string(2 * static_cast<int64_t>(Config::curEntry.fee));
 }
 
-void Tip(const std::string& text, const std::string& button) {
-    if (UIManager* ui = UIManager::Instance())
-        ui->Show(UIWindowName::TipsSingleButton, true, [text, button](BaseWindow* w) {
-            if (auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w)) tip->SetTipInfo(text, button);
-        });
-}
-
 }  // namespace
 
 // ---- both ----
@@ -99,14 +92,14 @@ void PvpGiveupWindow::OnUpload(NetResponse r) {
         if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
     }
     if (r.IsError) {
-        Tip("Upload result failed!", "Continue");
+        TipsSingleButtonWindow::Tell("Upload result failed!", "Continue");
         return;
     }
     if (AcceptedAnswer::Check(r, "PvpGiveupWindow: give-up", {{"success", AnswerField::Text}})) {
         uploaded = true;
         return;
     }
-    Tip(r.Error, "Continue");
+    TipsSingleButtonWindow::Tell(r.Error, "Continue");
 }
 
 void PvpGiveupWindow::OnClickPack() {

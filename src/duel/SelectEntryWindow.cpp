@@ -106,13 +106,8 @@ void SelectEntryWindow::OnEntryInfo(NetResponse r) {
             if (view) view->Init(entryData);
             return;
         }
-        ui->Show(UIWindowName::TipsSingleButton, true, [self, error = r.Error](BaseWindow* w) {
-            auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w);
-            if (!tip) return;
-            tip->SetTipInfo(error, LocalizationManager::GetTranslation("Continue"));
-            tip->OnClickButton = [self] {
-                if (SelectEntryWindow* win = self.Get()) win->OnClickBack();
-            };
+        TipsSingleButtonWindow::Tell(r.Error, LocalizationManager::GetTranslation("Continue"), [self] {
+            if (SelectEntryWindow* win = self.Get()) win->OnClickBack();
         });
         return;
     }
@@ -125,29 +120,18 @@ void SelectEntryWindow::OnEntryInfo(NetResponse r) {
         }
         tryTime = 0;
         ui->Close(UIWindowName::Waiting, true, false);
-        ui->Show(UIWindowName::TipsDoubleButton, true, [self, error = r.Error](BaseWindow* w) {
-            auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-            if (!tip) return;
-            tip->SetTipInfo(error, LocalizationManager::GetTranslation("Retry"),
-                            LocalizationManager::GetTranslation("Cancel"));
-            tip->OnClickLeftButton = [self] {
-                if (SelectEntryWindow* win = self.Get()) win->RequestEntryInfo();
-            };
-            tip->OnClickRightButton = [self] {
-                if (SelectEntryWindow* win = self.Get()) win->OnClickBack();
-            };
+        TipsDoubleButtonWindow::Ask(r.Error, LocalizationManager::GetTranslation("Retry"),
+                        LocalizationManager::GetTranslation("Cancel"), [self] {
+            if (SelectEntryWindow* win = self.Get()) win->RequestEntryInfo();
+        }, [self] {
+            if (SelectEntryWindow* win = self.Get()) win->OnClickBack();
         });
         return;
     }
     ui->Close(UIWindowName::Waiting, true, false);
-    ui->Show(UIWindowName::TipsSingleButton, true, [self](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w);
-        if (!tip) return;
-        tip->SetTipInfo(LocalizationManager::GetTranslation("Lose connection,please login!"),
-                        LocalizationManager::GetTranslation("Continue"));
-        tip->OnClickButton = [self] {
-            if (SelectEntryWindow* win = self.Get()) win->OnClickLogin();
-        };
+    TipsSingleButtonWindow::Tell(LocalizationManager::GetTranslation("Lose connection,please login!"),
+                    LocalizationManager::GetTranslation("Continue"), [self] {
+        if (SelectEntryWindow* win = self.Get()) win->OnClickLogin();
     });
 }
 
