@@ -44,9 +44,6 @@ std::string T(const std::string& term) {
     return engine::LocalizationManager::GetTranslation(term);
 }
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 std::shared_ptr<engine::Material> GrayMaterial(bool gray) {
     auto m = std::make_shared<engine::Material>("UI/Gray");
@@ -96,8 +93,8 @@ void HomeSearchWindow::Awake() {
 void HomeSearchWindow::Start() {
     BaseWindow::Start();
     if (page) page->OnCurrentChange = [this](int p) { OnCurrentChange(p); };
-    Send(MessageDefine::Msg_StopHeartBeat);
-    Send(MessageDefine::Msg_StopServer);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_StopHeartBeat);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_StopServer);
     Init();
 }
 
@@ -164,7 +161,7 @@ void HomeSearchWindow::Update() {
     }
     if (startCreate) {
         startCreate = false;
-        Send(MessageDefine::Msg_StartServer);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_StartServer);
         RequestCreateRoom();
     }
     checkCount += dt;
@@ -292,7 +289,7 @@ void HomeSearchWindow::OnClickDecrease() {
 
 void HomeSearchWindow::OnClickBetWindow() {
     if (engine::Application::internetReachability() != engine::NetworkReachability::ReachableViaLocalAreaNetwork) {
-        ShowSingleTip("wifi_attention");
+        TipsSingleButtonWindow::Tell(T("wifi_attention"), T("OK"));
         return;
     }
     if (!HttpNetWork::isLogin) {
@@ -376,16 +373,10 @@ void HomeSearchWindow::OnCreateRoom(NetResponse reply) {
         UIManager* ui = UIManager::Instance();
         if (!ui) return;
         engine::Handle<HomeSearchWindow> self(this);
-        ui->Show(UIWindowName::TipsDoubleButton, true, [self](BaseWindow* w) {
-            auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-            if (!tip) return;
-            tip->SetTipInfo(T("wifi_attention"), T("Cancel"), T("Retry"));
-            tip->OnClickLeftButton = [self] {
-                if (HomeSearchWindow* s = self.Get()) s->CancelCreate();
-            };
-            tip->OnClickRightButton = [self] {
-                if (HomeSearchWindow* s = self.Get()) s->RequestCreateRoom();
-            };
+        TipsDoubleButtonWindow::Ask(T("wifi_attention"), T("Cancel"), T("Retry"), [self] {
+            if (HomeSearchWindow* s = self.Get()) s->CancelCreate();
+        }, [self] {
+            if (HomeSearchWindow* s = self.Get()) s->RequestCreateRoom();
         });
         return;
     }
@@ -401,7 +392,7 @@ void HomeSearchWindow::OnCreateRoom(NetResponse reply) {
 void HomeSearchWindow::CancelCreate() {
     StopBroadcast();
     BackToBrowsing();
-    Send(MessageDefine::Msg_StopServer);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_StopServer);
 }
 
 void HomeSearchWindow::EchoTimedOut() {
@@ -409,7 +400,7 @@ void HomeSearchWindow::EchoTimedOut() {
     StopBroadcast();
     ShowWaiting(false);
     BackToBrowsing();
-    ShowSingleTip("wifi_no_echo");
+    TipsSingleButtonWindow::Tell(T("wifi_no_echo"), T("OK"));
 }
 
 void HomeSearchWindow::StartBroadcast() {
@@ -435,32 +426,26 @@ void HomeSearchWindow::OnClickJoin(const MsgData& payload) {
     RealPVPGameData::my_index = 2;
     RealPVPGameData::other_index = 1;
     if (advert->count == 2) {
-        ShowSingleTip("room_full");
+        TipsSingleButtonWindow::Tell(T("room_full"), T("OK"));
         return;
     }
     if (advert->bet > 0 && !HttpNetWork::isLogin) {
         UIManager* ui = UIManager::Instance();
         if (!ui) return;
         engine::Handle<HomeSearchWindow> self(this);
-        ui->Show(UIWindowName::TipsDoubleButton, true, [self](BaseWindow* w) {
-            auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-            if (!tip) return;
-            tip->SetTipInfo(T("Lose connection,please login!"), T("Cancel"), T("Login"));
-            tip->OnClickLeftButton = nullptr;
-            tip->OnClickRightButton = [self] {
-                if (HomeSearchWindow* s = self.Get()) s->OnClickLogin();
-            };
+        TipsDoubleButtonWindow::Ask(T("Lose connection,please login!"), T("Cancel"), T("Login"), {}, [self] {
+            if (HomeSearchWindow* s = self.Get()) s->OnClickLogin();
         });
         return;
     }
     if (UserData::GetInstance()->GetCoin() < advert->bet) {
-        ShowSingleTip("You don't have enough coin!");
+        TipsSingleButtonWindow::Tell(T("You don't have enough coin!"), T("OK"));
         return;
     }
     // An advert naming no arena of this game cannot be played.
     const EntryData* arena = Arena(advert->entryId);
     if (!arena) {
-        ShowSingleTip("room_not_exist");
+        TipsSingleButtonWindow::Tell(T("room_not_exist"), T("OK"));
         return;
     }
     HttpNetWork::localIP = advert->ip;
@@ -477,12 +462,12 @@ void HomeSearchWindow::RequestJoinRoom() {
 void HomeSearchWindow::OnJoinRoom(NetResponse reply) {
     ShowWaiting(false);
     if (reply.IsError) {
-        ShowSingleTip("room_not_exist");
+        TipsSingleButtonWindow::Tell(T("room_not_exist"), T("OK"));
         return;
     }
     RoomInfoWrapper answer;
     if (!engine::JsonMapper::TryToObject(reply.Data, answer) || answer.success != "true") {
-        ShowSingleTip("room_full");
+        TipsSingleButtonWindow::Tell(T("room_full"), T("OK"));
         return;
     }
     isInMyRoom = true;
@@ -494,7 +479,7 @@ void HomeSearchWindow::OnJoinRoom(NetResponse reply) {
 }
 
 void HomeSearchWindow::OnClickLogin() {
-    Send(MessageDefine::Msg_ReLogin);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_ReLogin);
 }
 
 void HomeSearchWindow::UpdateRoomCount(const MsgData& payload) {
@@ -538,8 +523,8 @@ void HomeSearchWindow::OnQuitRoom() {
     StopBroadcast();
     BackToBrowsing();
     if (empty) empty->SetActive(false);
-    Send(MessageDefine::Msg_StopHeartBeat);
-    Send(MessageDefine::Msg_StopServer);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_StopHeartBeat);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_StopServer);
 }
 
 void HomeSearchWindow::OnClickClose() {
@@ -549,14 +534,6 @@ void HomeSearchWindow::OnClickClose() {
     ui->Show(UIWindowName::Top);
     // Home opens on its Match page.
     ui->Show(UIWindowName::Home);
-}
-
-void HomeSearchWindow::ShowSingleTip(const std::string& term) {
-    UIManager* ui = UIManager::Instance();
-    if (!ui) return;
-    ui->Show(UIWindowName::TipsSingleButton, true, [term](BaseWindow* w) {
-        if (auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w)) tip->SetTipInfo(T(term), T("OK"));
-    });
 }
 
 void HomeSearchWindow::ShowWaiting(bool on) {
