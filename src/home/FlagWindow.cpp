@@ -10,6 +10,7 @@
 #include "net/AcceptedAnswer.h"
 #include "net/HttpNetWork.h"
 #include "shell/HomePageEnum.h"
+#include "shell/TipsDoubleButtonWindow.h"
 #include "shell/TipsSingleButtonWindow.h"
 #include "engine/Application.h"
 #include "engine/PlayerPrefs.h"
@@ -179,12 +180,7 @@ void FlagWindow::OnChangeAnswer(const NetResponse& response) {
         }
         const std::string error = response.Error;
         if (ui)
-            ui->Show(UIWindowName::TipsSingleButton, false, [error](BaseWindow* w) {
-                if (auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w)) {
-                    tip->SetTipInfo(error, LocalizationManager::GetTranslation("Continue"));
-                    tip->OnClickButton = nullptr;
-                }
-            });
+            TipsSingleButtonWindow::Tell(error, LocalizationManager::GetTranslation("Continue"), {}, false);
         return;
     }
     if (HttpNetWork::isConnect) {
@@ -197,22 +193,14 @@ void FlagWindow::OnChangeAnswer(const NetResponse& response) {
         if (ui) ui->Close(UIWindowName::Waiting);
         // Retry runs the paid change again (the Choose button's action would only store the flag).
         engine::Handle<FlagWindow> self(this);
-        LoginTip::Ask(response.Error, LocalizationManager::GetTranslation("Retry"),
-                      LocalizationManager::GetTranslation("Cancel"),
-                      [self] {
+        TipsDoubleButtonWindow::Ask(response.Error, LocalizationManager::GetTranslation("Retry"), LocalizationManager::GetTranslation("Cancel"), [self] {
                           if (FlagWindow* flag = self.Get()) flag->OnClickSureWindowContinue();
-                      },
-                      nullptr);
+                      }, {}, false);
         return;
     }
     if (ui) ui->Close(UIWindowName::Waiting);
     if (ui)
-        ui->Show(UIWindowName::TipsSingleButton, false, [](BaseWindow* w) {
-            if (auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w)) {
-                tip->SetTipInfo("Lose connection,please login!", "Continue");
-                tip->OnClickButton = [] { UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_ReLogin); };
-            }
-        });
+        TipsSingleButtonWindow::Tell("Lose connection,please login!", "Continue", [] { UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_ReLogin); }, false);
 }
 
 void FlagWindow::OnBack() {

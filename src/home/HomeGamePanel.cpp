@@ -27,6 +27,7 @@
 #include "shell/HomePageEnum.h"
 #include "shell/MessageDefine.h"
 #include "shell/TimeManager.h"
+#include "shell/TipsDoubleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "engine/Resources.h"
@@ -35,9 +36,6 @@ namespace {
 
 using M = MessageDefine;
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 std::string T(const char* term) {
     return engine::LocalizationManager::GetTranslation(term);
@@ -112,7 +110,7 @@ void HomeGamePanel::Start() {
     if (HttpNetWork::isLogin) {
         if (btnConnect) btnConnect->SetActive(false);
         entryRetries_ = 0;
-        Send(M::Msg_GetEnryInfo);
+        UnsafeMsgCenter::Send(M::Msg_GetEnryInfo);
     } else {
         if (btnConnect) btnConnect->SetActive(true);
         const auto& table = GameData::GetInstance()->MatchDic;
@@ -168,7 +166,7 @@ void HomeGamePanel::EnableSteps() {
     InitDot();
     if (HttpNetWork::isLogin) {
         SingleEntry::showReward = false;
-        Send(M::Msg_RewardStateChange);
+        UnsafeMsgCenter::Send(M::Msg_RewardStateChange);
     }
 }
 
@@ -241,7 +239,7 @@ void HomeGamePanel::OnGetEntryInfoFail(const MsgData&) {
     // A list that keeps failing (an unreadable answer) is not asked for every second for ever.
     if (entryRetries_ >= kEntryRetries) return;
     ++entryRetries_;
-    Send(M::Msg_GetEnryInfo);
+    UnsafeMsgCenter::Send(M::Msg_GetEnryInfo);
 }
 
 void HomeGamePanel::OnClickEntryCell(int arena) {
@@ -338,7 +336,7 @@ void HomeGamePanel::TurnPage(int step) {
 }
 
 void HomeGamePanel::OnClickLogin() {
-    Send(M::Msg_ReLogin);
+    UnsafeMsgCenter::Send(M::Msg_ReLogin);
 }
 
 void HomeGamePanel::OnCliclAllBonus() {
@@ -371,11 +369,9 @@ engine::Routine HomeGamePanel::WaitDailyData() {
         if (waited >= kBonusWaitSeconds) {
             bonusWait_ = nullptr;
             CloseWaiting();
-            LoginTip::Ask(T("Network error, please try again."), T("Retry"), T("Cancel"),
-                          [self = engine::Handle<HomeGamePanel>(this)] {
+            TipsDoubleButtonWindow::Ask(T("Network error, please try again."), T("Retry"), T("Cancel"), [self = engine::Handle<HomeGamePanel>(this)] {
                               if (HomeGamePanel* p = self.Get()) p->OnCliclAllBonus();
-                          },
-                          nullptr);
+                          }, {}, false);
             co_return;
         }
         co_await engine::WaitForSeconds(0.5f);
@@ -431,7 +427,7 @@ void HomeGamePanel::OnClickCLoseRate() {
 }
 
 void HomeGamePanel::RequestInfo() {
-    if (HttpNetWork::isLogin) Send(M::Msg_RequestHotInfo);
+    if (HttpNetWork::isLogin) UnsafeMsgCenter::Send(M::Msg_RequestHotInfo);
 }
 
 // ---------------------------------------------------------------- the rate reward
@@ -447,9 +443,9 @@ void HomeGamePanel::RequestRateCode() {
         VertificationCondom answer;
         if (!AcceptedAnswer::Read(r, answer, "HomeGamePanel: rate code", {{"data.code", AnswerField::Text}})) {
             CloseWaiting();
-            LoginTip::Ask(r.Error, T("Cancel"), T("Retry"), nullptr, [self = engine::Handle<HomeGamePanel>(this)] {
+            TipsDoubleButtonWindow::Ask(r.Error, T("Cancel"), T("Retry"), {}, [self = engine::Handle<HomeGamePanel>(this)] {
                 if (HomeGamePanel* p = self.Get()) p->RequestRateCode();
-            });
+            }, false);
             return;
         }
         HttpNetWork::vertificationCode = answer.data.code;
@@ -461,12 +457,12 @@ void HomeGamePanel::RequestRateReward() {
     HttpNetWork::GetInstance()->RequestRateReward(NetCallback(this, [this](NetResponse r) {
         CloseWaiting();
         if (!AcceptedAnswer::Check(r, "HomeGamePanel: rate reward", {{"success", AnswerField::Text}})) {
-            LoginTip::Ask(r.Error, T("Cancel"), T("Retry"), nullptr, [self = engine::Handle<HomeGamePanel>(this)] {
+            TipsDoubleButtonWindow::Ask(r.Error, T("Cancel"), T("Retry"), {}, [self = engine::Handle<HomeGamePanel>(this)] {
                 if (HomeGamePanel* p = self.Get()) {
                     ShowWaiting();
                     p->RequestRateReward();
                 }
-            });
+            }, false);
             return;
         }
         UserData* user = UserData::GetInstance();
