@@ -44,8 +44,6 @@ public:
     static constexpr int kSocialRewardCash = 50;
     // How often a failed arena list is asked again in a row.
     static constexpr int kEntryRetries = 3;
-    // The bonus page takes the auto-jump flag from its Show callback through this (set by the bonus page).
-    static inline void (*SetBonusAutoJump)(BaseWindow* bonus, bool autoJump) = nullptr;
 
     std::string jump2wheel;
     std::vector<SingleEntry*> pvpEntrys;
