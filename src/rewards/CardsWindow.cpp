@@ -332,14 +332,6 @@ void CardsWindow::Shake(engine::RectTransform* rect) {
 
 namespace {
 
-engine::Text* Label(const char* name, engine::Transform* parent, engine::Vector2 size, int font,
-                    engine::Vector2 at) {
-    engine::Text* text = WindowFactory::AddText(name, parent, size, font);
-    text->rectTransform()->SetAnchoredPosition(at);
-    text->SetRaycastTarget(false);
-    return text;
-}
-
 engine::Image* Pack(const char* name, engine::Transform* parent, const char* picture, engine::Vector2 at) {
     engine::Image* image = WindowFactory::AddImage(name, parent, {96, 96});
     WindowFactory::SetPicture(image, picture);
@@ -390,23 +382,23 @@ SingleSlot* BuildSlot(engine::Transform* parent, int position) {
         return p;
     };
     engine::RectTransform* empty = panelOf("emptyPanel");
-    Label("emptyTxt", empty, {160, 50}, 26, {0, 0})->SetText(LocalizationManager::GetTranslation("Empty"));
+    WindowFactory::Label("emptyTxt", empty, {160, 50}, 26, "", {0, 0})->SetText(LocalizationManager::GetTranslation("Empty"));
     slot->emptyPanel = empty->gameObject();
     engine::RectTransform* locked = panelOf("lockedPanel");
-    Label("lockedTxt", locked, {166, 40}, 22, {0, -78})->SetText(LocalizationManager::GetTranslation("Tap to unlock"));
+    WindowFactory::Label("lockedTxt", locked, {166, 40}, 22, "", {0, -78})->SetText(LocalizationManager::GetTranslation("Tap to unlock"));
     slot->lockedPanel = locked->gameObject();
     engine::RectTransform* cooling = panelOf("cooldownPanel");
-    slot->timeTxt = Label("timeTxt", cooling, {166, 40}, 26, {0, -78});
+    slot->timeTxt = WindowFactory::Label("timeTxt", cooling, {166, 40}, 26, "", {0, -78});
     // Opening at once: the price, as a button of its own over the slot's.
     engine::Button* quickBuy = WindowFactory::AddButton("quickBuy", cooling, {120, 44}, slot,
                                                         [slot] { slot->OnclickQuickBuy(); });
     quickBuy->rectTransform()->SetAnchoredPosition({0, 78});
     quickBuy->GetComponent<engine::Image>()->SetColor(engine::Color(0.2f, 0.55f, 0.3f));
-    slot->price = Label("price", quickBuy->transform(), {112, 40}, 24, {0, 0});
+    slot->price = WindowFactory::Label("price", quickBuy->transform(), {112, 40}, 24, "", {0, 0});
     WindowFactory::SetLeadingPicture(slot->price, "ui/cash");
     slot->cooldownPanel = cooling->gameObject();
     engine::RectTransform* ready = panelOf("unlockPanel");
-    Label("readyTxt", ready, {166, 40}, 26, {0, -78})->SetText(LocalizationManager::GetTranslation("OPEN"));
+    WindowFactory::Label("readyTxt", ready, {166, 40}, 26, "", {0, -78})->SetText(LocalizationManager::GetTranslation("OPEN"));
     slot->unlockPanel = ready->gameObject();
     return slot;
 }
@@ -421,12 +413,12 @@ void BuildChest(CardsWindow* panel, engine::Transform* parent, bool master) {
     engine::Image* bg = button->GetComponent<engine::Image>();
     bg->SetColor(master ? engine::Color(0.35f, 0.2f, 0.45f) : engine::Color(0.2f, 0.3f, 0.45f));
     engine::Transform* t = button->transform();
-    Label("nameTxt", t, {300, 40}, 28, {0, 70})
+    WindowFactory::Label("nameTxt", t, {300, 40}, 28, "", {0, 70})
         ->SetText(LocalizationManager::GetTranslation(master ? "MASTER CHEST" : "FREE CHEST"));
     engine::Image* pack1 = Pack("pack1", t, master ? "chest/ui_chest_2" : "chest/ui_chest_1", {-28, 10});
     engine::Image* pack2 = Pack("pack2", t, master ? "chest/ui_chest_2" : "chest/ui_chest_1", {28, 10});
     pack2->transform()->SetSiblingIndex(pack1->transform()->GetSiblingIndex());
-    engine::Text* time = Label("timeTxt", t, {300, 36}, 24, {0, -48});
+    engine::Text* time = WindowFactory::Label("timeTxt", t, {300, 36}, 24, "", {0, -48});
     if (master) {
         panel->masterBtn = button;
         panel->masterBg = bg;
@@ -442,7 +434,7 @@ void BuildChest(CardsWindow* panel, engine::Transform* parent, bool master) {
                                                         engine::Color(0.95f, 0.75f, 0.2f));
         panel->masterProgress->SetType(engine::Image::Type::Filled);
         panel->masterProgress->SetRaycastTarget(false);
-        panel->masterProgressTxt = Label("masterProgressTxt", frame->transform(), {252, 32}, 24, {0, 0});
+        panel->masterProgressTxt = WindowFactory::Label("masterProgressTxt", frame->transform(), {252, 32}, 24, "", {0, 0});
         frame->gameObject()->SetActive(false);
     } else {
         panel->freeBtn = button;
@@ -450,7 +442,7 @@ void BuildChest(CardsWindow* panel, engine::Transform* parent, bool master) {
         panel->freePack1 = pack1;
         panel->freePack2 = pack2;
         panel->freeTimeTxt = time;
-        panel->new_rem_timetext = Label("new_rem_timetext", t, {300, 30}, 20, {0, -78});
+        panel->new_rem_timetext = WindowFactory::Label("new_rem_timetext", t, {300, 30}, 20, "", {0, -78});
     }
 }
 
