@@ -550,26 +550,6 @@ void HomeSearchWindow::ShowWaiting(bool on) {
 
 namespace {
 
-engine::Text* Label(const std::string& name, engine::Transform* parent, const engine::Vector2& size, int fontSize,
-                    const std::string& text, const engine::Vector2& at,
-                    engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter) {
-    engine::Text* t = WindowFactory::AddText(name, parent, size, fontSize, anchor);
-    t->rectTransform()->SetAnchoredPosition(at);
-    t->SetRaycastTarget(false);
-    if (!text.empty()) t->SetText(text);
-    return t;
-}
-
-engine::Button* LabelledButton(const std::string& name, engine::Transform* parent, const engine::Vector2& size,
-                               const engine::Object* owner, std::function<void()> onClick, const std::string& text,
-                               const engine::Vector2& at, const engine::Color& color) {
-    engine::Button* b = WindowFactory::AddButton(name, parent, size, owner, std::move(onClick));
-    b->rectTransform()->SetAnchoredPosition(at);
-    b->GetComponent<engine::Image>()->SetColor(color);
-    if (!text.empty()) Label(name + "Txt", b->transform(), {size.x - 20, size.y - 10}, 40, text, {0, 0});
-    return b;
-}
-
 void BuildRoomCell(engine::GameObject* go) {
     auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
     if (rt) {
@@ -580,12 +560,11 @@ void BuildRoomCell(engine::GameObject* go) {
     go->AddComponent<engine::Image>()->SetColor(engine::Color(0.93f, 0.9f, 0.8f, 1));
     auto* cell = go->AddComponent<RoomCell>();
     engine::Transform* t = go->transform();
-    cell->arana = Label("arana", t, {420, 60}, 42, "", {-230, 30}, engine::TextAnchor::MiddleLeft);
-    cell->bet = Label("bet", t, {420, 50}, 34, "", {-230, -35}, engine::TextAnchor::MiddleLeft);
-    cell->owner = Label("owner", t, {260, 50}, 34, "", {110, 30}, engine::TextAnchor::MiddleLeft);
-    cell->playerCount = Label("playerCount", t, {260, 50}, 34, "", {110, -35}, engine::TextAnchor::MiddleLeft);
-    LabelledButton("btnJoin", t, {190, 100}, cell, [cell] { cell->OnClickJoin(); }, T("wifi_join"), {355, 0},
-                   engine::Color(0.25f, 0.65f, 0.3f, 1));
+    cell->arana = WindowFactory::Label("arana", t, {420, 60}, 42, "", {-230, 30}, engine::TextAnchor::MiddleLeft);
+    cell->bet = WindowFactory::Label("bet", t, {420, 50}, 34, "", {-230, -35}, engine::TextAnchor::MiddleLeft);
+    cell->owner = WindowFactory::Label("owner", t, {260, 50}, 34, "", {110, 30}, engine::TextAnchor::MiddleLeft);
+    cell->playerCount = WindowFactory::Label("playerCount", t, {260, 50}, 34, "", {110, -35}, engine::TextAnchor::MiddleLeft);
+    WindowFactory::LabelledButton("btnJoin", t, {190, 100}, cell, [cell] { cell->OnClickJoin(); }, T("wifi_join"), {355, 0}, engine::Color(0.25f, 0.65f, 0.3f, 1));
 }
 
 void BuildHomeSearch(engine::GameObject* rootObject) {
@@ -599,9 +578,8 @@ void BuildHomeSearch(engine::GameObject* rootObject) {
     const engine::Color action(0.95f, 0.62f, 0.15f, 1);
     WindowFactory::AddFullScreenImage("bg", t, engine::Color(0.1f, 0.18f, 0.26f, 1));
 
-    Label("titleTxt", t, {700, 100}, 60, T("wifi_title"), {0, 850});
-    LabelledButton("btnClose", t, {120, 120}, w, [w] { w->OnClickClose(); }, "", {-450, 850},
-                   engine::Color(0.85f, 0.3f, 0.25f, 1));
+    WindowFactory::Label("titleTxt", t, {700, 100}, 60, T("wifi_title"), {0, 850});
+    WindowFactory::LabelledButton("btnClose", t, {120, 120}, w, [w] { w->OnClickClose(); }, "", {-450, 850}, engine::Color(0.85f, 0.3f, 0.25f, 1));
 
     // The arena picture.
     w->sceneImg = WindowFactory::AddImage("sceneImg", t, {1000, 380}, engine::Color(0.35f, 0.55f, 0.35f, 1));
@@ -614,7 +592,7 @@ void BuildHomeSearch(engine::GameObject* rootObject) {
     engine::Image* list = WindowFactory::AddImage("content", t, {1000, 1160}, panel);
     list->rectTransform()->SetAnchoredPosition({0, -210});
     w->content = list->gameObject();
-    Label("listTitle", list->transform(), {900, 80}, 46, T("wifi_rooms"), {0, 530});
+    WindowFactory::Label("listTitle", list->transform(), {900, 80}, 46, T("wifi_rooms"), {0, 530});
     engine::RectTransform* view = WindowFactory::AddRect("scroll", list->transform(), {960, 860});
     view->SetAnchoredPosition({0, 40});
     view->gameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0, 0, 0, 0));
@@ -632,16 +610,15 @@ void BuildHomeSearch(engine::GameObject* rootObject) {
     w->cellTemplate = std::make_shared<engine::GameObjectTemplate>("RoomCell", BuildRoomCell, [](const std::string& n) {
         return engine::GameObject::CreateWith<engine::RectTransform>(n, nullptr);
     });
-    w->empty = Label("empty", list->transform(), {900, 120}, 40, T("wifi_no_room"), {0, 200})->gameObject();
-    LabelledButton("btnCreate", list->transform(), {520, 130}, w, [w] { w->OnClickBetWindow(); }, T("wifi_create"),
-                   {0, -490}, action);
+    w->empty = WindowFactory::Label("empty", list->transform(), {900, 120}, 40, T("wifi_no_room"), {0, 200})->gameObject();
+    WindowFactory::LabelledButton("btnCreate", list->transform(), {520, 130}, w, [w] { w->OnClickBetWindow(); }, T("wifi_create"), {0, -490}, action);
 
     // The creation panel: six arena pages and the bet stepper.
     engine::Image* bw = WindowFactory::AddImage("betWindow", t, {1000, 1240}, engine::Color(0.2f, 0.28f, 0.38f, 1));
     bw->rectTransform()->SetAnchoredPosition({0, -160});
     w->betWindow = bw->gameObject();
     engine::Transform* b = bw->transform();
-    w->title = Label("title", b, {700, 90}, 50, "", {0, 520});
+    w->title = WindowFactory::Label("title", b, {700, 90}, 50, "", {0, 520});
     engine::RectTransform* pv = WindowFactory::AddRect("page", b, {700, 440});
     pv->SetAnchoredPosition({0, 200});
     pv->gameObject()->AddComponent<engine::RectMask2D>();
@@ -668,39 +645,32 @@ void BuildHomeSearch(engine::GameObject* rootObject) {
         r->SetAnchorMax({0, 0.5f});
         p->AddComponent<engine::Image>()->SetColor(arenaColors[i]);
         const EntryData* arena = Arena(i + 1);
-        Label("name", r, {600, 80}, 44, arena ? T(arena->name) : "", {0, -160});
+        WindowFactory::Label("name", r, {600, 80}, 44, arena ? T(arena->name) : "", {0, -160});
     }
     w->page = pv->gameObject()->AddComponent<UIPageView>();
     w->page->SetContent(pages);
     w->page->SetVertical(false);
     w->page->prefab = pageTemplate;
-    w->btnLeft = LabelledButton("btnLeft", b, {110, 150}, w, [w] { w->OnClickLeft(); }, "<", {-425, 200},
-                                engine::Color(0.9f, 0.9f, 0.9f, 1));
-    w->btnRight = LabelledButton("btnRight", b, {110, 150}, w, [w] { w->OnClickRight(); }, ">", {425, 200},
-                                 engine::Color(0.9f, 0.9f, 0.9f, 1));
-    Label("betTitle", b, {700, 70}, 40, T("ENTRY FEE:"), {0, -90});
-    w->betNum = Label("betNum", b, {360, 100}, 56, "0", {0, -190});
-    w->btnDecrease = LabelledButton("btnDecrease", b, {130, 130}, w, [w] { w->OnClickDecrease(); }, "-",
-                                    {-290, -190}, engine::Color(0.9f, 0.9f, 0.9f, 1));
-    w->btnAdd = LabelledButton("btnAdd", b, {130, 130}, w, [w] { w->OnClickAdd(); }, "+", {290, -190},
-                               engine::Color(0.9f, 0.9f, 0.9f, 1));
-    LabelledButton("btnCancel", b, {380, 130}, w, [w] { w->OnClickCancelCreate(); }, T("Cancel"), {-220, -480},
-                   engine::Color(0.6f, 0.6f, 0.65f, 1));
-    LabelledButton("btnSure", b, {380, 130}, w, [w] { w->OnClickSureCreate(); }, T("wifi_create"), {220, -480},
-                   action);
+    w->btnLeft = WindowFactory::LabelledButton("btnLeft", b, {110, 150}, w, [w] { w->OnClickLeft(); }, "<", {-425, 200}, engine::Color(0.9f, 0.9f, 0.9f, 1));
+    w->btnRight = WindowFactory::LabelledButton("btnRight", b, {110, 150}, w, [w] { w->OnClickRight(); }, ">", {425, 200}, engine::Color(0.9f, 0.9f, 0.9f, 1));
+    WindowFactory::Label("betTitle", b, {700, 70}, 40, T("ENTRY FEE:"), {0, -90});
+    w->betNum = WindowFactory::Label("betNum", b, {360, 100}, 56, "0", {0, -190});
+    w->btnDecrease = WindowFactory::LabelledButton("btnDecrease", b, {130, 130}, w, [w] { w->OnClickDecrease(); }, "-", {-290, -190}, engine::Color(0.9f, 0.9f, 0.9f, 1));
+    w->btnAdd = WindowFactory::LabelledButton("btnAdd", b, {130, 130}, w, [w] { w->OnClickAdd(); }, "+", {290, -190}, engine::Color(0.9f, 0.9f, 0.9f, 1));
+    WindowFactory::LabelledButton("btnCancel", b, {380, 130}, w, [w] { w->OnClickCancelCreate(); }, T("Cancel"), {-220, -480}, engine::Color(0.6f, 0.6f, 0.65f, 1));
+    WindowFactory::LabelledButton("btnSure", b, {380, 130}, w, [w] { w->OnClickSureCreate(); }, T("wifi_create"), {220, -480}, action);
 
     // The room panel.
     engine::Image* mr = WindowFactory::AddImage("myroom", t, {1000, 1000}, panel);
     mr->rectTransform()->SetAnchoredPosition({0, -160});
     w->myroom = mr->gameObject();
     engine::Transform* m = mr->transform();
-    w->roomNumber = Label("roomId", m, {900, 90}, 54, "", {0, 380});
-    w->roomArena = Label("arena", m, {900, 80}, 46, "", {0, 260});
-    w->roomBet = Label("betNum", m, {900, 80}, 44, "", {0, 150});
-    w->roomPlayers = Label("players", m, {900, 80}, 44, "", {0, 20});
-    w->roomWaiting = Label("waitingTxt", m, {900, 80}, 38, T("wifi_waiting"), {0, -120})->gameObject();
-    LabelledButton("btnQuit", m, {420, 130}, w, [w] { w->OnQuitRoom(); }, T("Cancel"), {0, -380},
-                   engine::Color(0.6f, 0.6f, 0.65f, 1));
+    w->roomNumber = WindowFactory::Label("roomId", m, {900, 90}, 54, "", {0, 380});
+    w->roomArena = WindowFactory::Label("arena", m, {900, 80}, 46, "", {0, 260});
+    w->roomBet = WindowFactory::Label("betNum", m, {900, 80}, 44, "", {0, 150});
+    w->roomPlayers = WindowFactory::Label("players", m, {900, 80}, 44, "", {0, 20});
+    w->roomWaiting = WindowFactory::Label("waitingTxt", m, {900, 80}, 38, T("wifi_waiting"), {0, -120})->gameObject();
+    WindowFactory::LabelledButton("btnQuit", m, {420, 130}, w, [w] { w->OnQuitRoom(); }, T("Cancel"), {0, -380}, engine::Color(0.6f, 0.6f, 0.65f, 1));
 }
 
 }  // namespace
