@@ -26,6 +26,7 @@
 #include "shell/SoundManager.h"
 #include "shell/TimeManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 #include "shell/WindowRegistry.h"
 
 using engine::LocalizationManager;
@@ -203,7 +204,7 @@ void CardsWindow::OnTapFreeBox() {
     PlayBoxOut();
     FreeChestTimer* timer = FreeChestTimer::Ensure();
     if (freeData->count >= 1) {
-        ChestPopups::ShowWaiting();
+        waiting_.Begin(WaitingHold::kRequestLimitSeconds);
         OnOpenFreeSuccess();
         // Only a chest that opened starts the next 6 hours.
         if (timer->CanRewardNow()) timer->ResetNextRewardTime();
@@ -225,7 +226,7 @@ void CardsWindow::FreeChestCards(OpenBoxReward& reward) {
 }
 
 void CardsWindow::OnOpenFreeSuccess() {
-    ChestPopups::CloseWaiting();
+    waiting_.End();
     OpenBoxCondom answer;
     if (!BackgroundDownload::ReadAnswer("chestbox", answer) || answer.data.reward.cards.empty()) {
         engine::Debug::LogError("CardsWindow: the free chest answer does not read");
@@ -249,7 +250,7 @@ void CardsWindow::OnTapMasterBox() {
     if (!HttpNetWork::isLogin || !masterData) return;
     PlayBoxOut();
     if (masterData->count >= 1 && masterData->progress >= kMasterWins) {
-        ChestPopups::ShowWaiting();
+        waiting_.Begin(WaitingHold::kRequestLimitSeconds);
         OnOpenMasterSuccess();
     }
 }
@@ -286,7 +287,7 @@ void CardsWindow::MasterChestCards(OpenBoxReward& reward) {
 }
 
 void CardsWindow::OnOpenMasterSuccess() {
-    ChestPopups::CloseWaiting();
+    waiting_.End();
     OpenBoxCondom answer;
     if (!BackgroundDownload::ReadAnswer("masterchestbox", answer) || answer.data.reward.cards.size() < 3) {
         engine::Debug::LogError("CardsWindow: the master chest answer does not read");

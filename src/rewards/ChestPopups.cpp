@@ -8,14 +8,6 @@ namespace ChestPopups {
 
 using engine::LocalizationManager;
 
-void ShowWaiting() {
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
-}
-
-void CloseWaiting() {
-    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
-}
-
 void Reveal(int box, const OpenBoxReward& reward) {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;

@@ -13,6 +13,7 @@
 #include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 #include "shell/WindowRegistry.h"
 
 void QuickOpenWindow::Open(const QuickOpenChest& won) {
@@ -44,13 +45,13 @@ void QuickOpenWindow::OnClickContinue() {
         if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::FloatCash);
         return;
     }
-    ChestPopups::ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->QuickOpenBox(std::to_string(chest.box_id), std::to_string(chest.cost_cash),
                                              NetCallback(this, [this](NetResponse r) { OnQuickOpen(r); }));
 }
 
 void QuickOpenWindow::OnQuickOpen(const NetResponse& response) {
-    ChestPopups::CloseWaiting();
+    waiting_.End();
     if (response.IsError && response.NetWorkError) {
         engine::Handle<QuickOpenWindow> self(this);
         TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {

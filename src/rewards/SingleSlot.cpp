@@ -19,6 +19,7 @@
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 
 int SingleSlot::PriceOf(float remainingSeconds) {
     if (remainingSeconds <= 0) return 0;
@@ -127,13 +128,13 @@ void SingleSlot::OnclickQuickBuy() {
 
 void SingleSlot::OpenCard() {
     if (!data) return;
-    ChestPopups::ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->OpenMatchBox(std::to_string(position),
                                              NetCallback(this, [this](NetResponse r) { OnOpenCard(r); }));
 }
 
 void SingleSlot::OnOpenCard(const NetResponse& response) {
-    ChestPopups::CloseWaiting();
+    waiting_.End();
     OpenBoxData chest;
     if (!data || !ChestGrant::Read(response, chest, "SingleSlot: open", ChestGrant::Cash::Added)) {
         engine::Handle<SingleSlot> self(this);

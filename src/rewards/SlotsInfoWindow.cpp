@@ -25,6 +25,7 @@
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 #include "shell/WindowRegistry.h"
 
 using engine::LocalizationManager;
@@ -185,13 +186,13 @@ void SlotsInfoWindow::OnClickUnlock() {
 void SlotsInfoWindow::SendUnlock() {
     SingleSlot* s = slot.Get();
     if (!s) return;
-    ChestPopups::ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->UnlockBox(std::to_string(s->position),
                                           NetCallback(this, [this](NetResponse r) { OnUnlockCard(r); }));
 }
 
 void SlotsInfoWindow::OnUnlockCard(const NetResponse& response) {
-    ChestPopups::CloseWaiting();
+    waiting_.End();
     SingleSlot* s = slot.Get();
     if (!s || !s->data ||
         !AcceptedAnswer::Check(response, "SlotsInfoWindow: unlock", {{"success", AnswerField::Text}})) {
@@ -233,13 +234,13 @@ void SlotsInfoWindow::OnClickOpen() {
 void SlotsInfoWindow::SendOpen() {
     SingleSlot* s = slot.Get();
     if (!s) return;
-    ChestPopups::ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->QuikOpenBox(std::to_string(s->position), std::to_string(cashNum),
                                             NetCallback(this, [this](NetResponse r) { OnQuickOpenCard(r); }));
 }
 
 void SlotsInfoWindow::OnQuickOpenCard(const NetResponse& response) {
-    ChestPopups::CloseWaiting();
+    waiting_.End();
     SingleSlot* s = slot.Get();
     OpenBoxData chest;
     if (!s || !s->data ||
@@ -265,13 +266,13 @@ void SlotsInfoWindow::OnClickVideo() {
 }
 
 void SlotsInfoWindow::GetVertification() {
-    ChestPopups::ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->GetVertificationCode(
         NetCallback(this, [this](NetResponse r) { OnGetVertificationCode(r); }));
 }
 
 void SlotsInfoWindow::OnGetVertificationCode(const NetResponse& response) {
-    ChestPopups::CloseWaiting();
+    waiting_.End();
     if (response.IsError) {
         engine::Handle<SlotsInfoWindow> self(this);
         TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
@@ -303,13 +304,13 @@ void SlotsInfoWindow::ReGetVideoRes() {
 void SlotsInfoWindow::SendVideoRes() {
     SingleSlot* s = slot.Get();
     if (!s) return;
-    ChestPopups::ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->VideoCoolDown(std::to_string(s->position),
                                               NetCallback(this, [this](NetResponse r) { OnGetVideoRes(r); }));
 }
 
 void SlotsInfoWindow::OnGetVideoRes(const NetResponse& response) {
-    ChestPopups::CloseWaiting();
+    waiting_.End();
     SingleSlot* s = slot.Get();
     CoolDownDataCondom answer;
     if (!s || !s->data ||
