@@ -19,6 +19,7 @@
 #include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 #include "shop/PendingPurchases.h"
 #include "shop/ShopPopUps.h"
 
@@ -28,14 +29,6 @@ namespace {
 
 std::string T(const std::string& term) {
     return engine::LocalizationManager::GetTranslation(term);
-}
-
-void CloseWaiting() {
-    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
-}
-
-void ShowWaiting() {
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
 }
 
 }  // namespace
@@ -75,11 +68,11 @@ bool PurchaseFlow::Start(PurchaseOrder order) {
     if (order.answers.empty()) order.answers.push_back(order.product);
     order_ = std::move(order);
     lateAnswer_ = false;
-    if (policy_.waitingFromTap) ShowWaiting();
+    if (policy_.waitingFromTap) waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     SDKManager::Buy(order_.product, order_.name, order_.desc, order_.cents);
     if (!SDKManager::purchasing) {
         // The bridge refused the call (no order records yet): nothing runs.
-        if (policy_.waitingFromTap) CloseWaiting();
+        if (policy_.waitingFromTap) waiting_.End();
         state_ = PurchaseState::Idle;
         return false;
     }
@@ -91,7 +84,7 @@ void PurchaseFlow::Poll() {
     if (state_ != PurchaseState::AtStore || SDKManager::purchasing) return;
     state_ = PurchaseState::Idle;
     lateAnswer_ = true;
-    if (policy_.waitingFromTap) CloseWaiting();
+    if (policy_.waitingFromTap) waiting_.End();
     if (policy_.onStoreAnswer) policy_.onStoreAnswer();
     if (policy_.onStoreGaveUp) policy_.onStoreGaveUp();
 }
@@ -122,7 +115,7 @@ void PurchaseFlow::OnPaySuccess(const std::string& identifier) {
     if (policy_.onStoreAnswer) policy_.onStoreAnswer();
     if (policy_.successSound)
         UnsafeMsgCenter::Instance().RunListener(M::PLAY_EFFECT, MicData("wheel_get_normal", false));
-    if (!policy_.waitingFromTap || late) ShowWaiting();
+    if (!policy_.waitingFromTap || late) waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     Verify();
 }
 
@@ -136,7 +129,7 @@ void PurchaseFlow::OnPayFailed(const std::string& identifier) {
     if (policy_.onStoreAnswer) policy_.onStoreAnswer();
     if (policy_.onStoreFailed) policy_.onStoreFailed();
     if (policy_.waitingFromTap) {
-        CloseWaiting();
+        waiting_.End();
         PurchaseDataCache::curPayIdentifier.clear();
     }
     TipsSingleButtonWindow::Tell(T("Purchase failed!"), T("Continue"));
@@ -151,7 +144,7 @@ void PurchaseFlow::Verify() {
 
 void PurchaseFlow::OnCashSuccess(const NetResponse& response) {
     if (state_ != PurchaseState::Verifying) return;
-    CloseWaiting();
+    waiting_.End();
     const bool balances = policy_.kind == PurchaseKind::CashPack || policy_.kind == PurchaseKind::OfferPack;
     CoinShopData confirmed;
     switch (PurchaseVerification::Judge(response, balances, confirmed, "Purchase")) {
@@ -215,7 +208,7 @@ void PurchaseFlow::Grant(const CoinShopData& balances) {
 void PurchaseFlow::Retry() {
     if (state_ != PurchaseState::Unverified) return;
     state_ = PurchaseState::Verifying;
-    ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     Verify();
 }
 
