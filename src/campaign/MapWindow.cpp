@@ -20,6 +20,7 @@
 #include "shell/MessageDefine.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 
 using M = MessageDefine;
 
@@ -74,7 +75,7 @@ void MapWindow::OnExit() {
     CancelInvoke();
     if (justVideo) {
         justVideo = false;
-        CloseWaiting();
+        waiting_.End();
     }
 }
 
@@ -243,7 +244,7 @@ void MapWindow::OnVideoOver(bool finished) {
     if (newest >= MaxLevel) return;
     Statistics::GA_DesignEvent("single_video_complete");
     justVideo = true;
-    ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     game->UnlockLevel(newest + 1);
     if (!HttpNetWork::isLogin) {
         // Nobody uploads for a logged-out player, so no answer would come.
@@ -280,13 +281,6 @@ void MapWindow::FinishVideoUnlock() {
         ++newestLevel;
     }
     justVideo = false;
-    CloseWaiting();
+    waiting_.End();
 }
 
-void MapWindow::ShowWaiting() {
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
-}
-
-void MapWindow::CloseWaiting() {
-    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
-}

@@ -23,6 +23,7 @@
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 
 using M = MessageDefine;
 
@@ -148,7 +149,7 @@ void MapWindow::ClaimBox(int box) {
         return;
     }
     getBoxIndex = box;
-    ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     RequestReward();
 }
 
@@ -159,7 +160,7 @@ void MapWindow::RequestReward() {
 }
 
 void MapWindow::OnGetReward(NetResponse response) {
-    CloseWaiting();
+    waiting_.End();
     StarRewardCondom answer;
     const bool ok =
         AcceptedAnswer::Read(response, answer, "MapWindow: star box", {{"data.reward", AnswerField::Object}});
@@ -171,7 +172,7 @@ void MapWindow::OnGetReward(NetResponse response) {
                                     engine::LocalizationManager::GetTranslation("Cancel"),
                                     [self] {
                                         if (MapWindow* map = self.Get()) {
-                                            map->ShowWaiting();
+                                            map->waiting_.Begin(WaitingHold::kRequestLimitSeconds);
                                             map->RequestReward();
                                         }
                                     },
