@@ -15,6 +15,7 @@
 #include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 
 using engine::LocalizationManager;
 
@@ -27,21 +28,19 @@ void BreakConnect() {
     UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_BreakConnect);
 }
 
-void ShowWaiting() {
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
-}
-
-void CloseWaiting() {
-    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, false, true);
+// The report outlives the duel's windows, so its Waiting hold is its own.
+WaitingHold& Waiting() {
+    static WaitingHold hold;
+    return hold;
 }
 
 void RetryOrCancel(const std::string& error, std::function<void()> retry) {
-    CloseWaiting();
+    Waiting().End();
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     TipsDoubleButtonWindow::Ask(error, LocalizationManager::GetTranslation("Retry"),
                     LocalizationManager::GetTranslation("Cancel"), [retry] {
-        ShowWaiting();
+        Waiting().Begin(WaitingHold::kRequestLimitSeconds);
         retry();
     }, BreakConnect);
 }
@@ -49,7 +48,7 @@ void RetryOrCancel(const std::string& error, std::function<void()> retry) {
 }  // namespace
 
 void DuelForfeitReport::Start() {
-    ShowWaiting();
+    Waiting().Begin(WaitingHold::kRequestLimitSeconds);
     RequestCode();
 }
 
@@ -76,7 +75,7 @@ void DuelForfeitReport::Upload() {
                 return;
             }
             if (!AcceptedAnswer::Check(r, "DuelForfeitReport: the lost duel")) {
-                CloseWaiting();
+                Waiting().End();
                 UIManager* ui = UIManager::Instance();
                 if (!ui) return;
                 const std::string error =
