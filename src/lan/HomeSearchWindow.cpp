@@ -34,6 +34,7 @@
 #include "shell/UIManager.h"
 #include "shell/UIPageView.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 #include "shell/WindowRegistry.h"
 
 namespace {
@@ -352,7 +353,7 @@ void HomeSearchWindow::OnClickCreateRoom() {
     my_room.bet = bets[static_cast<size_t>(betIndex)];
     RealPVPGameData::selfData = OwnCard(1, my_room.bet, arena.id);
     isInMyRoom = true;
-    ShowWaiting(true);
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     StartBroadcast();
     // The own echo is awaited from here, for a while.
     searcher_->SetAnnouncing(true);
@@ -360,7 +361,7 @@ void HomeSearchWindow::OnClickCreateRoom() {
 }
 
 void HomeSearchWindow::RequestCreateRoom() {
-    ShowWaiting(true);
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->CreateRoom(my_room.id, std::to_string(bets[static_cast<size_t>(betIndex)]),
                                            NetCallback(this, [this](NetResponse r) { OnCreateRoom(std::move(r)); }));
 }
@@ -369,7 +370,7 @@ void HomeSearchWindow::OnCreateRoom(NetResponse reply) {
     NetBaseData answer;
     const bool made = !reply.IsError && engine::JsonMapper::TryToObject(reply.Data, answer) && answer.code == "200";
     if (!made) {
-        ShowWaiting(false);
+        waiting_.End();
         UIManager* ui = UIManager::Instance();
         if (!ui) return;
         engine::Handle<HomeSearchWindow> self(this);
@@ -385,7 +386,7 @@ void HomeSearchWindow::OnCreateRoom(NetResponse reply) {
     if (content) content->SetActive(false);
     if (betWindow) betWindow->SetActive(false);
     ShowRoomPanel();
-    ShowWaiting(false);
+    waiting_.End();
     engine::Debug::Log("LAN: hosting room " + my_room.show_id);
 }
 
@@ -398,7 +399,7 @@ void HomeSearchWindow::CancelCreate() {
 void HomeSearchWindow::EchoTimedOut() {
     engine::Debug::LogWarning("LAN: the room advert did not come back; no room is announced");
     StopBroadcast();
-    ShowWaiting(false);
+    waiting_.End();
     BackToBrowsing();
     TipsSingleButtonWindow::Tell(T("wifi_no_echo"), T("OK"));
 }
@@ -451,7 +452,7 @@ void HomeSearchWindow::OnClickJoin(const MsgData& payload) {
     HttpNetWork::localIP = advert->ip;
     my_room = *advert;
     OneVsOneGameConfig::curEntry = *arena;
-    ShowWaiting(true);
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     RequestJoinRoom();
 }
 
@@ -460,7 +461,7 @@ void HomeSearchWindow::RequestJoinRoom() {
 }
 
 void HomeSearchWindow::OnJoinRoom(NetResponse reply) {
-    ShowWaiting(false);
+    waiting_.End();
     if (reply.IsError) {
         TipsSingleButtonWindow::Tell(T("room_not_exist"), T("OK"));
         return;
@@ -534,16 +535,6 @@ void HomeSearchWindow::OnClickClose() {
     ui->Show(UIWindowName::Top);
     // Home opens on its Match page.
     ui->Show(UIWindowName::Home);
-}
-
-void HomeSearchWindow::ShowWaiting(bool on) {
-    UIManager* ui = UIManager::Instance();
-    if (!ui) return;
-    if (on) {
-        ui->Show(UIWindowName::Waiting);
-    } else {
-        ui->Close(UIWindowName::Waiting, true, false);
-    }
 }
 
 // ---------------------------------------------------------------- template

@@ -37,6 +37,7 @@
 #include "lan/room.h"
 #include "net/NetResponse.h"
 #include "shell/BaseWindow.h"
+#include "shell/WaitingWindow.h"
 #include "shell/funmsg.h"
 
 class RoomCell;
@@ -141,10 +142,11 @@ protected:
     void OnBack() override;
 
 private:
+    // The Waiting window while one of this object's requests is under way.
+    WaitingHold waiting_;
     void ShowRoomPanel();
     void EchoTimedOut();
     void BackToBrowsing();
-    void ShowWaiting(bool on);
 
     std::unique_ptr<RoomSearcher> searcher_;
     std::unique_ptr<RoomBroadcaster> UDProom;
