@@ -31,6 +31,7 @@
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "engine/Resources.h"
+#include "shell/WaitingWindow.h"
 
 namespace {
 
@@ -39,14 +40,6 @@ using M = MessageDefine;
 
 std::string T(const char* term) {
     return engine::LocalizationManager::GetTranslation(term);
-}
-
-void ShowWaiting() {
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
-}
-
-void CloseWaiting() {
-    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting);
 }
 
 // Leaves the lobby for the match screen; the duel takes the fee there unless the entry is free.
@@ -148,7 +141,7 @@ void HomeGamePanel::OnDisable() {
     // Routines stop with the page; Waiting must not outlive the wait that showed it.
     if (bonusWait_) {
         bonusWait_ = nullptr;
-        CloseWaiting();
+        waiting_.End();
     }
 }
 
@@ -349,7 +342,7 @@ void HomeGamePanel::OnCliclAllBonus() {
         return;
     }
     if (bonusWait_) return;
-    ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     bonusWait_ = StartCoroutine(WaitDailyData());
 }
 
@@ -365,7 +358,7 @@ engine::Routine HomeGamePanel::WaitDailyData() {
     while (!RewardCache::Instance()->dailyData) {
         if (waited >= kBonusWaitSeconds) {
             bonusWait_ = nullptr;
-            CloseWaiting();
+            waiting_.End();
             TipsDoubleButtonWindow::Ask(T("Network error, please try again."), T("Retry"), T("Cancel"), [self = engine::Handle<HomeGamePanel>(this)] {
                               if (HomeGamePanel* p = self.Get()) p->OnCliclAllBonus();
                           }, {}, false);
@@ -375,7 +368,7 @@ engine::Routine HomeGamePanel::WaitDailyData() {
         waited += 0.5f;
     }
     bonusWait_ = nullptr;
-    CloseWaiting();
+    waiting_.End();
     OpenBonus();
 }
 
@@ -384,12 +377,12 @@ void HomeGamePanel::OnClickLuckyWheel() {
         LoginTip::Show(LoginTip::LoginSide::Right);
         return;
     }
-    ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     OnGetSpinInfo();
 }
 
 void HomeGamePanel::OnGetSpinInfo() {
-    CloseWaiting();
+    waiting_.End();
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     const UIWindowName wheel = jump2wheel == "SuperWheel" ? UIWindowName::SuperWheel : UIWindowName::LuckyWheel;
@@ -435,11 +428,11 @@ void HomeGamePanel::OnRateResult() {
 }
 
 void HomeGamePanel::RequestRateCode() {
-    ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->GetVertificationCode(NetCallback(this, [this](NetResponse r) {
         VertificationCondom answer;
         if (!AcceptedAnswer::Read(r, answer, "HomeGamePanel: rate code", {{"data.code", AnswerField::Text}})) {
-            CloseWaiting();
+            waiting_.End();
             TipsDoubleButtonWindow::Ask(r.Error, T("Cancel"), T("Retry"), {}, [self = engine::Handle<HomeGamePanel>(this)] {
                 if (HomeGamePanel* p = self.Get()) p->RequestRateCode();
             }, false);
@@ -452,11 +445,11 @@ void HomeGamePanel::RequestRateCode() {
 
 void HomeGamePanel::RequestRateReward() {
     HttpNetWork::GetInstance()->RequestRateReward(NetCallback(this, [this](NetResponse r) {
-        CloseWaiting();
+        waiting_.End();
         if (!AcceptedAnswer::Check(r, "HomeGamePanel: rate reward", {{"success", AnswerField::Text}})) {
             TipsDoubleButtonWindow::Ask(r.Error, T("Cancel"), T("Retry"), {}, [self = engine::Handle<HomeGamePanel>(this)] {
                 if (HomeGamePanel* p = self.Get()) {
-                    ShowWaiting();
+                    p->waiting_.Begin(WaitingHold::kRequestLimitSeconds);
                     p->RequestRateReward();
                 }
             }, false);

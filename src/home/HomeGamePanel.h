@@ -24,6 +24,7 @@
 #include "engine/ui/Text.h"
 #include "shell/Subscriptions.h"
 #include "shell/UIPageView.h"
+#include "shell/WaitingWindow.h"
 #include "shell/funmsg.h"
 
 class BaseWindow;
@@ -106,6 +107,8 @@ public:
     void Update() override;
 
 private:
+    // The Waiting window while one of this object's requests is under way.
+    WaitingHold waiting_;
     void OnInitDot(const MsgData&);
     void OnGetEntryInfoSuccess(const MsgData&);
     void OnGetEntryInfoFail(const MsgData&);
