@@ -13,6 +13,7 @@
 #include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 #include "shell/WindowRegistry.h"
 #include "shop/ShopPopUps.h"
 #include "shop/ShopRecords.h"
@@ -68,7 +69,7 @@ void CoinShopCoinPanel::OnClickCell(int packId) {
         return;
     }
     retries_ = 0;
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     Send();
 }
 
@@ -84,7 +85,7 @@ void CoinShopCoinPanel::OnCoinSuccess(const NetResponse& response) {
         Send();
         return;
     }
-    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
+    waiting_.End();
     if (response.IsError) {
         TipsSingleButtonWindow::Tell(T("Lose connection,please login!"), T("Continue"), [] { UnsafeMsgCenter::Instance().RunListener(M::Msg_ReLogin); });
         return;
