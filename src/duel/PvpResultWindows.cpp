@@ -14,6 +14,7 @@
 #include "shell/MessageDefine.h"
 #include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
+#include "shell/WaitingWindow.h"
 #include "shell/WindowRegistry.h"
 
 using Config = OneVsOneGameConfig;
@@ -68,8 +69,7 @@ void PvpResultWindow::OnClickBack() {
 // ---- the given-up duel ----
 
 void PvpGiveupWindow::ExpectUpload() {
-    waiting_ = true;
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
 }
 
 void PvpGiveupWindow::OnEnter() {
@@ -87,10 +87,7 @@ engine::Routine PvpGiveupWindow::EnterAnimatoion() {
 }
 
 void PvpGiveupWindow::OnUpload(NetResponse r) {
-    if (waiting_) {
-        waiting_ = false;
-        if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
-    }
+    waiting_.End();
     if (r.IsError) {
         TipsSingleButtonWindow::Tell("Upload result failed!", "Continue");
         return;

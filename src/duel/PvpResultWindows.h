@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "net/NetResponse.h"
 #include "shell/BaseWindow.h"
+#include "shell/WaitingWindow.h"
 
 class PvpResultWindow : public BaseWindow {
 public:
@@ -58,7 +59,7 @@ protected:
     void OnBack() override {}
 
 private:
-    bool waiting_ = false;
+    WaitingHold waiting_;
 };
 
 class PvpRewardWindow : public PvpResultWindow {

@@ -15,6 +15,7 @@
 #include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 #include "shell/WindowRegistry.h"
 
 using Config = OneVsOneGameConfig;
@@ -89,7 +90,7 @@ void SelectEntryWindow::OnClickEntryCell(int arena) {
 }
 
 void SelectEntryWindow::RequestEntryInfo() {
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->EntryInfo(NetCallback(this, [this](NetResponse r) { OnEntryInfo(std::move(r)); }));
 }
 
@@ -99,7 +100,7 @@ void SelectEntryWindow::OnEntryInfo(NetResponse r) {
     engine::Handle<SelectEntryWindow> self(this);
     if (!r.IsError) {
         tryTime = 0;
-        ui->Close(UIWindowName::Waiting, true, false);
+        waiting_.End();
         EntryCondom answer;
         if (engine::JsonUtility::TryFromJson(r.Data, answer) && answer.code == "200") {
             entryData = answer;
@@ -119,7 +120,7 @@ void SelectEntryWindow::OnEntryInfo(NetResponse r) {
             return;
         }
         tryTime = 0;
-        ui->Close(UIWindowName::Waiting, true, false);
+        waiting_.End();
         TipsDoubleButtonWindow::Ask(r.Error, LocalizationManager::GetTranslation("Retry"),
                         LocalizationManager::GetTranslation("Cancel"), [self] {
             if (SelectEntryWindow* win = self.Get()) win->RequestEntryInfo();
@@ -128,7 +129,7 @@ void SelectEntryWindow::OnEntryInfo(NetResponse r) {
         });
         return;
     }
-    ui->Close(UIWindowName::Waiting, true, false);
+    waiting_.End();
     TipsSingleButtonWindow::Tell(LocalizationManager::GetTranslation("Lose connection,please login!"),
                     LocalizationManager::GetTranslation("Continue"), [self] {
         if (SelectEntryWindow* win = self.Get()) win->OnClickLogin();
