@@ -22,6 +22,7 @@
 #include "shell/MessageDefine.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 #include "shell/WindowRegistry.h"
 
 namespace {
@@ -149,7 +150,7 @@ void FlagWindow::OnClickSureWindowContinue() {
         HomePage::GoToShop(ShopPageEnum::Cash);
         return;
     }
-    if (ui) ui->Show(UIWindowName::Waiting, false);
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     PostChange();
 }
 
@@ -163,7 +164,7 @@ void FlagWindow::OnChangeAnswer(const NetResponse& response) {
     UIManager* ui = UIManager::Instance();
     if (!response.NetWorkError) {
         tryTime = 0;
-        if (ui) ui->Close(UIWindowName::Waiting);
+        waiting_.End();
         NationCondom answer;
         if (AcceptedAnswer::Read(response, answer, "FlagWindow: nation change",
                                  {{"data.coin", AnswerField::Integer},
@@ -190,7 +191,7 @@ void FlagWindow::OnChangeAnswer(const NetResponse& response) {
             return;
         }
         tryTime = 0;
-        if (ui) ui->Close(UIWindowName::Waiting);
+        waiting_.End();
         // Retry runs the paid change again (the Choose button's action would only store the flag).
         engine::Handle<FlagWindow> self(this);
         TipsDoubleButtonWindow::Ask(response.Error, LocalizationManager::GetTranslation("Retry"), LocalizationManager::GetTranslation("Cancel"), [self] {
@@ -198,7 +199,7 @@ void FlagWindow::OnChangeAnswer(const NetResponse& response) {
                       }, {}, false);
         return;
     }
-    if (ui) ui->Close(UIWindowName::Waiting);
+    waiting_.End();
     if (ui)
         TipsSingleButtonWindow::Tell("Lose connection,please login!", "Continue", [] { UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_ReLogin); }, false);
 }
