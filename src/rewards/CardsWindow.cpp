@@ -68,15 +68,12 @@ void CardsWindow::Awake() {
     canvas = GetComponent<engine::CanvasGroup>();
     if (canvas) canvas->SetBlocksRaycasts(false);
     Listen(MessageDefine::Msg_RequestBoxInfoComplete, &CardsWindow::OnGetBoxInfo);
-    engine::Handle<CardsWindow> self(this);
-    localizeListener_ = LocalizationManager::OnLocalizeEvent.AddListener([self] {
-        if (CardsWindow* panel = self.Get()) panel->OnLocalized();
-    });
+    ListenLanguage(&CardsWindow::OnLocalized);
     FreeChestTimer::Ensure();
 }
 
 void CardsWindow::OnDestroy() {
-    if (localizeListener_ >= 0) LocalizationManager::OnLocalizeEvent.RemoveListener(localizeListener_);
+    StopListening();
 }
 
 void CardsWindow::Start() {

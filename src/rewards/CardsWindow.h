@@ -98,7 +98,6 @@ public:
 private:
     // The Waiting window while one of this object's requests is under way.
     WaitingHold waiting_;
-    int localizeListener_ = -1;
     static inline engine::Handle<CardsWindow> live_;
     void TickChest(FreeBoxData* chest, engine::Text* label);
 };
