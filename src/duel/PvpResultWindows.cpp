@@ -36,12 +36,6 @@ void PvpResultWindow::ShowOpponent() {
     HeadPicture::Show(oppHead, Config::player2Tex);
 }
 
-engine::Routine PvpResultWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f);
-    fade->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
 std::shared_ptr<engine::Tween> PvpResultWindow::Slide(engine::RectTransform* front, engine::RectTransform* back) {
     front->SetAsLastSibling();
     engine::DOAnchorPosX(front, 0.0f, 1.0f)->SetEase(engine::Ease::Linear);
@@ -195,12 +189,15 @@ void BuildCommon(PvpResultWindow* w, engine::GameObject* root) {
 
 void BuildPvpGiveup(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<PvpGiveupWindow>(root);
+    // Its entering is its own (the halves slide in); only the exit is the plain fade.
+    w->SetFade(0.0f, 0.3f);
     w->SetInteractableByState();
     BuildCommon(w, root);
 }
 
 void BuildPvpReward(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<PvpRewardWindow>(root);
+    w->SetFade(0.0f, 0.3f);
     w->SetInteractableByState();
     BuildCommon(w, root);
     engine::Transform* t = root->transform();

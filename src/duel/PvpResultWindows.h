@@ -36,7 +36,6 @@ public:
     void OnClickBack();
 
 protected:
-    engine::Routine ExitAnimatoion() override;
     // The opponent's name and head.
     void ShowOpponent();
     // Both halves of the background: `front` slides in over `back`, which fades out.

@@ -60,14 +60,11 @@ std::string SingleEntry::CoolDownLabel(int seconds) {
 
 void SingleEntry::Awake() {
     Listen(M::Msg_RewardStateChange, &SingleEntry::OnRewardStateChange);
-    engine::Handle<SingleEntry> handle(this);
-    localizeListener_ = engine::LocalizationManager::OnLocalizeEvent.AddListener([handle] {
-        if (SingleEntry* card = handle.Get()) card->OnLocalized();
-    });
+    ListenLanguage(&SingleEntry::OnLocalized);
 }
 
 void SingleEntry::OnDestroy() {
-    engine::LocalizationManager::OnLocalizeEvent.RemoveListener(localizeListener_);
+    StopListening();
 }
 
 void SingleEntry::Init(const EntryData& entry) {
