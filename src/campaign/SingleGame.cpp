@@ -229,8 +229,7 @@ void SingleGame::Abort(const std::string& why) {
     aborted_ = true;
     engine::Debug::LogError("SingleGame: the level cannot be played: " + why);
     CampaignScene::LeaveToLobby(UIWindowName::Map);
-    if (UIManager* ui = UIManager::Instance())
-        TipsSingleButtonWindow::Tell(
+    TipsSingleButtonWindow::Tell(
                 engine::LocalizationManager::GetTranslation("This level can not be played now!"),
                 engine::LocalizationManager::GetTranslation("OK"));
 }

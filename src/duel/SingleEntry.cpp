@@ -151,8 +151,7 @@ void SingleEntry::OnClickSelf() {
     if (clickedVideo) return;
     if (!hasData_) {
         if (HttpNetWork::isLogin) return;
-        if (UIManager* ui = UIManager::Instance())
-            TipsDoubleButtonWindow::Ask(T("Lose connection,please login!"), T("Login"), T("Cancel"), [] { UnsafeMsgCenter::Send(M::Msg_ReLogin); }, {}, false);
+        TipsDoubleButtonWindow::Ask(T("Lose connection,please login!"), T("Login"), T("Cancel"), [] { UnsafeMsgCenter::Send(M::Msg_ReLogin); }, {}, false);
         return;
     }
     if (self) self->SetInteractable(false);
