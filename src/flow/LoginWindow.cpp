@@ -20,6 +20,7 @@
 #include "flow/LoginAnswers.h"
 #include "flow/ShellPlatform.h"
 #include "flow/VersionData.h"
+#include "flow/starter.h"
 #include "gameplay/GameShare.h"
 #include "home/FlagWindow.h"
 #include "home/HomeWindow.h"
@@ -89,13 +90,7 @@ void LoginWindow::RegisterWindowEvent() {
         ui->Preload(PlayerPrefs::GetInt("CompleteGuide", 0) == 1 ? UIWindowName::Home : UIWindowName::Guide);
     GameShare::player1Tex = nullptr;
     UnsafeMsgCenter::Send(MessageDefine::Msg_StopHeart);
-    UnsafeMsgCenter::Send(MessageDefine::Msg_StopHeartBeat);
-    UnsafeMsgCenter::Send(MessageDefine::Msg_StopServer);
-    OneVsOneGameConfig::battleData = nullptr;
-    HttpNetWork::isLogin = false;
-    LobbyWindow::canTouch = true;
-    DataCache::Instance()->ClearPerLoginData();
-    HttpNetWork::GetInstance()->StopAllRequest();
+    starter::ForgetLogin();
 }
 
 void LoginWindow::OnDidEnter() {

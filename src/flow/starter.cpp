@@ -329,26 +329,32 @@ void starter::UploadLevelRequest(const MsgData&) {
 
 // ---------------------------------------------------------------- connection lost and relogin
 
-void starter::DropLoginState() {
-    errTime = 0;
-    startHeart = false;
+void starter::ForgetLogin() {
     HttpNetWork::isLogin = false;
     LobbyWindow::canTouch = true;
-
     DataCache::Instance()->ClearPerLoginData();
-
     HttpNetWork::GetInstance()->StopAllRequest();
     UnsafeMsgCenter::Send(MessageDefine::Msg_StopServer);
     UnsafeMsgCenter::Send(MessageDefine::Msg_StopHeartBeat);
     OneVsOneGameConfig::battleData = nullptr;
 }
 
+void starter::ForgetConnection() {
+    DataCache::Instance()->ClearLostConnectionData();
+    TimeManager::GetEntryMoment = 0;
+}
+
+void starter::DropLoginState() {
+    errTime = 0;
+    startHeart = false;
+    ForgetLogin();
+}
+
 void starter::OnBreakConnect(const MsgData&) {
     DropLoginState();
     UIManager* ui = UIManager::Instance();
     if (ui) ui->CloseAllWindow(false, true);
-    DuelCache::Instance()->entryData = nullptr;
-    TimeManager::GetEntryMoment = 0;
+    ForgetConnection();
     if (!ui) return;
     ui->Show(UIWindowName::Bg);
     engine::Handle<starter> self(this);
@@ -390,8 +396,7 @@ void starter::OnClickRelogin(const MsgData&) {
     UnsafeMsgCenter::Send(MessageDefine::CLOSE_SINGLE);
     UIManager* ui = UIManager::Instance();
     if (ui) ui->CloseAllWindow(false, true);
-    DuelCache::Instance()->entryData = nullptr;
-    TimeManager::GetEntryMoment = 0;
+    ForgetConnection();
     if (ui)
         ui->Show(UIWindowName::Login, true, [](BaseWindow* w) {
             if (auto* login = dynamic_cast<LoginWindow*>(w)) {
