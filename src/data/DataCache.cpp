@@ -49,6 +49,11 @@ void DataCache::ClearPerLoginData() {
     for (const SlotEntry& entry : slots_) entry.clearPerLogin();
 }
 
+void DataCache::ClearLostConnectionData() {
+    for (const SlotEntry& entry : slots_)
+        if (entry.clearOnLostConnection) entry.clearOnLostConnection();
+}
+
 void DataCache::CalLadderRule(int current, const std::vector<LadderRule>& ladderRules) {
     ladder_level = current;
     rules = ladderRules;

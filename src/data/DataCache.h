@@ -57,6 +57,8 @@ public:
     // What a new login forgets: the inbox, the announcement shown, the chests about to fly, the level
     // progress's synchronisation, and what each slot made so far forgets (its ClearPerLogin).
     void ClearPerLoginData();
+    // What a lost connection forgets besides: each slot's ClearOnLostConnection, where the slot has one.
+    void ClearLostConnectionData();
 
     DataCache(const DataCache&) = delete;
     DataCache& operator=(const DataCache&) = delete;
@@ -95,6 +97,7 @@ private:
         std::type_index type;
         std::shared_ptr<void> object;
         std::function<void()> clearPerLogin;
+        std::function<void()> clearOnLostConnection;
     };
 
     DataCache();
@@ -110,6 +113,8 @@ T& DataCache::Slot() {
         if (entry.type == type) return *static_cast<T*>(entry.object.get());
     auto object = std::make_shared<T>();
     T* slot = object.get();
-    slots_.push_back({type, std::move(object), [slot] { slot->ClearPerLogin(); }});
+    std::function<void()> lost;
+    if constexpr (requires { slot->ClearOnLostConnection(); }) lost = [slot] { slot->ClearOnLostConnection(); };
+    slots_.push_back({type, std::move(object), [slot] { slot->ClearPerLogin(); }, std::move(lost)});
     return *slot;
 }

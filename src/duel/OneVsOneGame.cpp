@@ -42,9 +42,6 @@ namespace {
 constexpr float kSeatX = 7.0f;
 constexpr float kWarnSeconds = 5.0f;
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 using Asset = std::shared_ptr<engine::Asset>;
 
@@ -302,7 +299,7 @@ void OneVsOneGame::PlaceArrow(const std::shared_ptr<engine::Asset>& asset, int s
 
 void OneVsOneGame::BeginPlay() {
     engine::Debug::Log("Mode: " + gameObject()->name() + " begins");
-    Send(MessageDefine::PLAY_IngameBGM, MicData("BG" + std::to_string(Config::pvpEntry), true));
+    UnsafeMsgCenter::Send(MessageDefine::PLAY_IngameBGM, MicData("BG" + std::to_string(Config::pvpEntry), true));
     const bool mineFirst = Config::IsMyTurn();
     FlyIn(mineFirst ? ReadyPos1 : ReadyPos2, mineFirst ? Vector3::zero() : ReadyEuler2, [] {
         if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::OneVsOneGame, true);
@@ -321,7 +318,7 @@ void OneVsOneGame::OnGameUIEnter(const MsgData&) {
         cam->SetLocalEulerAngles(mineFirst ? Vector3::zero() : ReadyEuler2);
     }
     ShowHands(true);
-    Send(MessageDefine::Msg_ShowTurnAnim, Config::turn);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_ShowTurnAnim, Config::turn);
 }
 
 // ---- one turn ----
@@ -332,7 +329,7 @@ void OneVsOneGame::CalWind(const MsgData&) {
     OneVsOneGameConfig* config = Config::GetInstance();
     config->Wind = std::fabs(s);
     config->WindDir = s > 0.0f ? 1 : 0;
-    Send(MessageDefine::Msg_ShowWindAnim);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_ShowWindAnim);
 }
 
 void OneVsOneGame::OnWindAnimOver(const MsgData&) {
@@ -352,7 +349,7 @@ void OneVsOneGame::OnWindAnimOver(const MsgData&) {
         if (t) t->HitSurface = nullptr;
     Config::counter = Config::limite;
     startCount = true;
-    Send(MessageDefine::Msg_StartCount);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_StartCount);
 }
 
 void OneVsOneGame::OnShoot(const MsgData&) {
@@ -366,13 +363,13 @@ void OneVsOneGame::Update() {
         startCount = false;
         Config::counter = Config::limite;
         if (Config::IsMyTurn()) SelfTimeOut();
-        Send(MessageDefine::Msg_StopCount);
-        Send(MessageDefine::Msg_DisableAim);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_StopCount);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_DisableAim);
         return;
     }
     if (Config::counter <= kWarnSeconds && playClock && Config::IsMyTurn()) {
         playClock = false;
-        Send(MessageDefine::Msg_ScreenBlink, true);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_ScreenBlink, true);
     }
 }
 
@@ -410,7 +407,7 @@ void OneVsOneGame::OnReady(const MsgData&) {
 }
 
 void OneVsOneGame::NextTurn() {
-    if (Config::AdvanceTurn() && Config::round <= Config::kShootOff) Send(MessageDefine::Msg_SetChange);
+    if (Config::AdvanceTurn() && Config::round <= Config::kShootOff) UnsafeMsgCenter::Send(MessageDefine::Msg_SetChange);
     if (Config::roundIncreaed && Config::DecideAfterSet()) {
         engine::Debug::Log("OneVsOneGame: the match is decided " + std::to_string(Config::Player1WonSet) + ":" +
                            std::to_string(Config::Player2WonSet));
@@ -418,7 +415,7 @@ void OneVsOneGame::NextTurn() {
     }
     if (Config::pvpover) return;
     Config::roundIncreaed = false;
-    Send(MessageDefine::Msg_ShowTurnAnim, Config::turn);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_ShowTurnAnim, Config::turn);
     if (Config::round <= Config::kShootOff) PlaceTargets();
 }
 
@@ -471,7 +468,7 @@ void OneVsOneGame::ShowBreak() {
         ui->CloseAllWindow(false, true);
         ui->Show(UIWindowName::Bg, true);
     }
-    Send(MessageDefine::CLOSE_ONEVSONE);
+    UnsafeMsgCenter::Send(MessageDefine::CLOSE_ONEVSONE);
     if (SoundManager* sound = SoundManager::GetInstance()) sound->PauseBGM();
     DuelForfeitReport::Start();
 }

@@ -45,9 +45,6 @@ void SetAlpha(engine::Graphic* g, float a) {
     g->SetColor(c);
 }
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 std::string T(const std::string& term) {
     return LocalizationManager::GetTranslation(term);
@@ -67,7 +64,7 @@ std::string ShootOffText(const std::shared_ptr<OneShotData>& arrow) {
 }  // namespace
 
 void OneVsOneGameWindow::PlayEffect(const std::string& clip) {
-    Send(MessageDefine::PLAY_EFFECT, MicData(clip, false));
+    UnsafeMsgCenter::Send(MessageDefine::PLAY_EFFECT, MicData(clip, false));
 }
 
 std::shared_ptr<engine::RuntimeAnimatorController> OneVsOneGameWindow::BannerController() {
@@ -149,7 +146,7 @@ engine::Routine OneVsOneGameWindow::EnterAnimatoion() {
 
 void OneVsOneGameWindow::OnDidEnter() {
     if (canvasGroup) canvasGroup->SetInteractable(true);
-    Send(MessageDefine::Msg_GameUIEnter);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_GameUIEnter);
 }
 
 void OneVsOneGameWindow::OnPause() {
@@ -207,7 +204,7 @@ void OneVsOneGameWindow::OnTurnAnimOver() {
     if (anim) anim->SetBool("showTurn", false);
     turnAnim->SetActive(false);
     oppturn->SetActive(!Config::IsMyTurn());
-    Send(MessageDefine::Msg_TurnAnimOver);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_TurnAnimOver);
 }
 
 // ---- the wind banner and the clock ----
@@ -227,7 +224,7 @@ void OneVsOneGameWindow::ShowWindAnim(const MsgData&) {
     };
     if (config->Wind <= 0.0f) {
         windAnimObj->SetActive(false);
-        Send(MessageDefine::Msg_WindAnimOver);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_WindAnimOver);
         showClock();
         return;
     }
@@ -268,7 +265,7 @@ void OneVsOneGameWindow::ShowWindAnim(const MsgData&) {
     seq->Join(engine::DOAnchorPos(windAnimTrans, {107.0f, -350.0f}, 0.6f)->SetEase(engine::Ease::OutSine));
     seq->AppendCallback([self, showClock] {
         if (!self.Get()) return;
-        Send(MessageDefine::Msg_WindAnimOver);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_WindAnimOver);
         showClock();
     });
 }
@@ -365,7 +362,7 @@ bool OneVsOneGameWindow::LastArrowOfSet() const {
 }
 
 void OneVsOneGameWindow::SendCameraBack() {
-    Send(MessageDefine::Msg_CameraGoBack, Config::turn == RealPVPGameData::my_index ? 2 : 1);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_CameraGoBack, Config::turn == RealPVPGameData::my_index ? 2 : 1);
 }
 
 void OneVsOneGameWindow::ShowScoreAnim(const MsgData&) {
@@ -538,7 +535,7 @@ void OneVsOneGameWindow::ShowShootOffAnim(const MsgData&) {
         if (!w) return;
         SetAlpha(w->shootOffBg, 0.0f);
         w->shootOffBg->gameObject()->SetActive(false);
-        Send(MessageDefine::Msg_Ready);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_Ready);
     });
 }
 
@@ -548,20 +545,14 @@ void OneVsOneGameWindow::OnClickPause() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     engine::Handle<OneVsOneGameWindow> self(this);
-    ui->Show(UIWindowName::TipsDoubleButton, false, [self](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-        if (!tip) return;
-        tip->SetTipInfo(T("Your rival will win if you leave"), T("Resume"), T("Leave Game"));
-        tip->OnClickLeftButton = nullptr;
-        tip->OnClickRightButton = [self] {
-            if (OneVsOneGameWindow* hud = self.Get()) hud->Quit();
-        };
-    });
+    TipsDoubleButtonWindow::Ask(T("Your rival will win if you leave"), T("Resume"), T("Leave Game"), {}, [self] {
+        if (OneVsOneGameWindow* hud = self.Get()) hud->Quit();
+    }, false);
 }
 
 void OneVsOneGameWindow::Quit() {
-    Send(MessageDefine::Msg_UploadeLose);
-    Send(MessageDefine::CLOSE_ONEVSONE);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_UploadeLose);
+    UnsafeMsgCenter::Send(MessageDefine::CLOSE_ONEVSONE);
     if (UIManager* ui = UIManager::Instance()) {
         ui->CloseAllWindow(false, true);
         ui->Show(UIWindowName::Bg, true);

@@ -54,8 +54,6 @@ public:
     static constexpr int kSocialRewardCash = 50;
     // How often a failed arena list is asked again in a row.
     static constexpr int kEntryRetries = 3;
-    // The bonus page takes the auto-jump flag from its Show callback through this (set by the bonus page).
-    static inline void (*SetBonusAutoJump)(BaseWindow* bonus, bool autoJump) = nullptr;
     // Set by every login: the next Home entry runs the chain.
     static inline bool chainPending = false;
     // How long the chain waits for last week's ladder answers, for a step's window to show, and for the
@@ -143,6 +141,8 @@ public:
     void Update() override;
 
 private:
+    // The Waiting window while one of this object's requests is under way.
+    WaitingHold waiting_;
     void OnInitDot(const MsgData&);
     void OnGetEntryInfoSuccess(const MsgData&);
     void OnGetEntryInfoFail(const MsgData&);
