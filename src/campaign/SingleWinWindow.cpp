@@ -196,7 +196,7 @@ void SingleWinWindow::OnSureVideo(NetResponse r) {
     FreeCoinCondom answer;
     const bool paid =
         AcceptedAnswer::Read(r, answer, "SingleWinWindow: video coins",
-                             {{"success", AnswerField::Text}, {"data.current_coin", AnswerField::Integer}});
+                             {{"success", AnswerField::Text}, {"data.current_coin", AnswerField::Balance}});
     if (!paid) {
         FailClaim(r.Error);
         return;

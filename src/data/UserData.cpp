@@ -478,6 +478,13 @@ bool UserData::ReadPvpRecord() {
 bool UserData::ReadPurchaseRecord() {
     auto record = std::make_shared<PurchaseRecordList>();
     bool ok = user_records::Read(PurchaseRecordPath(), *record, PurchaseRecordList{}, "purchase record");
+    // A payment a grant settled is never verified again, whatever copy of the file still holds it.
+    auto& list = record->list;
+    const size_t before = list.size();
+    std::erase_if(list, [](const PurchaseRecord& r) { return Grant::IsSettled(user_records::PaymentId(r)); });
+    if (list.size() != before)
+        Debug::LogWarning("purchase record: " + std::to_string(before - list.size()) +
+                          " payments granted already were left out");
     purchaseRecordList = record;
     return ok;
 }

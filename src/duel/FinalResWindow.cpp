@@ -450,7 +450,7 @@ void FinalResWindow::RequestVideoCoins() {
 void FinalResWindow::OnVideoCoins(NetResponse r) {
     VideoCoinCondom answer;
     const bool paid = AcceptedAnswer::Read(r, answer, "FinalResWindow: video coins",
-                                           {{"success", AnswerField::Text}, {"data.current_coin", AnswerField::Integer}});
+                                           {{"success", AnswerField::Text}, {"data.current_coin", AnswerField::Balance}});
     if (!paid) {
         // A refused answer leaves the balance as it was.
         RetryTip(r.Error.empty() ? LocalizationManager::GetTranslation("Connection error") : r.Error,

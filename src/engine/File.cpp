@@ -249,31 +249,26 @@ public:
     void Enqueue(const std::string& path, std::function<std::string()> makeText, std::string failureLog,
                  File::Replace how) {
         std::string key = KeyOf(path);
-        bool runHere = false;
         {
             std::lock_guard lock(mutex_);
             // The write behind it has not started: only the newest content of the path needs to land.
-            if (!queue_.empty() && queue_.back().key == key) {
+            if (!queue_.empty() && !queue_.back().run && queue_.back().keys.size() == 1 &&
+                queue_.back().keys[0] == key) {
                 queue_.back().makeText = std::move(makeText);
                 queue_.back().failureLog = std::move(failureLog);
                 queue_.back().how = how;
                 return;
             }
-            queue_.push_back(Job{path, key, std::move(makeText), std::move(failureLog), how});
-            ++pending_[key];
-            if (!worker_started_) {
-                try {
-                    std::thread([this] { WorkerLoop(); }).detach();
-                    worker_started_ = true;
-                } catch (const std::system_error&) {
-                    runHere = true;
-                }
-            }
         }
-        if (runHere)
-            Drain();
-        else
-            work_.notify_one();
+        Push(Job{path, {key}, std::move(makeText), nullptr, std::move(failureLog), how});
+    }
+
+    void EnqueueRun(const std::vector<std::string>& paths, std::function<bool()> run, std::string failureLog) {
+        Job job;
+        for (const auto& path : paths) job.keys.push_back(KeyOf(path));
+        job.run = std::move(run);
+        job.failureLog = std::move(failureLog);
+        Push(std::move(job));
     }
 
     void Drain() {
@@ -309,11 +304,34 @@ public:
 
 private:
     struct Job {
-        std::string path, key;
+        std::string path;
+        std::vector<std::string> keys;  // the paths it writes
         std::function<std::string()> makeText;
+        std::function<bool()> run;  // instead of a write: a job of its own
         std::string failureLog;
         File::Replace how = File::Replace::Drop;
     };
+
+    void Push(Job job) {
+        bool runHere = false;
+        {
+            std::lock_guard lock(mutex_);
+            for (const auto& key : job.keys) ++pending_[key];
+            queue_.push_back(std::move(job));
+            if (!worker_started_) {
+                try {
+                    std::thread([this] { WorkerLoop(); }).detach();
+                    worker_started_ = true;
+                } catch (const std::system_error&) {
+                    runHere = true;
+                }
+            }
+        }
+        if (runHere)
+            Drain();
+        else
+            work_.notify_one();
+    }
 
     void WorkerLoop() {
         for (;;) {
@@ -336,16 +354,22 @@ private:
         }
         bool ok = false;
         try {
-            std::string text = job.makeText();
-            ok = WriteAtomically("WriteAllText", job.path, text.data(), text.size(), job.how);
+            if (job.run) {
+                ok = job.run();
+            } else {
+                std::string text = job.makeText();
+                ok = WriteAtomically("WriteAllText", job.path, text.data(), text.size(), job.how);
+            }
         } catch (const std::exception& e) {
             Fail("WriteAllText", job.path, e.what());
         }
         if (!ok && !job.failureLog.empty()) Debug::LogError(job.failureLog);
         std::lock_guard lock(mutex_);
         if (!ok) failed_ = true;
-        auto it = pending_.find(job.key);
-        if (it != pending_.end() && --it->second <= 0) pending_.erase(it);
+        for (const auto& key : job.keys) {
+            auto it = pending_.find(key);
+            if (it != pending_.end() && --it->second <= 0) pending_.erase(it);
+        }
         return true;
     }
 
@@ -408,6 +432,11 @@ void File::WriteAllTextInBackground(const std::string& path, std::function<std::
     BackgroundWriter::Get().Enqueue(path, std::move(makeText), std::move(failureLog), how);
 }
 
+void File::RunInBackground(const std::vector<std::string>& paths, std::function<bool()> job,
+                           std::string failureLog) {
+    BackgroundWriter::Get().EnqueueRun(paths, std::move(job), std::move(failureLog));
+}
+
 void File::SetWriteRequestHookForTests(WriteRequestHook hook) {
     RequestHook() = std::move(hook);
 }
@@ -435,6 +464,10 @@ bool File::IsLeftoverTemporaryFile(const std::string& name) {
     if (pid <= 0 || pid == ::getpid()) return false;
     // A live process may still be writing it.
     return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+void File::FlushBackgroundWritesOf(const std::string& path) {
+    WaitForQueuedWrites(path);
 }
 
 bool File::FlushBackgroundWrites() {
@@ -469,6 +502,11 @@ bool File::ReadAllBytes(const std::string& path, std::vector<uint8_t>& out) {
 bool File::WriteAllText(const std::string& path, const std::string& text, Replace how) {
     NoteRequest(path, [&text] { return text; });
     WaitForQueuedWrites(path);
+    return WriteAtomically("WriteAllText", path, text.data(), text.size(), how);
+}
+
+bool File::WriteAllTextInJob(const std::string& path, const std::string& text, Replace how) {
+    NoteRequest(path, [&text] { return text; });
     return WriteAtomically("WriteAllText", path, text.data(), text.size(), how);
 }
 

@@ -272,8 +272,8 @@ void LoginWindow::OnUploadRes(const NetResponse& r) {
     };
     PvpRewardCondom reward;
     if (!AcceptedAnswer::Read(r, reward, "LoginWindow: duel result",
-                              {{"data.current_coin", AnswerField::Integer},
-                               {"data.current_cash", AnswerField::Integer}})) {
+                              {{"data.current_coin", AnswerField::Balance},
+                               {"data.current_cash", AnswerField::Balance}})) {
         // Only the server's verdict (a refusal code, or success "false" beside a code) settles the result;
         // an answer that cannot be read keeps it pending for the next login. No balance is touched.
         engine::JsonValue answer;

@@ -39,7 +39,7 @@ bool ChestGrant::Read(const NetResponse& response, OpenBoxData& out, std::string
                   ? AcceptedAnswer::Read(response, answer, where,
                                          {{"success", AnswerField::Text},
                                           {"data.reward", AnswerField::Object},
-                                          {"data.current_cash", AnswerField::Integer}})
+                                          {"data.current_cash", AnswerField::Balance}})
                   : AcceptedAnswer::Read(response, answer, where,
                                          {{"success", AnswerField::Text}, {"data.reward", AnswerField::Object}});
     if (!ok) return false;

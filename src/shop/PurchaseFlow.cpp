@@ -165,49 +165,31 @@ void PurchaseFlow::OnCashSuccess(const NetResponse& response) {
         return;
     case PurchaseVerdict::Refused:
         state_ = PurchaseState::Idle;
-        pending_purchases::Erase(record_);
+        PurchaseVerification::Settle(record_, policy_.kind, PurchaseVerdict::Refused, confirmed, false, false);
         if (policy_.waitingFromTap) PurchaseDataCache::curPayIdentifier.clear();
         if (policy_.onRefused) policy_.onRefused();
         ShowSingleTip(response.Error, T("Continue"));
         return;
     case PurchaseVerdict::Granted:
         state_ = PurchaseState::Idle;
-        pending_purchases::Erase(record_);
         Grant(confirmed);
         return;
     }
 }
 
 void PurchaseFlow::Grant(const CoinShopData& balances) {
-    UserData* user = UserData::GetInstance();
-    GameData* data = GameData::GetInstance();
     if (policy_.designEvent) {
         const std::string event = policy_.designEvent(order_);
         if (!event.empty()) Statistics::GA_DesignEvent(event);
     }
-    switch (policy_.kind) {
-    case PurchaseKind::CashPack:
+    // The epic item is written to the owned items too, or it would be locked again after a restart.
+    PurchaseVerification::Settle(record_, policy_.kind, PurchaseVerdict::Granted, balances,
+                                 policy_.kind == PurchaseKind::CashPack, policy_.kind != PurchaseKind::EpicItem);
+    if (policy_.kind == PurchaseKind::CashPack) {
         SDKManager::CountPayEvent();
-        user->SetCash(balances.current_cash, false);
-        user->SetCoin(balances.current_coin, true);
         AddCurrencyWindow::Pop(CurrencyAnimType::Cash, order_.cashNum);
-        break;
-    case PurchaseKind::EpicItem:
+    } else {
         SDKManager::CountPaySpecial(order_.product, order_.price);
-        data->AddItem(order_.item_id, 1, false);
-        break;
-    case PurchaseKind::OfferPack:
-        SDKManager::CountPaySpecial(order_.product, order_.price);
-        user->SetCash(balances.current_cash, false);
-        user->SetCoin(balances.current_coin, false);
-        data->AddItem(order_.item_id, 1, true);
-        data->RefreshAndUpdateItemTable();
-        break;
-    case PurchaseKind::LoseGift:
-        SDKManager::CountPaySpecial(order_.product, order_.price);
-        data->AddItem(order_.item_id, 1, true);
-        data->RefreshAndUpdateItemTable();
-        break;
     }
     if (policy_.onGranted) policy_.onGranted(order_);
 }
