@@ -6,6 +6,7 @@
 #include "campaign/CampaignScene.h"
 #include "campaign/CampaignVideo.h"
 #include "campaign/SingleGameConfig.h"
+#include "data/Grant.h"
 #include "data/NetBaseData.h"
 #include "data/UserData.h"
 #include "engine/Json.h"
@@ -202,7 +203,10 @@ void SingleWinWindow::OnSureVideo(NetResponse r) {
         return;
     }
     const int64_t before = UserData::GetInstance()->GetCoin();
-    UserData::GetInstance()->SetCoin(answer.data.current_coin, true);
+    {
+        Grant grant("win video coins");
+        UserData::GetInstance()->SetCoin(answer.data.current_coin, true);
+    }
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     ui->Close(UIWindowName::Waiting, true, false);

@@ -166,11 +166,8 @@ void FinalResWindow::Init() {
     SetActive(fullObj, false);
     if (won) {
         SDKManager::PvpWinNum += 1;
-        if (reward.box_count <= 3) {
-            DataCache::Instance()->newBoxes.push_back(RewardBox{reward.box_position, reward.box_quality});
-        } else {
-            SetActive(fullObj, true);
-        }
+        // The won chest and the prize were granted with the result (OneVsOneGameWindow::OnUploadRes).
+        if (reward.box_count > 3) SetActive(fullObj, true);
     }
     if (Config::resData) oppName->SetText(Config::resData->data.opp_info.name);
     selfCoin->SetText(N0(Config::curEntry.fee));
@@ -200,13 +197,6 @@ void FinalResWindow::Init() {
     for (int i = 0; i < 3; ++i)
         for (engine::GameObject* go : {selfCups[i], oppCups[i], selfNoCups[i], oppNoCups[i], selfEff[i], oppEff[i]})
             SetActive(go, false);
-
-    if (won) {
-        // The prize of the arena that was played, whatever arena card was touched last.
-        PlayerPrefs::SetInt("ONEVSONEPRIZE", Config::curEntry.price);
-        UserData* user = UserData::GetInstance();
-        user->SetCoin(user->GetCoin() + Config::curEntry.price, false);
-    }
 }
 
 engine::Routine FinalResWindow::EnterAnimatoion() {
@@ -234,7 +224,6 @@ void FinalResWindow::OnDidEnter() {
 void FinalResWindow::DOwinAnim() {
     if (Won()) {
         SetActive(selfWin, true);
-        AddPref("MULTIPLAYER_WIN_COUNT");
     } else {
         SetActive(oppWin, true);
     }

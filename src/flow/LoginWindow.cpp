@@ -5,6 +5,7 @@
 
 #include "data/DataCache.h"
 #include "data/GameData.h"
+#include "data/Grant.h"
 #include "data/UserData.h"
 #include "duel/ChallengeRecords.h"
 #include "duel/DuelResultCounter.h"
@@ -265,8 +266,10 @@ void LoginWindow::OnUploadRes(const NetResponse& r) {
         return;
     }
     UserData* user = UserData::GetInstance();
-    auto clearPending = [user] {
+    // The settled result leaves the record in the grant that settles it; no copy of the record re-sends it.
+    auto clearPending = [user](Grant& grant) {
         if (!user->pvpRecord) return;
+        if (auto path = user->PvpRecordPath()) grant.SettlesContentOf(*path);
         user->pvpRecord->field = 0;
         user->WritePvpRecord();
     };
@@ -280,19 +283,25 @@ void LoginWindow::OnUploadRes(const NetResponse& r) {
         if (engine::TryParseJson(r.Data, answer) && answer.is_object()) {
             const auto code = engine::JsonMemberText(answer, "code");
             const auto success = engine::JsonMemberText(answer, "success");
-            if (code && (*code != "200" || (success && *success == "false"))) clearPending();
+            if (code && (*code != "200" || (success && *success == "false"))) {
+                Grant grant("duel result refused");
+                clearPending(grant);
+            }
         }
         ShowSingleTip(r.Error, "Continue", &LoginWindow::OnCancel);
         return;
     }
-    clearPending();
-    DataCache* cache = DataCache::Instance();
-    cache->popup = reward.data.popup;
-    cache->special_time = reward.data.special_time;
-    TimeManager::ServerSetPopSpecialAgainMoment = engine::Time::realtimeSinceStartup();
-    DuelResultCounter::Count();
-    user->SetCoin(reward.data.current_coin, true);
-    user->SetCash(reward.data.current_cash, true);
+    {
+        Grant grant("duel result re-sent");
+        clearPending(grant);
+        DataCache* cache = DataCache::Instance();
+        cache->popup = reward.data.popup;
+        cache->special_time = reward.data.special_time;
+        TimeManager::ServerSetPopSpecialAgainMoment = engine::Time::realtimeSinceStartup();
+        DuelResultCounter::Count();
+        user->SetCoin(reward.data.current_coin, true);
+        user->SetCash(reward.data.current_cash, true);
+    }
     EnterLogic();
 }
 

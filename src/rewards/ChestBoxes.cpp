@@ -108,6 +108,10 @@ bool ChestBoxes::SaveLocal() {
     return user_records::Write(RecordPath(), record, kWhat);
 }
 
+void ChestBoxes::SettledBy(Grant& grant) {
+    if (const std::optional<std::string> path = RecordPath()) grant.SettlesContentOf(*path);
+}
+
 void ChestBoxes::RestartCardClock() {
     const float through = std::max(0.0f, TimeManager::GetCardThroughTime());
     const int whole = static_cast<int>(std::floor(through));

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "data/Grant.h"
 #include "data/RewardData.h"
 #include "rewards/RewardAnswerRecords.h"
 
@@ -42,6 +43,9 @@ public:
     static bool LoadLocal(BoxData& out);
     // Writes the cache's data to the record.
     static bool SaveLocal();
+    // The record's content on disk is settled by `grant` (an opening): a last good copy of the record that
+    // still offers the opened chest is never read back.
+    static void SettledBy(Grant& grant);
 
     // Restarts the card clock, the running timers on it keeping their remaining times.
     static void RestartCardClock();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/GameData.h"
+#include "data/Grant.h"
 #include "data/UserData.h"
 #include "engine/Log.h"
 #include "net/AcceptedAnswer.h"
@@ -22,6 +23,8 @@ void Skip(std::string_view where, const std::string& what) {
 
 OpenBoxReward Apply(const OpenBoxReward& given, const int* currentCash, std::string_view where) {
     OpenBoxReward reward = ChestGrant::Usable(given, where);
+    // Joins the caller's grant (with the chest record it changes) when there is one.
+    ::Grant grant{std::string(where)};
     UserData* user = UserData::GetInstance();
     user->SetCash(currentCash ? *currentCash : user->GetCash() + reward.cash, true);
     user->SetCoin(user->GetCoin() + reward.coin, true);
