@@ -144,6 +144,13 @@ bool IsKnownGood(const std::string& path, const Identity& id) {
 // else a copy. The copy's name is taken in one rename, so it always holds one whole version.
 bool KeepAsLastGood(const std::string& target, std::string& reason) {
     const std::string backup = File::LastGoodPath(target);
+    // A write cut short between its two renames left the copy as a second name of the file: it holds the
+    // content already, and a rename between two names of one file would do nothing and leave its temporary
+    // name behind.
+    struct stat t {}, b {};
+    if (::stat(target.c_str(), &t) == 0 && ::lstat(backup.c_str(), &b) == 0 && t.st_dev == b.st_dev &&
+        t.st_ino == b.st_ino)
+        return true;
     const std::string temp = TempNameFor(backup);
     if (::link(target.c_str(), temp.c_str()) != 0) {
         std::string data;

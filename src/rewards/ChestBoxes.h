@@ -38,8 +38,9 @@ public:
     static void Store(BoxData data);
     // Whether the cache holds the panel's data.
     static bool Cached();
-    // The record as it stands now, or the shipped "chest" answer when there is none; false when neither
-    // can be read (or the seed is refused).
+    // The record as it stands now, or the shipped "chest" answer when there is none yet; false when the
+    // record is damaged with no usable copy (the shipped chests would bring opened ones back), or the seed
+    // is refused.
     static bool LoadLocal(BoxData& out);
     // Writes the cache's data to the record.
     static bool SaveLocal();
