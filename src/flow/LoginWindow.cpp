@@ -202,6 +202,10 @@ void LoginWindow::OnLogin(const NetResponse&) {
     }
     Send(MessageDefine::Msg_StartHeart);
     Send(MessageDefine::Msg_UploadLanguage);
+    // Store orders an earlier run could not deliver go out now, not only after the next purchase.
+    const std::shared_ptr<OderRecordList> orders[] = {user->startList, user->finishList, user->failList};
+    for (int kind = 0; kind < 3; ++kind)
+        if (orders[kind] && !orders[kind]->list.empty()) Send(MessageDefine::Msg_UploadPay, kind);
     RestorePvpLogic();
 }
 

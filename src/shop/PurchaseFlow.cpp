@@ -8,6 +8,7 @@
 #include "data/ProjectConfig.h"
 #include "data/PurchaseDataCache.h"
 #include "data/UserData.h"
+#include "engine/Engine.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "platform/SDKManager.h"
@@ -38,12 +39,77 @@ void ShowWaiting() {
     if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
 }
 
+// The store payment the order names, as its pending record.
+PurchaseRecord RecordOf(const PurchaseOrder& order) {
+    PurchaseRecord record;
+    record.user_id = UserData::GetInstance()->user_id;
+    record.channel = static_cast<int>(GameData::GetInstance()->GetChannel());
+    record.identifier = PurchaseDataCache::curPayIdentifier;
+    record.signature = PurchaseDataCache::curPaySignature;
+    record.oder = PurchaseDataCache::curPayOder;
+    record.json = PurchaseDataCache::curPayJson;
+    record.item_id = order.item_id;
+    record.purchase_id = order.purchase_id;
+    record.cashNum = order.cashNum;
+    record.coinNum = order.coinNum;
+    return record;
+}
+
+// Purchases whose screen went away while the store was still at work (a lost connection tears every
+// window down): the store's payment that follows is kept as pending, for the restore after the next login
+// to verify. Nothing is shown.
+class OrphanPayments : public Subscriptions {
+public:
+    static OrphanPayments& Get() {
+        static auto* keeper = [] {
+            auto* made = new OrphanPayments();  // lives as long as the store may answer
+            // A new run (Engine::Reset) keeps nothing of the last one's store purchases.
+            engine::Engine::AddResetHook([made] {
+                made->orders_.clear();
+                made->StopListening();
+            });
+            return made;
+        }();
+        return *keeper;
+    }
+    void Keep(const PurchaseOrder& order) {
+        orders_.push_back(order);
+        if (!IsListening()) {
+            Subscriptions::Listen(M::Msg_PaySuccess, &OrphanPayments::OnPaySuccess);
+            Subscriptions::Listen(M::Msg_PayFailed, &OrphanPayments::OnPayFailed);
+        }
+    }
+
+private:
+    std::vector<PurchaseOrder>::iterator Find(const std::string& identifier) {
+        return std::find_if(orders_.begin(), orders_.end(), [&](const PurchaseOrder& o) {
+            return std::find(o.answers.begin(), o.answers.end(), identifier) != o.answers.end();
+        });
+    }
+    void OnPaySuccess(const std::string& identifier) {
+        auto it = Find(identifier);
+        if (it == orders_.end()) return;
+        const PurchaseRecord record = RecordOf(*it);
+        orders_.erase(it);
+        engine::Debug::Log("Purchase: a payment whose screen was closed is kept for verification");
+        pending_purchases::Append(record);
+    }
+    void OnPayFailed(const std::string& identifier) {
+        auto it = Find(identifier);
+        if (it != orders_.end()) orders_.erase(it);
+    }
+    std::vector<PurchaseOrder> orders_;
+};
+
 }  // namespace
 
 PurchaseFlow::PurchaseFlow(PurchasePolicy policy)
     : policy_(std::move(policy)), self_(std::make_shared<PurchaseFlow*>(this)) {}
 
-PurchaseFlow::~PurchaseFlow() = default;
+PurchaseFlow::~PurchaseFlow() {
+    // The store may still answer for a purchase this screen started: that payment is not dropped.
+    if (state_ == PurchaseState::AtStore || lateAnswer_) OrphanPayments::Get().Keep(order_);
+}
 
 void PurchaseFlow::Listen() {
     if (IsListening()) return;
@@ -105,18 +171,7 @@ void PurchaseFlow::OnPaySuccess(const std::string& identifier) {
     if (!Mine(identifier)) return;
     const bool late = state_ != PurchaseState::AtStore;
     lateAnswer_ = false;
-    UserData* user = UserData::GetInstance();
-    record_ = PurchaseRecord{};
-    record_.user_id = user->user_id;
-    record_.channel = static_cast<int>(GameData::GetInstance()->GetChannel());
-    record_.identifier = PurchaseDataCache::curPayIdentifier;
-    record_.signature = PurchaseDataCache::curPaySignature;
-    record_.oder = PurchaseDataCache::curPayOder;
-    record_.json = PurchaseDataCache::curPayJson;
-    record_.item_id = order_.item_id;
-    record_.purchase_id = order_.purchase_id;
-    record_.cashNum = order_.cashNum;
-    record_.coinNum = order_.coinNum;
+    record_ = RecordOf(order_);
     pending_purchases::Append(record_);
     state_ = PurchaseState::Verifying;
     if (policy_.onStoreAnswer) policy_.onStoreAnswer();
