@@ -310,3 +310,47 @@ TEST_F(GrantKillTest, AKillAtAnyPointOfAGrantLeavesAllOfItOrNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a grant settled stays settled when the record file it rewrote is damaged later: the last good
+// copy, older than the grant, is not read back as it stands.
+TEST_F(GrantKillTest, ADamagedRecordsLastGoodCopyNeverBringsBackWhatAGrantSettled) {
+    const CoinShopData balances{5000, 1300};
+    // A payment that is still pending survives the damage; the granted one does not come back.
+    pending_purchases::Append(Payment("vantoril.shooting.free.game.android.cash.1", "GPA.1"));
+    pending_purchases::Append(Payment("vantoril.shooting.free.game.android.cash.2", "GPA.2"));
+    PurchaseVerification::Settle(Payment("vantoril.shooting.free.game.android.cash.1", "GPA.1"),
+                                 PurchaseKind::CashPack, PurchaseVerdict::Granted, balances, true, true);
+    // A duel result settled with its prize.
+    UserData* user = UserData::GetInstance();
+    *user->pvpRecord = LocalPvpResultRecord{kUser, "200", 3, 2, true};
+    user->WritePvpRecord();
+    OneVsOneGameWindow::GrantResult(true, PvpRewardData{});
+    // A chest opened from its slot.
+    {
+        Grant grant("slot");
+        ChestBoxes::SettledBy(grant);
+        ChestBoxes::Remove(1);
+        ChestGrant::Grant(TenCards(), "slot");
+        ChestBoxes::SaveLocal();
+    }
+    Settle();
+    for (const char* name : {"purchase_u5.txt", "pvp_u5.txt", "chest_u5.txt"}) {
+        ASSERT_TRUE(Exists(std::string(name) + ".bak")) << name;
+        Write(name, "{damaged");
+    }
+    engine::LogCapture cap;
+    user = Reopen();
+    user->user_id = kUser;
+    user->ReadPurchaseRecord();
+    ASSERT_EQ(user->purchaseRecordList->list.size(), 1u);
+    EXPECT_EQ(user->purchaseRecordList->list[0].oder, "GPA.2");
+    user->ReadPvpRecord();
+    EXPECT_EQ(user->pvpRecord->field, 0) << "a settled result is not sent again";
+    // No readable chest record: neither the copy with the opened chest nor the shipped chests.
+    BoxData chests;
+    EXPECT_FALSE(ChestBoxes::LoadLocal(chests));
+}
+
+}  // namespace
