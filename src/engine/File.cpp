@@ -178,7 +178,7 @@ bool KeepAsLastGood(const std::string& target, std::string& reason) {
 
 // Temporary file beside the target, flushed, then renamed over it.
 bool WriteAtomically(const std::string& what, const std::string& path, const char* data, size_t size,
-                     File::Replace how = File::Replace::Drop) {
+                     File::Replace how = File::Replace::Drop, bool durable = true) {
     if (path.empty()) {
         Fail(what, path, "empty path");
         return false;
@@ -192,7 +192,7 @@ bool WriteAtomically(const std::string& what, const std::string& path, const cha
     }
     std::string reason;
     bool ok = WriteAll(fd, data, size, reason);
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && durable && ::fsync(fd) != 0) {
         reason = ErrnoText(errno);
         ok = false;
     }
@@ -228,7 +228,7 @@ bool WriteAtomically(const std::string& what, const std::string& path, const cha
     }
     // Make the renames themselves durable; not every file system allows syncing a directory.
     std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = durable ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
@@ -512,9 +512,9 @@ bool File::WriteAllText(const std::string& path, const std::string& text, Replac
     return WriteAtomically("WriteAllText", path, text.data(), text.size(), how);
 }
 
-bool File::WriteAllTextInJob(const std::string& path, const std::string& text, Replace how) {
+bool File::WriteAllTextInJob(const std::string& path, const std::string& text, Replace how, bool durable) {
     NoteRequest(path, [&text] { return text; });
-    return WriteAtomically("WriteAllText", path, text.data(), text.size(), how);
+    return WriteAtomically("WriteAllText", path, text.data(), text.size(), how, durable);
 }
 
 bool File::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -46,7 +46,9 @@ public:
     static void RunInBackground(const std::vector<std::string>& paths, std::function<bool()> job,
                                 std::string failureLog = "");
     // WriteAllText without waiting for queued writes: for a RunInBackground job, whose own paths are queued.
-    static bool WriteAllTextInJob(const std::string& path, const std::string& text, Replace how = Replace::Drop);
+    // Not `durable`: neither the file nor its folder is synced (the caller syncs several files at once).
+    static bool WriteAllTextInJob(const std::string& path, const std::string& text, Replace how = Replace::Drop,
+                                  bool durable = true);
     // "<path>.bak".
     static std::string LastGoodPath(const std::string& path);
     // The file's content as it is now was checked and found good (SaveFile's reads).

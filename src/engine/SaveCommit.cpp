@@ -164,14 +164,24 @@ void SyncFolder(const std::string& folder) {
 // (the journal then stays for the next start). The caller has waited for the queued writes of the files.
 bool Apply(const std::string& folder, const Journal& j) {
     bool ok = true;
+    // The journal is on disk: the files are synced together at the end rather than each with its folder.
     for (const auto& [name, text] : j.files) {
-        if (!File::WriteAllTextInJob(folder + "/" + name, text, File::Replace::KeepLastGood)) ok = false;
+        if (!File::WriteAllTextInJob(folder + "/" + name, text, File::Replace::KeepLastGood, false)) ok = false;
         Step("file");
     }
     if (!ok) return false;
+    for (const auto& [name, text] : j.files) {
+        int fd = ::open((folder + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool synced = ::fsync(fd) == 0;
+        ::close(fd);
+        if (!synced) return false;
+    }
+    SyncFolder(folder);
+    // The removal becomes durable with the folder's next sync; a journal that outlives a power cut only
+    // writes the same contents again.
     const std::string journal = SaveCommit::JournalPath(folder);
     if (::unlink(journal.c_str()) != 0 && errno != ENOENT) return false;
-    SyncFolder(folder);
     Step("done");
     return true;
 }
