@@ -1,5 +1,6 @@
 #include "rewards/ChestGrant.h"
 
+#include <set>
 #include <string>
 
 #include "data/GameData.h"
@@ -23,7 +24,8 @@ void Skip(std::string_view where, const std::string& what) {
 
 OpenBoxReward Apply(const OpenBoxReward& given, const int* currentCash, std::string_view where) {
     OpenBoxReward reward = ChestGrant::Usable(given, where);
-    // Joins the caller's grant (with the chest record it changes) when there is one.
+    // The balances and the cards land on disk together or not at all; a caller's grant (with the chest
+    // record it changes) takes them in.
     ::Grant grant{std::string(where)};
     UserData* user = UserData::GetInstance();
     user->SetCash(currentCash ? *currentCash : user->GetCash() + reward.cash, true);
@@ -31,6 +33,7 @@ OpenBoxReward Apply(const OpenBoxReward& given, const int* currentCash, std::str
     GameData* game = GameData::GetInstance();
     for (const OpenBoxOneCard& card : reward.cards) game->AddItem(card.id, card.count, true);
     if (!reward.cards.empty()) game->RefreshAndUpdateItemTable();
+    grant.Commit();
     return reward;
 }
 
@@ -79,6 +82,13 @@ OpenBoxReward ChestGrant::Usable(const OpenBoxReward& reward, std::string_view w
         usable.cash = 0;
     }
     usable.cards = KnownCards(reward.cards, where);
+    // "New" is what the player owned before this grant says, whatever the answer claims.
+    const auto& owned = GameData::GetInstance()->OwnItemDic;
+    std::set<int> seen;
+    for (OpenBoxOneCard& card : usable.cards) {
+        const int category = CategoryOf(card.id);
+        card.first_get = !owned.count(category) && seen.insert(category).second;
+    }
     return usable;
 }
 
