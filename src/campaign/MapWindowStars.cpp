@@ -7,6 +7,7 @@
 #include "campaign/StarRecords.h"
 #include "data/DataCache.h"
 #include "data/GameData.h"
+#include "data/Grant.h"
 #include "data/UserData.h"
 #include "engine/Json.h"
 #include "engine/Localization.h"
@@ -183,7 +184,11 @@ void MapWindow::OnGetReward(NetResponse response) {
         star && getBoxIndex >= 1 && getBoxIndex <= static_cast<int>(star->levels.size()))
         star->levels[getBoxIndex - 1].claimed = true;
     InitStarProgress();
-    const OpenBoxReward reward = ChestGrant::Grant(answer.data.reward, "MapWindow: star box");
+    OpenBoxReward reward;
+    {
+        ::Grant grant("star box");
+        reward = ChestGrant::Grant(answer.data.reward, "MapWindow: star box");
+    }
     if (!ui) return;
     const int kind = GetLevelByQuality(Quality(getBoxIndex));
     ui->Show(UIWindowName::OpenBox, true, [reward, kind](BaseWindow* w) {

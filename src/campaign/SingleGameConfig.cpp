@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "data/GameData.h"
+#include "data/Grant.h"
 #include "data/UserData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -133,14 +134,19 @@ void SingleGameConfig::CalResult() {
     CurData.Star =
         (CurData.OneComplete ? 1 : 0) + (CurData.TwoComplete ? 1 : 0) + (CurData.ThreeComplete ? 1 : 0);
     CurData.Score = TotalBull;
-    // The better result and the next level's unlock go to disk in one write: a save cut short keeps both
-    // or neither.
-    std::optional<LevelData> better;
-    if (CurData.Star > data.Star) better = CurData;
-    const int next = config->levelId + 1;
-    const bool written = game->SaveWin(better, nextConfig && !game->IsLevelUnlock(next) ? next : 0);
-    // The level synchronisation reads this text as the player's progress, so it follows what was saved.
-    engine::PlayerPrefs::SetString("CURRENT_LEVEL_", LevelStarText());
+    // The better result, the next level's unlock, the newest level and the preference copy of the level
+    // text are one grant: a save cut short keeps all or none. The writer does it, off the frame.
+    bool written = false;
+    {
+        Grant grant("level " + std::to_string(config->levelId) + " won");
+        std::optional<LevelData> better;
+        if (CurData.Star > data.Star) better = CurData;
+        const int next = config->levelId + 1;
+        written = game->SaveWin(better, nextConfig && !game->IsLevelUnlock(next) ? next : 0);
+        // The level synchronisation compares this text with the progress, so it follows what was saved.
+        engine::PlayerPrefs::SetString("CURRENT_LEVEL_", LevelStarText());
+        grant.CommitInBackground();
+    }
     if (written && HttpNetWork::isLogin) UnsafeMsgCenter::Send(MessageDefine::Msg_UploadLevel);
 }
 

@@ -6,6 +6,7 @@
 #include "campaign/CampaignScene.h"
 #include "campaign/CampaignVideo.h"
 #include "campaign/SingleGameConfig.h"
+#include "data/Grant.h"
 #include "data/NetBaseData.h"
 #include "data/UserData.h"
 #include "engine/Json.h"
@@ -191,13 +192,16 @@ void SingleWinWindow::OnSureVideo(NetResponse r) {
     FreeCoinCondom answer;
     const bool paid =
         AcceptedAnswer::Read(r, answer, "SingleWinWindow: video coins",
-                             {{"success", AnswerField::Text}, {"data.current_coin", AnswerField::Integer}});
+                             {{"success", AnswerField::Text}, {"data.current_coin", AnswerField::Balance}});
     if (!paid) {
         FailClaim(r.Error);
         return;
     }
     const int64_t before = UserData::GetInstance()->GetCoin();
-    UserData::GetInstance()->SetCoin(answer.data.current_coin, true);
+    {
+        Grant grant("win video coins");
+        UserData::GetInstance()->SetCoin(answer.data.current_coin, true);
+    }
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     waiting_.End();

@@ -184,6 +184,9 @@ public:
     // and changes nothing; answers false then. Sets GetServerNormalLevel in every case.
     bool ConvertStringToLevels(const std::string& text);
     std::string ConvertLevelsToString();
+    // Takes the levels and stars of the text that the progress lacks, never lowering what it holds (nor
+    // the newest level); true when the progress changed. A malformed text is logged and changes nothing.
+    bool MergeLevels(const std::string& text);
     // Saves the progress scrambled through the background writer (crash-safe, in order, never waited for
     // by the frame); false (logged) when the folder cannot be made. A write that fails later logs
     // "Write to <path> Error!..." when it happens.

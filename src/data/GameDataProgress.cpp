@@ -327,6 +327,31 @@ bool GameData::ConvertStringToLevels(const std::string& text) {
     return ok;
 }
 
+bool GameData::MergeLevels(const std::string& text) {
+    int newest = 0;
+    std::vector<std::pair<int, int>> entries;
+    if (text.empty() || !ParseProgress(text, newest, entries)) {
+        if (!text.empty()) Debug::LogError("GameData: ignoring a malformed level progress text");
+        return false;
+    }
+    bool changed = false;
+    for (const auto& [level, stars] : entries) {
+        auto it = UnlockLevelDic.find(level);
+        if (it == UnlockLevelDic.end()) {
+            UnlockLevelDic[level] = LevelData(level, stars, 0);
+            changed = true;
+        } else if (stars > it->second.Star) {
+            it->second.Star = stars;
+            changed = true;
+        }
+    }
+    if (newest > GetNewstLevel()) {
+        SetNewstLevel(newest);
+        changed = true;
+    }
+    return changed;
+}
+
 std::string GameData::ConvertLevelsToString() {
     std::string text = std::to_string(GetNewstLevel()) + "!";
     for (const auto& [level, data] : UnlockLevelDic)

@@ -1,7 +1,10 @@
 #include "data/Grant.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <unordered_set>
 
@@ -64,7 +67,24 @@ void LoadLocked() {
     }
 }
 
+std::string ContentId(const std::string& path, const std::string& text) {
+    return "content:" + std::filesystem::path(path).filename().string() + ":" + Grant::Digest(text);
+}
+
 }  // namespace
+
+std::string Grant::Digest(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < size; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
 
 Grant::Grant(const std::string& label) : commit_(label) {}
 
@@ -76,6 +96,17 @@ Grant& Grant::Settles(const std::string& id) {
     if (!id.empty() && std::find(settles_.begin(), settles_.end(), id) == settles_.end())
         settles_.push_back(id);
     return *this;
+}
+
+Grant& Grant::SettlesContentOf(const std::string& path) {
+    // What the grant itself holds for the file is not on disk yet: the disk's content is what it replaces.
+    std::string text;
+    if (engine::File::Exists(path) && engine::File::ReadAllText(path, text)) Settles(ContentId(path, text));
+    return *this;
+}
+
+bool Grant::IsSettledContent(const std::string& path, const std::string& text) {
+    return IsSettled(ContentId(path, text));
 }
 
 void Grant::WriteSettled() {
@@ -99,6 +130,13 @@ bool Grant::Commit() {
     done_ = true;
     WriteSettled();
     return commit_.Commit();
+}
+
+void Grant::CommitInBackground() {
+    if (done_) return;
+    done_ = true;
+    WriteSettled();
+    commit_.CommitInBackground();
 }
 
 bool Grant::IsSettled(const std::string& id) {

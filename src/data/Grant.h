@@ -30,14 +30,24 @@ public:
 
     // Remembers `id` as settled by this grant's commit.
     Grant& Settles(const std::string& id);
+    // Settles the content `path` holds on disk now, which this grant replaces: a last good copy holding it
+    // is never read back (IsSettledContent).
+    Grant& SettlesContentOf(const std::string& path);
     // Writes everything the grant saved (see engine::SaveCommit::Commit); later calls do nothing.
     bool Commit();
+    // The same through the background writer (see engine::SaveCommit::CommitInBackground), for grants of
+    // the frame (a level won).
+    void CommitInBackground();
 
     // True when a commit on this device settled `id` (the newest kSettledKept ids are remembered).
     static bool IsSettled(const std::string& id);
+    // True when a commit replaced `text` as the content of the file at `path` (see SettlesContentOf).
+    static bool IsSettledContent(const std::string& path, const std::string& text);
     // True while a grant is open on this thread.
     static bool Open() { return engine::SaveCommit::Open(); }
     static std::string SettledPath();
+    // A short stable digest of a text (hex SHA-256), for ids made from content.
+    static std::string Digest(const std::string& text);
     // Forgets the settled ids read from disk (a new run on the same folder reads them again).
     static void ResetForTests();
 

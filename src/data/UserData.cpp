@@ -282,16 +282,16 @@ void UserData::ApplyEquipment(const std::vector<std::string>& itemIds) {
             continue;
         }
         int cate = std::stoi(id.substr(0, 3));
-        if (id[0] == '1') {
-            EquipedBowId = cate;
-            PlayerPrefs::SetInt("EquipBow", cate);
-        } else if (id[0] == '2') {
-            EquipedArrowId = cate;
-            PlayerPrefs::SetInt("EquipArrow", cate);
-        } else {
-            EquipedSightId = cate;
-            PlayerPrefs::SetInt("EquipSight", cate);
+        const char* key = id[0] == '1' ? "EquipBow" : id[0] == '2' ? "EquipArrow" : "EquipSight";
+        int& equipped = id[0] == '1' ? EquipedBowId : id[0] == '2' ? EquipedArrowId : EquipedSightId;
+        // Equipping is the device's own choice (nothing tells the server): the answer's item only stands in
+        // where no choice was saved, or the saved item is not owned.
+        if (PlayerPrefs::HasKey(key) && OwnItem(PlayerPrefs::GetInt(key, equipped))) {
+            equipped = PlayerPrefs::GetInt(key, equipped);
+            continue;
         }
+        equipped = cate;
+        PlayerPrefs::SetInt(key, cate);
     }
 }
 
@@ -417,15 +417,16 @@ bool UserData::JsonToUserData(const std::string& text) {
         Debug::LogWarning("UserData: the login answer has no country; the nation is kept");
     }
 
+    game->OwnItemDic.clear();
+    game->ReadOwnItemData();
+    game->RefreshAndUpdateItemTable();
+
+    // After the owned items: the device's own choice stands while it is owned.
     if (d.item_id) {
         ApplyEquipment(*d.item_id);
     } else {
         Debug::LogWarning("UserData: the login answer has no equipped items; the equipment is kept");
     }
-
-    game->OwnItemDic.clear();
-    game->ReadOwnItemData();
-    game->RefreshAndUpdateItemTable();
 
     dailyRewardReceive = d.dayRewardReceive;
     freeSpin = d.freeSpin;
@@ -475,6 +476,13 @@ bool UserData::ReadPvpRecord() {
 bool UserData::ReadPurchaseRecord() {
     auto record = std::make_shared<PurchaseRecordList>();
     bool ok = user_records::Read(PurchaseRecordPath(), *record, PurchaseRecordList{}, "purchase record");
+    // A payment a grant settled is never verified again, whatever copy of the file still holds it.
+    auto& list = record->list;
+    const size_t before = list.size();
+    std::erase_if(list, [](const PurchaseRecord& r) { return Grant::IsSettled(user_records::PaymentId(r)); });
+    if (list.size() != before)
+        Debug::LogWarning("purchase record: " + std::to_string(before - list.size()) +
+                          " payments granted already were left out");
     purchaseRecordList = record;
     return ok;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/Grant.h"
 #include "engine/File.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -95,6 +96,13 @@ JSON_RECORD(LocalPvpResultRecord, user_id, vertificationCode, field, round, win)
 
 namespace user_records {
 
+// The id a grant settles a store payment by: its product and store order id (a record without an order id:
+// its whole content).
+inline std::string PaymentId(const PurchaseRecord& r) {
+    if (!r.oder.empty()) return "purchase:" + r.identifier + ":" + r.oder;
+    return "purchase-record:" + Grant::Digest(engine::JsonUtility::ToJson(r));
+}
+
 // True for a non-empty id of ASCII letters, digits, '_' and '-'.
 bool IsUsableUserId(const std::string& userId);
 // persistentDataPath() + "/" + prefix + userId + suffix; nullopt (and an error line) for an unusable id.
@@ -115,7 +123,8 @@ bool HoldsAFieldOf(const engine::JsonValue& json, const T& record) {
 
 // Reads `path` into `out`. A missing file gives `fresh` (true). A file that cannot be read or parsed, is
 // not a record of this kind (HoldsAFieldOf), or whose content `valid` rejects is damaged: its last good
-// copy is read instead (true), and without one `fresh` and an error line (false).
+// copy is read instead (true), and without one `fresh` and an error line (false). A last good copy whose
+// content a grant replaced (Grant::SettlesContentOf) counts as none.
 template <class T>
 bool Read(const std::optional<std::string>& path, T& out, const T& fresh, const std::string& what,
           const std::function<bool(const T&)>& valid = nullptr) {
@@ -149,7 +158,14 @@ bool Read(const std::optional<std::string>& path, T& out, const T& fresh, const 
     std::string text;
     switch (engine::SaveFile::Read(*path, isRecord, text, what)) {
         case engine::SaveFile::Source::File:
+            out = std::move(record);
+            return true;
         case engine::SaveFile::Source::LastGood:
+            // A copy older than a grant that settled it would bring back what the grant took away.
+            if (Grant::IsSettledContent(*path, text)) {
+                problem = "its last good copy is older than a grant that settled it";
+                break;
+            }
             out = std::move(record);
             return true;
         case engine::SaveFile::Source::Missing:

@@ -167,11 +167,8 @@ void FinalResWindow::Init() {
     SetActive(fullObj, false);
     if (won) {
         SDKManager::PvpWinNum += 1;
-        if (reward.box_count <= 3) {
-            DataCache::Instance()->newBoxes.push_back(RewardBox{reward.box_position, reward.box_quality});
-        } else {
-            SetActive(fullObj, true);
-        }
+        // The won chest and the prize were granted with the result (OneVsOneGameWindow::OnUploadRes).
+        if (reward.box_count > 3) SetActive(fullObj, true);
     }
     if (Config::resData) oppName->SetText(Config::resData->data.opp_info.name);
     selfCoin->SetText(N0(Config::curEntry.fee));
@@ -201,13 +198,6 @@ void FinalResWindow::Init() {
     for (int i = 0; i < 3; ++i)
         for (engine::GameObject* go : {selfCups[i], oppCups[i], selfNoCups[i], oppNoCups[i], selfEff[i], oppEff[i]})
             SetActive(go, false);
-
-    if (won) {
-        // The prize of the arena that was played, whatever arena card was touched last.
-        PlayerPrefs::SetInt("ONEVSONEPRIZE", Config::curEntry.price);
-        UserData* user = UserData::GetInstance();
-        user->SetCoin(user->GetCoin() + Config::curEntry.price, false);
-    }
 }
 
 engine::Routine FinalResWindow::EnterAnimatoion() {
@@ -235,7 +225,6 @@ void FinalResWindow::OnDidEnter() {
 void FinalResWindow::DOwinAnim() {
     if (Won()) {
         SetActive(selfWin, true);
-        AddPref("MULTIPLAYER_WIN_COUNT");
     } else {
         SetActive(oppWin, true);
     }
@@ -434,7 +423,7 @@ void FinalResWindow::RequestVideoCoins() {
 void FinalResWindow::OnVideoCoins(NetResponse r) {
     VideoCoinCondom answer;
     const bool paid = AcceptedAnswer::Read(r, answer, "FinalResWindow: video coins",
-                                           {{"success", AnswerField::Text}, {"data.current_coin", AnswerField::Integer}});
+                                           {{"success", AnswerField::Text}, {"data.current_coin", AnswerField::Balance}});
     if (!paid) {
         // A refused answer leaves the balance as it was.
         RetryTip(r.Error.empty() ? LocalizationManager::GetTranslation("Connection error") : r.Error,

@@ -26,6 +26,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "duel/ChallengeRecords.h"
 #include "duel/EmojiEnum.h"
 #include "shell/BaseWindow.h"
 #include "shell/funmsg.h"
@@ -125,6 +126,9 @@ public:
     virtual void OnSHowFinalRes();
     void OnUploadRes();
     void OnUploadFail();
+    // What the result settles, saved as one grant before the result screen shows it: the pending result
+    // cleared and, for a win, the arena's prize, the master chest's win count and the won chest in its slot.
+    static void GrantResult(bool won, const PvpRewardData& reward);
 
     // The clip controller of the window's animator: "showTurn" and "showSetResult" each play their clip.
     static std::shared_ptr<engine::RuntimeAnimatorController> BannerController();

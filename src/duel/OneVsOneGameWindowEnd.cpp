@@ -2,10 +2,15 @@
 // the app did not finish handling is re-sent at the next login), then handled at once from the reward
 // answer "result": the pending mark cleared, the pop-up settings, the result counted, the balances kept as
 // they are, and the result screen over the background. A lost duel also reads the offer answer "fail".
+//
+// What a won duel grants (the arena's prize, the win count of the master chest, the won chest in its slot
+// of the chest record) is saved in one grant with the cleared pending mark, before the result screen shows
+// it: a kill either leaves the result pending (re-sent at the next login) or all of it granted.
 #include <string>
 
 #include "data/DataCache.h"
 #include "data/GameData.h"
+#include "data/Grant.h"
 #include "data/UserData.h"
 #include "duel/DuelResultCounter.h"
 #include "duel/FinalResWindow.h"
@@ -13,9 +18,11 @@
 #include "duel/OneVsOneGameWindow.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
 #include "net/HttpNetWork.h"
 #include "platform/Statistics.h"
+#include "rewards/ChestBoxes.h"
 #include "shell/LoadResJason.h"
 #include "shell/MessageDefine.h"
 #include "shell/SoundManager.h"
@@ -46,6 +53,34 @@ LocalPvpResultRecord& PendingRecord() {
     if (!user->pvpRecord) user->pvpRecord = std::make_shared<LocalPvpResultRecord>();
     return *user->pvpRecord;
 }
+
+}  // namespace
+
+void OneVsOneGameWindow::GrantResult(bool won, const PvpRewardData& reward) {
+    UserData* user = UserData::GetInstance();
+    Grant grant("duel end");
+    if (auto path = user->PvpRecordPath()) grant.SettlesContentOf(*path);
+    PendingRecord().field = 0;
+    user->WritePvpRecord();
+    if (!won) return;
+    // The prize of the arena that was played, whatever arena card was touched last.
+    engine::PlayerPrefs::SetInt("ONEVSONEPRIZE", Config::curEntry.price);
+    user->SetCoin(user->GetCoin() + Config::curEntry.price, false);
+    engine::PlayerPrefs::SetInt("MULTIPLAYER_WIN_COUNT", engine::PlayerPrefs::GetInt("MULTIPLAYER_WIN_COUNT", 0) + 1);
+    // A fourth chest finds no free slot.
+    if (reward.box_count > 3) return;
+    DataCache::Instance()->newBoxes.push_back(RewardBox{reward.box_position, reward.box_quality});
+    if (!ChestBoxes::Cached()) {
+        BoxData local;
+        if (!ChestBoxes::LoadLocal(local)) return;  // the chest info refresh adds it when it comes
+        ChestBoxes::Store(std::move(local));
+    }
+    if (auto path = ChestBoxes::RecordPath()) grant.SettlesContentOf(*path);
+    ChestBoxes::AddWonChests();
+    ChestBoxes::SaveLocal();
+}
+
+namespace {
 
 // The scene, the windows and the music give way to the result screen, which reads the match state.
 void ShowResultScreen() {
@@ -83,9 +118,6 @@ void OneVsOneGameWindow::OnSHowFinalRes() {
 
 void OneVsOneGameWindow::OnUploadRes() {
     UserData* user = UserData::GetInstance();
-    PendingRecord().field = 0;
-    user->WritePvpRecord();
-
     PvpRewardData reward = ReadAnswer<PvpRewardCondom>("result").data;
     // The balances are the device's; the answer's are not taken over.
     reward.current_coin = user->GetCoin();
@@ -96,8 +128,9 @@ void OneVsOneGameWindow::OnUploadRes() {
     TimeManager::ServerSetPopSpecialAgainMoment = engine::Time::realtimeSinceStartup();
     DuelResultCounter::Count();
     Config::rewardData = reward;
-    user->SetCoin(reward.current_coin, true);
-    user->SetCash(reward.current_cash, true);
+    GrantResult(Config::IsWin(), reward);
+    user->SetCoin(user->GetCoin(), true);
+    user->SetCash(user->GetCash(), true);
 
     if (!Config::IsWin()) {
         OnUploadFail();

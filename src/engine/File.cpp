@@ -144,6 +144,13 @@ bool IsKnownGood(const std::string& path, const Identity& id) {
 // else a copy. The copy's name is taken in one rename, so it always holds one whole version.
 bool KeepAsLastGood(const std::string& target, std::string& reason) {
     const std::string backup = File::LastGoodPath(target);
+    // A write cut short between its two renames left the copy as a second name of the file: it holds the
+    // content already, and a rename between two names of one file would do nothing and leave its temporary
+    // name behind.
+    struct stat t {}, b {};
+    if (::stat(target.c_str(), &t) == 0 && ::lstat(backup.c_str(), &b) == 0 && t.st_dev == b.st_dev &&
+        t.st_ino == b.st_ino)
+        return true;
     const std::string temp = TempNameFor(backup);
     if (::link(target.c_str(), temp.c_str()) != 0) {
         std::string data;
@@ -171,7 +178,7 @@ bool KeepAsLastGood(const std::string& target, std::string& reason) {
 
 // Temporary file beside the target, flushed, then renamed over it.
 bool WriteAtomically(const std::string& what, const std::string& path, const char* data, size_t size,
-                     File::Replace how = File::Replace::Drop) {
+                     File::Replace how = File::Replace::Drop, bool durable = true) {
     if (path.empty()) {
         Fail(what, path, "empty path");
         return false;
@@ -185,7 +192,7 @@ bool WriteAtomically(const std::string& what, const std::string& path, const cha
     }
     std::string reason;
     bool ok = WriteAll(fd, data, size, reason);
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && durable && ::fsync(fd) != 0) {
         reason = ErrnoText(errno);
         ok = false;
     }
@@ -221,7 +228,7 @@ bool WriteAtomically(const std::string& what, const std::string& path, const cha
     }
     // Make the renames themselves durable; not every file system allows syncing a directory.
     std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int dfd = durable ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
@@ -249,31 +256,26 @@ public:
     void Enqueue(const std::string& path, std::function<std::string()> makeText, std::string failureLog,
                  File::Replace how) {
         std::string key = KeyOf(path);
-        bool runHere = false;
         {
             std::lock_guard lock(mutex_);
             // The write behind it has not started: only the newest content of the path needs to land.
-            if (!queue_.empty() && queue_.back().key == key) {
+            if (!queue_.empty() && !queue_.back().run && queue_.back().keys.size() == 1 &&
+                queue_.back().keys[0] == key) {
                 queue_.back().makeText = std::move(makeText);
                 queue_.back().failureLog = std::move(failureLog);
                 queue_.back().how = how;
                 return;
             }
-            queue_.push_back(Job{path, key, std::move(makeText), std::move(failureLog), how});
-            ++pending_[key];
-            if (!worker_started_) {
-                try {
-                    std::thread([this] { WorkerLoop(); }).detach();
-                    worker_started_ = true;
-                } catch (const std::system_error&) {
-                    runHere = true;
-                }
-            }
         }
-        if (runHere)
-            Drain();
-        else
-            work_.notify_one();
+        Push(Job{path, {key}, std::move(makeText), nullptr, std::move(failureLog), how});
+    }
+
+    void EnqueueRun(const std::vector<std::string>& paths, std::function<bool()> run, std::string failureLog) {
+        Job job;
+        for (const auto& path : paths) job.keys.push_back(KeyOf(path));
+        job.run = std::move(run);
+        job.failureLog = std::move(failureLog);
+        Push(std::move(job));
     }
 
     void Drain() {
@@ -309,11 +311,34 @@ public:
 
 private:
     struct Job {
-        std::string path, key;
+        std::string path;
+        std::vector<std::string> keys;  // the paths it writes
         std::function<std::string()> makeText;
+        std::function<bool()> run;  // instead of a write: a job of its own
         std::string failureLog;
         File::Replace how = File::Replace::Drop;
     };
+
+    void Push(Job job) {
+        bool runHere = false;
+        {
+            std::lock_guard lock(mutex_);
+            for (const auto& key : job.keys) ++pending_[key];
+            queue_.push_back(std::move(job));
+            if (!worker_started_) {
+                try {
+                    std::thread([this] { WorkerLoop(); }).detach();
+                    worker_started_ = true;
+                } catch (const std::system_error&) {
+                    runHere = true;
+                }
+            }
+        }
+        if (runHere)
+            Drain();
+        else
+            work_.notify_one();
+    }
 
     void WorkerLoop() {
         for (;;) {
@@ -336,16 +361,22 @@ private:
         }
         bool ok = false;
         try {
-            std::string text = job.makeText();
-            ok = WriteAtomically("WriteAllText", job.path, text.data(), text.size(), job.how);
+            if (job.run) {
+                ok = job.run();
+            } else {
+                std::string text = job.makeText();
+                ok = WriteAtomically("WriteAllText", job.path, text.data(), text.size(), job.how);
+            }
         } catch (const std::exception& e) {
             Fail("WriteAllText", job.path, e.what());
         }
         if (!ok && !job.failureLog.empty()) Debug::LogError(job.failureLog);
         std::lock_guard lock(mutex_);
         if (!ok) failed_ = true;
-        auto it = pending_.find(job.key);
-        if (it != pending_.end() && --it->second <= 0) pending_.erase(it);
+        for (const auto& key : job.keys) {
+            auto it = pending_.find(key);
+            if (it != pending_.end() && --it->second <= 0) pending_.erase(it);
+        }
         return true;
     }
 
@@ -408,6 +439,11 @@ void File::WriteAllTextInBackground(const std::string& path, std::function<std::
     BackgroundWriter::Get().Enqueue(path, std::move(makeText), std::move(failureLog), how);
 }
 
+void File::RunInBackground(const std::vector<std::string>& paths, std::function<bool()> job,
+                           std::string failureLog) {
+    BackgroundWriter::Get().EnqueueRun(paths, std::move(job), std::move(failureLog));
+}
+
 void File::SetWriteRequestHookForTests(WriteRequestHook hook) {
     RequestHook() = std::move(hook);
 }
@@ -435,6 +471,10 @@ bool File::IsLeftoverTemporaryFile(const std::string& name) {
     if (pid <= 0 || pid == ::getpid()) return false;
     // A live process may still be writing it.
     return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+void File::FlushBackgroundWritesOf(const std::string& path) {
+    WaitForQueuedWrites(path);
 }
 
 bool File::FlushBackgroundWrites() {
@@ -470,6 +510,11 @@ bool File::WriteAllText(const std::string& path, const std::string& text, Replac
     NoteRequest(path, [&text] { return text; });
     WaitForQueuedWrites(path);
     return WriteAtomically("WriteAllText", path, text.data(), text.size(), how);
+}
+
+bool File::WriteAllTextInJob(const std::string& path, const std::string& text, Replace how, bool durable) {
+    NoteRequest(path, [&text] { return text; });
+    return WriteAtomically("WriteAllText", path, text.data(), text.size(), how, durable);
 }
 
 bool File::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -40,6 +40,15 @@ public:
     // frame); `makeText` runs on another thread, so it must own what it uses.
     static void WriteAllTextInBackground(const std::string& path, std::function<std::string()> makeText,
                                          std::string failureLog = "", Replace how = Replace::Drop);
+    // Queues `job` behind the queued writes (it runs on the writer, in queue order); every other call here
+    // on one of `paths` waits for it as for a queued write of that path. False from the job counts as a
+    // failed write for FlushBackgroundWrites and logs `failureLog`.
+    static void RunInBackground(const std::vector<std::string>& paths, std::function<bool()> job,
+                                std::string failureLog = "");
+    // WriteAllText without waiting for queued writes: for a RunInBackground job, whose own paths are queued.
+    // Not `durable`: neither the file nor its folder is synced (the caller syncs several files at once).
+    static bool WriteAllTextInJob(const std::string& path, const std::string& text, Replace how = Replace::Drop,
+                                  bool durable = true);
     // "<path>.bak".
     static std::string LastGoodPath(const std::string& path);
     // The file's content as it is now was checked and found good (SaveFile's reads).
@@ -50,6 +59,8 @@ public:
     // Waits until every queued write is done; false when one failed since the previous flush. Also run
     // at exit and by Engine::SendApplicationPause(true) and SendApplicationQuit.
     static bool FlushBackgroundWrites();
+    // Waits until the queued writes of `path` are done (when there are any).
+    static void FlushBackgroundWritesOf(const std::string& path);
     // While held, queued writes wait for a flush or a call on their path (tests see when data lands).
     static void HoldBackgroundWritesForTests(bool hold);
     // Called with the path and the content of every text write asked for (at once or queued), before it is

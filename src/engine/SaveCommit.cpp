@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -49,14 +50,16 @@ public:
     bool U32(uint32_t& v) {
         if (text_.size() - at_ < 4) return false;
         v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<unsigned char>(text_[at_ + i])) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<uint32_t>(static_cast<unsigned char>(text_[at_ + i])) << (8 * i);
         at_ += 4;
         return true;
     }
     bool U64(uint64_t& v) {
         if (text_.size() - at_ < 8) return false;
         v = 0;
-        for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(static_cast<unsigned char>(text_[at_ + i])) << (8 * i);
+        for (int i = 0; i < 8; ++i)
+            v |= static_cast<uint64_t>(static_cast<unsigned char>(text_[at_ + i])) << (8 * i);
         at_ += 8;
         return true;
     }
@@ -158,17 +161,47 @@ void SyncFolder(const std::string& folder) {
 }
 
 // Replaces every file by its content and removes the journal; false when a file could not be written
-// (the journal then stays for the next start).
+// (the journal then stays for the next start). The caller has waited for the queued writes of the files.
 bool Apply(const std::string& folder, const Journal& j) {
     bool ok = true;
+    // The journal is on disk: the files are synced together at the end rather than each with its folder.
     for (const auto& [name, text] : j.files) {
-        if (!File::WriteAllText(folder + "/" + name, text, File::Replace::KeepLastGood)) ok = false;
+        if (!File::WriteAllTextInJob(folder + "/" + name, text, File::Replace::KeepLastGood, false)) ok = false;
         Step("file");
     }
     if (!ok) return false;
-    if (!File::Delete(SaveCommit::JournalPath(folder))) return false;
+    for (const auto& [name, text] : j.files) {
+        int fd = ::open((folder + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        const bool synced = ::fsync(fd) == 0;
+        ::close(fd);
+        if (!synced) return false;
+    }
     SyncFolder(folder);
+    // The removal becomes durable with the folder's next sync; a journal that outlives a power cut only
+    // writes the same contents again.
+    const std::string journal = SaveCommit::JournalPath(folder);
+    if (::unlink(journal.c_str()) != 0 && errno != ENOENT) return false;
     Step("done");
+    return true;
+}
+
+// Writes the journal, then the files; false (logged) when the journal could not be written.
+bool Run(const std::string& folder, const std::string& label, const Journal& journal) {
+    ++g_committing;
+    struct Done {
+        ~Done() { --g_committing; }
+    } done;
+    if (!File::WriteAllTextInJob(SaveCommit::JournalPath(folder), Encode(journal))) {
+        Debug::LogError("SaveCommit: " + label + ": the journal could not be written; nothing saved");
+        return false;
+    }
+    Step("journal");
+    if (!Apply(folder, journal)) {
+        Debug::LogError("SaveCommit: " + label +
+                        ": a file could not be replaced; the next start finishes it");
+        return false;
+    }
     return true;
 }
 
@@ -193,23 +226,34 @@ bool SaveCommit::Open() {
     return t_open != nullptr;
 }
 
+const std::string& SaveCommit::Held_::Text() const {
+    if (!text) text = make ? make() : std::string();
+    return *text;
+}
+
 void SaveCommit::Put(const std::string& path, std::string text) {
+    auto shared = std::make_shared<const std::string>(std::move(text));
+    PutMaker(path, [shared] { return *shared; });
+}
+
+void SaveCommit::PutMaker(const std::string& path, std::function<std::string()> make) {
     if (outer_) {
-        outer_->Put(path, std::move(text));
+        outer_->PutMaker(path, std::move(make));
         return;
     }
     for (auto& held : files_)
         if (held.path == path) {
-            held.text = std::move(text);
+            held.make = std::move(make);
+            held.text.reset();
             return;
         }
-    files_.push_back({path, std::move(text)});
+    files_.push_back({path, std::move(make), std::nullopt});
 }
 
 const std::string* SaveCommit::Held(const std::string& path) const {
     if (outer_) return outer_->Held(path);
     for (const auto& held : files_)
-        if (held.path == path) return &held.text;
+        if (held.path == path) return &held.Text();
     return nullptr;
 }
 
@@ -219,7 +263,7 @@ const std::string* SaveCommit::HeldInOpen(const std::string& path) {
 
 bool SaveCommit::Hold(const std::string& path, const std::function<std::string()>& makeText) {
     if (!t_open || t_open->done_) return false;
-    t_open->Put(path, makeText ? makeText() : std::string());
+    t_open->PutMaker(path, makeText);
     return true;
 }
 
@@ -231,42 +275,62 @@ void SaveCommit::SetStepHookForTests(StepHook hook) {
     g_step_hook = hook;
 }
 
-bool SaveCommit::Commit() {
-    if (outer_ || done_) return true;
+bool SaveCommit::TakeFiles(std::vector<Held_>& out) {
     done_ = true;
     if (t_open == this) t_open = nullptr;
-    if (files_.empty()) return true;
-    const std::string folder = Application::persistentDataPath();
-    const std::string dataFolder = fs::path(folder).lexically_normal().string();
-    Journal journal;
-    journal.labels = labels_;
+    const std::string dataFolder = fs::path(Application::persistentDataPath()).lexically_normal().string();
     bool ok = true;
-    for (const auto& held : files_) {
-        fs::path p(held.path);
-        if (FolderOf(held.path) != dataFolder || !IsPlainName(p.filename().string())) {
+    for (auto& held : files_) {
+        if (FolderOf(held.path) != dataFolder || !IsPlainName(fs::path(held.path).filename().string())) {
             // Only the data folder's saves are grants; anything else is written on its own.
             Debug::LogWarning("SaveCommit: " + held.path + " is outside the data folder; written alone");
-            ok = File::WriteAllText(held.path, held.text, File::Replace::KeepLastGood) && ok;
+            ok = File::WriteAllText(held.path, held.Text(), File::Replace::KeepLastGood) && ok;
             continue;
         }
-        journal.files.emplace_back(p.filename().string(), held.text);
+        out.push_back(std::move(held));
     }
-    if (journal.files.empty()) return ok;
-    ++g_committing;
-    struct Done {
-        ~Done() { --g_committing; }
-    } done;
-    File::CreateDirectory(folder);
-    if (!File::WriteAllText(JournalPath(folder), Encode(journal))) {
-        Debug::LogError("SaveCommit: " + label_ + ": the journal could not be written; nothing saved");
-        return false;
-    }
-    Step("journal");
-    if (!Apply(folder, journal)) {
-        Debug::LogError("SaveCommit: " + label_ + ": a file could not be replaced; the next start finishes it");
-        return false;
-    }
+    files_.clear();
     return ok;
+}
+
+bool SaveCommit::Commit() {
+    if (outer_ || done_) return true;
+    std::vector<Held_> files;
+    bool ok = TakeFiles(files);
+    if (files.empty()) return ok;
+    const std::string folder = Application::persistentDataPath();
+    File::CreateDirectory(folder);
+    Journal journal;
+    journal.labels = labels_;
+    for (const auto& held : files) {
+        // Queued writes of these files land first, so that none lands over the commit.
+        File::FlushBackgroundWritesOf(held.path);
+        journal.files.emplace_back(fs::path(held.path).filename().string(), held.Text());
+    }
+    File::FlushBackgroundWritesOf(JournalPath(folder));
+    return Run(folder, label_, journal) && ok;
+}
+
+void SaveCommit::CommitInBackground() {
+    if (outer_ || done_) return;
+    std::vector<Held_> files;
+    TakeFiles(files);
+    if (files.empty()) return;
+    const std::string folder = Application::persistentDataPath();
+    File::CreateDirectory(folder);
+    std::vector<std::string> paths{JournalPath(folder)};
+    for (const auto& held : files) paths.push_back(held.path);
+    auto shared = std::make_shared<std::vector<Held_>>(std::move(files));
+    File::RunInBackground(
+        paths,
+        [folder, label = label_, labels = labels_, shared] {
+            Journal journal;
+            journal.labels = labels;
+            for (const auto& held : *shared)
+                journal.files.emplace_back(fs::path(held.path).filename().string(), held.Text());
+            return Run(folder, label, journal);
+        },
+        "SaveCommit: " + label_ + " was not saved");
 }
 
 bool SaveCommit::Recover(const std::string& folder) {
@@ -283,6 +347,7 @@ bool SaveCommit::Recover(const std::string& folder) {
                         fs::path(aside).filename().string() + ", not applied");
         return false;
     }
+    for (const auto& [name, text] : journal.files) File::FlushBackgroundWritesOf(folder + "/" + name);
     ++g_committing;
     bool applied = Apply(folder, journal);
     --g_committing;
@@ -291,7 +356,8 @@ bool SaveCommit::Recover(const std::string& folder) {
     if (applied)
         Debug::Log("SaveCommit: finished the commit cut short at the last run (" + labels + ")");
     else
-        Debug::LogError("SaveCommit: the commit cut short at the last run (" + labels + ") could not be finished");
+        Debug::LogError("SaveCommit: the commit cut short at the last run (" + labels +
+                        ") could not be finished");
     return applied;
 }
 

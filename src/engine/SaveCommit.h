@@ -24,6 +24,7 @@
 //       commit.Commit();                             // all on disk, or (killed) none or all after a start
 //   }
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     // Writes what is held (the outermost commit only; a joined one answers true). False (logged) when the
     // journal could not be written: nothing changed on disk then. Later calls do nothing.
     bool Commit();
+    // The same carried out by the background writer, in order with the queued writes, so the frame does not
+    // wait for the disk (the held contents are made there too). A kill before it runs leaves none of it.
+    void CommitInBackground();
     // Holds `text` as the content of `path`, as a save of it inside the commit would.
     void Put(const std::string& path, std::string text);
     // The content held for `path`, or null.
@@ -65,8 +69,13 @@ public:
 private:
     struct Held_ {
         std::string path;
-        std::string text;
+        std::function<std::string()> make;  // owns what it uses; made once, when first needed
+        mutable std::optional<std::string> text;
+        const std::string& Text() const;
     };
+    void PutMaker(const std::string& path, std::function<std::string()> make);
+    // The held files of the data folder (the others are written at once); false when one of those failed.
+    bool TakeFiles(std::vector<Held_>& out);
     SaveCommit* outer_ = nullptr;
     std::string label_;
     std::vector<std::string> labels_;  // of this commit and those that joined it

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -151,13 +152,17 @@ SaveFile::Source SaveFile::Read(const std::string& path, const Test& isGood, std
 }
 
 bool SaveFile::Write(const std::string& path, const std::string& text) {
-    if (SaveCommit::Hold(path, [&text] { return text; })) return true;
+    if (SaveCommit::Open() && SaveCommit::Hold(path, [text] { return text; })) return true;
     TidyOnce(FolderOf(path));
     return File::WriteAllText(path, text, File::Replace::KeepLastGood);
 }
 
 void SaveFile::WriteInBackground(const std::string& path, std::string text, std::string failureLog) {
-    if (SaveCommit::Hold(path, [&text] { return std::move(text); })) return;
+    if (SaveCommit::Open()) {
+        auto shared = std::make_shared<const std::string>(std::move(text));
+        SaveCommit::Hold(path, [shared] { return *shared; });
+        return;
+    }
     TidyOnce(FolderOf(path));
     File::WriteAllTextInBackground(path, std::move(text), std::move(failureLog), File::Replace::KeepLastGood);
 }

@@ -5,6 +5,7 @@
 
 #include "data/DataCache.h"
 #include "data/GameData.h"
+#include "data/Grant.h"
 #include "data/UserData.h"
 #include "duel/ChallengeRecords.h"
 #include "duel/DuelResultCounter.h"
@@ -165,6 +166,10 @@ void LoginWindow::OnLogin(const NetResponse&) {
     }
     UnsafeMsgCenter::Send(MessageDefine::Msg_StartHeart);
     UnsafeMsgCenter::Send(MessageDefine::Msg_UploadLanguage);
+    // Store orders an earlier run could not deliver go out now, not only after the next purchase.
+    const std::shared_ptr<OderRecordList> orders[] = {user->startList, user->finishList, user->failList};
+    for (int kind = 0; kind < 3; ++kind)
+        if (orders[kind] && !orders[kind]->list.empty()) UnsafeMsgCenter::Send(MessageDefine::Msg_UploadPay, kind);
     RestorePvpLogic();
 }
 
@@ -228,34 +233,42 @@ void LoginWindow::OnUploadRes(const NetResponse& r) {
         return;
     }
     UserData* user = UserData::GetInstance();
-    auto clearPending = [user] {
+    // The settled result leaves the record in the grant that settles it; no copy of the record re-sends it.
+    auto clearPending = [user](Grant& grant) {
         if (!user->pvpRecord) return;
+        if (auto path = user->PvpRecordPath()) grant.SettlesContentOf(*path);
         user->pvpRecord->field = 0;
         user->WritePvpRecord();
     };
     PvpRewardCondom reward;
     if (!AcceptedAnswer::Read(r, reward, "LoginWindow: duel result",
-                              {{"data.current_coin", AnswerField::Integer},
-                               {"data.current_cash", AnswerField::Integer}})) {
+                              {{"data.current_coin", AnswerField::Balance},
+                               {"data.current_cash", AnswerField::Balance}})) {
         // Only the server's verdict (a refusal code, or success "false" beside a code) settles the result;
         // an answer that cannot be read keeps it pending for the next login. No balance is touched.
         engine::JsonValue answer;
         if (engine::TryParseJson(r.Data, answer) && answer.is_object()) {
             const auto code = engine::JsonMemberText(answer, "code");
             const auto success = engine::JsonMemberText(answer, "success");
-            if (code && (*code != "200" || (success && *success == "false"))) clearPending();
+            if (code && (*code != "200" || (success && *success == "false"))) {
+                Grant grant("duel result refused");
+                clearPending(grant);
+            }
         }
         TipsSingleButtonWindow::Tell(r.Error, T("Continue"), Later(&LoginWindow::OnCancel));
         return;
     }
-    clearPending();
-    DataCache* cache = DataCache::Instance();
-    cache->popup = reward.data.popup;
-    cache->special_time = reward.data.special_time;
-    TimeManager::ServerSetPopSpecialAgainMoment = engine::Time::realtimeSinceStartup();
-    DuelResultCounter::Count();
-    user->SetCoin(reward.data.current_coin, true);
-    user->SetCash(reward.data.current_cash, true);
+    {
+        Grant grant("duel result re-sent");
+        clearPending(grant);
+        DataCache* cache = DataCache::Instance();
+        cache->popup = reward.data.popup;
+        cache->special_time = reward.data.special_time;
+        TimeManager::ServerSetPopSpecialAgainMoment = engine::Time::realtimeSinceStartup();
+        DuelResultCounter::Count();
+        user->SetCoin(reward.data.current_coin, true);
+        user->SetCash(reward.data.current_cash, true);
+    }
     EnterLogic();
 }
 

@@ -167,8 +167,8 @@ void FlagWindow::OnChangeAnswer(const NetResponse& response) {
         waiting_.End();
         NationCondom answer;
         if (AcceptedAnswer::Read(response, answer, "FlagWindow: nation change",
-                                 {{"data.coin", AnswerField::Integer},
-                                  {"data.cash", AnswerField::Integer},
+                                 {{"data.coin", AnswerField::Balance},
+                                  {"data.cash", AnswerField::Balance},
                                   {"data.country.name", AnswerField::Text}})) {
             UserData* user = UserData::GetInstance();
             user->SetCash(answer.data.cash, true);

@@ -18,6 +18,8 @@ const char* TypeName(AnswerField::Type type) {
             return "an object";
         case AnswerField::Array:
             return "an array";
+        case AnswerField::Balance:
+            return "a balance";
     }
     return "?";
 }
@@ -36,6 +38,10 @@ bool HasType(const engine::JsonValue& value, AnswerField::Type type) {
             return value.is_object();
         case AnswerField::Array:
             return value.is_array();
+        case AnswerField::Balance:
+            if (value.is_number_unsigned()) return value.get<uint64_t>() <= uint64_t(AnswerField::kMaxBalance);
+            return value.is_number_integer() && value.get<int64_t>() >= 0 &&
+                   value.get<int64_t>() <= AnswerField::kMaxBalance;
     }
     return false;
 }

@@ -4,7 +4,8 @@
 //   - the exchange did not fail (no IsError) and the answer is a JSON object,
 //   - its "code" is the text "200",
 //   - its "success", when the answer carries it, is the text "true",
-//   - every field the change needs is present with its JSON type, and the answer record reads whole.
+//   - every field the change needs is present with its JSON type (a balance a whole number from 0 to
+//     kMaxBalance), and the answer record reads whole.
 // Anything else changes nothing: the answer is refused with one warning naming the place and the reason
 // (never a value of the answer, which may carry codes or receipts), and the caller takes its failure path.
 // A missing "code" is a refusal here, although the client's envelope reads it as "200".
@@ -13,7 +14,7 @@
 //       FreeCoinCondom answer;
 //       if (!AcceptedAnswer::Read(r, answer, "SingleWinWindow: video coins",
 //                                 {{"success", AnswerField::Text},
-//                                  {"data.current_coin", AnswerField::Integer}})) {
+//                                  {"data.current_coin", AnswerField::Balance}})) {
 //           FailClaim(r.Error);  // the failure path: nothing was granted
 //           return;
 //       }
@@ -23,6 +24,7 @@
 // A change that needs no field beyond the envelope (an upload whose success only drops the local copy):
 //
 //   if (!AcceptedAnswer::Check(r, "BackgroundDownload: store orders")) { ScheduleRetry(...); return; }
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -31,7 +33,9 @@
 #include "net/NetResponse.h"
 
 struct AnswerField {
-    enum Type { Text, Integer, Number, Bool, Object, Array };
+    // Balance: a whole number from 0 to kMaxBalance (a balance the game stores as it is).
+    enum Type { Text, Integer, Number, Bool, Object, Array, Balance };
+    static constexpr int64_t kMaxBalance = 2'000'000'000;
     // Member names joined by ".", from the answer's top: "data.current_coin".
     std::string_view path;
     Type type;

@@ -6,6 +6,7 @@
 
 #include "data/DataCache.h"
 #include "data/GameData.h"
+#include "data/Grant.h"
 #include "data/PurchaseDataCache.h"
 #include "data/UserData.h"
 #include "engine/Application.h"
@@ -112,15 +113,22 @@ void BackgroundDownload::RequestLevelInfo(const MsgData&) {
         return;
     }
     GameData* game = GameData::GetInstance();
-    if (game->LevelSync) {
-        game->ConvertStringToLevels(saved);
-        game->WriteLevel2Local();
-    } else if (saved.size() < game->localLevelStr.size()) {
+    if (!game->LevelSync && saved.size() < game->localLevelStr.size()) {
         UnsafeMsgCenter::Instance().RunListener(M::Msg_UploadLevel);
     } else {
-        game->LevelSync = true;
-        game->ConvertStringToLevels(saved);
-        game->WriteLevel2Local();
+        if (!game->LevelSync) game->LevelSync = true;
+        // The progress file is the one truth: the copy adds what it lacks and never takes a level or a star
+        // away (a stale copy would undo a saved win). A device ahead of its copy sends its progress.
+        bool ahead = false;
+        {
+            Grant grant("level reconciliation");
+            if (game->MergeLevels(saved)) game->WriteLevel2Local();
+            game->GetServerNormalLevel = true;
+            const std::string merged = game->ConvertLevelsToString();
+            ahead = merged != saved;
+            if (ahead) engine::PlayerPrefs::SetString("CURRENT_LEVEL_", merged);
+        }
+        if (ahead) UnsafeMsgCenter::Instance().RunListener(M::Msg_UploadLevel);
     }
     Complete(M::Msg_RequestLevelInfo, true);
 }

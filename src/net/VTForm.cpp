@@ -105,6 +105,8 @@ namespace {
 
 // Exactly one JSON object, white space around it allowed: nothing after it can add fields to the form.
 bool IsOneJsonObject(std::string_view json) {
+    // A NUL ends the text for some readers and not for others: never inserted as it stands.
+    if (json.find('\0') != std::string_view::npos) return false;
     size_t first = json.find_first_not_of(" \t\r\n");
     return first != std::string_view::npos && json[first] == '{' && nlohmann::json::accept(json);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/GameData.h"
+#include "data/Grant.h"
 #include "engine/Format.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
@@ -230,6 +231,9 @@ void CardsWindow::OnOpenFreeSuccess() {
         return;
     }
     OpenBoxData& chest = answer.data;
+    // The spent free chest and its content: one grant.
+    ::Grant grant("free chest");
+    ChestBoxes::SettledBy(grant);
     freeData->count -= 1;
     // reset_time is a card-clock second: the next chest comes the answer's seconds from now.
     freeData->reset_time = static_cast<int>(std::ceil(TimeManager::GetCardThroughTime())) + chest.reset_time;
@@ -238,6 +242,7 @@ void CardsWindow::OnOpenFreeSuccess() {
     Init();
     if (engine::PlayerPrefs::HasKey("push_freeBox")) engine::PlayerPrefs::DeleteKey("push_freeBox");
     ChestBoxes::SaveLocal();
+    grant.Commit();
     ChestPopups::Reveal(static_cast<int>(BoxLevel::White), shown);
 }
 
@@ -291,15 +296,18 @@ void CardsWindow::OnOpenMasterSuccess() {
         return;
     }
     OpenBoxData& chest = answer.data;
+    ::Grant grant("master chest");
+    ChestBoxes::SettledBy(grant);
     masterData->count -= 1;
     masterData->progress = 0;
     masterData->reset_time = static_cast<int>(std::ceil(TimeManager::GetCardThroughTime())) + chest.reset_time;
     MasterChestCards(chest.reward);
     const OpenBoxReward shown = ChestGrant::Grant(chest.reward, "CardsWindow: master chest");
-    Init();
-    ChestPopups::Reveal(static_cast<int>(BoxLevel::Master), shown);
     engine::PlayerPrefs::SetInt("MULTIPLAYER_WIN_COUNT", 0);
     ChestBoxes::SaveLocal();
+    grant.Commit();
+    Init();
+    ChestPopups::Reveal(static_cast<int>(BoxLevel::Master), shown);
 }
 
 // ---------------------------------------------------------------- entry points without a caller

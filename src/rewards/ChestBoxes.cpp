@@ -68,7 +68,11 @@ bool ChestBoxes::LoadLocal(BoxData& out) {
     LocalBoxData none;
     none.saved_at = -1;
     LocalBoxData record;
-    if (!user_records::Read(path, record, none, kWhat)) record = none;
+    if (!user_records::Read(path, record, none, kWhat)) {
+        // The shipped chests would offer again what was opened: the server's chest info has to come.
+        engine::Debug::LogError("ChestBoxes: no readable chest record; waiting for the server's chest info");
+        return false;
+    }
     if (record.saved_at < 0) {
         BoxDataCondom shipped;
         if (!BackgroundDownload::ReadAnswer("chest", shipped) || shipped.code != "200") {
@@ -106,6 +110,10 @@ bool ChestBoxes::SaveLocal() {
         record.data.box.push_back(std::move(slot));
     }
     return user_records::Write(RecordPath(), record, kWhat);
+}
+
+void ChestBoxes::SettledBy(Grant& grant) {
+    if (const std::optional<std::string> path = RecordPath()) grant.SettlesContentOf(*path);
 }
 
 void ChestBoxes::RestartCardClock() {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "data/Grant.h"
 #include "data/RewardData.h"
 #include "rewards/RewardAnswerRecords.h"
 
@@ -37,11 +38,15 @@ public:
     static void Store(BoxData data);
     // Whether the cache holds the panel's data.
     static bool Cached();
-    // The record as it stands now, or the shipped "chest" answer when there is none; false when neither
-    // can be read (or the seed is refused).
+    // The record as it stands now, or the shipped "chest" answer when there is none yet; false when the
+    // record is damaged with no usable copy (the shipped chests would bring opened ones back), or the seed
+    // is refused.
     static bool LoadLocal(BoxData& out);
     // Writes the cache's data to the record.
     static bool SaveLocal();
+    // The record's content on disk is settled by `grant` (an opening): a last good copy of the record that
+    // still offers the opened chest is never read back.
+    static void SettledBy(Grant& grant);
 
     // Restarts the card clock, the running timers on it keeping their remaining times.
     static void RestartCardClock();

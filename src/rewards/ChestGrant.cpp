@@ -24,8 +24,9 @@ void Skip(std::string_view where, const std::string& what) {
 
 OpenBoxReward Apply(const OpenBoxReward& given, const int* currentCash, std::string_view where) {
     OpenBoxReward reward = ChestGrant::Usable(given, where);
-    // The balances and the cards land on disk together or not at all.
-    Grant grant{std::string(where)};
+    // The balances and the cards land on disk together or not at all; a caller's grant (with the chest
+    // record it changes) takes them in.
+    ::Grant grant{std::string(where)};
     UserData* user = UserData::GetInstance();
     user->SetCash(currentCash ? *currentCash : user->GetCash() + reward.cash, true);
     user->SetCoin(user->GetCoin() + reward.coin, true);
@@ -44,7 +45,7 @@ bool ChestGrant::Read(const NetResponse& response, OpenBoxData& out, std::string
                   ? AcceptedAnswer::Read(response, answer, where,
                                          {{"success", AnswerField::Text},
                                           {"data.reward", AnswerField::Object},
-                                          {"data.current_cash", AnswerField::Integer}})
+                                          {"data.current_cash", AnswerField::Balance}})
                   : AcceptedAnswer::Read(response, answer, where,
                                          {{"success", AnswerField::Text}, {"data.reward", AnswerField::Object}});
     if (!ok) return false;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "data/Grant.h"
 #include "data/UserData.h"
 #include "engine/Localization.h"
 #include "engine/Resources.h"
@@ -65,7 +66,11 @@ void QuickOpenWindow::OnQuickOpen(const NetResponse& response) {
         return;
     }
     CloseSelf();
-    const OpenBoxReward shown = ChestGrant::Grant(opened, ChestGrant::Cash::FromAnswer, "QuickOpenWindow: open");
+    OpenBoxReward shown;
+    {
+        ::Grant grant("quick open");
+        shown = ChestGrant::Grant(opened, ChestGrant::Cash::FromAnswer, "QuickOpenWindow: open");
+    }
     ChestPopups::Reveal(GetLevelByQuality(chest.box_quality), shown);
 }
 

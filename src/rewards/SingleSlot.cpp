@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/Grant.h"
 #include "data/UserData.h"
 #include "engine/Animator.h"
 #include "engine/Localization.h"
@@ -152,12 +153,16 @@ void SingleSlot::Opened(const OpenBoxData& chest, ChestGrant::Cash cashFrom, std
     Statistics::GA_DesignEvent("open_chest_" + std::to_string(quality));
     if (cashFrom == ChestGrant::Cash::FromAnswer)
         Statistics::GA_DesignEvent("cash_open_chest_" + std::to_string(quality));
+    // The chest leaves its slot in the grant of its content.
+    ::Grant grant{std::string(where)};
+    ChestBoxes::SettledBy(grant);
     ChestBoxes::Remove(position);
     data.reset();
     Init();
     const OpenBoxReward shown = ChestGrant::Grant(chest, cashFrom, where);
     if (engine::PlayerPrefs::HasKey("push_pvpBox")) engine::PlayerPrefs::DeleteKey("push_pvpBox");
     ChestBoxes::SaveLocal();
+    grant.Commit();
     if (beforeReveal) beforeReveal();
     beforeReveal = nullptr;
     ChestPopups::Reveal(GetLevelByQuality(quality), shown);

@@ -92,8 +92,8 @@ void CoinShopCoinPanel::OnCoinSuccess(const NetResponse& response) {
     }
     CoinShopCondom answer;
     if (!AcceptedAnswer::Read(response, answer, "CoinShopCoinPanel: coin pack",
-                              {{"data.current_coin", AnswerField::Integer},
-                               {"data.current_cash", AnswerField::Integer}})) {
+                              {{"data.current_coin", AnswerField::Balance},
+                               {"data.current_cash", AnswerField::Balance}})) {
         TipsSingleButtonWindow::Tell(response.Error, T("Continue"));
         return;
     }

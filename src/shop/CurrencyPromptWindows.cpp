@@ -91,7 +91,7 @@ void CurrencyPromptWindow::OnReward(const NetResponse& r) {
     CoinShopCondom answer;
     const char* balance = CashReward() ? "data.current_cash" : "data.current_coin";
     if (!AcceptedAnswer::Read(r, answer, "CurrencyPrompt: video reward",
-                              {{"success", AnswerField::Text}, {balance, AnswerField::Integer}})) {
+                              {{"success", AnswerField::Text}, {balance, AnswerField::Balance}})) {
         TipsSingleButtonWindow::Tell(r.Error, CashReward() ? T("Continue") : "Continue");
         return;
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "data/Grant.h"
 #include "data/UserData.h"
 
 namespace equip_rows {
@@ -92,6 +93,8 @@ int Equipped(EquipKind kind) {
 
 void Equip(EquipKind kind, int cateId) {
     UserData* u = UserData::GetInstance();
+    // The choice is on disk before the frame goes on.
+    Grant grant("equip " + std::to_string(cateId));
     switch (kind) {
         case EquipKind::Bow: u->EquipBow(cateId); return;
         case EquipKind::Arrow: u->EquipArrow(cateId); return;

@@ -28,7 +28,13 @@ bool Append(const PurchaseRecord& record) {
         engine::Debug::LogError("Purchase: the pending purchases are not loaded; a payment is not kept");
         return false;
     }
-    user->purchaseRecordList->list.push_back(record);
+    auto& list = user->purchaseRecordList->list;
+    // The store may report one payment to two listeners (a screen and the keeper of a closed screen's).
+    if (!record.oder.empty() && std::any_of(list.begin(), list.end(), [&](const PurchaseRecord& r) {
+            return SamePayment(r, record);
+        }))
+        return true;
+    list.push_back(record);
     return user->WritePurchaseRecord();
 }
 

@@ -8,6 +8,7 @@
 #include "data/ProjectConfig.h"
 #include "data/PurchaseDataCache.h"
 #include "data/UserData.h"
+#include "engine/Engine.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "platform/SDKManager.h"
@@ -31,12 +32,77 @@ std::string T(const std::string& term) {
     return engine::LocalizationManager::GetTranslation(term);
 }
 
+// The store payment the order names, as its pending record.
+PurchaseRecord RecordOf(const PurchaseOrder& order) {
+    PurchaseRecord record;
+    record.user_id = UserData::GetInstance()->user_id;
+    record.channel = static_cast<int>(GameData::GetInstance()->GetChannel());
+    record.identifier = PurchaseDataCache::curPayIdentifier;
+    record.signature = PurchaseDataCache::curPaySignature;
+    record.oder = PurchaseDataCache::curPayOder;
+    record.json = PurchaseDataCache::curPayJson;
+    record.item_id = order.item_id;
+    record.purchase_id = order.purchase_id;
+    record.cashNum = order.cashNum;
+    record.coinNum = order.coinNum;
+    return record;
+}
+
+// Purchases whose screen went away while the store was still at work (a lost connection tears every
+// window down): the store's payment that follows is kept as pending, for the restore after the next login
+// to verify. Nothing is shown.
+class OrphanPayments : public Subscriptions {
+public:
+    static OrphanPayments& Get() {
+        static auto* keeper = [] {
+            auto* made = new OrphanPayments();  // lives as long as the store may answer
+            // A new run (Engine::Reset) keeps nothing of the last one's store purchases.
+            engine::Engine::AddResetHook([made] {
+                made->orders_.clear();
+                made->StopListening();
+            });
+            return made;
+        }();
+        return *keeper;
+    }
+    void Keep(const PurchaseOrder& order) {
+        orders_.push_back(order);
+        if (!IsListening()) {
+            Subscriptions::Listen(M::Msg_PaySuccess, &OrphanPayments::OnPaySuccess);
+            Subscriptions::Listen(M::Msg_PayFailed, &OrphanPayments::OnPayFailed);
+        }
+    }
+
+private:
+    std::vector<PurchaseOrder>::iterator Find(const std::string& identifier) {
+        return std::find_if(orders_.begin(), orders_.end(), [&](const PurchaseOrder& o) {
+            return std::find(o.answers.begin(), o.answers.end(), identifier) != o.answers.end();
+        });
+    }
+    void OnPaySuccess(const std::string& identifier) {
+        auto it = Find(identifier);
+        if (it == orders_.end()) return;
+        const PurchaseRecord record = RecordOf(*it);
+        orders_.erase(it);
+        engine::Debug::Log("Purchase: a payment whose screen was closed is kept for verification");
+        pending_purchases::Append(record);
+    }
+    void OnPayFailed(const std::string& identifier) {
+        auto it = Find(identifier);
+        if (it != orders_.end()) orders_.erase(it);
+    }
+    std::vector<PurchaseOrder> orders_;
+};
+
 }  // namespace
 
 PurchaseFlow::PurchaseFlow(PurchasePolicy policy)
     : policy_(std::move(policy)), self_(std::make_shared<PurchaseFlow*>(this)) {}
 
-PurchaseFlow::~PurchaseFlow() = default;
+PurchaseFlow::~PurchaseFlow() {
+    // The store may still answer for a purchase this screen started: that payment is not dropped.
+    if (state_ == PurchaseState::AtStore || lateAnswer_) OrphanPayments::Get().Keep(order_);
+}
 
 void PurchaseFlow::Listen() {
     if (IsListening()) return;
@@ -98,18 +164,7 @@ void PurchaseFlow::OnPaySuccess(const std::string& identifier) {
     if (!Mine(identifier)) return;
     const bool late = state_ != PurchaseState::AtStore;
     lateAnswer_ = false;
-    UserData* user = UserData::GetInstance();
-    record_ = PurchaseRecord{};
-    record_.user_id = user->user_id;
-    record_.channel = static_cast<int>(GameData::GetInstance()->GetChannel());
-    record_.identifier = PurchaseDataCache::curPayIdentifier;
-    record_.signature = PurchaseDataCache::curPaySignature;
-    record_.oder = PurchaseDataCache::curPayOder;
-    record_.json = PurchaseDataCache::curPayJson;
-    record_.item_id = order_.item_id;
-    record_.purchase_id = order_.purchase_id;
-    record_.cashNum = order_.cashNum;
-    record_.coinNum = order_.coinNum;
+    record_ = RecordOf(order_);
     pending_purchases::Append(record_);
     state_ = PurchaseState::Verifying;
     if (policy_.onStoreAnswer) policy_.onStoreAnswer();
@@ -158,49 +213,31 @@ void PurchaseFlow::OnCashSuccess(const NetResponse& response) {
         return;
     case PurchaseVerdict::Refused:
         state_ = PurchaseState::Idle;
-        pending_purchases::Erase(record_);
+        PurchaseVerification::Settle(record_, policy_.kind, PurchaseVerdict::Refused, confirmed, false, false);
         if (policy_.waitingFromTap) PurchaseDataCache::curPayIdentifier.clear();
         if (policy_.onRefused) policy_.onRefused();
         TipsSingleButtonWindow::Tell(response.Error, T("Continue"));
         return;
     case PurchaseVerdict::Granted:
         state_ = PurchaseState::Idle;
-        pending_purchases::Erase(record_);
         Grant(confirmed);
         return;
     }
 }
 
 void PurchaseFlow::Grant(const CoinShopData& balances) {
-    UserData* user = UserData::GetInstance();
-    GameData* data = GameData::GetInstance();
     if (policy_.designEvent) {
         const std::string event = policy_.designEvent(order_);
         if (!event.empty()) Statistics::GA_DesignEvent(event);
     }
-    switch (policy_.kind) {
-    case PurchaseKind::CashPack:
+    // The epic item is written to the owned items too, or it would be locked again after a restart.
+    PurchaseVerification::Settle(record_, policy_.kind, PurchaseVerdict::Granted, balances,
+                                 policy_.kind == PurchaseKind::CashPack, policy_.kind != PurchaseKind::EpicItem);
+    if (policy_.kind == PurchaseKind::CashPack) {
         SDKManager::CountPayEvent();
-        user->SetCash(balances.current_cash, false);
-        user->SetCoin(balances.current_coin, true);
         AddCurrencyWindow::Pop(CurrencyAnimType::Cash, order_.cashNum);
-        break;
-    case PurchaseKind::EpicItem:
+    } else {
         SDKManager::CountPaySpecial(order_.product, order_.price);
-        data->AddItem(order_.item_id, 1, false);
-        break;
-    case PurchaseKind::OfferPack:
-        SDKManager::CountPaySpecial(order_.product, order_.price);
-        user->SetCash(balances.current_cash, false);
-        user->SetCoin(balances.current_coin, false);
-        data->AddItem(order_.item_id, 1, true);
-        data->RefreshAndUpdateItemTable();
-        break;
-    case PurchaseKind::LoseGift:
-        SDKManager::CountPaySpecial(order_.product, order_.price);
-        data->AddItem(order_.item_id, 1, true);
-        data->RefreshAndUpdateItemTable();
-        break;
     }
     if (policy_.onGranted) policy_.onGranted(order_);
 }

@@ -77,31 +77,24 @@ void PurchaseRestoreWindow::OnCashSuccess(const NetResponse& response) {
         return;
     }
     case PurchaseVerdict::Refused:
-        pending_purchases::Erase(record);
+        PurchaseVerification::Settle(record, kind, PurchaseVerdict::Refused, confirmed, false, false);
         RestoreNext();
         return;
     case PurchaseVerdict::Granted:
         break;
     }
-    // Out of the file before anything is granted: a kill from here on cannot grant it twice.
-    pending_purchases::Erase(record);
-    UserData* user = UserData::GetInstance();
-    GameData* data = GameData::GetInstance();
+    // The record dropped and the payment granted in one commit: a kill can neither lose nor repeat it.
+    PurchaseVerification::Settle(record, kind, PurchaseVerdict::Granted, confirmed, kind == PurchaseKind::CashPack,
+                                 true);
     level = 1;
     switch (kind) {
     case PurchaseKind::OfferPack:
         limit = 3;
-        user->SetCash(confirmed.current_cash, false);
-        user->SetCoin(confirmed.current_coin, false);
-        data->AddItem(record.item_id, 1, true);
-        data->RefreshAndUpdateItemTable();
         AddCurrencyWindow::Pop(CurrencyAnimType::Coin, record.cashNum);
         break;
     case PurchaseKind::LoseGift:
     case PurchaseKind::EpicItem:
         limit = 1;
-        data->AddItem(record.item_id, 1, true);
-        data->RefreshAndUpdateItemTable();
         ShowItem();
         break;
     case PurchaseKind::CashPack:
@@ -111,8 +104,6 @@ void PurchaseRestoreWindow::OnCashSuccess(const NetResponse& response) {
             PurchaseDataCache::curPayId = pack;
             SDKManager::CountPayEvent();
         }
-        user->SetCash(confirmed.current_cash, false);
-        user->SetCoin(confirmed.current_coin, true);
         AddCurrencyWindow::Pop(CurrencyAnimType::Cash, record.cashNum);
         break;
     }

@@ -1,11 +1,14 @@
 #include "shop/PurchaseVerification.h"
 
 #include "data/GameData.h"
+#include "data/Grant.h"
 #include "data/PurchaseDataCache.h"
+#include "data/UserData.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "net/AcceptedAnswer.h"
 #include "net/HttpNetWork.h"
+#include "shop/PendingPurchases.h"
 
 PurchaseKind PurchaseVerification::KindOf(const std::string& identifier) {
     if (identifier.find("pack") != std::string::npos) return PurchaseKind::OfferPack;
@@ -39,8 +42,8 @@ PurchaseVerdict PurchaseVerification::Judge(const NetResponse& response, bool ba
     CoinShopCondom answer;
     const bool accepted =
         balances ? AcceptedAnswer::Read(response, answer, where,
-                                        {{"data.current_coin", AnswerField::Integer},
-                                         {"data.current_cash", AnswerField::Integer}})
+                                        {{"data.current_coin", AnswerField::Balance},
+                                         {"data.current_cash", AnswerField::Balance}})
                  : AcceptedAnswer::Check(response, where);
     if (accepted) {
         if (balances) out = answer.data;
@@ -59,4 +62,23 @@ PurchaseVerdict PurchaseVerification::Judge(const NetResponse& response, bool ba
     }
     engine::Debug::LogWarning(std::string(where) + ": the answer settles nothing; the payment stays pending");
     return PurchaseVerdict::Unsettled;
+}
+
+void PurchaseVerification::Settle(const PurchaseRecord& record, PurchaseKind kind, PurchaseVerdict verdict,
+                                  const CoinShopData& balances, bool coinNow, bool itemDot) {
+    if (verdict == PurchaseVerdict::Unsettled) return;
+    Grant grant("purchase " + record.identifier);
+    grant.Settles(user_records::PaymentId(record));
+    pending_purchases::Erase(record);
+    if (verdict != PurchaseVerdict::Granted) return;
+    UserData* user = UserData::GetInstance();
+    GameData* data = GameData::GetInstance();
+    if (kind == PurchaseKind::CashPack || kind == PurchaseKind::OfferPack) {
+        user->SetCash(balances.current_cash, false);
+        user->SetCoin(balances.current_coin, coinNow);
+    }
+    if (kind != PurchaseKind::CashPack) {
+        data->AddItem(record.item_id, 1, itemDot);
+        data->RefreshAndUpdateItemTable();
+    }
 }

@@ -15,6 +15,10 @@
 //              or lacks what the grant needs): nothing is granted and the record stays, to be verified
 //              again.
 // Judge logs the verdict's reason, never a value of the answer.
+//
+// Settle carries a final verdict out as one grant (data/Grant.h): the record dropped from the pending file,
+// the payment's id settled and, when granted, the balances the server confirmed and the item bought, all
+// in one commit, so a kill never loses a verified payment nor grants it twice.
 #include <string>
 #include <string_view>
 
@@ -38,4 +42,8 @@ public:
     // `balances` true: the grant needs data.current_coin and data.current_cash, read into `out`.
     static PurchaseVerdict Judge(const NetResponse& response, bool balances, CoinShopData& out,
                                  std::string_view where);
+    // Granted or Refused (Unsettled changes nothing). `coinNow` animates the coin counter at once;
+    // `itemDot` marks a new item with its red dot.
+    static void Settle(const PurchaseRecord& record, PurchaseKind kind, PurchaseVerdict verdict,
+                       const CoinShopData& balances, bool coinNow, bool itemDot);
 };

@@ -4,6 +4,7 @@
 #include <any>
 
 #include "data/GameData.h"
+#include "data/Grant.h"
 #include "data/UserData.h"
 #include "engine/Audio.h"
 #include "engine/Format.h"
@@ -184,9 +185,13 @@ void UpgradeEquipWindow::OnClickUpgrade() {
 void UpgradeEquipWindow::OnEquipUpgrade() {
     if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
     Statistics::GA_DesignEvent(member->analyticsPrefix + std::to_string(static_cast<int>(cateData_.quality)));
-    UserData* u = UserData::GetInstance();
-    u->SetCoin(u->GetCoin() - cateData_.price, true);
-    equip_rows::Upgrade(member->kind, cateData_.id);
+    {
+        // The price and the new level: one grant, so a kill never gives a free upgrade nor loses the coins.
+        Grant grant("upgrade " + std::to_string(cateData_.id));
+        UserData* u = UserData::GetInstance();
+        u->SetCoin(u->GetCoin() - cateData_.price, true);
+        equip_rows::Upgrade(member->kind, cateData_.id);
+    }
     auto& centre = UnsafeMsgCenter::Instance();
     centre.RunListener(member->upgradeMessage);
     centre.RunListener(MessageDefine::Msg_UpgradeEquip, std::any(cateData_.id));

@@ -12,6 +12,7 @@
 #include "data/GameData.h"
 #include "data/PlayerDataTestSupport.h"
 #include "engine/File.h"
+#include "engine/SaveCommit.h"
 #include "engine/PlayerPrefs.h"
 #include "net/HttpNetWork.h"
 #include "shell/MessageDefine.h"
@@ -177,8 +178,9 @@ TEST_F(CampaignRulesTest, AResultIsSavedOnlyWhenItBeatsTheSavedStarsTable) {
     }
 }
 
-// The writer is killed right after the first write of the level progress that the win asked for has
-// landed: the progress on disk holds both the better stars and the next level, or neither.
+// The game is killed when the win's commit has written its journal and is about to replace the level
+// progress: the next start finishes the commit, so the progress holds both the better stars and the next
+// level.
 TEST_F(CampaignRulesTest, AWriterKilledDuringAWinsSaveLeavesBothHalvesOrNeither) {
     struct Case {
         const char* name;
@@ -199,17 +201,13 @@ TEST_F(CampaignRulesTest, AWriterKilledDuringAWinsSaveLeavesBothHalvesOrNeither)
         ASSERT_GE(child, 0);
         if (child == 0) {
             engine::File::SetWriteRequestHookForTests(
-                [progress](const std::string& path, const std::function<std::string()>& text) {
-                    if (path != progress) return;
-                    engine::File::SetWriteRequestHookForTests(nullptr);
-                    engine::File::FlushBackgroundWrites();
-                    if (!engine::File::WriteAllText(path, text(), engine::File::Replace::KeepLastGood))
-                        _exit(3);
-                    _exit(0);  // killed before any later write
+                [progress](const std::string& path, const std::function<std::string()>&) {
+                    if (path == progress) _exit(0);  // killed before the progress is replaced
                 });
             Start(c.level);
             Arrows(c.grades);
             Rules().CalResult();
+            engine::File::FlushBackgroundWrites();
             _exit(2);  // the progress was never written
         }
         int status = 0;
@@ -218,6 +216,7 @@ TEST_F(CampaignRulesTest, AWriterKilledDuringAWinsSaveLeavesBothHalvesOrNeither)
         ASSERT_EQ(WEXITSTATUS(status), 0);
         GameData::ResetForTests();
         engine::PlayerPrefs::ReloadForTests();
+        engine::SaveCommit::Recover(engine::Application::persistentDataPath());
         game_ = GameData::GetInstance();
         game_->GetData();
         EXPECT_EQ(game_->ConvertLevelsToString(), c.afterKill);

@@ -33,7 +33,9 @@ protected:
     }
 
     // The grant under test: the paid cash, a card of a new bow, the pending record erased.
-    static void RunGrant() {
+    static void RunGrant() { Pay(false); }
+    static void RunGrantInBackground() { Pay(true); }
+    static void Pay(bool background) {
         Grant grant("cash pack GPA.1");
         grant.Settles("purchase:GPA.1");
         UserData* user = User();
@@ -43,7 +45,10 @@ protected:
         GameData::GetInstance()->RefreshAndUpdateItemTable();
         user->purchaseRecordList->list.clear();
         user->WritePurchaseRecord();
-        grant.Commit();
+        if (background)
+            grant.CommitInBackground();
+        else
+            grant.Commit();
     }
 
     struct Seen {
@@ -92,38 +97,41 @@ int RunInChild(int stopAt, const std::function<void()>& grant) {
 }
 
 TEST_F(GrantCommitTest, AKillAtAnyPointOfTheCommitLeavesAllOfTheGrantOrNone) {
-    // How many points a whole grant passes, on a copy of the folder's state.
-    int total = 0;
-    {
-        const int passed = RunInChild(1000, &GrantCommitTest::RunGrant);
-        ASSERT_GT(passed, 2);
-        total = passed;
-        Seen after = AfterRestart();
-        EXPECT_EQ(after.cash, 320);
-        EXPECT_EQ(after.coin, 1050);
-        EXPECT_TRUE(after.bow);
-        EXPECT_FALSE(after.pending);
-        EXPECT_TRUE(after.settled);
-        TearDown();
-        SetUp();
-    }
-    for (int stop = 0; stop <= total; ++stop) {
-        SCOPED_TRACE("killed at point " + std::to_string(stop) + " of " + std::to_string(total));
-        RunInChild(stop, &GrantCommitTest::RunGrant);
-        engine::LogCapture cap;
-        Seen s = AfterRestart();
-        EXPECT_EQ(cap.Count(engine::LogLevel::Error), 0u);
-        const bool granted = s.cash == 320;
-        EXPECT_EQ(s.coin, granted ? 1050 : 1000);
-        EXPECT_EQ(s.bow, granted);
-        EXPECT_EQ(s.pending, !granted);
-        EXPECT_EQ(s.settled, granted);
-        if (stop == total) {
-            EXPECT_TRUE(granted);
+    for (auto run : {&GrantCommitTest::RunGrant, &GrantCommitTest::RunGrantInBackground}) {
+        SCOPED_TRACE(run == &GrantCommitTest::RunGrant ? "at once" : "in the background");
+        // How many points a whole grant passes, on a copy of the folder's state.
+        int total = 0;
+        {
+            const int passed = RunInChild(1000, run);
+            ASSERT_GT(passed, 2);
+            total = passed;
+            Seen after = AfterRestart();
+            EXPECT_EQ(after.cash, 320);
+            EXPECT_EQ(after.coin, 1050);
+            EXPECT_TRUE(after.bow);
+            EXPECT_FALSE(after.pending);
+            EXPECT_TRUE(after.settled);
+            TearDown();
+            SetUp();
         }
-        EXPECT_FALSE(Exists("grant.journal"));
-        TearDown();
-        SetUp();
+        for (int stop = 0; stop <= total; ++stop) {
+            SCOPED_TRACE("killed at point " + std::to_string(stop) + " of " + std::to_string(total));
+            RunInChild(stop, run);
+            engine::LogCapture cap;
+            Seen s = AfterRestart();
+            EXPECT_EQ(cap.Count(engine::LogLevel::Error), 0u);
+            const bool granted = s.cash == 320;
+            EXPECT_EQ(s.coin, granted ? 1050 : 1000);
+            EXPECT_EQ(s.bow, granted);
+            EXPECT_EQ(s.pending, !granted);
+            EXPECT_EQ(s.settled, granted);
+            if (stop == total) {
+                EXPECT_TRUE(granted);
+            }
+            EXPECT_FALSE(Exists("grant.journal"));
+            TearDown();
+            SetUp();
+        }
     }
 }
 

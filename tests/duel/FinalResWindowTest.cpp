@@ -6,6 +6,7 @@
 
 #include "duel/DuelScreensTestSupport.h"
 #include "duel/FinalResWindow.h"
+#include "duel/OneVsOneGameWindow.h"
 #include "engine/Trace.h"
 #include "platform/InterstitialController.h"
 #include "shell/TipsDoubleButtonWindow.h"
@@ -65,6 +66,8 @@ TEST_F(FinalResWindowTest, AWinnerIsPaidThePlayedArenasPrizeAndAChestWhileASlotI
         const int wins = PlayerPrefs::GetInt("MULTIPLAYER_WIN_COUNT", 0);
         const int totalWins = PlayerPrefs::GetInt("M_TOTALWIN", 0);
 
+        // The result's grant comes first; the screen shows what it granted.
+        OneVsOneGameWindow::GrantResult(Config::IsWin(), Config::rewardData.value_or(PvpRewardData{}));
         FinalResWindow* w = Show();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(UserData::GetInstance()->GetCoin(), 3000 + c.prize);

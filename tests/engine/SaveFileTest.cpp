@@ -93,6 +93,23 @@ TEST_F(SaveFileTest, EachWriteKeepsThePreviousGoodVersionAsTheLastGoodCopy) {
     EXPECT_EQ(Slurp("coins.json.bak"), Coins(4));
 }
 
+// A kill between a write's two renames leaves the copy as a second name of the file.
+TEST_F(SaveFileTest, AfterAWriteCutShortBetweenItsRenamesTheNextWriteLeavesNoTemporaryFileAndTwoFiles) {
+    Raw("coins.json", Coins(1));
+    ASSERT_EQ(::link(Path().c_str(), Path("coins.json.bak").c_str()), 0);
+    std::string text;
+    ASSERT_EQ(Read(text), SaveFile::Source::File);
+    ASSERT_TRUE(SaveFile::Write(Path(), Coins(2)));
+    EXPECT_EQ(Slurp("coins.json"), Coins(2));
+    EXPECT_EQ(Slurp("coins.json.bak"), Coins(1));
+    struct stat file {}, copy {};
+    ASSERT_EQ(::stat(Path().c_str(), &file), 0);
+    ASSERT_EQ(::stat(Path("coins.json.bak").c_str(), &copy), 0);
+    EXPECT_NE(file.st_ino, copy.st_ino);
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos) << entry.path();
+}
+
 TEST_F(SaveFileTest, ContentChangedBehindTheWritersBackNeverBecomesTheLastGoodCopy) {
     ASSERT_TRUE(SaveFile::Write(Path(), Coins(1)));
     ASSERT_TRUE(SaveFile::Write(Path(), Coins(2)));

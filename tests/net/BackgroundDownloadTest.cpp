@@ -131,19 +131,27 @@ TEST_F(BackgroundDownloadTest, LoggedOutNoOrdersGoUp) {
     EXPECT_EQ(server.RequestCount(), 0u);
 }
 
-TEST_F(BackgroundDownloadTest, LevelReconciliationKeepsTheLongerProgressOrUploadsTheLocalOne) {
+TEST_F(BackgroundDownloadTest, LevelReconciliationNeverTakesALevelOrAStarAwayFromTheProgress) {
     struct Case {
         bool synced;
         std::string saved;
         bool upload;
-        bool savedWins;
+        std::string after;  // the progress afterwards, on disk too
+        bool syncedAfter;
     };
     const std::string local = "3!1,3;2,2;3,0";
     const std::vector<Case> cases = {
-        {false, "5!1,3;2,3;3,2;4,1;5,0", false, true},  // longer: the saved text wins and becomes local
-        {false, "3!1,3;2,3;3,1", false, true},          // as long: the saved text wins too
-        {false, "2!1,3;2,0", true, false},              // shorter: the local progress goes up
-        {true, "2!1,3;2,0", false, true},               // already synchronised: the saved text wins
+        // Longer, or as long with more: the copy's levels and stars are taken.
+        {false, "5!1,3;2,3;3,2;4,1;5,0", false, "5!1,3;2,3;3,2;4,1;5,0", true},
+        {false, "3!1,3;2,3;3,1", false, "3!1,3;2,3;3,1", true},
+        // Shorter and not synchronised: the local progress goes up.
+        {false, "2!1,3;2,0", true, local, false},
+        // A stale copy (synchronised, or as long with fewer stars) never undoes a saved win: the device
+        // keeps its progress and sends it.
+        {true, "2!1,3;2,0", true, local, true},
+        {false, "3!1,3;2,1;3,0", true, local, true},
+        // Each holds what the other lacks: both are kept.
+        {false, "3!1,1;2,3;3,0", true, "3!1,3;2,3;3,0", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.saved);
@@ -155,8 +163,13 @@ TEST_F(BackgroundDownloadTest, LevelReconciliationKeepsTheLongerProgressOrUpload
         int uploads = messages.Count(M::Msg_UploadLevel);
         Send(M::Msg_RequestLevelInfo);
         EXPECT_EQ(messages.Count(M::Msg_UploadLevel) - uploads, c.upload ? 1 : 0);
-        EXPECT_EQ(game->localLevelStr, c.savedWins ? c.saved : local);
-        EXPECT_EQ(game->LevelSync, c.synced || c.savedWins);
+        EXPECT_EQ(game->ConvertLevelsToString(), c.after);
+        EXPECT_EQ(game->LevelSync, c.syncedAfter);
+        // One truth at the next start: the file holds it, and the copy no longer undercuts it.
+        if (c.syncedAfter) EXPECT_EQ(engine::PlayerPrefs::GetString("CURRENT_LEVEL_", ""), c.after);
+        GameData::ResetForTests();
+        GameData::GetInstance()->ReadUnlockLevelData();
+        EXPECT_EQ(GameData::GetInstance()->ConvertLevelsToString(), c.after);
     }
 }
 

@@ -72,6 +72,8 @@ TEST(VTFormTest, AddJsonInsertsOnlyOneWellFormedObjectAndQuotesAnythingElse) {
         "42",
         "",
         R"({"a":1} x)",
+        std::string(R"({"a":1})") + '\0' + R"(,"user_id":"999"})",
+        std::string(R"({"a":1})") + '\0',
     };
     for (const auto& value : notOneObject) {
         VTForm form;

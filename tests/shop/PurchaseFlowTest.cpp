@@ -258,6 +258,17 @@ TEST_F(PurchaseFlowTest, AStoreThatNeverAnswersGivesTheScreenBackAndItsLateAnswe
     EXPECT_EQ(Pending(), 0u);
 }
 
+// A lost connection (answer code 20) tears every window down while the store is at work.
+TEST_F(PurchaseFlowTest, APaymentWhoseScreenWentAwayAtTheStoreIsKeptForTheNextLogin) {
+    auto flow = MakeFlow(PurchaseKind::CashPack);
+    ASSERT_TRUE(flow->Start(OrderOf(PurchaseKind::CashPack)));
+    flow.reset();
+    StorePays(kCashPack1, "GPA.lost");
+    ASSERT_EQ(Pending(), 1u);
+    EXPECT_EQ(UserData::GetInstance()->purchaseRecordList->list[0].oder, "GPA.lost");
+    EXPECT_TRUE(server.Received().empty()) << "verified after the next login, not now";
+}
+
 TEST_F(PurchaseFlowTest, AnEquipmentPanelsEpicItemIsBoughtThroughTheFlowWithItsItemId) {
     ASSERT_TRUE(EquipShopPanel::StartPurchase);
     server.SetReply("purchase/cash", FakeGameServer::Reply::Json(R"({"code":"200","success":"true"})"));
@@ -269,6 +280,11 @@ TEST_F(PurchaseFlowTest, AnEquipmentPanelsEpicItemIsBoughtThroughTheFlowWithItsI
     EXPECT_EQ(UserData::GetInstance()->purchaseRecordList->list[0].item_id, 119);
     ASSERT_TRUE(Until([] { return GameData::GetInstance()->OwnItemDic.count(119) > 0; }));
     EXPECT_EQ(Pending(), 0u);
+    // Owned after a restart too.
+    OwnData onDisk;
+    ASSERT_TRUE(OwnData::ReadFromDisk(onDisk));
+    EXPECT_TRUE(std::any_of(onDisk.items.begin(), onDisk.items.end(),
+                            [](const OwnItem& item) { return item.cate_id == 119; }));
     bool sentItem = false;
     for (const auto& r : server.Received())
         sentItem = sentItem || (r.path.find("purchase/cash") != std::string::npos &&
