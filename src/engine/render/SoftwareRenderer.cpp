@@ -225,6 +225,10 @@ std::shared_ptr<Texture2D> SoftwareRenderer::RenderToTexture() {
     return RenderToImage().ToTexture("frame");
 }
 
+bool SoftwareRenderer::DrawsFill(Image::FillMethod method) {
+    return method == Image::FillMethod::Horizontal || method == Image::FillMethod::Vertical;
+}
+
 bool SoftwareRenderer::SavePNG(const std::string& path) {
     return RenderToImage().SavePNG(path);
 }
