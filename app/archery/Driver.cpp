@@ -28,10 +28,13 @@
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
 #include "flow/StartupScene.h"
+#include "shell/TipsDoubleButtonWindow.h"
+#include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UIWindowName.h"
 #include "shell/UnsafeMsgCenter.h"
@@ -62,7 +65,16 @@ private:
         return UIManager::Instance() ? id : std::nullopt;
     }
     void OnShow(const MsgData& data) {
-        if (auto id = WindowOf(data)) UIManager::Instance()->Show(*id);
+        auto id = WindowOf(data);
+        if (!id) return;
+        // A tip never shows without its words: the hook asks the way the game does.
+        const auto T = [](const char* term) { return engine::LocalizationManager::GetTranslation(term); };
+        if (*id == UIWindowName::TipsSingleButton)
+            TipsSingleButtonWindow::Tell(T("Connection error"), T("Continue"));
+        else if (*id == UIWindowName::TipsDoubleButton)
+            TipsDoubleButtonWindow::Ask(T("Connection error"), T("Cancel"), T("Retry"), {}, {});
+        else
+            UIManager::Instance()->Show(*id);
     }
     void OnClose(const MsgData& data) {
         if (auto id = WindowOf(data)) UIManager::Instance()->Close(*id);

@@ -46,9 +46,10 @@ const BaseWindow* WindowOf(const GameObject* go) {
     return nullptr;
 }
 
+// Under a list, a pager or a carousel the player drags: its rows scroll in and out of view by design.
 bool InScrollList(const GameObject* go) {
     for (const GameObject* g = go; g; g = g->parent())
-        if (g->GetComponent<engine::ScrollRect>()) return true;
+        if (g->GetComponent<engine::ScrollRect>() || g->GetComponent<engine::IDragHandler>()) return true;
     return false;
 }
 
@@ -249,6 +250,9 @@ void UiCheck::Look() {
     for (UIWindowLayer layer : {UIWindowLayer::Normal, UIWindowLayer::Fix, UIWindowLayer::Pop, UIWindowLayer::Top})
         for (BaseWindow* window : manager->LayerWindows(layer)) {
             if (window->CurState() != UIWindowState::DidEnter) continue;
+            // A window that waits before it shows (Waiting) is looked at once it does.
+            if (const engine::CanvasGroup* group = window->GetCanvasGroup(); group && group->alpha() <= 0.01f)
+                continue;
             if (std::any_of(examined_.begin(), examined_.end(),
                             [&](const engine::Handle<BaseWindow>& w) { return w.Get() == window; }))
                 continue;

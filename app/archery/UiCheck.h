@@ -1,6 +1,7 @@
 #pragma once
 // The UI check of a scripted run (--ui-check report|fail): before every frame it looks for windows that
-// have fully entered since it last looked and examines each once per showing, over what the renderer would
+// have fully entered (and are not faded out, as Waiting is before its delay) since it last looked and
+// examines each once per showing, over what the renderer would
 // draw of it. It reports, with the window, the object path and the script line running at the time:
 //   - a text whose drawn glyphs do not fit its rect (lines cut by its height, glyphs past its sides, or
 //     glyphs cut by a mask or the screen edge);

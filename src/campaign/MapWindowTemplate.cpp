@@ -131,6 +131,7 @@ void BuildMap(engine::GameObject* rootObject) {
         *boxes[i] = box;
         *imgs[i] = WindowFactory::AddImage("img" + n, box->transform(), {110, 110});
         (*imgs[i])->SetRaycastTarget(false);
+        (*imgs[i])->SetSprite(MapSprite("box_closed_1"));
         *nums[i] = WindowFactory::AddText("num" + n, box->transform(), {120, 50}, 34);
         (*nums[i])->rectTransform()->SetAnchoredPosition({0, -85});
     }

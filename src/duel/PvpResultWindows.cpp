@@ -106,7 +106,7 @@ void PvpGiveupWindow::OnUpload(NetResponse r) {
         uploaded = true;
         return;
     }
-    Tip(r.Error, "Continue");
+    Tip(AcceptedAnswer::RefusalText(r), "Continue");
 }
 
 void PvpGiveupWindow::OnClickPack() {

@@ -261,7 +261,7 @@ void LoginWindow::OnCancel() {
 
 void LoginWindow::OnUploadRes(const NetResponse& r) {
     if (r.IsError) {
-        ShowDoubleTip(r.Error, "Retry", "Cancel", &LoginWindow::OnRetry, &LoginWindow::OnCancel);
+        ShowDoubleTip(AcceptedAnswer::RefusalText(r), "Retry", "Cancel", &LoginWindow::OnRetry, &LoginWindow::OnCancel);
         return;
     }
     UserData* user = UserData::GetInstance();
@@ -282,7 +282,7 @@ void LoginWindow::OnUploadRes(const NetResponse& r) {
             const auto success = engine::JsonMemberText(answer, "success");
             if (code && (*code != "200" || (success && *success == "false"))) clearPending();
         }
-        ShowSingleTip(r.Error, "Continue", &LoginWindow::OnCancel);
+        ShowSingleTip(AcceptedAnswer::RefusalText(r), "Continue", &LoginWindow::OnCancel);
         return;
     }
     clearPending();
@@ -348,7 +348,7 @@ void LoginWindow::OnClickRetryChallenge() {
 
 void LoginWindow::OnGetChallengeData(const NetResponse& r) {
     if (r.IsError) {
-        ShowDoubleTip(r.Error, "Cancel", "Retry", &LoginWindow::OnClickGiveupChallenge,
+        ShowDoubleTip(AcceptedAnswer::RefusalText(r), "Cancel", "Retry", &LoginWindow::OnClickGiveupChallenge,
                       &LoginWindow::OnClickRetryChallenge);
         return;
     }
@@ -541,6 +541,7 @@ void BuildLogin(engine::GameObject* root) {
     w->circle->SetActive(false);
     engine::Button* fb = WindowFactory::AddButton("BtnFB", t, {500, 140}, w, [w] { w->OnClickFB(); });
     fb->rectTransform()->SetAnchoredPosition({0, -500});
+    WindowFactory::SetPicture(fb, "ui/social");
     w->BtnFB = fb->gameObject();
     engine::Button* guest =
         WindowFactory::AddButton("BtnGuest", t, {500, 140}, w, [w] { w->OnClickGuest(); });

@@ -197,7 +197,7 @@ void FlagWindow::OnChangeAnswer(const NetResponse& response) {
         if (ui) ui->Close(UIWindowName::Waiting);
         // Retry runs the paid change again (the Choose button's action would only store the flag).
         engine::Handle<FlagWindow> self(this);
-        LoginTip::Ask(response.Error, LocalizationManager::GetTranslation("Retry"),
+        LoginTip::Ask(AcceptedAnswer::RefusalText(response), LocalizationManager::GetTranslation("Retry"),
                       LocalizationManager::GetTranslation("Cancel"),
                       [self] {
                           if (FlagWindow* flag = self.Get()) flag->OnClickSureWindowContinue();

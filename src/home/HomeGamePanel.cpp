@@ -447,7 +447,7 @@ void HomeGamePanel::RequestRateCode() {
         VertificationCondom answer;
         if (!AcceptedAnswer::Read(r, answer, "HomeGamePanel: rate code", {{"data.code", AnswerField::Text}})) {
             CloseWaiting();
-            LoginTip::Ask(r.Error, T("Cancel"), T("Retry"), nullptr, [self = engine::Handle<HomeGamePanel>(this)] {
+            LoginTip::Ask(AcceptedAnswer::RefusalText(r), T("Cancel"), T("Retry"), nullptr, [self = engine::Handle<HomeGamePanel>(this)] {
                 if (HomeGamePanel* p = self.Get()) p->RequestRateCode();
             });
             return;
@@ -461,7 +461,7 @@ void HomeGamePanel::RequestRateReward() {
     HttpNetWork::GetInstance()->RequestRateReward(NetCallback(this, [this](NetResponse r) {
         CloseWaiting();
         if (!AcceptedAnswer::Check(r, "HomeGamePanel: rate reward", {{"success", AnswerField::Text}})) {
-            LoginTip::Ask(r.Error, T("Cancel"), T("Retry"), nullptr, [self = engine::Handle<HomeGamePanel>(this)] {
+            LoginTip::Ask(AcceptedAnswer::RefusalText(r), T("Cancel"), T("Retry"), nullptr, [self = engine::Handle<HomeGamePanel>(this)] {
                 if (HomeGamePanel* p = self.Get()) {
                     ShowWaiting();
                     p->RequestRateReward();

@@ -93,13 +93,17 @@ void BuildArenaCard(RectTransform* card, HomeGamePanel* panel, int arena) {
     entry->entryImg = WindowFactory::AddImage("entryImg", front, {660, 420}, Color(0.35f, 0.55f, 0.4f, 1));
     entry->entryImg->rectTransform()->SetAnchoredPosition({0, 200});
     entry->entryImg->SetRaycastTarget(false);
-    WindowFactory::SetPicture(entry->entryImg, "ui/target");
+    WindowFactory::SetPicture(entry->entryImg, "arena/arena_" + std::to_string(arena));
     entry->sceneImg = WindowFactory::AddImage("sceneImg", front, {160, 110});
     entry->sceneImg->rectTransform()->SetAnchoredPosition({250, 360});
     entry->sceneImg->SetRaycastTarget(false);
     if (arena == 1) {
-        entry->oldTex = engine::Resources::Load<engine::Sprite>("ui/flag");
-        entry->newTex = engine::Resources::Load<engine::Sprite>("ui/target");
+        // The first arena's corner shows which of its two scenes the player plays in.
+        entry->oldTex = engine::Resources::Load<engine::Sprite>("arena/scene_old");
+        entry->newTex = engine::Resources::Load<engine::Sprite>("arena/scene_new");
+        entry->sceneImg->SetSprite(entry->newTex);
+    } else {
+        WindowFactory::SetPicture(entry->sceneImg, "arena/scene_" + std::to_string(arena));
     }
     entry->arenaName = Label("arenaName", front, {700, 80}, 50, "", {0, 440});
     entry->Fee = Label("Fee", front, {700, 70}, 40, T("ENTRY FEE:"), {0, -60});

@@ -630,8 +630,8 @@ void BuildHomeSearch(engine::GameObject* rootObject) {
     w->sceneImg = WindowFactory::AddImage("sceneImg", t, {1000, 380}, engine::Color(0.35f, 0.55f, 0.35f, 1));
     w->sceneImg->rectTransform()->SetAnchoredPosition({0, 580});
     w->sceneImg->SetRaycastTarget(false);
-    w->oldTex = std::make_shared<engine::Sprite>("lan/scene_old", "lan", engine::Rect(0, 0, 1000, 380));
-    w->newTex = std::make_shared<engine::Sprite>("lan/scene_new", "lan", engine::Rect(0, 0, 1000, 380));
+    w->oldTex = engine::Resources::Load<engine::Sprite>("arena/scene_old");
+    w->newTex = engine::Resources::Load<engine::Sprite>("arena/arena_1");
 
     // The room list.
     engine::Image* list = WindowFactory::AddImage("content", t, {1000, 1160}, panel);

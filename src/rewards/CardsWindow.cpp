@@ -384,6 +384,7 @@ SingleSlot* BuildSlot(engine::Transform* parent, int position) {
     slot->card = WindowFactory::AddImage("card", rt, {110, 110});
     slot->card->rectTransform()->SetAnchoredPosition({0, 8});
     slot->card->SetRaycastTarget(false);
+    slot->card->SetSprite(slot->sprites[0]);
     auto panelOf = [rt](const char* name) {
         engine::RectTransform* p = WindowFactory::AddRect(name, rt, {kSlotWidth, kSlotHeight});
         p->gameObject()->SetActive(false);
@@ -441,6 +442,8 @@ void BuildChest(CardsWindow* panel, engine::Transform* parent, bool master) {
         panel->masterProgress = WindowFactory::AddImage("masterProgress", frame->transform(), {252, 28},
                                                         engine::Color(0.95f, 0.75f, 0.2f));
         panel->masterProgress->SetType(engine::Image::Type::Filled);
+        panel->masterProgress->SetFillMethod(engine::Image::FillMethod::Horizontal);
+        panel->masterProgress->SetFillOrigin(engine::Image::Left);
         panel->masterProgress->SetRaycastTarget(false);
         panel->masterProgressTxt = Label("masterProgressTxt", frame->transform(), {252, 32}, 24, {0, 0});
         frame->gameObject()->SetActive(false);

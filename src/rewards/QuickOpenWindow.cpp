@@ -12,6 +12,7 @@
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowRegistry.h"
+#include "net/AcceptedAnswer.h"
 
 void QuickOpenWindow::Open(const QuickOpenChest& won) {
     UIManager* ui = UIManager::Instance();
@@ -51,14 +52,14 @@ void QuickOpenWindow::OnQuickOpen(const NetResponse& response) {
     ChestPopups::CloseWaiting();
     if (response.IsError && response.NetWorkError) {
         engine::Handle<QuickOpenWindow> self(this);
-        ChestPopups::OfferRetry(response.Error, [self] {
+        ChestPopups::OfferRetry(AcceptedAnswer::RefusalText(response), [self] {
             if (QuickOpenWindow* w = self.Get()) w->OnClickContinue();
         });
         return;
     }
     OpenBoxData opened;
     if (!ChestGrant::Read(response, opened, "QuickOpenWindow: open", ChestGrant::Cash::FromAnswer)) {
-        ChestPopups::Tell(response.Error);
+        ChestPopups::Tell(AcceptedAnswer::RefusalText(response));
         return;
     }
     CloseSelf();
@@ -90,10 +91,12 @@ void BuildQuickOpen(engine::GameObject* root) {
     w->chestImg->rectTransform()->SetAnchoredPosition({0, 70});
     engine::Button* open = WindowFactory::AddButton("btnContinue", p, {320, 120}, w, [w] { w->OnClickContinue(); });
     open->rectTransform()->SetAnchoredPosition({170, -240});
+    open->GetComponent<engine::Image>()->SetColor(engine::Color(0.95f, 0.62f, 0.15f, 1));
     w->price = WindowFactory::AddText("price", open->transform(), {300, 100}, 48);
     WindowFactory::SetLeadingPicture(w->price, "ui/cash");
     engine::Button* giveUp = WindowFactory::AddButton("btnGiveup", p, {320, 120}, w, [w] { w->OnClickGiveup(); });
     giveUp->rectTransform()->SetAnchoredPosition({-170, -240});
+    giveUp->GetComponent<engine::Image>()->SetColor(engine::Color(0.55f, 0.6f, 0.68f, 1));
     WindowFactory::AddText("giveupTxt", giveUp->transform(), {300, 100}, 44)
         ->SetText(engine::LocalizationManager::GetTranslation("Give up"));
 }

@@ -1,5 +1,6 @@
 #include "rewards/SingleSlot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "shell/MessageDefine.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "net/AcceptedAnswer.h"
 
 int SingleSlot::PriceOf(float remainingSeconds) {
     if (remainingSeconds <= 0) return 0;
@@ -51,7 +53,8 @@ void SingleSlot::Init() {
     if (selfBtn) selfBtn->SetInteractable(state != SlotsState::Empty);
     if (card) {
         card->gameObject()->SetActive(state != SlotsState::Empty);
-        if (data && data->quality >= 1 && data->quality <= 4) card->SetSprite(sprites[data->quality - 1]);
+        // Chest qualities past the four slot pictures show the highest one.
+        if (data) card->SetSprite(sprites[static_cast<size_t>(std::clamp(data->quality, 1, 4) - 1)]);
     }
     if (emptyPanel) emptyPanel->SetActive(state == SlotsState::Empty);
     if (lockedPanel) lockedPanel->SetActive(state == SlotsState::Lock);
@@ -135,7 +138,7 @@ void SingleSlot::OnOpenCard(const NetResponse& response) {
     OpenBoxData chest;
     if (!data || !ChestGrant::Read(response, chest, "SingleSlot: open", ChestGrant::Cash::Added)) {
         engine::Handle<SingleSlot> self(this);
-        ChestPopups::OfferRetry(response.Error, [self] {
+        ChestPopups::OfferRetry(AcceptedAnswer::RefusalText(response), [self] {
             if (SingleSlot* slot = self.Get()) slot->OpenCard();
         });
         return;

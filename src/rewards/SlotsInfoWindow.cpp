@@ -195,7 +195,7 @@ void SlotsInfoWindow::OnUnlockCard(const NetResponse& response) {
     if (!s || !s->data ||
         !AcceptedAnswer::Check(response, "SlotsInfoWindow: unlock", {{"success", AnswerField::Text}})) {
         engine::Handle<SlotsInfoWindow> self(this);
-        ChestPopups::OfferRetry(response.Error, [self] {
+        ChestPopups::OfferRetry(AcceptedAnswer::RefusalText(response), [self] {
             if (SlotsInfoWindow* w = self.Get()) w->OnClickUnlock();
         });
         return;
@@ -244,7 +244,7 @@ void SlotsInfoWindow::OnQuickOpenCard(const NetResponse& response) {
     if (!s || !s->data ||
         !ChestGrant::Read(response, chest, "SlotsInfoWindow: open now", ChestGrant::Cash::FromAnswer)) {
         engine::Handle<SlotsInfoWindow> self(this);
-        ChestPopups::OfferRetry(response.Error, [self] {
+        ChestPopups::OfferRetry(AcceptedAnswer::RefusalText(response), [self] {
             if (SlotsInfoWindow* w = self.Get()) w->OnClickOpen();
         });
         return;
@@ -273,7 +273,7 @@ void SlotsInfoWindow::OnGetVertificationCode(const NetResponse& response) {
     ChestPopups::CloseWaiting();
     if (response.IsError) {
         engine::Handle<SlotsInfoWindow> self(this);
-        ChestPopups::OfferRetry(response.Error, [self] {
+        ChestPopups::OfferRetry(AcceptedAnswer::RefusalText(response), [self] {
             if (SlotsInfoWindow* w = self.Get()) w->GetVertification();
         });
         return;
@@ -315,7 +315,7 @@ void SlotsInfoWindow::OnGetVideoRes(const NetResponse& response) {
         !AcceptedAnswer::Read(response, answer, "SlotsInfoWindow: video cut",
                               {{"success", AnswerField::Text}, {"data.coolDown", AnswerField::Integer}})) {
         engine::Handle<SlotsInfoWindow> self(this);
-        ChestPopups::OfferRetry(response.Error, [self] {
+        ChestPopups::OfferRetry(AcceptedAnswer::RefusalText(response), [self] {
             if (SlotsInfoWindow* w = self.Get()) w->ReGetVideoRes();
         });
         return;
@@ -341,7 +341,9 @@ engine::GameObject* Button(const char* name, const char* label, engine::Transfor
                            SlotsInfoWindow* w, std::function<void()> click) {
     engine::Button* b = WindowFactory::AddButton(name, parent, {300, 110}, w, std::move(click));
     b->rectTransform()->SetAnchoredPosition({x, y});
-    WindowFactory::AddText("txt", b->transform(), {280, 90}, 40)->SetText(label);
+    b->GetComponent<engine::Image>()->SetColor(engine::Color(0.95f, 0.62f, 0.15f, 1));
+    WindowFactory::AddText("txt", b->transform(), {280, 90}, 40)
+        ->SetText(engine::LocalizationManager::GetTranslation(label));
     return b->gameObject();
 }
 

@@ -21,6 +21,7 @@
 #include "shell/UnsafeMsgCenter.h"
 #include "shop/PendingPurchases.h"
 #include "shop/ShopPopUps.h"
+#include "net/AcceptedAnswer.h"
 
 using M = MessageDefine;
 
@@ -168,7 +169,7 @@ void PurchaseFlow::OnCashSuccess(const NetResponse& response) {
         pending_purchases::Erase(record_);
         if (policy_.waitingFromTap) PurchaseDataCache::curPayIdentifier.clear();
         if (policy_.onRefused) policy_.onRefused();
-        ShowSingleTip(response.Error, T("Continue"));
+        ShowSingleTip(AcceptedAnswer::RefusalText(response), T("Continue"));
         return;
     case PurchaseVerdict::Granted:
         state_ = PurchaseState::Idle;

@@ -63,8 +63,8 @@ TEST_F(UiCheckTest, TextsThatDoNotFitTheirRect) {
 
 TEST_F(UiCheckTest, PicturesTermsAndFills) {
     engine::LocalizationManager::ImportCSV("Key,Type,Desc,English\nBtn_Play,Text,,PLAY\n");
-    engine::LocalizationManager::GetTranslation("Verification weitongguo");
-    TextAt("raw", "Verification weitongguo", {900, 50}, {0, 0});
+    engine::LocalizationManager::GetTranslation("Bonus_NeverTranslated");
+    TextAt("raw", "Bonus_NeverTranslated", {900, 50}, {0, 0});
     TextAt("key", "Btn_Play", {900, 50}, {0, 100});
     TextAt("translated", "PLAY", {900, 50}, {0, 200});
     MakeWidget<engine::Image>("lost", root_)->SetSprite(nullptr);
