@@ -341,7 +341,7 @@ engine::Text* Label(const char* name, engine::Transform* parent, engine::Vector2
 }
 
 engine::Image* Pack(const char* name, engine::Transform* parent, const char* picture, engine::Vector2 at) {
-    engine::Image* image = WindowFactory::AddImage(name, parent, {96, 96});
+    engine::Image* image = WindowFactory::AddImage(name, parent, {80, 80});
     WindowFactory::SetPicture(image, picture);
     image->rectTransform()->SetAnchoredPosition(at);
     image->SetRaycastTarget(false);
@@ -424,10 +424,10 @@ void BuildChest(CardsWindow* panel, engine::Transform* parent, bool master) {
     engine::Transform* t = button->transform();
     Label("nameTxt", t, {300, 40}, 28, {0, 70})
         ->SetText(LocalizationManager::GetTranslation(master ? "MASTER CHEST" : "FREE CHEST"));
-    engine::Image* pack1 = Pack("pack1", t, master ? "chest/ui_chest_2" : "chest/ui_chest_1", {-28, 10});
-    engine::Image* pack2 = Pack("pack2", t, master ? "chest/ui_chest_2" : "chest/ui_chest_1", {28, 10});
+    engine::Image* pack1 = Pack("pack1", t, master ? "chest/ui_chest_2" : "chest/ui_chest_1", {-46, 10});
+    engine::Image* pack2 = Pack("pack2", t, master ? "chest/ui_chest_2" : "chest/ui_chest_1", {46, 10});
     pack2->transform()->SetSiblingIndex(pack1->transform()->GetSiblingIndex());
-    engine::Text* time = Label("timeTxt", t, {300, 36}, 24, {0, -48});
+    engine::Text* time = Label("timeTxt", t, {300, 34}, 24, {0, -47});
     if (master) {
         panel->masterBtn = button;
         panel->masterBg = bg;
@@ -453,7 +453,7 @@ void BuildChest(CardsWindow* panel, engine::Transform* parent, bool master) {
         panel->freePack1 = pack1;
         panel->freePack2 = pack2;
         panel->freeTimeTxt = time;
-        panel->new_rem_timetext = Label("new_rem_timetext", t, {300, 30}, 20, {0, -78});
+        panel->new_rem_timetext = Label("new_rem_timetext", t, {300, 28}, 20, {0, -79});
     }
 }
 
