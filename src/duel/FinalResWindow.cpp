@@ -127,8 +127,11 @@ void FinalResWindow::Start() {
         BackgroundDownload::justGotBoxInfo = true;
     }
     SDKManager::SetChallengeEnable(true);
-    if (Oppframe)
-        Oppframe->SetSprite(engine::Resources::Load<engine::Sprite>("head/" + PlayerPrefs::GetString("OppFrame", "")));
+    if (Oppframe) {
+        // An opponent without a frame of their own (or one the table lacks) gets the plain frame.
+        auto frame = engine::Resources::Load<engine::Sprite>("head/" + PlayerPrefs::GetString("OppFrame", ""));
+        Oppframe->SetSprite(frame ? frame : engine::Resources::Load<engine::Sprite>("head/head_frame_0"));
+    }
 }
 
 void FinalResWindow::RegisterWindowEvent() {

@@ -75,7 +75,11 @@ void FlagWindow::Start() {
 void FlagWindow::ShowPreview(const std::string& code) {
     previewName = FlagPictureName(code);
     auto sprite = engine::Resources::Load<engine::Sprite>("game_flag/" + previewName);
-    if (!sprite) sprite = engine::Resources::Load<engine::Sprite>("game_flag/AC");
+    if (!sprite) {
+        // The name stored on Choose is the picture shown: a code without a flag keeps the fallback.
+        previewName = "AC";
+        sprite = engine::Resources::Load<engine::Sprite>("game_flag/" + previewName);
+    }
     if (flag) {
         flag->SetSprite(sprite);
         flag->gameObject()->SetActive(true);

@@ -210,8 +210,9 @@ void BuildMatchPage(RectTransform* pageRoot, HomeGamePanel* panel) {
                                                  [panel] { panel->OnClickLuckyWheel(); }, "", {0, 0}, kQuiet);
     wheelButton->GetComponent<engine::Image>()->SetColor(Color::white());
     WindowFactory::SetPicture(wheelButton, "ui/star");
-    panel->New_rewardTime = Label("New_rewardTime", wheel, {260, 50}, 28, "FREE WHEEL", {-30, -120});
-    panel->rightDot = AddDot("rightDot", wheel, {70, 70}, &panel->rightDotTxt);
+    panel->New_rewardTime = Label("New_rewardTime", wheel, {220, 50}, 28, "FREE WHEEL", {-40, -120});
+    // Nearer the middle than the bonus badge: the wheel sits against the screen's right edge.
+    panel->rightDot = AddDot("rightDot", wheel, {55, 70}, &panel->rightDotTxt);
     panel->freeObj = Label("freeObj", wheel, {120, 44}, 30, "FREE", {-70, 80})->gameObject();
 
     panel->btnConnect = LabelledButton("btnConnect", pageRoot, {420, 120}, panel, [panel] { panel->OnClickLogin(); },
