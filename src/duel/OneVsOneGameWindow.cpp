@@ -107,7 +107,11 @@ void OneVsOneGameWindow::Start() {
     BaseWindow::Start();
     if (!anim) anim = GetComponent<engine::Animator>();
     const std::string frame = engine::PlayerPrefs::GetString("OppFrame", "");
-    if (oppframe && !frame.empty()) oppframe->SetSprite(engine::Resources::Load<engine::Sprite>("head/" + frame));
+    if (auto sprite = frame.empty() ? nullptr : engine::Resources::Load<engine::Sprite>("head/" + frame); oppframe && sprite) {
+        // The template keeps the frame clear until there is one to show.
+        oppframe->SetSprite(sprite);
+        oppframe->SetColor(engine::Color::white());
+    }
 }
 
 void OneVsOneGameWindow::RegisterWindowEvent() {

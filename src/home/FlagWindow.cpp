@@ -277,6 +277,7 @@ void BuildFlag(engine::GameObject* rootObject) {
     }
     w->btnChoose = WindowFactory::AddButton("btnChoose", t, {360, 130}, w, [w] { w->OnClickChoose(); });
     w->btnChoose->rectTransform()->SetAnchoredPosition({-200, -560});
+    w->btnChoose->GetComponent<engine::Image>()->SetColor(engine::Color(0.3f, 0.68f, 0.36f, 1));
     w->btnChange = WindowFactory::AddButton("btnChange", t, {360, 130}, w, [w] { w->ShowChangeNationSure(); });
     w->btnChange->rectTransform()->SetAnchoredPosition({200, -560});
     w->btnChange->GetComponent<engine::Image>()->SetColor(engine::Color(0.95f, 0.62f, 0.15f, 1));
