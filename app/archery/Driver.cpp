@@ -23,14 +23,18 @@
 #include "ShotCommands.h"
 #include "TimeCommands.h"
 #include "UIManagerWindowQuery.h"
+#include "UiCheck.h"
 
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
 #include "flow/StartupScene.h"
+#include "shell/TipsDoubleButtonWindow.h"
+#include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UIWindowName.h"
 #include "shell/UnsafeMsgCenter.h"
@@ -61,7 +65,16 @@ private:
         return UIManager::Instance() ? id : std::nullopt;
     }
     void OnShow(const MsgData& data) {
-        if (auto id = WindowOf(data)) UIManager::Instance()->Show(*id);
+        auto id = WindowOf(data);
+        if (!id) return;
+        // A tip never shows without its words: the hook asks the way the game does.
+        const auto T = [](const char* term) { return engine::LocalizationManager::GetTranslation(term); };
+        if (*id == UIWindowName::TipsSingleButton)
+            TipsSingleButtonWindow::Tell(T("Connection error"), T("Continue"));
+        else if (*id == UIWindowName::TipsDoubleButton)
+            TipsDoubleButtonWindow::Ask(T("Connection error"), T("Cancel"), T("Retry"), {}, {});
+        else
+            UIManager::Instance()->Show(*id);
     }
     void OnClose(const MsgData& data) {
         if (auto id = WindowOf(data)) UIManager::Instance()->Close(*id);
@@ -82,7 +95,7 @@ bool ParseNumber(const std::string& text, float& out) {
 
 const char* Driver::Usage() {
     return "usage: archery [--headless | --window] [--data-dir DIR] [--assets-dir DIR] [--seconds N] [--dt SECONDS] "
-           "[--script FILE] [--test-hooks] [--trace] [--set key=value]...";
+           "[--script FILE [--ui-check off|report|fail]] [--test-hooks] [--trace] [--set key=value]...";
 }
 
 bool Driver::Parse(int argc, const char* const* argv, DriverOptions& out, std::string& error) {
@@ -120,6 +133,10 @@ bool Driver::Parse(int argc, const char* const* argv, DriverOptions& out, std::s
         } else if (arg == "--script") {
             if (!value(out.script)) return false;
             if (out.script.empty()) return fail("--script is empty");
+        } else if (arg == "--ui-check") {
+            if (!value(out.uiCheck)) return false;
+            UiCheck::Mode mode;
+            if (!UiCheck::ParseMode(out.uiCheck, mode)) return fail("bad --ui-check (off, report or fail): " + out.uiCheck);
         } else if (arg == "--dt") {
             if (!value(v)) return false;
             float dt = 0;
@@ -180,6 +197,7 @@ int Driver::Run() {
     UIManagerWindowQuery windows;
     ScriptedServer server;
     std::unique_ptr<ScriptRunner> script;
+    std::unique_ptr<UiCheck> uiCheck;
     if (!options_.script.empty()) {
         std::ifstream in(options_.script, std::ios::binary);
         std::stringstream text;
@@ -211,6 +229,12 @@ int Driver::Run() {
             if (sink) engine::Debug::RemoveSink(sink);
             return 1;
         }
+        UiCheck::Mode mode = UiCheck::Mode::Off;
+        UiCheck::ParseMode(options_.uiCheck, mode);
+        if (mode != UiCheck::Mode::Off) {
+            uiCheck = std::make_unique<UiCheck>(*script, mode);
+            script->AddSync([check = uiCheck.get()] { check->Look(); });
+        }
         // Before the game exists, so its first request already goes to the scripted server.
         if (server.Used()) server.Start(*script);
     }
@@ -224,6 +248,11 @@ int Driver::Run() {
         engine::Debug::Log("Driver: script " + options_.script + ", frames of " + std::to_string(step) +
                            " s");
         status = script->Run();
+        // The windows that entered with the last frame.
+        if (uiCheck) {
+            uiCheck->Look();
+            if (script->markedFailed()) status = 1;
+        }
     } else if (window) {
         engine::Debug::Log("Driver: a window, frames of " + std::to_string(step) + " s");
         window->RunRealTime(step, options_.secondsGiven ? options_.seconds : INFINITY);

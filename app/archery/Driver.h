@@ -18,6 +18,7 @@ struct DriverOptions {
     std::string script;                  // --script FILE
     std::optional<float> frameStep;      // --dt; else the setting "frame_step"; else 1/60 s
     std::vector<std::string> overrides;  // --set key=value, in order
+    std::string uiCheck = "off";         // --ui-check off|report|fail (UiCheck.h), with --script
 };
 
 class Driver {

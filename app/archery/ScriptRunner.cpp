@@ -674,7 +674,7 @@ int ScriptRunner::Run() {
         if (outcome == Outcome::Quit) break;
     }
     current_ = nullptr;
-    return status;
+    return markedFailed_ ? 1 : status;
 }
 
 void ScriptRunner::StepFrames(long long frames) {

@@ -170,6 +170,12 @@ public:
     // Reports against the running line.
     Outcome Fail(const std::string& what);
     Outcome Error(const std::string& what);
+    // "<name>:<line>: <command>: <kind>: <what>" on the error stream, against the running line (a check
+    // running beside the script, like the UI check).
+    void Report(const std::string& kind, const std::string& what);
+    // The run ends with status 1 whatever its commands did.
+    void MarkFailed() { markedFailed_ = true; }
+    bool markedFailed() const { return markedFailed_; }
 
     // The one active object at a name or name path; null with a reason.
     static engine::GameObject* FindActive(const std::string& path, std::string& error);
@@ -183,7 +189,6 @@ public:
     engine::Vector2 touchAt;
 
 private:
-    void Report(const std::string& kind, const std::string& what);
 
     struct Loaded {
         ScriptLine line;
@@ -196,6 +201,7 @@ private:
     const ScriptLine* current_ = nullptr;
     std::vector<std::function<void()>> syncs_;
     bool paused_ = false;
+    bool markedFailed_ = false;
     double wallClockRemainder_ = 0;  // ms not yet moved
     // Every trace line heard, from any thread.
     mutable std::mutex traceMutex_;

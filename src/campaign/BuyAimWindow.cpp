@@ -92,9 +92,15 @@ void BuildBuyAim(engine::GameObject* root) {
     engine::Button* buy =
         WindowFactory::AddButton("btnContinue", w->Bg, {360, 130}, w, [w] { w->OnClickContinue(); });
     buy->rectTransform()->SetAnchoredPosition({150, -220});
+    buy->image()->SetColor(engine::Color(0.95f, 0.62f, 0.15f, 1));
+    WindowFactory::AddText("buyTxt", buy->transform(), {340, 110}, 44)
+        ->SetText(engine::LocalizationManager::GetTranslation("BUY"));
     engine::Button* cancel =
         WindowFactory::AddButton("btnCancel", w->Bg, {300, 130}, w, [w] { w->OnClickCancel(); });
     cancel->rectTransform()->SetAnchoredPosition({-200, -220});
+    cancel->image()->SetColor(engine::Color(0.55f, 0.6f, 0.68f, 1));
+    WindowFactory::AddText("cancelTxt", cancel->transform(), {280, 110}, 44)
+        ->SetText(engine::LocalizationManager::GetTranslation("Cancel"));
 }
 
 }  // namespace

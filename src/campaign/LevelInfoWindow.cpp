@@ -111,7 +111,9 @@ void BuildLevelInfo(engine::GameObject* root) {
     engine::Button* play =
         WindowFactory::AddButton("btnPlay", panel, {360, 130}, w, [w] { w->OnClickPlay(); });
     play->rectTransform()->SetAnchoredPosition({0, -300});
-    WindowFactory::AddText("playTxt", play->transform(), {340, 110}, 48)->SetText("Play");
+    play->GetComponent<engine::Image>()->SetColor(engine::Color(0.95f, 0.62f, 0.15f, 1));
+    WindowFactory::AddText("playTxt", play->transform(), {340, 110}, 48)
+        ->SetText(engine::LocalizationManager::GetTranslation("PLAY"));
     engine::Button* close =
         WindowFactory::AddButton("btnClose", panel, {100, 100}, w, [w] { w->OnClickClose(); });
     close->rectTransform()->SetAnchoredPosition({300, 360});

@@ -69,7 +69,8 @@ bool MapWindow::Claimed(int box) const {
 void MapWindow::PaintBox(engine::Button* box, engine::Image* img, int boxNumber, bool reached) {
     const int q = Quality(boxNumber);
     auto pick = [q](const std::vector<std::shared_ptr<engine::Sprite>>& list) {
-        return q >= 1 && q <= static_cast<int>(list.size()) ? list[q - 1] : nullptr;
+        // A box whose quality the star table lacks shows as the plainest one.
+        return list.empty() ? nullptr : list[static_cast<size_t>(std::clamp(q, 1, static_cast<int>(list.size())) - 1)];
     };
     if (auto closed = pick(sps)) img->SetSprite(closed);
     const bool claimable = reached && !Claimed(boxNumber);

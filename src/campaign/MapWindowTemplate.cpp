@@ -33,14 +33,15 @@ void BuildLevelButton(engine::GameObject* rootObject, const std::shared_ptr<engi
     auto* level = rootObject->AddComponent<SingleLevel>();
     button->onClick.AddListener(level, [level] { level->OnClickSelf(); });
     level->special = special;
-    level->levelTxt = WindowFactory::AddText("levelTxt", t, {150, 80}, 48);
     auto cover = [t](const char* name, const engine::Color& color) {
         engine::Image* img = WindowFactory::AddImage(name, t, {160, 160}, color);
         img->SetRaycastTarget(false);
         img->gameObject()->SetActive(false);
         return img->gameObject();
     };
+    // The current level's glow lies under its number; the locks lie over it.
     level->current = cover("current", engine::Color(1, 0.85f, 0.2f, 0.6f));
+    level->levelTxt = WindowFactory::AddText("levelTxt", t, {150, 80}, 48);
     level->locked = cover("locked", engine::Color(0.2f, 0.2f, 0.2f, 0.85f));
     level->locked->GetComponent<engine::Image>()->SetSprite(normal);
     level->videoLocked = cover("videoLocked", engine::Color(0.3f, 0.5f, 0.9f, 0.85f));
@@ -131,6 +132,7 @@ void BuildMap(engine::GameObject* rootObject) {
         *boxes[i] = box;
         *imgs[i] = WindowFactory::AddImage("img" + n, box->transform(), {110, 110});
         (*imgs[i])->SetRaycastTarget(false);
+        (*imgs[i])->SetSprite(MapSprite("box_closed_1"));
         *nums[i] = WindowFactory::AddText("num" + n, box->transform(), {120, 50}, 34);
         (*nums[i])->rectTransform()->SetAnchoredPosition({0, -85});
     }

@@ -46,6 +46,7 @@ public:
         engine::Button* buy =
             WindowFactory::AddButton("btnContinue", t, {360, 130}, w, [w] { w->OnClickContinue(); });
         buy->rectTransform()->SetAnchoredPosition({0, 60});
+        buy->image()->SetColor(engine::Color(0.95f, 0.62f, 0.15f, 1));
         // The price is cash, with the cash picture before it.
         engine::Text* price = WindowFactory::AddText("cashTxt", buy->transform(), {340, 110}, 44);
         price->SetText(std::to_string(kArrowCost));
@@ -60,6 +61,7 @@ public:
         engine::Button* giveUp =
             WindowFactory::AddButton("btnGiveup", t, {300, 110}, w, [w] { w->OnClickGiveup(); });
         giveUp->rectTransform()->SetAnchoredPosition({0, -300});
+        giveUp->image()->SetColor(engine::Color(0.55f, 0.6f, 0.68f, 1));
         WindowFactory::AddText("giveupTxt", giveUp->transform(), {280, 100}, 40)
             ->SetText(engine::LocalizationManager::GetTranslation("Give up"));
     }

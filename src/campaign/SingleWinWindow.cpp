@@ -165,7 +165,7 @@ void SingleWinWindow::OnGetVertificationCode(NetResponse r) {
     const bool granted = !r.IsError && engine::JsonUtility::TryFromJson(r.Data, answer) &&
                          answer.code == "200" && !answer.data.code.empty();
     if (!granted) {
-        FailClaim(r.Error);
+        FailClaim(AcceptedAnswer::RefusalText(r));
         return;
     }
     HttpNetWork::vertificationCode = answer.data.code;
@@ -194,7 +194,7 @@ void SingleWinWindow::OnSureVideo(NetResponse r) {
         AcceptedAnswer::Read(r, answer, "SingleWinWindow: video coins",
                              {{"success", AnswerField::Text}, {"data.current_coin", AnswerField::Balance}});
     if (!paid) {
-        FailClaim(r.Error);
+        FailClaim(AcceptedAnswer::RefusalText(r));
         return;
     }
     const int64_t before = UserData::GetInstance()->GetCoin();

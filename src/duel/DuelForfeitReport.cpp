@@ -55,7 +55,7 @@ void DuelForfeitReport::Start() {
 void DuelForfeitReport::RequestCode() {
     HttpNetWork::GetInstance()->GetVertificationCode(NetCallback(&kReceiver, [](const NetResponse& r) {
         if (r.IsError) {
-            RetryOrCancel(r.Error, RequestCode);
+            RetryOrCancel(AcceptedAnswer::RefusalText(r), RequestCode);
             return;
         }
         VertificationCondom answer;
@@ -71,7 +71,7 @@ void DuelForfeitReport::Upload() {
         HttpNetWork::vertificationCode, std::to_string(OneVsOneGameConfig::curEntry.id), false,
         std::to_string(played), NetCallback(&kReceiver, [](const NetResponse& r) {
             if (r.IsError) {
-                RetryOrCancel(r.Error, Upload);
+                RetryOrCancel(AcceptedAnswer::RefusalText(r), Upload);
                 return;
             }
             if (!AcceptedAnswer::Check(r, "DuelForfeitReport: the lost duel")) {

@@ -107,7 +107,8 @@ bool FinalResWindow::Drawn() {
 std::string FinalResWindow::ShootOffText(int seat) {
     const auto shot = seat == 1 ? Config::GetSelfGrade(4, 1) : Config::GetOppGrade(4, 1);
     if (!shot || !shot->valid) return "-- cm";
-    return engine::ToString(shot->distance * 100.0f) + "cm";
+    // Two decimals, as the duel's score line shows them: a float's full digits run out of the label.
+    return engine::Format("{0:F2}cm", shot->distance * 100.0f);
 }
 
 void FinalResWindow::Awake() {
@@ -127,8 +128,11 @@ void FinalResWindow::Start() {
         BackgroundDownload::justGotBoxInfo = true;
     }
     SDKManager::SetChallengeEnable(true);
-    if (Oppframe)
-        Oppframe->SetSprite(engine::Resources::Load<engine::Sprite>("head/" + PlayerPrefs::GetString("OppFrame", "")));
+    if (Oppframe) {
+        // An opponent without a frame of their own (or one the table lacks) gets the plain frame.
+        auto frame = engine::Resources::Load<engine::Sprite>("head/" + PlayerPrefs::GetString("OppFrame", ""));
+        Oppframe->SetSprite(frame ? frame : engine::Resources::Load<engine::Sprite>("head/head_frame_0"));
+    }
 }
 
 void FinalResWindow::RegisterWindowEvent() {
@@ -596,9 +600,10 @@ void BuildFinalRes(engine::GameObject* root) {
         engine::RectTransform* row = WindowFactory::AddRect("set" + std::to_string(i + 1), t, {1000, 110});
         row->SetAnchoredPosition({0, rowY[i]});
         rows[i] = row->gameObject();
-        Label("title", row, {0, 0}, {260, 80}, 36, i < 3 ? T("SET") + " " + std::to_string(i + 1) : T("Shoot off"));
-        w->selfScore[i] = Label("selfScore", row, {-190, 0}, {240, 90}, 52);
-        w->oppScore[i] = Label("oppScore", row, {190, 0}, {240, 90}, 52);
+        // The scores sit between the row's title and its cups, clear of both.
+        Label("title", row, {0, 0}, {200, 80}, 36, i < 3 ? T("SET") + " " + std::to_string(i + 1) : T("Shoot off"));
+        w->selfScore[i] = Label("selfScore", row, {-225, 0}, {230, 90}, 52);
+        w->oppScore[i] = Label("oppScore", row, {225, 0}, {230, 90}, 52);
         if (i == 3) continue;
         w->selfEff[i] = Picture("selfEff", row, {-390, 0}, {130, 130}, "duel/cup_glow", Color(1, 0.9f, 0.4f, 0.5f));
         w->oppEff[i] = Picture("oppEff", row, {390, 0}, {130, 130}, "duel/cup_glow", Color(1, 0.9f, 0.4f, 0.5f));

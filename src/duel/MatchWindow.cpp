@@ -138,6 +138,8 @@ void MatchWindow::MatchFound() {
     if (!FreeMatch) {
         UserData* user = UserData::GetInstance();
         user->SetCoin(user->GetCoin() - Config::curEntry.fee, true);
+        // The balance on this screen is the one the fee left.
+        if (CoinN) CoinN->SetText(N0(user->GetCoin()));
     }
 
     // The match is found: the stakes go into the pot.

@@ -55,6 +55,9 @@ std::string SetLabel(int round) {
     return T("SET") + " " + std::to_string(round);
 }
 
+constexpr int kSetScoreFont = 72;
+constexpr int kShootOffScoreFont = 38;
+
 // A shoot-off arrow's distance as the score line shows it: centimetres with two decimals, "-" when none.
 std::string ShootOffText(const std::shared_ptr<OneShotData>& arrow) {
     if (!arrow || !arrow->valid) return "-";
@@ -101,7 +104,11 @@ void OneVsOneGameWindow::Start() {
     BaseWindow::Start();
     if (!anim) anim = GetComponent<engine::Animator>();
     const std::string frame = engine::PlayerPrefs::GetString("OppFrame", "");
-    if (oppframe && !frame.empty()) oppframe->SetSprite(engine::Resources::Load<engine::Sprite>("head/" + frame));
+    if (auto sprite = frame.empty() ? nullptr : engine::Resources::Load<engine::Sprite>("head/" + frame); oppframe && sprite) {
+        // The template keeps the frame clear until there is one to show.
+        oppframe->SetSprite(sprite);
+        oppframe->SetColor(engine::Color::white());
+    }
 }
 
 void OneVsOneGameWindow::RegisterWindowEvent() {
@@ -337,9 +344,9 @@ void OneVsOneGameWindow::OnDisableAim(const MsgData&) {
 
 void OneVsOneGameWindow::OnSetChange(const MsgData&) {
     if (Config::round == Config::kShootOff) {
-        setNum->SetText("Shoot off");
+        setNum->SetText(T("Shoot off"));
         setScoreNum->SetText("--:--");
-        setScoreNum->SetFontSize(38);
+        setScoreNum->SetFontSize(kShootOffScoreFont);
     } else {
         setNum->SetText(SetLabel(Config::round));
         setScoreNum->SetText("0:0");
@@ -350,9 +357,12 @@ void OneVsOneGameWindow::OnScoreChange(const MsgData&) {
     if (Config::round < Config::kShootOff) {
         const int own = std::max(Config::GetRoundTotalScoreSelf(Config::round), 0);
         const int opp = std::max(Config::GetRoundTotalScoreOpp(Config::round), 0);
+        setScoreNum->SetFontSize(kSetScoreFont);
         setScoreNum->SetText(engine::Format("{0:D0}:{1:D0}", own, opp));
         return;
     }
+    // Two distances need a smaller size to stay between the trophy rows.
+    setScoreNum->SetFontSize(kShootOffScoreFont);
     setScoreNum->SetText(ShootOffText(Config::GetSelfCurrentGrade()) + ":" +
                          ShootOffText(Config::GetOppCurrentGradeLocal()));
 }

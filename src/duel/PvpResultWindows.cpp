@@ -90,7 +90,7 @@ void PvpGiveupWindow::OnUpload(NetResponse r) {
         uploaded = true;
         return;
     }
-    TipsSingleButtonWindow::Tell(r.Error, "Continue");
+    TipsSingleButtonWindow::Tell(AcceptedAnswer::RefusalText(r), "Continue");
 }
 
 void PvpGiveupWindow::OnClickPack() {

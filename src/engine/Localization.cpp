@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/Application.h"
@@ -26,6 +27,8 @@ struct State {
     std::vector<Source> sources;
     std::string current;
     bool loaded = false;
+    // Terms shown as themselves for want of a text (bounded by the terms the game asks for).
+    std::unordered_set<std::string> untranslated;
 };
 
 State& L() {
@@ -288,7 +291,13 @@ bool LocalizationManager::TryGetTranslation(const std::string& term, std::string
 
 std::string LocalizationManager::GetTranslation(const std::string& term) {
     std::string out;
-    return TryGetTranslation(term, out) ? out : term;
+    if (TryGetTranslation(term, out)) return out;
+    if (!term.empty() && !L().current.empty()) L().untranslated.insert(term);
+    return term;
+}
+
+bool LocalizationManager::WasUntranslated(const std::string& text) {
+    return L().untranslated.count(text) > 0;
 }
 
 std::string LocalizationManager::CurrentLanguage() {
@@ -410,6 +419,7 @@ void LocalizationManager::ResetForTests() {
     s.sources.clear();
     s.current.clear();
     s.loaded = false;
+    s.untranslated.clear();
     OnLocalizeEvent.RemoveAllListeners();
 }
 

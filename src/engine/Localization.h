@@ -43,6 +43,9 @@ public:
     // empty cell, no current language).
     static std::string GetTranslation(const std::string& term);
     static bool TryGetTranslation(const std::string& term, std::string& translation);
+    // True when `text` was asked for by GetTranslation while a language was current and no table had a
+    // text for it, so the term itself went on screen (a check of what the player sees looks for these).
+    static bool WasUntranslated(const std::string& text);
 
     // The current language as the table spells it ("English"); empty while no table has any language.
     static std::string CurrentLanguage();

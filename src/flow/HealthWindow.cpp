@@ -22,7 +22,7 @@ void BuildHealth(engine::GameObject* root) {
     w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Top);
     engine::Transform* t = root->transform();
-    WindowFactory::AddFullScreenImage("bg", t, engine::Color(0.95f, 0.95f, 0.95f, 1));
+    WindowFactory::AddFullScreenImage("bg", t, engine::Color(0.86f, 0.9f, 0.94f, 1));
     WindowFactory::AddText("noticeTxt", t, {960, 600}, 40)
         ->SetText("Play in moderation. Too much gaming harms your health.");
 }

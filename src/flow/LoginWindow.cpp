@@ -229,7 +229,7 @@ void LoginWindow::OnCancel() {
 
 void LoginWindow::OnUploadRes(const NetResponse& r) {
     if (r.IsError) {
-        TipsDoubleButtonWindow::Ask(r.Error, T("Retry"), T("Cancel"), Later(&LoginWindow::OnRetry), Later(&LoginWindow::OnCancel));
+        TipsDoubleButtonWindow::Ask(AcceptedAnswer::RefusalText(r), T("Retry"), T("Cancel"), Later(&LoginWindow::OnRetry), Later(&LoginWindow::OnCancel));
         return;
     }
     UserData* user = UserData::GetInstance();
@@ -255,7 +255,7 @@ void LoginWindow::OnUploadRes(const NetResponse& r) {
                 clearPending(grant);
             }
         }
-        TipsSingleButtonWindow::Tell(r.Error, T("Continue"), Later(&LoginWindow::OnCancel));
+        TipsSingleButtonWindow::Tell(AcceptedAnswer::RefusalText(r), T("Continue"), Later(&LoginWindow::OnCancel));
         return;
     }
     {
@@ -324,7 +324,7 @@ void LoginWindow::OnClickRetryChallenge() {
 
 void LoginWindow::OnGetChallengeData(const NetResponse& r) {
     if (r.IsError) {
-        TipsDoubleButtonWindow::Ask(r.Error, T("Cancel"), T("Retry"), Later(&LoginWindow::OnClickGiveupChallenge), Later(&LoginWindow::OnClickRetryChallenge));
+        TipsDoubleButtonWindow::Ask(AcceptedAnswer::RefusalText(r), T("Cancel"), T("Retry"), Later(&LoginWindow::OnClickGiveupChallenge), Later(&LoginWindow::OnClickRetryChallenge));
         return;
     }
     engine::JsonValue doc;
@@ -515,6 +515,7 @@ void BuildLogin(engine::GameObject* root) {
     w->circle->SetActive(false);
     engine::Button* fb = WindowFactory::AddButton("BtnFB", t, {500, 140}, w, [w] { w->OnClickFB(); });
     fb->rectTransform()->SetAnchoredPosition({0, -500});
+    WindowFactory::SetPicture(fb, "ui/social");
     w->BtnFB = fb->gameObject();
     engine::Button* guest =
         WindowFactory::AddButton("BtnGuest", t, {500, 140}, w, [w] { w->OnClickGuest(); });

@@ -77,7 +77,11 @@ void FlagWindow::Start() {
 void FlagWindow::ShowPreview(const std::string& code) {
     previewName = FlagPictureName(code);
     auto sprite = engine::Resources::Load<engine::Sprite>("game_flag/" + previewName);
-    if (!sprite) sprite = engine::Resources::Load<engine::Sprite>("game_flag/AC");
+    if (!sprite) {
+        // The name stored on Choose is the picture shown: a code without a flag keeps the fallback.
+        previewName = "AC";
+        sprite = engine::Resources::Load<engine::Sprite>("game_flag/" + previewName);
+    }
     if (flag) {
         flag->SetSprite(sprite);
         flag->gameObject()->SetActive(true);
@@ -194,7 +198,7 @@ void FlagWindow::OnChangeAnswer(const NetResponse& response) {
         waiting_.End();
         // Retry runs the paid change again (the Choose button's action would only store the flag).
         engine::Handle<FlagWindow> self(this);
-        TipsDoubleButtonWindow::Ask(response.Error, LocalizationManager::GetTranslation("Retry"), LocalizationManager::GetTranslation("Cancel"), [self] {
+        TipsDoubleButtonWindow::Ask(AcceptedAnswer::RefusalText(response), LocalizationManager::GetTranslation("Retry"), LocalizationManager::GetTranslation("Cancel"), [self] {
                           if (FlagWindow* flag = self.Get()) flag->OnClickSureWindowContinue();
                       }, {}, false);
         return;
@@ -262,6 +266,7 @@ void BuildFlag(engine::GameObject* rootObject) {
     }
     w->btnChoose = WindowFactory::AddButton("btnChoose", t, {360, 130}, w, [w] { w->OnClickChoose(); });
     w->btnChoose->rectTransform()->SetAnchoredPosition({-200, -560});
+    w->btnChoose->GetComponent<engine::Image>()->SetColor(engine::Color(0.3f, 0.68f, 0.36f, 1));
     w->btnChange = WindowFactory::AddButton("btnChange", t, {360, 130}, w, [w] { w->ShowChangeNationSure(); });
     w->btnChange->rectTransform()->SetAnchoredPosition({200, -560});
     w->btnChange->GetComponent<engine::Image>()->SetColor(engine::Color(0.95f, 0.62f, 0.15f, 1));

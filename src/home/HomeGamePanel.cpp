@@ -457,7 +457,7 @@ void HomeGamePanel::RequestRateCode() {
         VertificationCondom answer;
         if (!AcceptedAnswer::Read(r, answer, "HomeGamePanel: rate code", {{"data.code", AnswerField::Text}})) {
             waiting_.End();
-            TipsDoubleButtonWindow::Ask(r.Error, T("Cancel"), T("Retry"), {}, [self = engine::Handle<HomeGamePanel>(this)] {
+            TipsDoubleButtonWindow::Ask(AcceptedAnswer::RefusalText(r), T("Cancel"), T("Retry"), {}, [self = engine::Handle<HomeGamePanel>(this)] {
                 if (HomeGamePanel* p = self.Get()) p->RequestRateCode();
             }, false);
             return;
@@ -471,7 +471,7 @@ void HomeGamePanel::RequestRateReward() {
     HttpNetWork::GetInstance()->RequestRateReward(NetCallback(this, [this](NetResponse r) {
         waiting_.End();
         if (!AcceptedAnswer::Check(r, "HomeGamePanel: rate reward", {{"success", AnswerField::Text}})) {
-            TipsDoubleButtonWindow::Ask(r.Error, T("Cancel"), T("Retry"), {}, [self = engine::Handle<HomeGamePanel>(this)] {
+            TipsDoubleButtonWindow::Ask(AcceptedAnswer::RefusalText(r), T("Cancel"), T("Retry"), {}, [self = engine::Handle<HomeGamePanel>(this)] {
                 if (HomeGamePanel* p = self.Get()) {
                     p->waiting_.Begin(WaitingHold::kRequestLimitSeconds);
                     p->RequestRateReward();

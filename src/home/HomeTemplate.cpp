@@ -73,13 +73,17 @@ void BuildArenaCard(RectTransform* card, HomeGamePanel* panel, int arena) {
     entry->entryImg = WindowFactory::AddImage("entryImg", front, {660, 420}, Color(0.35f, 0.55f, 0.4f, 1));
     entry->entryImg->rectTransform()->SetAnchoredPosition({0, 200});
     entry->entryImg->SetRaycastTarget(false);
-    WindowFactory::SetPicture(entry->entryImg, "ui/target");
+    WindowFactory::SetPicture(entry->entryImg, "arena/arena_" + std::to_string(arena));
     entry->sceneImg = WindowFactory::AddImage("sceneImg", front, {160, 110});
     entry->sceneImg->rectTransform()->SetAnchoredPosition({250, 360});
     entry->sceneImg->SetRaycastTarget(false);
     if (arena == 1) {
-        entry->oldTex = engine::Resources::Load<engine::Sprite>("ui/flag");
-        entry->newTex = engine::Resources::Load<engine::Sprite>("ui/target");
+        // The first arena's corner shows which of its two scenes the player plays in.
+        entry->oldTex = engine::Resources::Load<engine::Sprite>("arena/scene_old");
+        entry->newTex = engine::Resources::Load<engine::Sprite>("arena/scene_new");
+        entry->sceneImg->SetSprite(entry->newTex);
+    } else {
+        WindowFactory::SetPicture(entry->sceneImg, "arena/scene_" + std::to_string(arena));
     }
     entry->arenaName = WindowFactory::Label("arenaName", front, {700, 80}, 50, "", {0, 440});
     entry->Fee = WindowFactory::Label("Fee", front, {700, 70}, 40, T("ENTRY FEE:"), {0, -60});
@@ -174,8 +178,9 @@ void BuildMatchPage(RectTransform* pageRoot, HomeGamePanel* panel) {
     engine::Button* wheelButton = WindowFactory::LabelledButton("btnWheel", wheel, {170, 170}, panel, [panel] { panel->OnClickLuckyWheel(); }, "", {0, 0}, kQuiet);
     wheelButton->GetComponent<engine::Image>()->SetColor(Color::white());
     WindowFactory::SetPicture(wheelButton, "ui/star");
-    panel->New_rewardTime = WindowFactory::Label("New_rewardTime", wheel, {260, 50}, 28, "FREE WHEEL", {-30, -120});
-    panel->rightDot = AddDot("rightDot", wheel, {70, 70}, &panel->rightDotTxt);
+    panel->New_rewardTime = WindowFactory::Label("New_rewardTime", wheel, {220, 50}, 28, "FREE WHEEL", {-40, -120});
+    // Nearer the middle than the bonus badge: the wheel sits against the screen's right edge.
+    panel->rightDot = AddDot("rightDot", wheel, {55, 70}, &panel->rightDotTxt);
     panel->freeObj = WindowFactory::Label("freeObj", wheel, {120, 44}, 30, "FREE", {-70, 80})->gameObject();
 
     panel->btnConnect = WindowFactory::LabelledButton("btnConnect", pageRoot, {420, 120}, panel, [panel] { panel->OnClickLogin(); }, T("Login"), {0, -470}, kAction)

@@ -19,6 +19,9 @@
 #include "shell/ProjectConst.h"
 #include "shell/UIManager.h"
 #include "shell/WindowRegistry.h"
+#include "rewards/CashUpdater.h"
+#include "rewards/CoinUpdater.h"
+#include "shell/NumberChange.h"
 
 bool LobbyWindow::MayTouch() const {
     if (!canTouch) return false;
@@ -75,20 +78,6 @@ void LobbyWindow::OnClickFB() {
     [[maybe_unused]] const std::vector<std::string> permissions = {"public_profile", "user_friends"};
 }
 
-void LobbyWindow::RegisterWindowEvent() {
-    Listen(MessageDefine::Msg_CoinUpdate, &LobbyWindow::ShowBalances);
-    Listen(MessageDefine::Msg_CashUpdate, &LobbyWindow::ShowBalances);
-}
-
-void LobbyWindow::ShowBalances(const MsgData&) {
-    UserData* user = UserData::GetInstance();
-    if (coinTxt) coinTxt->SetText(std::to_string(user->GetCoin()));
-    if (cashTxt) cashTxt->SetText(std::to_string(user->GetCash()));
-}
-
-void LobbyWindow::OnEnter() {
-    ShowBalances();
-}
 
 engine::Routine LobbyWindow::EnterAnimatoion() {
     canvasGroup->SetAlpha(0.0f);
@@ -122,6 +111,10 @@ void BuildTop(engine::GameObject* root) {
     w->coinTxt = WindowFactory::AddText("coinTxt", coin->transform(), {220, 90}, 44);
     w->coinTxt->SetRaycastTarget(false);
     WindowFactory::SetLeadingPicture(w->coinTxt, "ui/coin");
+    // The balance labels are the rolling counters' own: they follow each change's show-now flag and roll
+    // when the flying coins arrive.
+    w->coinTxt->gameObject()->AddComponent<NumberChange>();
+    w->coinTxt->gameObject()->AddComponent<CoinUpdater>();
     w->addCoin = WindowFactory::AddImage("addCoin", coin->transform(), {56, 56});
     w->addCoin->rectTransform()->SetAnchoredPosition({130, 0});
     w->addCoin->SetRaycastTarget(false);
@@ -133,6 +126,8 @@ void BuildTop(engine::GameObject* root) {
     w->cashTxt = WindowFactory::AddText("cashTxt", cash->transform(), {220, 90}, 44);
     w->cashTxt->SetRaycastTarget(false);
     WindowFactory::SetLeadingPicture(w->cashTxt, "ui/cash");
+    w->cashTxt->gameObject()->AddComponent<NumberChange>();
+    w->cashTxt->gameObject()->AddComponent<CashUpdater>();
     w->addCash = WindowFactory::AddImage("addCash", cash->transform(), {56, 56});
     w->addCash->rectTransform()->SetAnchoredPosition({130, 0});
     w->addCash->SetRaycastTarget(false);

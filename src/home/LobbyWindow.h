@@ -2,7 +2,8 @@
 // The top bar beside Home and the level map (window Top = 71, the first window of the fixed layer): the
 // avatar (the career card), the coin and cash balances that lead to their shop sections, and the settings.
 // It covers the top ProjectConst::LobbyBarHeight of the screen; the windows under it keep their buttons
-// below that. The balances follow "Msg_CoinUpdate" and "Msg_CashUpdate" while the bar shows.
+// below that. The balances are rolling counters (CoinUpdater, CashUpdater): "Msg_CoinUpdate" and
+// "Msg_CashUpdate" show a change at once or hold it for the coin flight, which rolls it in.
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -33,13 +34,10 @@ public:
     void OnClickFB();
 
 protected:
-    void RegisterWindowEvent() override;
-    void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
     engine::Routine ExitAnimatoion() override;
 
 private:
-    void ShowBalances(const MsgData& data = MsgData());
     // The avatar and balances are refused while a wheel spins, and offer the login while logged out.
     bool MayTouch() const;
 };

@@ -1,5 +1,7 @@
 #include "net/AcceptedAnswer.h"
 
+#include "engine/Localization.h"
+
 #include "engine/Log.h"
 
 namespace {
@@ -62,6 +64,10 @@ const engine::JsonValue* Member(const engine::JsonValue& top, std::string_view p
 }
 
 }  // namespace
+
+std::string AcceptedAnswer::RefusalText(const NetResponse& response, const std::string& term) {
+    return response.Error.empty() ? engine::LocalizationManager::GetTranslation(term) : response.Error;
+}
 
 void AcceptedAnswer::Refuse(std::string_view where, const std::string& reason) {
     engine::Debug::LogWarning(std::string(where) + ": the server's answer was not accepted (" + reason +

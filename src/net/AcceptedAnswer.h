@@ -63,6 +63,10 @@ public:
         return true;
     }
 
+    // What the player is told after a failed or refused answer: the exchange's own message, else the
+    // translated term (a refused answer with code "200" and success "false" brings no message of its own).
+    static std::string RefusalText(const NetResponse& response, const std::string& term = "Connection error");
+
 private:
     static void Refuse(std::string_view where, const std::string& reason);
 };

@@ -43,7 +43,7 @@ void BuildRate(engine::GameObject* root) {
     w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Pop);
     w->SetCacheLevel(CacheImportance::Normal);
-    engine::Image* bg = WindowFactory::AddImage("Bg", root->transform(), {900, 620});
+    engine::Image* bg = WindowFactory::AddImage("Bg", root->transform(), {900, 620}, engine::Color(0.18f, 0.24f, 0.36f, 1));
     w->Bg = bg->rectTransform();
     engine::Text* content = WindowFactory::AddText("contentTxt", w->Bg, {800, 300}, 44);
     content->rectTransform()->SetAnchoredPosition({0, 100});
@@ -51,11 +51,13 @@ void BuildRate(engine::GameObject* root) {
     engine::Button* cont =
         WindowFactory::AddButton("btnContinue", w->Bg, {340, 130}, w, [w] { w->OnClickContinue(); });
     cont->rectTransform()->SetAnchoredPosition({190, -200});
+    cont->GetComponent<engine::Image>()->SetColor(engine::Color(0.95f, 0.62f, 0.15f, 1));
     engine::Text* contText = WindowFactory::AddText("continueTxt", cont->transform(), {320, 110}, 44);
     contText->gameObject()->AddComponent<engine::Localize>()->SetTerm("rate_continue");
     engine::Button* cancel =
         WindowFactory::AddButton("btnCancel", w->Bg, {340, 130}, w, [w] { w->OnClickCancel(); });
     cancel->rectTransform()->SetAnchoredPosition({-190, -200});
+    cancel->GetComponent<engine::Image>()->SetColor(engine::Color(0.55f, 0.6f, 0.68f, 1));
     engine::Text* cancelText = WindowFactory::AddText("cancelTxt", cancel->transform(), {320, 110}, 44);
     cancelText->gameObject()->AddComponent<engine::Localize>()->SetTerm("Cancel");
 }

@@ -339,7 +339,7 @@ void CardsWindow::Shake(engine::RectTransform* rect) {
 namespace {
 
 engine::Image* Pack(const char* name, engine::Transform* parent, const char* picture, engine::Vector2 at) {
-    engine::Image* image = WindowFactory::AddImage(name, parent, {96, 96});
+    engine::Image* image = WindowFactory::AddImage(name, parent, {80, 80});
     WindowFactory::SetPicture(image, picture);
     image->rectTransform()->SetAnchoredPosition(at);
     image->SetRaycastTarget(false);
@@ -382,6 +382,7 @@ SingleSlot* BuildSlot(engine::Transform* parent, int position) {
     slot->card = WindowFactory::AddImage("card", rt, {110, 110});
     slot->card->rectTransform()->SetAnchoredPosition({0, 8});
     slot->card->SetRaycastTarget(false);
+    slot->card->SetSprite(slot->sprites[0]);
     auto panelOf = [rt](const char* name) {
         engine::RectTransform* p = WindowFactory::AddRect(name, rt, {kSlotWidth, kSlotHeight});
         p->gameObject()->SetActive(false);
@@ -421,10 +422,10 @@ void BuildChest(CardsWindow* panel, engine::Transform* parent, bool master) {
     engine::Transform* t = button->transform();
     WindowFactory::Label("nameTxt", t, {300, 40}, 28, "", {0, 70})
         ->SetText(LocalizationManager::GetTranslation(master ? "MASTER CHEST" : "FREE CHEST"));
-    engine::Image* pack1 = Pack("pack1", t, master ? "chest/ui_chest_2" : "chest/ui_chest_1", {-28, 10});
-    engine::Image* pack2 = Pack("pack2", t, master ? "chest/ui_chest_2" : "chest/ui_chest_1", {28, 10});
+    engine::Image* pack1 = Pack("pack1", t, master ? "chest/ui_chest_2" : "chest/ui_chest_1", {-46, 10});
+    engine::Image* pack2 = Pack("pack2", t, master ? "chest/ui_chest_2" : "chest/ui_chest_1", {46, 10});
     pack2->transform()->SetSiblingIndex(pack1->transform()->GetSiblingIndex());
-    engine::Text* time = WindowFactory::Label("timeTxt", t, {300, 36}, 24, "", {0, -48});
+    engine::Text* time = WindowFactory::Label("timeTxt", t, {300, 34}, 24, "", {0, -47});
     if (master) {
         panel->masterBtn = button;
         panel->masterBg = bg;
@@ -439,6 +440,8 @@ void BuildChest(CardsWindow* panel, engine::Transform* parent, bool master) {
         panel->masterProgress = WindowFactory::AddImage("masterProgress", frame->transform(), {252, 28},
                                                         engine::Color(0.95f, 0.75f, 0.2f));
         panel->masterProgress->SetType(engine::Image::Type::Filled);
+        panel->masterProgress->SetFillMethod(engine::Image::FillMethod::Horizontal);
+        panel->masterProgress->SetFillOrigin(engine::Image::Left);
         panel->masterProgress->SetRaycastTarget(false);
         panel->masterProgressTxt = WindowFactory::Label("masterProgressTxt", frame->transform(), {252, 32}, 24, "", {0, 0});
         frame->gameObject()->SetActive(false);
@@ -448,7 +451,7 @@ void BuildChest(CardsWindow* panel, engine::Transform* parent, bool master) {
         panel->freePack1 = pack1;
         panel->freePack2 = pack2;
         panel->freeTimeTxt = time;
-        panel->new_rem_timetext = WindowFactory::Label("new_rem_timetext", t, {300, 30}, 20, "", {0, -78});
+        panel->new_rem_timetext = WindowFactory::Label("new_rem_timetext", t, {300, 28}, 20, "", {0, -79});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/UserData.h"
 #include "engine/Format.h"
+#include "engine/Time.h"
 #include "shell/MessageDefine.h"
 
 void CashUpdater::Awake() {
@@ -21,14 +22,24 @@ void CashUpdater::Start() {
 
 void CashUpdater::Update() {
     if (change && change->begin) return;
+    if (held_ >= 0.0f) {
+        held_ -= engine::Time::deltaTime();
+        if (held_ >= 0.0f) return;
+    }
     Refresh();
 }
 
 void CashUpdater::OnCashUpdate(bool now) {
-    if (now) Refresh();
+    if (now) {
+        held_ = -1.0f;
+        Refresh();
+    } else if (!change || !change->begin) {
+        held_ = kHoldSeconds;
+    }
 }
 
 void CashUpdater::OnCashStartChange(float seconds) {
+    held_ = -1.0f;
     if (!change) return;
     change->Change(UserData::GetInstance()->GetCash(), seconds, "", nullptr);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps a coin label equal to the player's coin balance ("{0:N0}"), refreshed every frame, and rolls it to
 // the balance when the flying coins arrive ("Msg_CoinStartChange" with the duration in seconds). While a
-// roll runs the refresh gives way to it.
+// roll runs the refresh gives way to it; a change sent with its show-now flag off ("Msg_CoinUpdate" false)
+// holds the old number for the roll to come.
 #include "engine/Component.h"
 #include "engine/ui/Text.h"
 #include "shell/NumberChange.h"
@@ -22,4 +23,9 @@ public:
 
 private:
     void Refresh();
+
+    // A balance that changed with its show-now flag off waits for the flying coins to roll it in; if no
+    // flight comes it shows after this long.
+    static constexpr float kHoldSeconds = 3.0f;
+    float held_ = -1.0f;  // seconds left of the hold; below 0: none
 };

@@ -67,6 +67,8 @@ GameObject* MakeEquip(RectTransform* parent, const OpenBoxOneCard& card) {
     frame->SetRaycastTarget(false);
     panel->progress = WindowFactory::AddImage("progress", frame->transform(), {490, 46}, Color(0.3f, 0.8f, 0.35f));
     panel->progress->SetType(engine::Image::Type::Filled);
+    panel->progress->SetFillMethod(engine::Image::FillMethod::Horizontal);
+    panel->progress->SetFillOrigin(engine::Image::Left);
     panel->progress->SetRaycastTarget(false);
     panel->progress->gameObject()->AddComponent<ProgressChange>();
     panel->expTxt = WindowFactory::Label("expTxt", frame->transform(), {490, 50}, 34, "", {0, 0});

@@ -16,6 +16,7 @@
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WaitingWindow.h"
 #include "shell/WindowRegistry.h"
+#include "net/AcceptedAnswer.h"
 
 void QuickOpenWindow::Open(const QuickOpenChest& won) {
     UIManager* ui = UIManager::Instance();
@@ -55,14 +56,14 @@ void QuickOpenWindow::OnQuickOpen(const NetResponse& response) {
     waiting_.End();
     if (response.IsError && response.NetWorkError) {
         engine::Handle<QuickOpenWindow> self(this);
-        TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
+        TipsDoubleButtonWindow::Ask(AcceptedAnswer::RefusalText(response), engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
             if (QuickOpenWindow* w = self.Get()) w->OnClickContinue();
         }, {}, false);
         return;
     }
     OpenBoxData opened;
     if (!ChestGrant::Read(response, opened, "QuickOpenWindow: open", ChestGrant::Cash::FromAnswer)) {
-        TipsSingleButtonWindow::Tell(response.Error, engine::LocalizationManager::GetTranslation("Continue"), {}, false);
+        TipsSingleButtonWindow::Tell(AcceptedAnswer::RefusalText(response), engine::LocalizationManager::GetTranslation("Continue"), {}, false);
         return;
     }
     CloseSelf();
@@ -98,10 +99,12 @@ void BuildQuickOpen(engine::GameObject* root) {
     w->chestImg->rectTransform()->SetAnchoredPosition({0, 70});
     engine::Button* open = WindowFactory::AddButton("btnContinue", p, {320, 120}, w, [w] { w->OnClickContinue(); });
     open->rectTransform()->SetAnchoredPosition({170, -240});
+    open->GetComponent<engine::Image>()->SetColor(engine::Color(0.95f, 0.62f, 0.15f, 1));
     w->price = WindowFactory::AddText("price", open->transform(), {300, 100}, 48);
     WindowFactory::SetLeadingPicture(w->price, "ui/cash");
     engine::Button* giveUp = WindowFactory::AddButton("btnGiveup", p, {320, 120}, w, [w] { w->OnClickGiveup(); });
     giveUp->rectTransform()->SetAnchoredPosition({-170, -240});
+    giveUp->GetComponent<engine::Image>()->SetColor(engine::Color(0.55f, 0.6f, 0.68f, 1));
     WindowFactory::AddText("giveupTxt", giveUp->transform(), {300, 100}, 44)
         ->SetText(engine::LocalizationManager::GetTranslation("Give up"));
 }

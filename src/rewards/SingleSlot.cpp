@@ -1,5 +1,6 @@
 #include "rewards/SingleSlot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "net/AcceptedAnswer.h"
 #include "shell/WaitingWindow.h"
 
 int SingleSlot::PriceOf(float remainingSeconds) {
@@ -55,7 +57,8 @@ void SingleSlot::Init() {
     if (selfBtn) selfBtn->SetInteractable(state != SlotsState::Empty);
     if (card) {
         card->gameObject()->SetActive(state != SlotsState::Empty);
-        if (data && data->quality >= 1 && data->quality <= 4) card->SetSprite(sprites[data->quality - 1]);
+        // Chest qualities past the four slot pictures show the highest one.
+        if (data) card->SetSprite(sprites[static_cast<size_t>(std::clamp(data->quality, 1, 4) - 1)]);
     }
     if (emptyPanel) emptyPanel->SetActive(state == SlotsState::Empty);
     if (lockedPanel) lockedPanel->SetActive(state == SlotsState::Lock);
@@ -139,7 +142,7 @@ void SingleSlot::OnOpenCard(const NetResponse& response) {
     OpenBoxData chest;
     if (!data || !ChestGrant::Read(response, chest, "SingleSlot: open", ChestGrant::Cash::Added)) {
         engine::Handle<SingleSlot> self(this);
-        TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
+        TipsDoubleButtonWindow::Ask(AcceptedAnswer::RefusalText(response), engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
             if (SingleSlot* slot = self.Get()) slot->OpenCard();
         }, {}, false);
         return;

@@ -194,7 +194,7 @@ void SlotsInfoWindow::OnUnlockCard(const NetResponse& response) {
     if (!s || !s->data ||
         !AcceptedAnswer::Check(response, "SlotsInfoWindow: unlock", {{"success", AnswerField::Text}})) {
         engine::Handle<SlotsInfoWindow> self(this);
-        TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
+        TipsDoubleButtonWindow::Ask(AcceptedAnswer::RefusalText(response), engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
             if (SlotsInfoWindow* w = self.Get()) w->OnClickUnlock();
         }, {}, false);
         return;
@@ -243,7 +243,7 @@ void SlotsInfoWindow::OnQuickOpenCard(const NetResponse& response) {
     if (!s || !s->data ||
         !ChestGrant::Read(response, chest, "SlotsInfoWindow: open now", ChestGrant::Cash::FromAnswer)) {
         engine::Handle<SlotsInfoWindow> self(this);
-        TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
+        TipsDoubleButtonWindow::Ask(AcceptedAnswer::RefusalText(response), engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
             if (SlotsInfoWindow* w = self.Get()) w->OnClickOpen();
         }, {}, false);
         return;
@@ -272,7 +272,7 @@ void SlotsInfoWindow::OnGetVertificationCode(const NetResponse& response) {
     waiting_.End();
     if (response.IsError) {
         engine::Handle<SlotsInfoWindow> self(this);
-        TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
+        TipsDoubleButtonWindow::Ask(AcceptedAnswer::RefusalText(response), engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
             if (SlotsInfoWindow* w = self.Get()) w->GetVertification();
         }, {}, false);
         return;
@@ -314,7 +314,7 @@ void SlotsInfoWindow::OnGetVideoRes(const NetResponse& response) {
         !AcceptedAnswer::Read(response, answer, "SlotsInfoWindow: video cut",
                               {{"success", AnswerField::Text}, {"data.coolDown", AnswerField::Integer}})) {
         engine::Handle<SlotsInfoWindow> self(this);
-        TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
+        TipsDoubleButtonWindow::Ask(AcceptedAnswer::RefusalText(response), engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
             if (SlotsInfoWindow* w = self.Get()) w->ReGetVideoRes();
         }, {}, false);
         return;
@@ -340,7 +340,9 @@ engine::GameObject* Button(const char* name, const char* label, engine::Transfor
                            SlotsInfoWindow* w, std::function<void()> click) {
     engine::Button* b = WindowFactory::AddButton(name, parent, {300, 110}, w, std::move(click));
     b->rectTransform()->SetAnchoredPosition({x, y});
-    WindowFactory::AddText("txt", b->transform(), {280, 90}, 40)->SetText(label);
+    b->GetComponent<engine::Image>()->SetColor(engine::Color(0.95f, 0.62f, 0.15f, 1));
+    WindowFactory::AddText("txt", b->transform(), {280, 90}, 40)
+        ->SetText(engine::LocalizationManager::GetTranslation(label));
     return b->gameObject();
 }
 

@@ -81,17 +81,19 @@ void BuildTipsDoubleButton(engine::GameObject* root) {
     w->SetFade(0.3f, 0.5f);
     w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Pop);
-    engine::Image* bg = WindowFactory::AddImage("Bg", root->transform(), {900, 560});
+    engine::Image* bg = WindowFactory::AddImage("Bg", root->transform(), {900, 560}, engine::Color(0.18f, 0.24f, 0.36f, 1));
     w->Bg = bg->rectTransform();
     w->contentTxt = WindowFactory::AddText("contentTxt", w->Bg, {800, 320}, 44);
     w->contentTxt->rectTransform()->SetAnchoredPosition({0, 80});
     engine::Button* left =
         WindowFactory::AddButton("btnLeft", w->Bg, {360, 130}, w, [w] { w->OnClickLeft(); });
     left->rectTransform()->SetAnchoredPosition({-200, -180});
+    left->GetComponent<engine::Image>()->SetColor(engine::Color(0.55f, 0.6f, 0.68f, 1));
     w->leftButtonTxt = WindowFactory::AddText("leftButtonTxt", left->transform(), {340, 110}, 44);
     engine::Button* right =
         WindowFactory::AddButton("btnRight", w->Bg, {360, 130}, w, [w] { w->OnClickRight(); });
     right->rectTransform()->SetAnchoredPosition({200, -180});
+    right->GetComponent<engine::Image>()->SetColor(engine::Color(0.95f, 0.62f, 0.15f, 1));
     w->rightButtonTxt = WindowFactory::AddText("rightButtonTxt", right->transform(), {340, 110}, 44);
 }
 

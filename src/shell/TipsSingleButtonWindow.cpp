@@ -74,12 +74,13 @@ void BuildTipsSingleButton(engine::GameObject* root) {
     w->SetFade(0.3f, 0.5f);
     w->SetWindowLayer(UIWindowLayer::Pop);
     w->SetCacheLevel(CacheImportance::Normal);
-    engine::Image* bg = WindowFactory::AddImage("Bg", root->transform(), {900, 560});
+    engine::Image* bg = WindowFactory::AddImage("Bg", root->transform(), {900, 560}, engine::Color(0.18f, 0.24f, 0.36f, 1));
     w->Bg = bg->rectTransform();
     w->contentTxt = WindowFactory::AddText("contentTxt", w->Bg, {800, 320}, 44);
     w->contentTxt->rectTransform()->SetAnchoredPosition({0, 80});
     engine::Button* ok = WindowFactory::AddButton("btnOk", w->Bg, {360, 130}, w, [w] { w->OnClick(); });
     ok->rectTransform()->SetAnchoredPosition({0, -180});
+    ok->GetComponent<engine::Image>()->SetColor(engine::Color(0.95f, 0.62f, 0.15f, 1));
     w->ButtonTxt = WindowFactory::AddText("ButtonTxt", ok->transform(), {340, 110}, 44);
 }
 

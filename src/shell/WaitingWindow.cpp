@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Time.h"
 #include "shell/UIManager.h"
+#include "shell/UIRotate.h"
 #include "shell/WindowRegistry.h"
 
 engine::Routine WaitingWindow::EnterAnimatoion() {
@@ -84,7 +85,10 @@ void BuildWaiting(engine::GameObject* root) {
     w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Top);
     WindowFactory::AddFullScreenImage("block", root->transform(), engine::Color(0, 0, 0, 0.5f));
-    WindowFactory::AddImage("icon", root->transform(), {160, 160});
+    engine::Image* icon = WindowFactory::AddImage("icon", root->transform(), {160, 160});
+    WindowFactory::SetPicture(icon, "ui/waiting");
+    icon->SetRaycastTarget(false);
+    icon->gameObject()->AddComponent<UIRotate>()->speed = 6.0f;
 }
 
 }  // namespace

@@ -135,6 +135,7 @@ void CashPackList::BuildTemplate(engine::RectTransform* root, const engine::Obje
         num->rectTransform()->SetAnchoredPosition({0, -20});
         engine::Button* buy = WindowFactory::AddButton("btnBuy", bg->transform(), {240, 80}, owner, nullptr);
         buy->rectTransform()->SetAnchoredPosition({0, -110});
+        buy->image()->SetColor(engine::Color(0.95f, 0.62f, 0.15f, 1));
         WindowFactory::AddText("priceTxt", buy->transform(), {230, 70}, 38);
         engine::Image* frame = WindowFactory::AddImage("frame", bg->transform(), {150, 56},
                                                        engine::Color(0.85f, 0.3f, 0.2f, 1));

@@ -94,7 +94,7 @@ void CoinShopCoinPanel::OnCoinSuccess(const NetResponse& response) {
     if (!AcceptedAnswer::Read(response, answer, "CoinShopCoinPanel: coin pack",
                               {{"data.current_coin", AnswerField::Balance},
                                {"data.current_cash", AnswerField::Balance}})) {
-        TipsSingleButtonWindow::Tell(response.Error, T("Continue"));
+        TipsSingleButtonWindow::Tell(AcceptedAnswer::RefusalText(response), T("Continue"));
         return;
     }
     UserData* user = UserData::GetInstance();
@@ -118,6 +118,7 @@ void CoinShopCoinPanel::BuildTemplate(engine::RectTransform* root, const engine:
         num->rectTransform()->SetAnchoredPosition({0, -20});
         engine::Button* buy = WindowFactory::AddButton("btnBuy", bg->transform(), {240, 80}, owner, nullptr);
         buy->rectTransform()->SetAnchoredPosition({0, -110});
+        buy->image()->SetColor(engine::Color(0.95f, 0.62f, 0.15f, 1));
         WindowFactory::SetLeadingPicture(WindowFactory::AddText("priceTxt", buy->transform(), {230, 70}, 38),
                                          "ui/cash");
     }

@@ -49,7 +49,7 @@ void CurrencyPromptWindow::OnCode(const NetResponse& r) {
     if (r.IsError || !AcceptedAnswer::Read(r, answer, "CurrencyPrompt: video code",
                                            {{"data.code", AnswerField::Text}})) {
         waiting_.End();
-        RetryQuestion(r.Error, false);
+        RetryQuestion(AcceptedAnswer::RefusalText(r), false);
         return;
     }
     HttpNetWork::vertificationCode = answer.data.code;
@@ -85,14 +85,14 @@ void CurrencyPromptWindow::OnReward(const NetResponse& r) {
     }
     waiting_.End();
     if (r.IsError) {
-        RetryQuestion(r.Error, true);
+        RetryQuestion(AcceptedAnswer::RefusalText(r), true);
         return;
     }
     CoinShopCondom answer;
     const char* balance = CashReward() ? "data.current_cash" : "data.current_coin";
     if (!AcceptedAnswer::Read(r, answer, "CurrencyPrompt: video reward",
                               {{"success", AnswerField::Text}, {balance, AnswerField::Balance}})) {
-        TipsSingleButtonWindow::Tell(r.Error, CashReward() ? T("Continue") : "Continue");
+        TipsSingleButtonWindow::Tell(AcceptedAnswer::RefusalText(r), CashReward() ? T("Continue") : "Continue");
         return;
     }
     UserData* user = UserData::GetInstance();

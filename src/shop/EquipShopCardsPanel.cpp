@@ -80,6 +80,7 @@ void EquipShopCardsPanel::BuildTemplate(engine::RectTransform* section, EquipSho
         engine::Button* buy =
             WindowFactory::AddButton("btnBuy", bg->transform(), {240, 80}, card, [card] { card->OnClick(); });
         buy->rectTransform()->SetAnchoredPosition({0, -110});
+        buy->image()->SetColor(engine::Color(0.95f, 0.62f, 0.15f, 1));
         card->price = WindowFactory::AddText("price", buy->transform(), {230, 70}, 38);
         WindowFactory::SetLeadingPicture(card->price, "ui/cash");
         panel->cards[k] = card;

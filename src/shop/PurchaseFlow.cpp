@@ -23,6 +23,7 @@
 #include "shell/WaitingWindow.h"
 #include "shop/PendingPurchases.h"
 #include "shop/ShopPopUps.h"
+#include "net/AcceptedAnswer.h"
 
 using M = MessageDefine;
 
@@ -216,7 +217,7 @@ void PurchaseFlow::OnCashSuccess(const NetResponse& response) {
         PurchaseVerification::Settle(record_, policy_.kind, PurchaseVerdict::Refused, confirmed, false, false);
         if (policy_.waitingFromTap) PurchaseDataCache::curPayIdentifier.clear();
         if (policy_.onRefused) policy_.onRefused();
-        TipsSingleButtonWindow::Tell(response.Error, T("Continue"));
+        TipsSingleButtonWindow::Tell(AcceptedAnswer::RefusalText(response), T("Continue"));
         return;
     case PurchaseVerdict::Granted:
         state_ = PurchaseState::Idle;

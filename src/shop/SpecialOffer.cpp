@@ -274,6 +274,7 @@ SpecialOfferParts SpecialOffer::BuildParts(engine::Image* bg, bool pack, const e
     p.original_price = text("original_price", {-150, -130}, {260, 60}, 36);
     engine::Button* buy = WindowFactory::AddButton("btnBuy", t, {300, 100}, owner, std::move(onBuy));
     buy->rectTransform()->SetAnchoredPosition({150, -130});
+    buy->image()->SetColor(engine::Color(0.95f, 0.62f, 0.15f, 1));
     p.price = WindowFactory::AddText("price", buy->transform(), {280, 90}, 42);
     return p;
 }

@@ -292,8 +292,10 @@ void BuildUpgrade(engine::GameObject* root, EquipKind kind) {
     w->itemName = Label("itemName", p, {800, 70}, 46, "", {0, 110});
     Label("levelTitle", p, {200, 60}, 36, "Lv.", {-60, 40});
     w->level = Label("level", p, {160, 60}, 40, "", {50, 40});
-    w->expProgress = Bar("expProgress", p, {640, 44}, {0, -30}, engine::Color(0.3f, 0.75f, 0.95f, 1));
+    // A deep blue bar under white figures: they stay readable full or empty.
+    w->expProgress = Bar("expProgress", p, {640, 44}, {0, -30}, engine::Color(0.16f, 0.45f, 0.82f, 1));
     w->expTxt = Label("expTxt", w->expProgress->transform()->parent(), {640, 44}, 32, "", {0, 0});
+    w->expTxt->SetColor(engine::Color::white());
     w->expCounter = w->expTxt->gameObject()->AddComponent<NumberChange>();
     w->expCounter->txt = w->expTxt;
     w->upArrow = Label("upArrow", p, {60, 60}, 48, "^", {360, -30})->gameObject();

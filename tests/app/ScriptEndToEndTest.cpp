@@ -1,6 +1,7 @@
 // Runs every script in tests/app/scripts/, and the main job's scripts in assets/scripts/, through the
 // real executable:
-//   archery --headless --data-dir <fresh folder> --script <file> --test-hooks --trace
+//   archery --headless --data-dir <fresh folder> --script <file> --test-hooks --trace --ui-check fail
+// (the UI check, UiCheck.h, looks at every window the script shows; a fault it finds fails the run)
 // A script states what the run must show in its own comment lines:
 //   # exit: N          the exit status (default 0)
 //   # output: TEXT     a text the output (stdout and stderr) must contain; any number of these
@@ -100,7 +101,7 @@ TEST_P(ScriptEndToEnd, RunsAsItsCommentsSay) {
 
     std::string command = std::string(ARCHERY_TEST_BINARY_DIR "/app/archery --headless --data-dir ") +
                           Shell(data.string()) + " --script " + Shell(script.string()) +
-                          " --test-hooks --trace";
+                          " --test-hooks --trace --ui-check fail";
     for (const auto& setting : want.settings) command += " --set " + Shell(setting);
     command += " 2>&1";
     const CommandResult run = RunCommand(command);

@@ -1,6 +1,7 @@
 // The tutorial: two coached arrows at 12 m, the wind step, the end dialog and leaving.
 #include <string>
 
+#include "engine/Localization.h"
 #include "CampaignLevelSupport.h"
 #include "campaign/GuidePanel.h"
 #include "campaign/LobbyStandIn.h"
@@ -68,7 +69,7 @@ TEST_F(GuideGameTest, TwoArrowsAtTwelveMetresReachTheEndDialog) {
     EXPECT_EQ(stepsSeen, (std::vector<int>{2, 5}));
     UnsafeMsgCenter::Instance().Remove(MessageDefine::Msg_AimPos, funmsg(this, "aim", [](const MsgData&) {}));
     auto* tip = Win<TipsDoubleButtonWindow>(UIWindowName::TipsDoubleButton);
-    EXPECT_EQ(tip->contentTxt->text(), "Perfect!Now you finished the tutorial");
+    EXPECT_EQ(tip->contentTxt->text(), engine::LocalizationManager::GetTranslation("Perfect!Now you finished the tutorial"));
 }
 
 TEST_F(GuideGameTest, GoToMatchMarksTheTutorialDoneAndOpensHome) {

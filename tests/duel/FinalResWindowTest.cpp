@@ -99,7 +99,7 @@ TEST_F(FinalResWindowTest, AWinnerIsPaidThePlayedArenasPrizeAndAChestWhileASlotI
 TEST_F(FinalResWindowTest, TheRowsShowTheSetsPlayedAndTheShootOffDistances) {
     Arena(1, 100, 200);
     Finished(1, 1, 3, 2);
-    Config::Player1Grades[3][0] = Shot(9, 0.05f);
+    Config::Player1Grades[3][0] = Shot(9, 0.09989992f);  // shown with two decimals, as the score line does
     Config::Player2Grades[3][0] = Shot(0, 0.9f, false);
     FinalResWindow* w = Show();
     RunFor(5.0f);
@@ -107,7 +107,7 @@ TEST_F(FinalResWindowTest, TheRowsShowTheSetsPlayedAndTheShootOffDistances) {
     EXPECT_TRUE(w->set4->activeSelf());
     EXPECT_EQ(w->selfScore[0]->text(), "20");
     EXPECT_EQ(w->oppScore[0]->text(), "12");
-    EXPECT_EQ(w->selfScore[3]->text(), "5cm");
+    EXPECT_EQ(w->selfScore[3]->text(), "9.99cm");
     EXPECT_EQ(w->oppScore[3]->text(), "-- cm");
     // Set 1 went to the player: the player's cup, the opponent's empty slot.
     EXPECT_TRUE(w->selfCups[0]->activeSelf());

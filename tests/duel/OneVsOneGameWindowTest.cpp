@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/Localization.h"
 #include "duel/DuelTestSupport.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/tween/Tween.h"
@@ -183,7 +184,7 @@ TEST_F(OneVsOneGameWindowTest, TheShootOffScoreLineShowsDistancesAndATimedOutArr
         Send(MessageDefine::Msg_SetChange);
         Config::round = 4;
         Send(MessageDefine::Msg_SetChange);
-        EXPECT_EQ(Hud()->setNum->text(), "Shoot off");
+        EXPECT_EQ(Hud()->setNum->text(), engine::LocalizationManager::GetTranslation("Shoot off"));
         EXPECT_EQ(Hud()->setScoreNum->text(), "--:--");
         Config::turnCount = 0;
         Config::Player1Grades[3][0] = c.own;

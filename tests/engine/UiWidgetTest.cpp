@@ -96,6 +96,22 @@ ScrollFixture MakeScroll(Transform* canvas) {
 
 class UiWidgetTest : public EngineTest {};
 
+TEST_F(UiWidgetTest, ATintFollowsTheTouchStateOfTheGroupsAbove) {
+    RectTransform* canvas = MakeCanvas();
+    auto* button = MakeControl<Button>("ok", canvas, {300, 300});
+    auto* group = canvas->gameObject()->AddComponent<CanvasGroup>();
+    const Color normal = button->colors().normalColor * button->colors().colorMultiplier;
+    const Color disabled = button->colors().disabledColor * button->colors().colorMultiplier;
+    Frame();
+    EXPECT_EQ(button->image()->canvasRenderer().GetColor(), normal);
+    group->SetInteractable(false);  // a window paused under another
+    Frame();
+    EXPECT_EQ(button->image()->canvasRenderer().GetColor(), disabled);
+    group->SetInteractable(true);  // and resumed: no touch needed to drop the grey
+    Frame();
+    EXPECT_EQ(button->image()->canvasRenderer().GetColor(), normal);
+}
+
 TEST_F(UiWidgetTest, ButtonClicksThroughInjectedTouches) {
     RectTransform* canvas = MakeCanvas();
     auto* button = MakeControl<Button>("ok", canvas, {300, 300});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "data/NetBaseData.h"
 
@@ -100,4 +101,13 @@ TEST(AcceptedAnswerTest, CheckNeedsOnlyTheEnvelopeUnlessFieldsAreNamed) {
     EXPECT_TRUE(parsed["data"]["list"].is_array());
     EXPECT_FALSE(AcceptedAnswer::Check(Answer(R"({"code":"200","data":{"list":{}}})"), "x",
                                        {{"data.list", AnswerField::Array}}));
+}
+
+TEST(AcceptedAnswerTest, ARefusalIsToldWithTheExchangesMessageOrElseTheTerm) {
+    engine::LocalizationManager::ImportCSV("Key,Type,Desc,English\nUnable to claim,Text,,Unable to claim!\n");
+    const NetResponse refused = Answer(R"({"code":"200","success":"false","data":{}})");
+    EXPECT_EQ(AcceptedAnswer::RefusalText(refused, "Unable to claim"), "Unable to claim!");
+    const NetResponse failed(true, "Not enough Cash", "", false);
+    EXPECT_EQ(AcceptedAnswer::RefusalText(failed, "Unable to claim"), "Not enough Cash");
+    engine::LocalizationManager::ResetForTests();
 }

@@ -76,6 +76,13 @@ TEST_F(BalanceLabelTest, LabelsFollowTheirBalanceAndRollWhenTheCoinsArrive) {
         EXPECT_EQ(label->text(), "1,500");
         k.set(1234567, true);
         EXPECT_EQ(label->text(), "1,234,567");  // at once, through the message
+        // Without show-now the old number stays for the coin flight to roll in, and the balance shows by
+        // itself when no flight comes.
+        k.set(1300, false);
+        Frames(60);
+        EXPECT_EQ(label->text(), "1,234,567");
+        Frames(150);
+        EXPECT_EQ(label->text(), "1,300");
 
         // A roll counts from what the label shows; the refresh waits for it.
         label->SetText("1,000");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <unordered_set>
@@ -36,6 +37,44 @@ namespace {
 // The glyphs the text's mesh has a quad for, in order.
 bool DrawsGlyph(char32_t cp) {
     return !(cp < 0x20 || cp == U' ' || cp == U'\t' || cp == 0x3000 || cp == 0xA0);
+}
+
+// Whether pixel point `p` lies in the filled part of a radial fill over the quad: the sweep starts at the
+// fill origin's side (or corner) and runs clockwise or not over `amount` of its whole turn.
+bool InRadialFill(const Quad& q, Vector2 p, const Image& image) {
+    const Vector2 ex = q.br - q.bl, ey = q.tl - q.bl, d = p - q.bl;
+    const float lx = ex.x * ex.x + ex.y * ex.y, ly = ey.x * ey.x + ey.y * ey.y;
+    if (lx <= 0 || ly <= 0) return false;
+    const float u = (d.x * ex.x + d.y * ex.y) / lx, v = (d.x * ey.x + d.y * ey.y) / ly;  // v runs up the rect
+    const int origin = ((image.fillOrigin() % 4) + 4) % 4;
+    float cx = 0.5f, cy = 0.5f, start = 0, turn = 360;
+    switch (image.fillMethod()) {
+        case Image::FillMethod::Radial360: {
+            static const float starts[4] = {-90, 0, 90, 180};  // bottom, right, top, left
+            start = starts[origin];
+            break;
+        }
+        case Image::FillMethod::Radial180: {
+            static const float cxs[4] = {0.5f, 0, 0.5f, 1}, cys[4] = {0, 0.5f, 1, 0.5f};
+            static const float starts[4] = {180, 90, 0, -90};  // bottom, left, top, right
+            cx = cxs[origin], cy = cys[origin], start = starts[origin], turn = 180;
+            break;
+        }
+        case Image::FillMethod::Radial90: {
+            static const float cxs[4] = {0, 0, 1, 1}, cys[4] = {0, 1, 1, 0};
+            static const float starts[4] = {90, 0, -90, 180};  // corners from the bottom left, clockwise
+            cx = cxs[origin], cy = cys[origin], start = starts[origin], turn = 90;
+            break;
+        }
+        default:
+            return true;
+    }
+    if (!image.fillClockwise()) start -= turn;
+    const float angle = std::atan2(v - cy, u - cx) * 57.29578f;
+    float swept = image.fillClockwise() ? start - angle : angle - start;
+    swept = std::fmod(std::fmod(swept, 360.0f) + 360.0f, 360.0f);
+    if (turn < 360 && swept > 270.0f) swept -= 360.0f;  // just behind the start edge of a partial turn
+    return swept >= -0.01f && swept <= image.fillAmount() * turn;
 }
 
 bool IsGray(const std::shared_ptr<Material>& m) {
@@ -223,6 +262,11 @@ const PixelBuffer& SoftwareRenderer::RenderToImage() {
 
 std::shared_ptr<Texture2D> SoftwareRenderer::RenderToTexture() {
     return RenderToImage().ToTexture("frame");
+}
+
+bool SoftwareRenderer::DrawsFill(Image::FillMethod) {
+    // Horizontal and vertical fills shrink the image's mesh; radial ones are masked where they are drawn.
+    return true;
 }
 
 bool SoftwareRenderer::SavePNG(const std::string& path) {
@@ -569,6 +613,28 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
         Rect r = meshBounds(0, verts.size(), uvMin, uvMax);
         Quad q = quadOf(r);
         const auto& sprite = image->sprite();
+        // A radial fill draws the whole picture, then gives back what lay under its unfilled part.
+        const bool radial = image->type() == Image::Type::Filled && image->fillAmount() < 1.0f &&
+                            image->fillMethod() != Image::FillMethod::Horizontal &&
+                            image->fillMethod() != Image::FillMethod::Vertical;
+        int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+        std::vector<uint8_t> under;
+        if (radial) {
+            x0 = std::max(0, static_cast<int>(std::floor(std::min({q.bl.x, q.tl.x, q.tr.x, q.br.x}))));
+            x1 = std::min(frame_.width() - 1, static_cast<int>(std::ceil(std::max({q.bl.x, q.tl.x, q.tr.x, q.br.x}))));
+            y0 = std::max(0, static_cast<int>(std::floor(std::min({q.bl.y, q.tl.y, q.tr.y, q.br.y}))));
+            y1 = std::min(frame_.height() - 1, static_cast<int>(std::ceil(std::max({q.bl.y, q.tl.y, q.tr.y, q.br.y}))));
+            for (int y = y0; y <= y1; ++y)
+                under.insert(under.end(), frame_.Row(y) + x0 * 4, frame_.Row(y) + (x1 + 1) * 4);
+        }
+        auto restoreUnfilled = [&] {
+            if (!radial) return;
+            const size_t stride = static_cast<size_t>(x1 - x0 + 1) * 4;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    if (!InRadialFill(q, Vector2(x + 0.5f, y + 0.5f), *image))
+                        std::memcpy(frame_.Row(y) + x * 4, under.data() + (y - y0) * stride + (x - x0) * 4, 4);
+        };
         if (sprite && sprite->texture() && sprite->texture()->width() > 0 &&
             sprite->texture()->height() > 0) {
             const Texture2D& tex = *sprite->texture();
@@ -577,9 +643,11 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
             Rect uv = Rect::MinMaxRect((sr.x + uvMin.x * sr.width) / tw, (sr.y + uvMin.y * sr.height) / th,
                                        (sr.x + uvMax.x * sr.width) / tw, (sr.y + uvMax.y * sr.height) / th);
             painter.DrawTexture(q, tex, uv, item.color, gray);
+            restoreUnfilled();
             return;
         }
         DrawLook(painter, q, sprite ? sprite->look().get() : nullptr, item.color, gray);
+        restoreUnfilled();
         return;
     }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/render/PixelBuffer.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 
@@ -56,6 +57,9 @@ public:
     std::shared_ptr<Texture2D> RenderToTexture();
     // Renders and writes a PNG; false when it could not be written.
     bool SavePNG(const std::string& path);
+
+    // Whether a Filled image of this method is drawn to its amount (else it is drawn full).
+    static bool DrawsFill(Image::FillMethod method);
 
     struct Stats {
         int renderers = 0;  // 3D renderers drawn

@@ -3,6 +3,7 @@
 namespace engine {
 
 void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
+    sprite_missing_ = !sprite;
     sprite_ = std::move(sprite);
     SetVerticesDirty();
 }

@@ -18,6 +18,9 @@ public:
 
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
     void SetSprite(std::shared_ptr<Sprite> sprite);
+    // SetSprite was last given no sprite (a picture the sprite table lacks, or one taken away): the image
+    // draws as a plain panel in its colour where a picture was meant.
+    bool spriteMissing() const { return sprite_missing_; }
     Type type() const { return type_; }
     void SetType(Type type);
     float fillAmount() const { return fill_amount_; }
@@ -47,6 +50,7 @@ protected:
 
 private:
     std::shared_ptr<Sprite> sprite_;
+    bool sprite_missing_ = false;
     Type type_ = Type::Simple;
     float fill_amount_ = 1.0f;
     FillMethod fill_method_ = FillMethod::Radial360;

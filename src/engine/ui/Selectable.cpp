@@ -46,7 +46,12 @@ Selectable::SelectionState Selectable::currentSelectionState() const {
     return SelectionState::Normal;
 }
 
+void Selectable::LateUpdate() {
+    if (IsInteractable() != tinted_interactable_) UpdateTransition();
+}
+
 void Selectable::UpdateTransition() {
+    tinted_interactable_ = IsInteractable();
     Graphic* g = targetGraphic();
     if (!g || transition_ != Transition::ColorTint) return;
     Color c = colors_.normalColor;

@@ -48,6 +48,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // The tint follows the touch state of the canvas groups above too: a window that takes touches again
+    // (resumed, or shown after a round trip) drops its disabled tint in the same frame.
+    void LateUpdate() override;
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;
     void OnPointerEnter(PointerEventData& eventData) override;
@@ -65,6 +68,7 @@ private:
     ColorBlock colors_;
     bool pointer_inside_ = false;
     bool pointer_down_ = false;
+    bool tinted_interactable_ = true;  // the state the tint was last applied for
 };
 
 }  // namespace engine
