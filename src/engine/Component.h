@@ -1,6 +1,7 @@
 #pragma once
 // Components: the units of behaviour attached to scene objects. The engine calls
 // their steps (see Engine.h for the frame order).
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,10 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class Component;
+namespace detail {
+int ComponentTypeSlot(const Component* c);
+}
 
 class Component : public Object {
 public:
@@ -36,7 +41,10 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    friend int detail::ComponentTypeSlot(const Component* c);
     GameObject* game_object_ = nullptr;
+    // The number of the dynamic type for the look-up tables; -2 until first asked.
+    mutable std::atomic<int> type_slot_{-2};
 };
 
 // A component with an enabled switch.
@@ -101,6 +109,10 @@ private:
     bool started_ = false;
     bool enabled_called_ = false;  // OnEnable was called and OnDisable not yet
     int registry_index_ = -1;
+    // The frame loop visits only behaviours whose class has an Update or LateUpdate of its own.
+    bool has_update_ = true;
+    bool has_late_update_ = true;
+    int update_index_ = -1;
 };
 
 // A running routine, as returned by StartCoroutine.

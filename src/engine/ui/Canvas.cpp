@@ -149,8 +149,9 @@ CanvasGroup::State CanvasGroup::Effective(const GameObject* go) {
     State s;
     for (const GameObject* g = go; g; g = g->parent()) {
         bool stop = false;
-        for (auto* group : g->GetComponents<CanvasGroup>()) {
-            if (!group->enabled()) continue;
+        for (auto& c : g->Components()) {
+            auto* group = detail::CastComponent<CanvasGroup>(c.get());
+            if (!group || !c->IsAlive() || !group->enabled()) continue;
             s.alpha *= group->alpha_;
             s.interactable = s.interactable && group->interactable_;
             s.blocksRaycasts = s.blocksRaycasts && group->blocks_raycasts_;
