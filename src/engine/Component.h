@@ -18,6 +18,7 @@ class Transform;
 class Component;
 namespace detail {
 int ComponentTypeSlot(const Component* c);
+int AssignComponentTypeSlot(const Component* c);
 }
 
 class Component : public Object {
@@ -42,10 +43,16 @@ private:
     friend class GameObject;
     friend class Engine;
     friend int detail::ComponentTypeSlot(const Component* c);
+    friend int detail::AssignComponentTypeSlot(const Component* c);
     GameObject* game_object_ = nullptr;
     // The number of the dynamic type for the look-up tables; -2 until first asked.
     mutable std::atomic<int> type_slot_{-2};
 };
+
+inline int detail::ComponentTypeSlot(const Component* c) {
+    int slot = c->type_slot_.load(std::memory_order_relaxed);
+    return slot != -2 ? slot : AssignComponentTypeSlot(c);
+}
 
 // A component with an enabled switch.
 class Behaviour : public Component {

@@ -93,6 +93,7 @@ void Engine::Reparent(GameObject* go, GameObject* newParent) {
     if (it == from.end()) return;
     std::unique_ptr<GameObject> moving = std::move(*it);
     from.erase(it);
+    HierarchyVersion::Bump();
     go->parent_ = newParent;
     if (newParent)
         newParent->children_.push_back(std::move(moving));
@@ -234,6 +235,7 @@ void Engine::RequestDestroy(Object* obj, float delay) {
         return;
     }
     // From now on handles to the object (and, for a scene object, its subtree) are empty.
+    HierarchyVersion::Bump();
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
         std::vector<GameObject*> all;
         CollectSubtree(go, all);
@@ -250,6 +252,7 @@ void Engine::RequestDestroy(Object* obj, float delay) {
 void Engine::DestroyImmediate(Object* obj) {
     if (!obj) return;
     SceneVersion::Bump();
+    HierarchyVersion::Bump();
     if (obj->IsAlive()) RequestDestroy(obj, 0);
     auto& q = S().destroy_queue;
     auto it = std::find_if(q.begin(), q.end(), [obj](auto& e) { return e.obj == obj; });

@@ -14,9 +14,8 @@
 
 namespace engine {
 
-int detail::ComponentTypeSlot(const Component* c) {
-    int slot = c->type_slot_.load(std::memory_order_relaxed);
-    if (slot != -2) return slot;
+int detail::AssignComponentTypeSlot(const Component* c) {
+    int slot = 0;
     static std::mutex mutex;
     static std::unordered_map<std::type_index, int> slots;
     std::lock_guard<std::mutex> lock(mutex);
@@ -53,6 +52,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 
 void GameObject::OnComponentAdded(Component* component) {
     SceneVersion::Bump();
+    HierarchyVersion::Bump();
     auto* b = detail::CastComponent<MonoBehaviour>(component);
     if (!b) return;
     Engine::RegisterBehaviour(b);
@@ -62,6 +62,7 @@ void GameObject::OnComponentAdded(Component* component) {
 void GameObject::SetActive(bool active) {
     if (active_self_ == active) return;
     SceneVersion::Bump();
+    HierarchyVersion::Bump();
     active_self_ = active;
     RefreshActive(parent_ ? parent_->active_in_hierarchy_ : true);
 }

@@ -3,6 +3,7 @@
 // scene owns the root objects. Every object has a Transform (its first component).
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -32,8 +33,8 @@ namespace detail {
 // cast from a component's dynamic type to T is the same for every component of that type, so it is worked
 // out once (a dynamic_cast) and kept in a table per T, indexed by a small number given to each dynamic type.
 constexpr int kMaxComponentTypes = 4096;
-// The number of the component's dynamic type (-1 past the table's size).
-int ComponentTypeSlot(const Component* c);
+// The number of the component's dynamic type (-1 past the table's size); defined with Component.
+inline int ComponentTypeSlot(const Component* c);
 
 template <class T>
 struct ComponentCasts {
@@ -111,6 +112,7 @@ private:
     friend class Transform;
     friend class Component;
     friend class Object;
+    friend class CanvasGroup;
     GameObject() = default;
     void DestroyNow() override;
 
@@ -128,6 +130,11 @@ private:
     bool survives_scene_change_ = false;
     int layer_ = 0;
     std::string tag_ = "Untagged";
+    // The combined canvas-group state of this object, kept while the hierarchy version stays.
+    mutable uint64_t group_version_ = 0;
+    mutable float group_alpha_ = 1.0f;
+    mutable bool group_interactable_ = true;
+    mutable bool group_blocks_ = true;
 };
 
 }  // namespace engine
