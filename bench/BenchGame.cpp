@@ -9,6 +9,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
 #include "shell/LoadResJason.h"
 #include "shell/ManagerScene.h"
@@ -40,6 +41,8 @@ void FreshGame(const char* name) {
     }
     GameData::ResetForTests();
     GameData::GetInstance()->GetData();
+    // As at start-up: the term table is read before any frame.
+    engine::LocalizationManager::Load();
     SoundManager::GetInstance();
     UIManager::BuildUIRoot();
 }

@@ -29,6 +29,7 @@
 #include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Localization.h"
+#include "engine/WebRequest.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
@@ -263,6 +264,9 @@ int Driver::Run() {
             engine::Engine::Step(step);
     }
     engine::Engine::SendApplicationQuit();
+    // The process ends here: a request still under way (an address look-up of a server that does not
+    // answer) is left, never waited for.
+    engine::WebRequest::AbandonInFlight();
     // The scene ends before the process's statics do, so routines still waiting on a request end while
     // what they touch is alive.
     engine::Engine::Reset();

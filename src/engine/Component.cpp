@@ -15,8 +15,9 @@ void Component::DestroyNow() {}
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     SceneVersion::Bump();
+    HierarchyVersion::Bump();
     enabled_ = enabled;
-    auto* b = dynamic_cast<MonoBehaviour*>(this);
+    auto* b = detail::CastComponent<MonoBehaviour>(this);
     if (!b || !IsAlive() || !gameObject()->activeInHierarchy()) return;
     if (enabled)
         Engine::EnableBehaviour(b);

@@ -1,6 +1,7 @@
 #pragma once
 // Components: the units of behaviour attached to scene objects. The engine calls
 // their steps (see Engine.h for the frame order).
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +15,11 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class Component;
+namespace detail {
+int ComponentTypeSlot(const Component* c);
+int AssignComponentTypeSlot(const Component* c);
+}
 
 class Component : public Object {
 public:
@@ -36,8 +42,17 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    friend int detail::ComponentTypeSlot(const Component* c);
+    friend int detail::AssignComponentTypeSlot(const Component* c);
     GameObject* game_object_ = nullptr;
+    // The number of the dynamic type for the look-up tables; -2 until first asked.
+    mutable std::atomic<int> type_slot_{-2};
 };
+
+inline int detail::ComponentTypeSlot(const Component* c) {
+    int slot = c->type_slot_.load(std::memory_order_relaxed);
+    return slot != -2 ? slot : AssignComponentTypeSlot(c);
+}
 
 // A component with an enabled switch.
 class Behaviour : public Component {
@@ -101,6 +116,10 @@ private:
     bool started_ = false;
     bool enabled_called_ = false;  // OnEnable was called and OnDisable not yet
     int registry_index_ = -1;
+    // The frame loop visits only behaviours whose class has an Update or LateUpdate of its own.
+    bool has_update_ = true;
+    bool has_late_update_ = true;
+    int update_index_ = -1;
 };
 
 // A running routine, as returned by StartCoroutine.

@@ -41,6 +41,8 @@ struct State {
     std::vector<std::unique_ptr<GameObject>> roots;
     std::vector<MonoBehaviour*> behaviours;  // registry; null where destroyed
     size_t live_behaviours = 0;
+    std::vector<MonoBehaviour*> updaters;  // the behaviours with per-frame steps, in registry order
+    size_t live_updaters = 0;
     std::vector<MonoBehaviour*> pending_start;
     std::vector<std::shared_ptr<Coroutine>> routines;
     std::vector<DelayedCall> delayed_calls;
@@ -91,6 +93,7 @@ void Engine::Reparent(GameObject* go, GameObject* newParent) {
     if (it == from.end()) return;
     std::unique_ptr<GameObject> moving = std::move(*it);
     from.erase(it);
+    HierarchyVersion::Bump();
     go->parent_ = newParent;
     if (newParent)
         newParent->children_.push_back(std::move(moving));
@@ -131,7 +134,7 @@ Engine::ConstructionScope::~ConstructionScope() {
         if (!go->IsAlive() || !go->activeInHierarchy()) continue;
         std::vector<MonoBehaviour*> behaviours;
         for (auto& comp : go->components_)
-            if (auto* b = dynamic_cast<MonoBehaviour*>(comp.get())) behaviours.push_back(b);
+            if (auto* b = detail::CastComponent<MonoBehaviour>(comp.get())) behaviours.push_back(b);
         for (auto* b : behaviours)
             if (b->IsAlive() && go->activeInHierarchy()) Wake(b);
     }
@@ -149,12 +152,48 @@ bool Engine::IsConstructing() { return !S().constructing.empty(); }
 
 // ---------------------------------------------------------------- Engine: behaviours
 
+namespace {
+
+// Whether the behaviour's class overrides the step: the function its virtual call resolves to, against the
+// one a class without steps resolves to (a GNU extension; elsewhere every behaviour is visited).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+using StepFn = void (*)(MonoBehaviour*);
+struct PlainBehaviour final : MonoBehaviour {};
+MonoBehaviour* Plain() {
+    static MonoBehaviour* plain = new PlainBehaviour();
+    return plain;
+}
+bool OverridesUpdate(MonoBehaviour* b) {
+    return reinterpret_cast<StepFn>(b->*(&MonoBehaviour::Update)) !=
+           reinterpret_cast<StepFn>(Plain()->*(&MonoBehaviour::Update));
+}
+bool OverridesLateUpdate(MonoBehaviour* b) {
+    return reinterpret_cast<StepFn>(b->*(&MonoBehaviour::LateUpdate)) !=
+           reinterpret_cast<StepFn>(Plain()->*(&MonoBehaviour::LateUpdate));
+}
+#pragma GCC diagnostic pop
+#else
+bool OverridesUpdate(MonoBehaviour*) { return true; }
+bool OverridesLateUpdate(MonoBehaviour*) { return true; }
+#endif
+
+}  // namespace
+
 void Engine::RegisterBehaviour(MonoBehaviour* b) {
     auto& s = S();
     b->registry_index_ = static_cast<int>(s.behaviours.size());
     s.behaviours.push_back(b);
     s.pending_start.push_back(b);
     ++s.live_behaviours;
+    b->has_update_ = OverridesUpdate(b);
+    b->has_late_update_ = OverridesLateUpdate(b);
+    if (b->has_update_ || b->has_late_update_) {
+        b->update_index_ = static_cast<int>(s.updaters.size());
+        s.updaters.push_back(b);
+        ++s.live_updaters;
+    }
 }
 
 void Engine::Wake(MonoBehaviour* b) {
@@ -196,6 +235,7 @@ void Engine::RequestDestroy(Object* obj, float delay) {
         return;
     }
     // From now on handles to the object (and, for a scene object, its subtree) are empty.
+    HierarchyVersion::Bump();
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
         std::vector<GameObject*> all;
         CollectSubtree(go, all);
@@ -212,6 +252,7 @@ void Engine::RequestDestroy(Object* obj, float delay) {
 void Engine::DestroyImmediate(Object* obj) {
     if (!obj) return;
     SceneVersion::Bump();
+    HierarchyVersion::Bump();
     if (obj->IsAlive()) RequestDestroy(obj, 0);
     auto& q = S().destroy_queue;
     auto it = std::find_if(q.begin(), q.end(), [obj](auto& e) { return e.obj == obj; });
@@ -234,6 +275,11 @@ void Engine::DestroyImmediate(Object* obj) {
             b->registry_index_ = -1;
             --s.live_behaviours;
         }
+        if (b->update_index_ >= 0 && b->update_index_ < static_cast<int>(s.updaters.size())) {
+            s.updaters[b->update_index_] = nullptr;
+            b->update_index_ = -1;
+            --s.live_updaters;
+        }
         std::erase(s.pending_start, b);
     };
 
@@ -244,7 +290,7 @@ void Engine::DestroyImmediate(Object* obj) {
         for (auto* g : all) {
             std::vector<MonoBehaviour*> behaviours;
             for (auto& c : g->components_)
-                if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) behaviours.push_back(b);
+                if (auto* b = detail::CastComponent<MonoBehaviour>(c.get())) behaviours.push_back(b);
             for (auto* b : behaviours) retire(b);
         }
         // OnDestroy may have moved the object; look it up where it is now.
@@ -255,7 +301,7 @@ void Engine::DestroyImmediate(Object* obj) {
             siblings.erase(pos);
         }
     } else if (auto* c = dynamic_cast<Component*>(obj)) {
-        if (auto* b = dynamic_cast<MonoBehaviour*>(c)) retire(b);
+        if (auto* b = detail::CastComponent<MonoBehaviour>(c)) retire(b);
         auto& comps = c->gameObject()->components_;
         auto pos = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
         if (pos != comps.end()) {
@@ -298,6 +344,16 @@ void Engine::ProcessDestroys() {
             }
         s.behaviours.swap(live);
     }
+    if (s.updaters.size() > 64 && s.live_updaters * 2 < s.updaters.size()) {
+        std::vector<MonoBehaviour*> live;
+        live.reserve(s.live_updaters);
+        for (auto* b : s.updaters)
+            if (b) {
+                b->update_index_ = static_cast<int>(live.size());
+                live.push_back(b);
+            }
+        s.updaters.swap(live);
+    }
 }
 
 void Engine::Reset() {
@@ -313,6 +369,8 @@ void Engine::Reset() {
     s.roots.clear();
     s.behaviours.clear();
     s.live_behaviours = 0;
+    s.updaters.clear();
+    s.live_updaters = 0;
     s.pending_start.clear();
     s.routines.clear();
     s.delayed_calls.clear();
@@ -467,6 +525,15 @@ void ForEachLive(F&& f) {
         if (b && b->IsAlive() && b->isActiveAndEnabled()) f(b);
     }
 }
+template <class F>
+void ForEachUpdater(F&& f) {
+    auto& list = S().updaters;
+    size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        MonoBehaviour* b = list[i];
+        if (b && b->IsAlive() && b->isActiveAndEnabled()) f(b);
+    }
+}
 }  // namespace
 
 void Engine::SendApplicationFocus(bool hasFocus) {
@@ -503,13 +570,13 @@ void Engine::Step(float unscaledDelta) {
         Guard("Start", [b] { b->Start(); });
     }
 
-    ForEachLive([](MonoBehaviour* b) {
-        if (b->started_) Guard("Update", [b] { b->Update(); });
+    ForEachUpdater([](MonoBehaviour* b) {
+        if (b->started_ && b->has_update_) Guard("Update", [b] { b->Update(); });
     });
     RunRoutines(false);
     RunDelayedCalls();
-    ForEachLive([](MonoBehaviour* b) {
-        if (b->started_) Guard("LateUpdate", [b] { b->LateUpdate(); });
+    ForEachUpdater([](MonoBehaviour* b) {
+        if (b->started_ && b->has_late_update_) Guard("LateUpdate", [b] { b->LateUpdate(); });
     });
     RunSystems(SystemPhase::Tween);
     RunRoutines(true);

@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -10,6 +13,17 @@
 #include "engine/Transform.h"
 
 namespace engine {
+
+int detail::AssignComponentTypeSlot(const Component* c) {
+    int slot = 0;
+    static std::mutex mutex;
+    static std::unordered_map<std::type_index, int> slots;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto [it, added] = slots.emplace(std::type_index(typeid(*c)), static_cast<int>(slots.size()));
+    slot = it->second < kMaxComponentTypes ? it->second : -1;
+    c->type_slot_.store(slot, std::memory_order_relaxed);
+    return slot;
+}
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     std::unique_ptr<GameObject> go(new GameObject());
@@ -38,7 +52,8 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 
 void GameObject::OnComponentAdded(Component* component) {
     SceneVersion::Bump();
-    auto* b = dynamic_cast<MonoBehaviour*>(component);
+    HierarchyVersion::Bump();
+    auto* b = detail::CastComponent<MonoBehaviour>(component);
     if (!b) return;
     Engine::RegisterBehaviour(b);
     if (active_in_hierarchy_ && !Engine::InsideConstruction(this)) Engine::Wake(b);
@@ -47,27 +62,31 @@ void GameObject::OnComponentAdded(Component* component) {
 void GameObject::SetActive(bool active) {
     if (active_self_ == active) return;
     SceneVersion::Bump();
+    HierarchyVersion::Bump();
     active_self_ = active;
     RefreshActive(parent_ ? parent_->active_in_hierarchy_ : true);
 }
 
 void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && active_self_;
-    if (now != active_in_hierarchy_) {
-        active_in_hierarchy_ = now;
-        std::vector<MonoBehaviour*> behaviours;
-        for (auto& c : components_)
-            if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) behaviours.push_back(b);
-        for (auto* b : behaviours) {
-            if (!b->IsAlive() || active_in_hierarchy_ != now) continue;
-            if (now) {
-                if (!Engine::InsideConstruction(this)) Engine::Wake(b);
-            } else {
-                Engine::DisableBehaviour(b);
-            }
+    // Below an object whose state stays, nothing changes either.
+    if (now == active_in_hierarchy_) return;
+    active_in_hierarchy_ = now;
+    // Components added by an Awake or OnEnable here get their own steps from AddComponent.
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count && i < components_.size(); ++i) {
+        auto* b = detail::CastComponent<MonoBehaviour>(components_[i].get());
+        if (!b || !b->IsAlive() || active_in_hierarchy_ != now) continue;
+        if (now) {
+            if (!Engine::InsideConstruction(this)) Engine::Wake(b);
+        } else {
+            Engine::DisableBehaviour(b);
         }
     }
+    if (children_.empty()) return;
+    // A copy: a step above may move children.
     std::vector<GameObject*> kids;
+    kids.reserve(children_.size());
     for (auto& c : children_) kids.push_back(c.get());
     for (auto* k : kids)
         if (k->parent_ == this) k->RefreshActive(active_in_hierarchy_);

@@ -1,6 +1,9 @@
 #pragma once
 // Scene objects. A scene object owns its components and its children; the
 // scene owns the root objects. Every object has a Transform (its first component).
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -23,6 +26,41 @@ public:
     static int GetMask(const std::string& name);       // 1 << layer, 0 when unknown
     static void Define(int layer, const std::string& name);
 };
+
+namespace detail {
+
+// Component look-ups sit on every hot path of the UI, and a failed dynamic_cast compares type names. The
+// cast from a component's dynamic type to T is the same for every component of that type, so it is worked
+// out once (a dynamic_cast) and kept in a table per T, indexed by a small number given to each dynamic type.
+constexpr int kMaxComponentTypes = 4096;
+// The number of the component's dynamic type (-1 past the table's size); defined with Component.
+inline int ComponentTypeSlot(const Component* c);
+
+template <class T>
+struct ComponentCasts {
+    // 0: not known yet, 1: not a T, else 2 + 4 * (offset of the T in bytes).
+    static inline std::atomic<std::ptrdiff_t> entries[kMaxComponentTypes];
+};
+
+template <class T>
+T* CastComponent(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        const int slot = ComponentTypeSlot(c);
+        if (slot < 0) return dynamic_cast<T*>(c);
+        std::ptrdiff_t e = ComponentCasts<T>::entries[slot].load(std::memory_order_relaxed);
+        if (e == 0) {
+            T* t = dynamic_cast<T*>(c);
+            e = t ? 2 + 4 * (reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c)) : 1;
+            ComponentCasts<T>::entries[slot].store(e, std::memory_order_relaxed);
+        }
+        if (e == 1) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + (e - 2) / 4);
+    }
+}
+
+}  // namespace detail
 
 class GameObject : public Object {
 public:
@@ -74,6 +112,7 @@ private:
     friend class Transform;
     friend class Component;
     friend class Object;
+    friend class CanvasGroup;
     GameObject() = default;
     void DestroyNow() override;
 
@@ -91,6 +130,11 @@ private:
     bool survives_scene_change_ = false;
     int layer_ = 0;
     std::string tag_ = "Untagged";
+    // The combined canvas-group state of this object, kept while the hierarchy version stays.
+    mutable uint64_t group_version_ = 0;
+    mutable float group_alpha_ = 1.0f;
+    mutable bool group_interactable_ = true;
+    mutable bool group_blocks_ = true;
 };
 
 }  // namespace engine
@@ -121,14 +165,14 @@ T* GameObject::AddComponent(Args&&... args) {
 
 template <class T> T* GameObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
+        if (auto* t = detail::CastComponent<T>(c.get()); t && c->IsAlive()) return t;
     return nullptr;
 }
 
 template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
+        if (auto* t = detail::CastComponent<T>(c.get()); t && c->IsAlive()) out.push_back(t);
     return out;
 }
 

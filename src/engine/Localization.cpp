@@ -414,6 +414,10 @@ std::string LocalizationManager::DecodeText(const std::string& bytes, Encoding e
     return out;
 }
 
+void LocalizationManager::Load() {
+    EnsureLoaded();
+}
+
 void LocalizationManager::ResetForTests() {
     auto& s = L();
     s.sources.clear();

@@ -59,6 +59,8 @@ public:
     // with their region parts ("(...)" at the end) removed also counts.
     static bool HasLanguage(const std::string& name, bool allowRegion = true);
 
+    // Reads the default table now if it has not been read (start-up does, so no play frame pays for it).
+    static void Load();
     // Drops every source; the default table is not read again.
     static void ClearSources();
     // Empties the first source (its terms and languages); the current language name is kept.

@@ -491,7 +491,7 @@ void Physics::StepTriggers() {
         if (!Usable(self)) return;
         std::vector<MonoBehaviour*> targets;
         for (auto& comp : self->gameObject()->Components())
-            if (auto* mb = dynamic_cast<MonoBehaviour*>(comp.get())) targets.push_back(mb);
+            if (auto* mb = detail::CastComponent<MonoBehaviour>(comp.get())) targets.push_back(mb);
         for (auto* mb : targets) {
             if (!mb->IsAlive() || !mb->isActiveAndEnabled()) continue;
             Engine::Guard("trigger", [&] {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "engine/Application.h"
@@ -38,6 +39,8 @@ struct State {
     std::map<std::string, std::shared_ptr<Asset>> registered;
     std::map<std::string, Resources::Provider> providers;
     std::map<std::string, std::shared_ptr<Asset>> disk_cache;
+    // Paths the assets folder was found not to hold: asked again, they are not looked for on disk again.
+    std::set<std::string> disk_misses;
     std::map<std::string, int> load_counts;
     std::vector<std::shared_ptr<ResourceRequest>> pending;
     bool pump_registered = false;
@@ -54,6 +57,7 @@ State& R() {
             State& st = R();
             st.pending.clear();
             st.disk_cache.clear();
+            st.disk_misses.clear();
             st.load_counts.clear();
             st.tables_read = false;
             st.sprites.clear();
@@ -104,7 +108,10 @@ float Number(const JsonValue& v, float fallback) {
 void ReadTables(State& s) {
     std::string dir = ResourcesDir();
     if (s.tables_read && s.tables_dir == dir) return;
-    if (s.tables_read) s.disk_cache.clear();  // the assets folder changed
+    if (s.tables_read) {  // the assets folder changed
+        s.disk_cache.clear();
+        s.disk_misses.clear();
+    }
     s.tables_read = true;
     s.tables_dir = dir;
     s.sprites.clear();
@@ -273,8 +280,12 @@ std::shared_ptr<Asset> Resources::Load(const std::string& path) {
         break;
     }
 
+    if (s.disk_misses.count(path)) return nullptr;
     auto asset = LoadFromDisk(s, path);
-    if (asset) s.disk_cache[path] = asset;
+    if (asset)
+        s.disk_cache[path] = asset;
+    else
+        s.disk_misses.insert(path);
     return asset;
 }
 

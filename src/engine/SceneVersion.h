@@ -11,4 +11,12 @@ struct SceneVersion {
     static void Bump() { ++value; }
 };
 
+// Bumped by every change of what the hierarchy holds and switches on: activation, enabling, components
+// added or destroyed, parents, and the canvas groups' own settings (not poses). The effective canvas-group
+// state of an object is kept until it moves.
+struct HierarchyVersion {
+    static inline uint64_t value = 1;
+    static void Bump() { ++value; }
+};
+
 }  // namespace engine

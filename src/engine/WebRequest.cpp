@@ -21,8 +21,12 @@ struct WebRequest::Impl {
     int systemId = 0;
     std::function<double()> timeoutClock;
 
+    // Transfers still looking up their host when the process ends are left to the end of the process (a
+    // clean-up would wait for the look-up), so the state is never destroyed and stays reachable.
+    std::vector<CURL*> abandoned;
+
     static Impl& Get() {
-        static Impl impl;
+        static Impl& impl = *new Impl;
         return impl;
     }
 
@@ -297,6 +301,19 @@ size_t WebRequest::InFlightCount(std::string_view urlPrefix) {
 
 void WebRequest::Poll() {
     Impl::Get().Pump();
+}
+
+void WebRequest::AbandonInFlight() {
+    Impl& impl = Impl::Get();
+    auto all = std::move(impl.running);
+    impl.running.clear();
+    for (auto& [easy, req] : all) {
+        // No transfer step runs after this, so nothing of the request is touched again.
+        impl.abandoned.push_back(easy);
+        req->easy_ = nullptr;
+        req->download_.body_.clear();
+        req->Finish(true, "Request aborted", 0);
+    }
 }
 
 void WebRequest::SetTimeoutClock(std::function<double()> seconds) {

@@ -100,6 +100,9 @@ public:
     // A driver that steps frames itself calls it between frames to have every answer that is already on
     // its way in before the next frame.
     static void Poll();
+    // Ends every transfer under way as aborted without waiting on it (a host look-up in progress cannot be
+    // cut short): for the end of the process only, as no transfer runs afterwards.
+    static void AbandonInFlight();
     // Measures time-outs on this clock (seconds) instead of the wall clock, for runs whose frames are not
     // paced by the wall clock; an empty function goes back to the wall clock. Read when a request is sent.
     static void SetTimeoutClock(std::function<double()> seconds);

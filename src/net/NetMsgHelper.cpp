@@ -65,12 +65,21 @@ std::vector<uint8_t>& NetMsgHelper::Encrypt(std::vector<uint8_t>& bytes, std::st
     if (bytes.empty()) return bytes;
     if (!IsUsableKey(cipherKey)) throw std::invalid_argument("codec key shorter than 50 characters");
     const auto* k = reinterpret_cast<const uint8_t*>(cipherKey.data());
+    // The key bytes in the order the jumps visit them: one period, then the bytes in runs of a period,
+    // which the compiler turns into wide XORs.
+    uint8_t stream[KeyLen];
     int p = StartPosition;
-    for (uint8_t& b : bytes) {
-        b ^= k[p];
+    for (int i = 0; i < KeyLen; ++i) {
+        stream[i] = k[p];
         p += JumpIndex;
         if (p >= KeyLen) p -= KeyLen;
     }
+    uint8_t* b = bytes.data();
+    const size_t n = bytes.size();
+    size_t i = 0;
+    for (; i + KeyLen <= n; i += KeyLen)
+        for (int j = 0; j < KeyLen; ++j) b[i + j] ^= stream[j];
+    for (int j = 0; i < n; ++i, ++j) b[i] ^= stream[j];
     return bytes;
 }
 
@@ -126,19 +135,28 @@ bool FastBase64(std::string_view text, std::string_view cipherKey, std::vector<u
     size_t n = text.size() / 4 * 3 - pad;
     out.resize(n);
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-    size_t groups = text.size() / 4;
-    size_t o = 0;
-    for (size_t g = 0; g < groups; ++g, in += 4) {
-        bool last = g + 1 == groups;
-        int a = kTable.v[in[0]], b = kTable.v[in[1]];
-        int c = last && pad >= 2 ? 0 : kTable.v[in[2]];
-        int d = last && pad >= 1 ? 0 : kTable.v[in[3]];
+    const size_t groups = text.size() / 4;
+    uint8_t* o = out.data();
+    // Every group but the last fills three whole bytes.
+    for (size_t g = 0; g + 1 < groups; ++g, in += 4, o += 3) {
+        int a = kTable.v[in[0]], b = kTable.v[in[1]], c = kTable.v[in[2]], d = kTable.v[in[3]];
         if ((a | b | c | d) < 0) return false;
         uint32_t triple = (static_cast<uint32_t>(a) << 18) | (static_cast<uint32_t>(b) << 12) |
                           (static_cast<uint32_t>(c) << 6) | static_cast<uint32_t>(d);
-        uint8_t bytes[3] = {static_cast<uint8_t>(triple >> 16), static_cast<uint8_t>(triple >> 8),
-                            static_cast<uint8_t>(triple)};
-        for (int k = 0; k < 3 && o < n; ++k, ++o) out[o] = bytes[k];
+        o[0] = static_cast<uint8_t>(triple >> 16);
+        o[1] = static_cast<uint8_t>(triple >> 8);
+        o[2] = static_cast<uint8_t>(triple);
+    }
+    {
+        int a = kTable.v[in[0]], b = kTable.v[in[1]];
+        int c = pad >= 2 ? 0 : kTable.v[in[2]];
+        int d = pad >= 1 ? 0 : kTable.v[in[3]];
+        if ((a | b | c | d) < 0) return false;
+        uint32_t triple = (static_cast<uint32_t>(a) << 18) | (static_cast<uint32_t>(b) << 12) |
+                          (static_cast<uint32_t>(c) << 6) | static_cast<uint32_t>(d);
+        const uint8_t bytes[3] = {static_cast<uint8_t>(triple >> 16), static_cast<uint8_t>(triple >> 8),
+                                  static_cast<uint8_t>(triple)};
+        for (size_t k = 0; k < 3 - pad; ++k) o[k] = bytes[k];
     }
     if (!cipherKey.empty()) NetMsgHelper::Encrypt(out, cipherKey);
     return true;

@@ -70,9 +70,14 @@ void EquipShopItemCell::Refresh() {
 
 void EquipShopItemCell::Draw() {
     const int id = itemData_.id;
-    if (img) WindowFactory::SetPicture(img, "icon/" + std::to_string(id));
-    if (itemName) itemName->SetText(engine::LocalizationManager::GetTranslation(itemData_.name));
-    if (bgImg) WindowFactory::SetPicture(bgImg, QualitySprite(itemData_.quality));
+    // The pictures and the name follow the item alone (the name also the language, see OnLocalize): an
+    // enable of the same item keeps them.
+    if (drawnId_ != id) {
+        if (img) WindowFactory::SetPicture(img, "icon/" + std::to_string(id));
+        if (itemName) itemName->SetText(engine::LocalizationManager::GetTranslation(itemData_.name));
+        if (bgImg) WindowFactory::SetPicture(bgImg, QualitySprite(itemData_.quality));
+        drawnId_ = id;
+    }
     const bool owned = UserData::GetInstance()->OwnItem(id);
     if (lockObj) lockObj->SetActive(!owned);
     DrawEquipped();

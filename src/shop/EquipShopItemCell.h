@@ -29,7 +29,10 @@ public:
     static const char* QualitySprite(EquipQuality quality);
 
     const Category& ItemData() const { return itemData_; }
-    void SetItemData(const Category& item) { itemData_ = item; }
+    void SetItemData(const Category& item) {
+        itemData_ = item;
+        drawnId_ = -1;
+    }
     int Index() const { return index_; }
     void SetIndex(int index) { index_ = index; }
 
@@ -76,5 +79,6 @@ private:
 
     Category itemData_;
     int index_ = 0;
+    int drawnId_ = -1;  // the item whose pictures and name are shown
     bool started_ = false;
 };

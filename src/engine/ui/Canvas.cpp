@@ -146,18 +146,29 @@ void CanvasScaler::OnDisable() {
 // ---------------------------------------------------------------- CanvasGroup
 
 CanvasGroup::State CanvasGroup::Effective(const GameObject* go) {
+    if (!go) return {};
+    if (go->group_version_ == HierarchyVersion::value)
+        return {go->group_alpha_, go->group_interactable_, go->group_blocks_};
     State s;
-    for (const GameObject* g = go; g; g = g->parent()) {
-        bool stop = false;
-        for (auto* group : g->GetComponents<CanvasGroup>()) {
-            if (!group->enabled()) continue;
-            s.alpha *= group->alpha_;
-            s.interactable = s.interactable && group->interactable_;
-            s.blocksRaycasts = s.blocksRaycasts && group->blocks_raycasts_;
-            if (group->ignore_parent_groups_) stop = true;
-        }
-        if (stop) break;
+    bool stop = false;
+    for (auto& c : go->Components()) {
+        auto* group = detail::CastComponent<CanvasGroup>(c.get());
+        if (!group || !c->IsAlive() || !group->enabled()) continue;
+        s.alpha *= group->alpha_;
+        s.interactable = s.interactable && group->interactable_;
+        s.blocksRaycasts = s.blocksRaycasts && group->blocks_raycasts_;
+        if (group->ignore_parent_groups_) stop = true;
     }
+    if (!stop && go->parent()) {
+        State up = Effective(go->parent());
+        s.alpha *= up.alpha;
+        s.interactable = s.interactable && up.interactable;
+        s.blocksRaycasts = s.blocksRaycasts && up.blocksRaycasts;
+    }
+    go->group_version_ = HierarchyVersion::value;
+    go->group_alpha_ = s.alpha;
+    go->group_interactable_ = s.interactable;
+    go->group_blocks_ = s.blocksRaycasts;
     return s;
 }
 

@@ -102,18 +102,29 @@ private:
 class CanvasGroup : public Behaviour {
 public:
     float alpha() const { return alpha_; }
-    void SetAlpha(float a) { alpha_ = Mathf::Clamp01(a); }
+    void SetAlpha(float a) {
+        float clamped = Mathf::Clamp01(a);
+        if (clamped == alpha_) return;
+        alpha_ = clamped;
+        HierarchyVersion::Bump();
+    }
     bool interactable() const { return interactable_; }
-    void SetInteractable(bool on) { interactable_ = on; }
+    void SetInteractable(bool on) {
+        if (on == interactable_) return;
+        interactable_ = on;
+        HierarchyVersion::Bump();
+    }
     bool blocksRaycasts() const { return blocks_raycasts_; }
     void SetBlocksRaycasts(bool on) {
         blocks_raycasts_ = on;
         SceneVersion::Bump();
+        HierarchyVersion::Bump();
     }
     bool ignoreParentGroups() const { return ignore_parent_groups_; }
     void SetIgnoreParentGroups(bool on) {
         ignore_parent_groups_ = on;
         SceneVersion::Bump();
+        HierarchyVersion::Bump();
     }
 
     struct State {

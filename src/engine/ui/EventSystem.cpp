@@ -62,20 +62,18 @@ bool EventSystem::IsPointerOverGameObject() const {
 }
 
 namespace {
-// The draw list of the last hit test, reused while the scene is unchanged (and within one
-// frame at most, as a guard against a change that does not bump the scene version).
+// The draw list of the last hit test, reused while the scene is unchanged: everything a hit depends on
+// (poses, sizes, activation, components, raycast switches, masks, the screen) bumps the scene version.
 struct HitList {
     uint64_t version = 0;
-    int frame = -1;
     std::vector<DrawItem> items;
 };
 
 const std::vector<DrawItem>& CurrentHitList() {
     static HitList cache;
-    if (cache.version != SceneVersion::value || cache.frame != Time::frameCount()) {
+    if (cache.version != SceneVersion::value) {
         cache.items = UI::BuildScreenDrawList();
         cache.version = SceneVersion::value;
-        cache.frame = Time::frameCount();
     }
     return cache.items;
 }

@@ -19,14 +19,20 @@ bool Stretches(const Vector2& mn, const Vector2& mx) {
 }  // namespace
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    Transform* up = parent();
+    if (!up) return {};
+    if (auto* p = detail::CastComponent<RectTransform>(up)) return p->rect();
     return {};
 }
 
 Rect RectTransform::rect() const {
+    // Every change of a rect's inputs anywhere moves the version, so a kept rect is never stale.
+    if (rect_version_ == layout_version_) return rect_cache_;
     Rect p = ParentRect();
     Vector2 size = Mul(p.size(), anchor_max_ - anchor_min_) + size_delta_;
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rect_cache_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rect_version_ = layout_version_;
+    return rect_cache_;
 }
 
 void RectTransform::Sync() const {
@@ -51,7 +57,7 @@ void RectTransform::Apply(const Rect& before) {
 void RectTransform::ApplyChildren() {
     int n = childCount();
     for (int i = 0; i < n; ++i) {
-        auto* c = dynamic_cast<RectTransform*>(GetChild(i));
+        auto* c = detail::CastComponent<RectTransform>(GetChild(i));
         if (!c) continue;
         c->Sync();
         Rect cr = c->rect();
@@ -67,6 +73,7 @@ void RectTransform::SetAnchorMin(const Vector2& v) {
     Sync();
     Rect before = rect();
     anchor_min_ = v;
+    ++layout_version_;
     Apply(before);
 }
 
@@ -75,6 +82,7 @@ void RectTransform::SetAnchorMax(const Vector2& v) {
     Sync();
     Rect before = rect();
     anchor_max_ = v;
+    ++layout_version_;
     Apply(before);
 }
 
@@ -83,6 +91,7 @@ void RectTransform::SetPivot(const Vector2& v) {
     Sync();
     Rect before = rect();
     pivot_ = v;
+    ++layout_version_;
     Apply(before);
 }
 
@@ -115,6 +124,7 @@ void RectTransform::SetSizeDelta(const Vector2& v) {
     Sync();
     Rect before = rect();
     size_delta_ = v;
+    ++layout_version_;
     Apply(before);
 }
 
@@ -128,6 +138,7 @@ void RectTransform::SetOffsetMin(const Vector2& v) {
     Sync();
     Rect before = rect();
     size_delta_ -= change;
+    ++layout_version_;
     anchored_ += Mul(change, Vector2::one() - pivot_);
     Apply(before);
 }
@@ -142,6 +153,7 @@ void RectTransform::SetOffsetMax(const Vector2& v) {
     Sync();
     Rect before = rect();
     size_delta_ += change;
+    ++layout_version_;
     anchored_ += Mul(change, pivot_);
     Apply(before);
 }
@@ -162,6 +174,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     anchor_min_[axis] = value;
     anchor_max_[axis] = value;
     size_delta_[axis] = size;
+    ++layout_version_;
     anchored_[axis] = end ? -inset - size * (1.0f - pivot_[axis]) : inset + size * pivot_[axis];
     Apply(before);
 }
@@ -173,6 +186,7 @@ void RectTransform::StretchToParent() {
     anchor_max_ = Vector2::one();
     // Zero offsets: the corners sit on the anchors whatever the pivot.
     size_delta_ = Vector2::zero();
+    ++layout_version_;
     anchored_ = Vector2::zero();
     Apply(before);
 }
@@ -204,6 +218,7 @@ void RectTransform::CopyPoseFrom(const Transform* other) {
         anchor_max_ = r->anchor_max_;
         pivot_ = r->pivot_;
         size_delta_ = r->size_delta_;
+        ++layout_version_;
         anchored_ = r->anchoredPosition();
     } else {
         anchored_ = Vector2::zero();
@@ -214,6 +229,7 @@ void RectTransform::CopyPoseFrom(const Transform* other) {
 }
 
 void RectTransform::OnParentChanged() {
+    ++layout_version_;
     Vector3 lp = localPosition();
     if (lp.x == applied_local_.x && lp.y == applied_local_.y) {
         // The local pose was kept: keep the anchored layout in the new parent.
@@ -223,6 +239,7 @@ void RectTransform::OnParentChanged() {
     // The world pose was kept: keep the world rect (its size and where the pivot is).
     Rect p = ParentRect();
     size_delta_ = last_size_ - Mul(p.size(), anchor_max_ - anchor_min_);
+    ++layout_version_;
     Vector2 ref = p.position() + Mul(p.size(), Lerp2(anchor_min_, anchor_max_, pivot_));
     anchored_ = Vector2(lp.x, lp.y) - ref;
     applied_local_ = {lp.x, lp.y};
@@ -236,6 +253,7 @@ void RectTransform::DriveAsRootCanvas(const Vector2& size, float scale, const Ve
     anchor_min_ = anchor_max_ = Vector2::zero();
     pivot_ = {0.5f, 0.5f};
     size_delta_ = size;
+    ++layout_version_;
     Vector3 ps = parent() ? parent()->lossyScale() : Vector3::one();
     auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
     Vector3 want(div(scale, ps.x), div(scale, ps.y), div(scale, ps.z));

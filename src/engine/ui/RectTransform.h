@@ -7,6 +7,7 @@
 //
 // Overlay canvases use screen pixels as world space, so world corners are screen points.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/Math.h"
@@ -79,6 +80,10 @@ private:
     mutable Vector2 anchored_;
     mutable Vector2 applied_local_;      // the local x/y last written by Apply
     Vector2 last_size_{100.0f, 100.0f};  // the rect size when last placed
+    // rect() kept for as long as no rect input changed anywhere (main thread only).
+    static inline uint64_t layout_version_ = 1;
+    mutable uint64_t rect_version_ = 0;
+    mutable Rect rect_cache_;
 };
 
 // Conversions between screen points and rects. The camera argument is for canvases
