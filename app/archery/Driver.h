@@ -18,6 +18,7 @@ struct DriverOptions {
     std::string script;                  // --script FILE
     std::optional<float> frameStep;      // --dt; else the setting "frame_step"; else 1/60 s
     std::vector<std::string> overrides;  // --set key=value, in order
+    int renderThreads = 0;               // --render-threads N; 0 = the cores less one
 };
 
 class Driver {

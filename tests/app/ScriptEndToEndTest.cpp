@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,35 +83,86 @@ std::string Shell(const std::string& text) {
     return out + "'";
 }
 
+// Runs `script` through the executable in a fresh data folder laid as its comments say.
+CommandResult RunScript(const fs::path& script, const Expectations& want, const std::string& tag,
+                        const std::string& extraArgs = "") {
+    const fs::path data = fs::path(::testing::TempDir()) / ("archery_script_" + std::to_string(getpid()) + "_" +
+                                                            script.stem().string() + tag);
+    fs::remove_all(data);
+    fs::create_directories(data);
+    if (!want.prefs.empty()) std::ofstream(data / "prefs.json") << want.prefs;
+    for (const auto& [name, text] : want.files) {
+        if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+            ADD_FAILURE() << "not a plain file name: " << name;
+            return {};
+        }
+        std::ofstream(data / name) << text;
+    }
+
+    std::string command = std::string(ARCHERY_TEST_BINARY_DIR "/app/archery --headless --data-dir ") +
+                          Shell(data.string()) + " --script " + Shell(script.string()) +
+                          " --test-hooks --trace" + extraArgs;
+    for (const auto& setting : want.settings) command += " --set " + Shell(setting);
+    command += " 2>&1";
+    CommandResult run = RunCommand(command);
+    fs::remove_all(data);
+    return run;
+}
+
 class ScriptEndToEnd : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScriptEndToEnd, RunsAsItsCommentsSay) {
     // The list holds whole paths (relative ones too, when the build names sources relatively).
     const fs::path script = GetParam();
     const Expectations want = ReadExpectations(script);
-    const fs::path data = fs::path(::testing::TempDir()) /
-                          ("archery_script_" + std::to_string(getpid()) + "_" + script.stem().string());
-    fs::remove_all(data);
-    fs::create_directories(data);
-    if (!want.prefs.empty()) std::ofstream(data / "prefs.json") << want.prefs;
-    for (const auto& [name, text] : want.files) {
-        ASSERT_TRUE(!name.empty() && name.find('/') == std::string::npos && name != "." && name != "..")
-            << "not a plain file name: " << name;
-        std::ofstream(data / name) << text;
-    }
-
-    std::string command = std::string(ARCHERY_TEST_BINARY_DIR "/app/archery --headless --data-dir ") +
-                          Shell(data.string()) + " --script " + Shell(script.string()) +
-                          " --test-hooks --trace";
-    for (const auto& setting : want.settings) command += " --set " + Shell(setting);
-    command += " 2>&1";
-    const CommandResult run = RunCommand(command);
-    fs::remove_all(data);
-
+    const CommandResult run = RunScript(script, want, "");
     const std::string& out = run.output;
     ASSERT_TRUE(WIFEXITED(run.status)) << out;
     EXPECT_EQ(WEXITSTATUS(run.status), want.exit) << out;
     for (const auto& text : want.outputs) EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
+}
+
+// A play script's frames, drawn by one band thread and by several, are the same bytes: the script is played
+// with a screenshot each time it has reached the window it waits for.
+class PlayScriptPictures : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PlayScriptPictures, AreTheSameDrawnByOneOrManyThreads) {
+    const fs::path script = GetParam();
+    const Expectations want = ReadExpectations(script);
+    const fs::path shots = fs::path(::testing::TempDir()) /
+                           ("archery_shots_" + std::to_string(getpid()) + "_" + script.stem().string());
+    fs::remove_all(shots);
+    std::ifstream in(script);
+    std::string played;
+    int count = 0;
+    for (std::string line; std::getline(in, line);) {
+        played += line + "\n";
+        if (line.rfind("until window ", 0) == 0 && count < 12)
+            played += "screenshot " + (shots / "THREADS" / ("frame" + std::to_string(count++) + ".png")).string() +
+                      "\n";
+    }
+    ASSERT_GT(count, 0) << "the script waits for no window";
+    std::map<int, std::vector<std::string>> pictures;
+    for (int threads : {1, 6}) {
+        std::string text = played;
+        const std::string folder = std::to_string(threads);
+        for (size_t at; (at = text.find("THREADS")) != std::string::npos;) text.replace(at, 7, folder);
+        fs::create_directories(shots / folder);
+        const fs::path copy = shots / (script.stem().string() + ".txt");
+        std::ofstream(copy) << text;
+        const CommandResult run =
+            RunScript(copy, want, "_t" + folder, " --render-threads " + std::to_string(threads));
+        ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
+        for (int i = 0; i < count; ++i) {
+            std::ifstream png(shots / folder / ("frame" + std::to_string(i) + ".png"), std::ios::binary);
+            pictures[threads].emplace_back(std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>());
+        }
+    }
+    fs::remove_all(shots);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_FALSE(pictures[1][i].empty()) << "frame " << i << " was not written";
+        EXPECT_TRUE(pictures[1][i] == pictures[6][i]) << "frame " << i << " differs";
+    }
 }
 
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
@@ -120,5 +173,16 @@ std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptEndToEnd, ::testing::ValuesIn(Scripts()), TestName);
+
+std::vector<std::string> PlayScripts() {
+    std::vector<std::string> play;
+    for (const std::string& path : Scripts())
+        if (fs::path(path).parent_path().filename() == "scripts" &&
+            fs::path(path).parent_path().parent_path().filename() == "assets")
+            play.push_back(path);
+    return play;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, PlayScriptPictures, ::testing::ValuesIn(PlayScripts()), TestName);
 
 }  // namespace

@@ -341,6 +341,7 @@ void SoftwareRenderer::DrawView(const Camera& cam, PixelBuffer& target, std::vec
                      [](const Drawable& a, const Drawable& b) { return a.depth > b.depth; });
     for (const Drawable& d : blended) stats_.triangles += raster.DrawMesh(*d.mesh, d.model, d.color);
     stats_.renderers += static_cast<int>(opaque.size() + blended.size());
+    raster.Flush();
     for (Text* text : worldTexts) DrawWorldText(*text, view, target, depth);
 }
 
