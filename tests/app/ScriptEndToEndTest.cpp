@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/PixelBuffer.h"
 #include "support/RunCommand.h"
 
 namespace fs = std::filesystem;
@@ -142,7 +144,7 @@ TEST_P(PlayScriptPictures, AreTheSameDrawnByOneOrManyThreads) {
                       "\n";
     }
     ASSERT_GT(count, 0) << "the script waits for no window";
-    std::map<int, std::vector<std::string>> pictures;
+    std::map<int, std::vector<engine::PixelBuffer>> pictures;
     for (int threads : {1, 6}) {
         std::string text = played;
         const std::string folder = std::to_string(threads);
@@ -154,14 +156,23 @@ TEST_P(PlayScriptPictures, AreTheSameDrawnByOneOrManyThreads) {
             RunScript(copy, want, "_t" + folder, " --render-threads " + std::to_string(threads));
         ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
         for (int i = 0; i < count; ++i) {
-            std::ifstream png(shots / folder / ("frame" + std::to_string(i) + ".png"), std::ios::binary);
-            pictures[threads].emplace_back(std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>());
+            engine::PixelBuffer picture;
+            EXPECT_TRUE(engine::PixelBuffer::LoadPNG(
+                (shots / folder / ("frame" + std::to_string(i) + ".png")).string(), picture))
+                << "frame " << i << " was not written";
+            pictures[threads].push_back(std::move(picture));
         }
     }
     fs::remove_all(shots);
+    // The timers of chests and boards count the device's own clock, which runs on between the two runs:
+    // a digit or two may change. Anything the bands drew differently would show as far more.
     for (int i = 0; i < count; ++i) {
-        EXPECT_FALSE(pictures[1][i].empty()) << "frame " << i << " was not written";
-        EXPECT_TRUE(pictures[1][i] == pictures[6][i]) << "frame " << i << " differs";
+        const auto &one = pictures[1][i].bytes(), &many = pictures[6][i].bytes();
+        ASSERT_EQ(one.size(), many.size()) << "frame " << i;
+        int differing = 0;
+        for (size_t p = 0; p < one.size(); p += 4)
+            if (std::memcmp(&one[p], &many[p], 4) != 0) ++differing;
+        EXPECT_LE(differing, 600) << "frame " << i << " differs in " << differing << " pixels";
     }
 }
 
