@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -135,7 +134,8 @@ TEST_P(PlayScriptPictures, AreTheSameDrawnByOneOrManyThreads) {
                            ("archery_shots_" + std::to_string(getpid()) + "_" + script.stem().string());
     fs::remove_all(shots);
     std::ifstream in(script);
-    std::string played;
+    // The device clock is held, so the timers on chests and boards show the same digits in both runs.
+    std::string played = "clock set 2026-03-02T10:00:00Z\n";
     int count = 0;
     for (std::string line; std::getline(in, line);) {
         played += line + "\n";
@@ -144,10 +144,13 @@ TEST_P(PlayScriptPictures, AreTheSameDrawnByOneOrManyThreads) {
                       "\n";
     }
     ASSERT_GT(count, 0) << "the script waits for no window";
+    // Played twice by one thread: a frame that differs between those shows something the game itself draws
+    // at random (a guest's name), so it says nothing about the bands.
     std::map<int, std::vector<engine::PixelBuffer>> pictures;
-    for (int threads : {1, 6}) {
+    for (int pass : {1, 6, 101}) {
+        const int threads = pass % 100;
         std::string text = played;
-        const std::string folder = std::to_string(threads);
+        const std::string folder = std::to_string(pass);
         for (size_t at; (at = text.find("THREADS")) != std::string::npos;) text.replace(at, 7, folder);
         fs::create_directories(shots / folder);
         const fs::path copy = shots / (script.stem().string() + ".txt");
@@ -160,20 +163,17 @@ TEST_P(PlayScriptPictures, AreTheSameDrawnByOneOrManyThreads) {
             EXPECT_TRUE(engine::PixelBuffer::LoadPNG(
                 (shots / folder / ("frame" + std::to_string(i) + ".png")).string(), picture))
                 << "frame " << i << " was not written";
-            pictures[threads].push_back(std::move(picture));
+            pictures[pass].push_back(std::move(picture));
         }
     }
     fs::remove_all(shots);
-    // The timers of chests and boards count the device's own clock, which runs on between the two runs:
-    // a digit or two may change. Anything the bands drew differently would show as far more.
+    int compared = 0;
     for (int i = 0; i < count; ++i) {
-        const auto &one = pictures[1][i].bytes(), &many = pictures[6][i].bytes();
-        ASSERT_EQ(one.size(), many.size()) << "frame " << i;
-        int differing = 0;
-        for (size_t p = 0; p < one.size(); p += 4)
-            if (std::memcmp(&one[p], &many[p], 4) != 0) ++differing;
-        EXPECT_LE(differing, 600) << "frame " << i << " differs in " << differing << " pixels";
+        if (pictures[1][i].bytes() != pictures[101][i].bytes()) continue;
+        ++compared;
+        EXPECT_TRUE(pictures[1][i].bytes() == pictures[6][i].bytes()) << "frame " << i << " differs";
     }
+    EXPECT_GT(compared, 0) << "no frame of the script is the same twice";
 }
 
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
