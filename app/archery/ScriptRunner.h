@@ -61,6 +61,7 @@
 //   realtime                     from here on each frame waits for the wall clock (a peer process runs too)
 //   until active PATH [TIMEOUT]  step until the object at PATH is active (default 10 s)
 //   screenshot FILE              the current frame as a PNG
+//   render threads N             how many threads draw the frames from here on (0 = the cores less one)
 //
 // PATH of the object commands is an object name or a name path "a/b/c" (c under b under a, anywhere in the
 // scene); it must name exactly one active object. PATH of the server commands is an endpoint path under the

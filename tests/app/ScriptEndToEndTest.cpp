@@ -16,8 +16,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,7 +122,7 @@ TEST_P(ScriptEndToEnd, RunsAsItsCommentsSay) {
 }
 
 // A play script's frames, drawn by one band thread and by several, are the same bytes: the script is played
-// with a screenshot each time it has reached the window it waits for.
+// with the frame it has reached drawn both ways each time it has reached the window it waits for.
 class PlayScriptPictures : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PlayScriptPictures, AreTheSameDrawnByOneOrManyThreads) {
@@ -133,47 +131,34 @@ TEST_P(PlayScriptPictures, AreTheSameDrawnByOneOrManyThreads) {
     const fs::path shots = fs::path(::testing::TempDir()) /
                            ("archery_shots_" + std::to_string(getpid()) + "_" + script.stem().string());
     fs::remove_all(shots);
+    fs::create_directories(shots);
+    auto shot = [&](int i, int threads) {
+        return (shots / ("frame" + std::to_string(i) + "_" + std::to_string(threads) + ".png")).string();
+    };
     std::ifstream in(script);
-    // The device clock is held, so the timers on chests and boards show the same digits in both runs.
-    std::string played = "clock set 2026-03-02T10:00:00Z\n";
+    std::string played;
     int count = 0;
     for (std::string line; std::getline(in, line);) {
         played += line + "\n";
-        if (line.rfind("until window ", 0) == 0 && count < 12)
-            played += "screenshot " + (shots / "THREADS" / ("frame" + std::to_string(count++) + ".png")).string() +
-                      "\n";
-    }
-    ASSERT_GT(count, 0) << "the script waits for no window";
-    // Played twice by one thread: a frame that differs between those shows something the game itself draws
-    // at random (a guest's name), so it says nothing about the bands.
-    std::map<int, std::vector<engine::PixelBuffer>> pictures;
-    for (int pass : {1, 6, 101}) {
-        const int threads = pass % 100;
-        std::string text = played;
-        const std::string folder = std::to_string(pass);
-        for (size_t at; (at = text.find("THREADS")) != std::string::npos;) text.replace(at, 7, folder);
-        fs::create_directories(shots / folder);
-        const fs::path copy = shots / (script.stem().string() + ".txt");
-        std::ofstream(copy) << text;
-        const CommandResult run =
-            RunScript(copy, want, "_t" + folder, " --render-threads " + std::to_string(threads));
-        ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
-        for (int i = 0; i < count; ++i) {
-            engine::PixelBuffer picture;
-            EXPECT_TRUE(engine::PixelBuffer::LoadPNG(
-                (shots / folder / ("frame" + std::to_string(i) + ".png")).string(), picture))
-                << "frame " << i << " was not written";
-            pictures[pass].push_back(std::move(picture));
+        if (line.rfind("until window ", 0) == 0 && count < 12) {
+            for (int threads : {1, 6})
+                played += "render threads " + std::to_string(threads) + "\nscreenshot " + shot(count, threads) + "\n";
+            played += "render threads 0\n";
+            ++count;
         }
     }
-    fs::remove_all(shots);
-    int compared = 0;
+    ASSERT_GT(count, 0) << "the script waits for no window";
+    const fs::path copy = shots / script.filename();
+    std::ofstream(copy) << played;
+    const CommandResult run = RunScript(copy, want, "_threads");
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
     for (int i = 0; i < count; ++i) {
-        if (pictures[1][i].bytes() != pictures[101][i].bytes()) continue;
-        ++compared;
-        EXPECT_TRUE(pictures[1][i].bytes() == pictures[6][i].bytes()) << "frame " << i << " differs";
+        engine::PixelBuffer one, many;
+        ASSERT_TRUE(engine::PixelBuffer::LoadPNG(shot(i, 1), one)) << "frame " << i << " was not written";
+        ASSERT_TRUE(engine::PixelBuffer::LoadPNG(shot(i, 6), many)) << "frame " << i << " was not written";
+        EXPECT_TRUE(one.bytes() == many.bytes()) << "frame " << i << " differs";
     }
-    EXPECT_GT(compared, 0) << "no frame of the script is the same twice";
+    fs::remove_all(shots);
 }
 
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
