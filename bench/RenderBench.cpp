@@ -11,6 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/SpriteLook.h"
+#include "engine/render/BandPool.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/UI.h"
 
@@ -144,25 +145,39 @@ void MovingCameraFrame(benchmark::State& state, int width, int height) {
     Engine::Reset();
 }
 
+// Each frame is drawn by 1, 4 and all of the band threads (the argument; 0 = the default, the cores less one).
+void Threads(benchmark::State& state) {
+    render::BandPool::SetThreads(static_cast<int>(state.range(0)));
+    state.counters["threads"] = render::BandPool::Shared().threads();
+}
+
+void ThreadArgs(benchmark::internal::Benchmark* b) {
+    b->ArgName("threads")->Arg(1)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 void BM_SoftwareFrame_540x960(benchmark::State& state) {
+    Threads(state);
     StillFrame(state, 540, 960);
 }
-BENCHMARK(BM_SoftwareFrame_540x960)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SoftwareFrame_540x960)->Apply(ThreadArgs);
 
 void BM_SoftwareFrame_540x960_MovingCamera(benchmark::State& state) {
+    Threads(state);
     MovingCameraFrame(state, 540, 960);
 }
-BENCHMARK(BM_SoftwareFrame_540x960_MovingCamera)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SoftwareFrame_540x960_MovingCamera)->Apply(ThreadArgs);
 
 // The design resolution, as a screenshot is taken.
 void BM_SoftwareFrame_1080x1920(benchmark::State& state) {
+    Threads(state);
     StillFrame(state, 1080, 1920);
 }
-BENCHMARK(BM_SoftwareFrame_1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SoftwareFrame_1080x1920)->Apply(ThreadArgs);
 
 void BM_SoftwareFrame_1080x1920_MovingCamera(benchmark::State& state) {
+    Threads(state);
     MovingCameraFrame(state, 1080, 1920);
 }
-BENCHMARK(BM_SoftwareFrame_1080x1920_MovingCamera)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SoftwareFrame_1080x1920_MovingCamera)->Apply(ThreadArgs);
 
 }  // namespace

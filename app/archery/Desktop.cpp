@@ -1,10 +1,12 @@
 #include "Desktop.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "ScriptRunner.h"
 #include "engine/Settings.h"
+#include "engine/render/BandPool.h"
 #include "engine/render/SoftwareRenderer.h"
 
 void AddDesktopCommands(ScriptRunner& runner) {
@@ -22,6 +24,21 @@ void AddDesktopCommands(ScriptRunner& runner) {
                               return ScriptRunner::Outcome::Next;
                           };
                       });
+    runner.AddCommand("render", [](const ScriptLine& line, std::string& error) -> ScriptRunner::Action {
+        int threads = -1;
+        if (line.args.size() == 2 && line.args[0] == "threads") {
+            const std::string& n = line.args[1];
+            if (!n.empty() && n.size() <= 2 && std::all_of(n.begin(), n.end(), ::isdigit)) threads = std::stoi(n);
+        }
+        if (threads < 0 || threads > 16) {
+            error = "usage: render threads N (0 to 16)";
+            return nullptr;
+        }
+        return [threads](ScriptRunner&) {
+            engine::render::BandPool::SetThreads(threads);
+            return ScriptRunner::Outcome::Next;
+        };
+    });
 }
 
 std::unique_ptr<engine::DesktopWindow> OpenDesktopWindow() {

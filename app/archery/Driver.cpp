@@ -33,6 +33,7 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
+#include "engine/render/BandPool.h"
 #include "flow/StartupScene.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/TipsSingleButtonWindow.h"
@@ -96,7 +97,8 @@ bool ParseNumber(const std::string& text, float& out) {
 
 const char* Driver::Usage() {
     return "usage: archery [--headless | --window] [--data-dir DIR] [--assets-dir DIR] [--seconds N] [--dt SECONDS] "
-           "[--script FILE [--ui-check off|report|fail]] [--test-hooks] [--trace] [--set key=value]...";
+           "[--script FILE [--ui-check off|report|fail]] [--test-hooks] [--trace] [--set key=value]... "
+           "[--render-threads N]";
 }
 
 bool Driver::Parse(int argc, const char* const* argv, DriverOptions& out, std::string& error) {
@@ -143,6 +145,12 @@ bool Driver::Parse(int argc, const char* const* argv, DriverOptions& out, std::s
             float dt = 0;
             if (!ParseNumber(v, dt) || dt <= 0) return fail("bad --dt: " + v);
             out.frameStep = dt;
+        } else if (arg == "--render-threads") {
+            if (!value(v)) return false;
+            float n = 0;
+            if (!ParseNumber(v, n) || n < 1 || n > 16 || n != std::floor(n))
+                return fail("bad --render-threads (1 to 16): " + v);
+            out.renderThreads = static_cast<int>(n);
         } else if (arg == "--set") {
             if (!value(v)) return false;
             auto eq = v.find('=');
@@ -169,6 +177,7 @@ float Driver::FrameStep() const {
 
 int Driver::Run() {
     int sink = 0;
+    engine::render::BandPool::SetThreads(options_.renderThreads);
     if (options_.trace) {
         engine::Trace::SetEnabled(true);
         engine::Debug::SetEcho(false);

@@ -19,6 +19,7 @@ struct DriverOptions {
     std::optional<float> frameStep;      // --dt; else the setting "frame_step"; else 1/60 s
     std::vector<std::string> overrides;  // --set key=value, in order
     std::string uiCheck = "off";         // --ui-check off|report|fail (UiCheck.h), with --script
+    int renderThreads = 0;               // --render-threads N; 0 = the cores less one
 };
 
 class Driver {

@@ -64,6 +64,7 @@
 //   realtime                     from here on each frame waits for the wall clock (a peer process runs too)
 //   until active PATH [TIMEOUT]  step until the object at PATH is active (default 10 s)
 //   screenshot FILE              the current frame as a PNG
+//   render threads N             how many threads draw the frames from here on (0 = the cores less one)
 //   lan play WINDOW TIMEOUT      plays the own arrows of the duel under way until the window shows
 //
 // PATH of the object commands is an object name or a name path "a/b/c" (c under b under a, anywhere in the

@@ -5,11 +5,13 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/Camera.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
+#include "engine/render/BandPool.h"
 #include "engine/render/PixelBuffer.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/UI.h"
@@ -368,4 +370,35 @@ TEST_F(RenderTest, ACameraWithATargetTextureDrawsItsLayerIntoTheTextureThatARawI
     EXPECT_TRUE(Near(At(img, middle + Vector3(190, 190, 0)), Color32(0, 0, 0, 255)));
     // Off the image: the main camera's sky, with no sign of the preview's model far off.
     EXPECT_NE(Dominant(At(img, middle + Vector3(0, 500, 0))), 1);
+}
+
+// The frame is the same bytes whether one thread draws it or several draw it in bands, level or rolled,
+// opaque and see-through shapes crossing the bands' edges, a picture reused from the background cache or
+// drawn anew.
+TEST_F(RenderTest, OneThreadAndManyDrawTheSameFrame) {
+    Camera* cam = MakeCamera();
+    for (int i = 0; i < 12; ++i)
+        MakePrimitive("shape", i % 2 ? PrimitiveType::Sphere : PrimitiveType::Cube,
+                      {-3.0f + 0.6f * i, 0.4f + 0.25f * i, 2.0f + 0.3f * i},
+                      Color(0.1f + 0.07f * i, 0.8f - 0.05f * i, 0.4f, i % 3 == 0 ? 0.5f : 1.0f), {1.5f, 2.5f, 1});
+    RectTransform* canvas = MakeCanvas();
+    MakeWidget<Image>("panel", canvas, {600, 300}, {0, 500})->SetColor(Color(0.2f, 0.3f, 0.8f, 0.7f));
+    MakeWidget<Text>("title", canvas, {600, 200}, {0, 500})->SetText("SCORE 42");
+    Frame();
+    for (auto [w, h] : {std::pair{kOutW, kOutH}, std::pair{1080, 1920}}) {
+        renderer.SetOutputSize(w, h);
+        for (const Vector3& angles : {Vector3(2, 0, 0), Vector3(4, 3, 0), Vector3(-5, 10, 12)}) {
+            cam->transform()->SetEulerAngles(angles);
+            std::vector<std::vector<uint8_t>> frames;
+            for (int threads : {1, 6, 3})
+                for (int again = 0; again < 3; ++again) {  // new view, stored, restored
+                    render::BandPool::SetThreads(threads);
+                    frames.push_back(renderer.RenderToImage().bytes());
+                }
+            render::BandPool::SetThreads(0);
+            for (size_t i = 1; i < frames.size(); ++i)
+                EXPECT_TRUE(frames[i] == frames[0]) << w << " x " << h << ", frame " << i << " at " << angles.x
+                                                    << " " << angles.y << " " << angles.z;
+        }
+    }
 }

@@ -85,6 +85,7 @@ const GlyphImage* GlyphCache::Get(char32_t cp, int cellHeight, bool bold, bool i
     if (!available_ || cellHeight <= 0 || cellHeight > 1024) return nullptr;
     uint64_t key = (static_cast<uint64_t>(cp) << 16) | (static_cast<uint64_t>(cellHeight) << 2) |
                    (bold ? 1u : 0u) | (italic ? 2u : 0u);
+    std::lock_guard lock(mutex_);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second.get();
 
     int pixelSize = std::max(1, static_cast<int>(std::lround(cellHeight * kEmPerCell)));

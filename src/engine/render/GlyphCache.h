@@ -4,6 +4,7 @@
 // it lacks, and a CJK font where one is installed.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -26,7 +27,7 @@ public:
     // False when no font file could be opened (texts are then drawn as blocks).
     bool available() const { return available_; }
     // The glyph for a cell `cellHeight` pixels high; null for a glyph no font draws. Kept until the cache
-    // is destroyed or trimmed.
+    // is destroyed or trimmed. Any thread may call it.
     const GlyphImage* Get(char32_t codePoint, int cellHeight, bool bold, bool italic);
     size_t size() const { return glyphs_.size(); }
 
@@ -36,6 +37,7 @@ private:
 
     bool available_ = false;
     std::unique_ptr<FontSet> fonts_;
+    std::mutex mutex_;  // Get is called from the band threads
     std::unordered_map<uint64_t, std::unique_ptr<GlyphImage>> glyphs_;
 };
 

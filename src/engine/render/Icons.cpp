@@ -389,6 +389,7 @@ ShapeFn LookShapes(std::vector<const LookLayer*> layers, float width, float heig
 
 const PixelBuffer& IconCache::Get(Icon icon, int side, bool gray) {
     auto key = std::make_tuple(static_cast<int>(icon), side, gray);
+    std::lock_guard lock(mutex_);
     auto it = icons_.find(key);
     if (it != icons_.end()) return it->second;
     PixelBuffer& img = icons_[key];

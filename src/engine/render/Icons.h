@@ -4,6 +4,7 @@
 // one-colour symbols (pause, back, play, retry, menu, settings, mail, bow, target, cart, trophy, close,
 // video, exit); and the look's stripes and shapes as a shape to paint.
 #include <map>
+#include <mutex>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -52,12 +53,14 @@ ShapeFn IconShape(Icon icon, float side, const Color& tint);
 // tinted. Layers of other kinds are skipped.
 ShapeFn LookShapes(std::vector<const LookLayer*> layers, float width, float height, const Color& tint);
 
-// Icons drawn once per size (coverage in alpha), in their colours or grey, to be tinted when blitted.
+// Icons drawn once per size (coverage in alpha), in their colours or grey, to be tinted when blitted. The
+// band threads share it: Get may be called from any of them, and what it returns stays in place.
 class IconCache {
 public:
     const PixelBuffer& Get(Icon icon, int side, bool gray = false);
 
 private:
+    std::mutex mutex_;
     std::map<std::tuple<int, int, bool>, PixelBuffer> icons_;
 };
 

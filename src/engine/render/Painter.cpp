@@ -93,16 +93,21 @@ LuminanceStats Painter::Luminance(int x0, int y0, int x1, int y1, int step) cons
     return out;
 }
 
-Painter::Painter(PixelBuffer& target) : target_(target) {
+Painter::Painter(PixelBuffer& target) : target_(target), band_{0, 0, target.width(), target.height()} {
     ResetClip();
 }
 
 void Painter::SetClip(int x0, int y0, int x1, int y1) {
-    clip_ = {std::max(0, x0), std::max(0, y0), std::min(target_.width(), x1), std::min(target_.height(), y1)};
+    clip_ = {std::max(0, x0), std::max(band_.y0, y0), std::min(target_.width(), x1), std::min(band_.y1, y1)};
 }
 
 void Painter::ResetClip() {
-    clip_ = {0, 0, target_.width(), target_.height()};
+    clip_ = {0, band_.y0, target_.width(), band_.y1};
+}
+
+void Painter::SetBand(int y0, int y1) {
+    band_ = {0, std::max(0, y0), target_.width(), std::min(target_.height(), y1)};
+    ResetClip();
 }
 
 Color Painter::Gray(const Color& c) {

@@ -46,6 +46,10 @@ public:
     // Pixels outside [x0, x1) x [y0, y1) stay untouched.
     void SetClip(int x0, int y0, int x1, int y1);
     void ResetClip();
+    // Only rows y0 .. y1 - 1 are ever drawn (every clip is cut to them): one band of a frame.
+    void SetBand(int y0, int y1);
+    // Whether this painter draws the frame's top band (or the whole frame): counts are taken there once.
+    bool topBand() const { return band_.y0 == 0; }
 
     // A rect with rounded corners (radius in local pixels), a slight top-light shade and soft edges.
     void FillRoundedQuad(const Quad& q, float radius, const Color& color, float shade);
@@ -82,6 +86,7 @@ private:
 
     PixelBuffer& target_;
     Box clip_;
+    Box band_;
 };
 
 }  // namespace render

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <thread>
+
+#include "engine/render/BandPool.h"
 
 namespace engine::render {
 
@@ -14,17 +15,6 @@ const Vector3 kToLight = Vector3(-0.35f, 0.8f, -0.45f).normalized();
 constexpr float kAmbient = 0.45f;
 constexpr float kDiffuse = 0.6f;
 
-// Splits rows 0 .. count - 1 into a few bands drawn at once; `draw` must only touch its own rows.
-void InParallel(int count, const std::function<void(int, int)>& draw) {
-    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    int bands = std::clamp(static_cast<int>(cores), 1, 4);
-    bands = std::min(bands, std::max(1, count / 128));
-    std::vector<std::thread> helpers;
-    for (int b = 1; b < bands; ++b) helpers.emplace_back(draw, count * b / bands, count * (b + 1) / bands);
-    draw(0, count / bands);
-    for (std::thread& t : helpers) t.join();
-}
-
 inline float Light(const Vector3& worldNormal) {
     return kAmbient + kDiffuse * Mathf::Max(0.0f, Vector3::Dot(worldNormal, kToLight));
 }
@@ -33,7 +23,8 @@ inline float Light(const Vector3& worldNormal) {
 
 SceneRaster::SceneRaster(PixelBuffer& target, std::vector<float>& depth, const View& view)
     : target_(target), depth_(depth), view_(view) {
-    depth_.assign(static_cast<size_t>(target.width()) * target.height(), 0.0f);
+    // No fill: the background writes every depth, and a view without one clears it itself.
+    depth_.resize(static_cast<size_t>(target.width()) * target.height());
     sx_ = 0.5f * static_cast<float>(view.width) / (view.tanHalfFov * view.aspect);
     sy_ = 0.5f * static_cast<float>(view.height) / view.tanHalfFov;
 }
@@ -47,8 +38,12 @@ bool View::SameAs(const View& o) const {
 void SceneRaster::DrawBackground(BackgroundCache* cache, const BackgroundColours& colours) {
     if (cache && cache->valid && cache->view.SameAs(view_) && cache->colours == colours &&
         cache->colour.width() == target_.width() && cache->colour.height() == target_.height()) {
-        target_.bytes() = cache->colour.bytes();
-        depth_ = cache->depth;
+        const size_t w = static_cast<size_t>(target_.width());
+        BandPool::Shared().Rows(target_.height(), [&](int from, int to) {
+            std::memcpy(target_.Row(from), cache->colour.Row(from), (to - from) * w * 4);
+            std::memcpy(depth_.data() + from * w, cache->depth.data() + from * w,
+                        (to - from) * w * sizeof(float));
+        });
         return;
     }
     const int w = target_.width(), h = target_.height();
@@ -95,6 +90,7 @@ void SceneRaster::DrawBackground(BackgroundCache* cache, const BackgroundColours
                     float x = dx + rx * col, y = dy, zz = dz + rz * col;
                     return y > 0 ? y / std::sqrt(x * x + y * y + zz * zz) : 0.0f;
                 };
+                std::fill(z, z + w, 0.0f);
                 sky(elevation(0), c1);
                 for (int col = 0; col < w; col += step) {
                     std::copy(c1, c1 + 3, c0);
@@ -143,13 +139,22 @@ void SceneRaster::DrawBackground(BackgroundCache* cache, const BackgroundColours
                     for (int k = 0; k < 3; ++k) c[k] = grass[lane][k] * keep + haze[k] * fog;
                     z[col] = 1.0f / t;
                 } else {
+                    z[col] = 0.0f;
                     sky(dy > 0 ? dy / std::sqrt(dx * dx + dy * dy + dz * dz) : 0.0f, c);
                 }
                 store(px, c);
             }
         }
     };
-    InParallel(h, rows);
+    BandPool::Shared().Rows(h, rows);
+    // A view seen for the first time is likely moving: storing it would cost more than it saves, so the
+    // background is kept only once the same view comes a second time.
+    if (cache && !(cache->lastValid && cache->last.SameAs(view_) && cache->lastColours == colours)) {
+        cache->last = view_;
+        cache->lastColours = colours;
+        cache->lastValid = true;
+        return;
+    }
     if (cache) {
         cache->view = view_;
         cache->colours = colours;
@@ -235,17 +240,28 @@ void SceneRaster::DrawClipped(const ViewVert* in, int count, const Rgb& color, f
         float iz = 1.0f / clipped[i].p.z;
         v[i] = {cx + clipped[i].p.x * iz * sx_, cy - clipped[i].p.y * iz * sy_, iz, clipped[i].light};
     }
-    for (int i = 1; i + 1 < out; ++i) Rasterise(v[0], v[i], v[i + 1], color, alpha);
+    for (int i = 1; i + 1 < out; ++i) pending_.push_back({v[0], v[i], v[i + 1], color, alpha});
 }
 
-void SceneRaster::Rasterise(const Vert& a0, const Vert& b0, const Vert& c0, const Rgb& color, float alpha) {
+void SceneRaster::Flush() {
+    if (pending_.empty()) return;
+    // Every band draws every triangle in order over its own rows, so each pixel sees the same sequence of
+    // depth tests and blends as a single pass would.
+    BandPool::Shared().Rows(target_.height(), [this](int from, int to) {
+        for (const Pending& t : pending_) Rasterise(t.a, t.b, t.c, t.color, t.alpha, from, to);
+    });
+    pending_.clear();
+}
+
+void SceneRaster::Rasterise(const Vert& a0, const Vert& b0, const Vert& c0, const Rgb& color, float alpha,
+                            int rowFrom, int rowTo) {
     const Vert* v[3] = {&a0, &b0, &c0};
     std::sort(v, v + 3, [](const Vert* p, const Vert* q) { return p->y < q->y; });
     const Vert &a = *v[0], &b = *v[1], &c = *v[2];
     const int w = target_.width(), h = target_.height();
     if (c.y - a.y < 1e-6f) return;
-    int y0 = std::max(0, static_cast<int>(std::ceil(a.y - 0.5f)));
-    int y1 = std::min(h, static_cast<int>(std::ceil(c.y - 0.5f)));
+    int y0 = std::max(rowFrom, static_cast<int>(std::ceil(a.y - 0.5f)));
+    int y1 = std::min(std::min(h, rowTo), static_cast<int>(std::ceil(c.y - 0.5f)));
     const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
     if (y0 >= y1 || maxX < 0 || minX > w) return;
     const int ia = static_cast<int>(alpha * 256.0f + 0.5f);

@@ -34,8 +34,12 @@ struct BackgroundColours {
     bool operator==(const BackgroundColours&) const = default;
 };
 
-// The last background drawn, reused while the view and the colours stay the same.
+// The last background drawn, reused while the view and the colours stay the same. It is stored on the
+// second frame of a view, so a moving camera does not pay for a store it never reuses.
 struct BackgroundCache {
+    View last;
+    BackgroundColours lastColours;
+    bool lastValid = false;
     View view;
     BackgroundColours colours;
     bool valid = false;
@@ -51,8 +55,11 @@ public:
     // The sky, the ground with its lanes and haze; the ground writes depth.
     void DrawBackground(BackgroundCache* cache = nullptr, const BackgroundColours& colours = {});
     // A mesh under `model`, lit by the one light; alpha below 1 blends without writing depth.
-    // Returns the number of triangles drawn.
+    // Returns the number of triangles drawn. The triangles reach the target at the next Flush.
     int DrawMesh(const TriMesh& mesh, const Matrix4x4& model, const Color& color);
+    // Rasterises the meshes drawn since the last flush, in order, across the band threads.
+    void Flush();
+    ~SceneRaster() { Flush(); }
 
 private:
     struct Vert {
@@ -65,11 +72,19 @@ private:
         float light;
     };
     void DrawClipped(const ViewVert* in, int count, const Rgb& color, float alpha);
-    void Rasterise(const Vert& a, const Vert& b, const Vert& c, const Rgb& color, float alpha);
+    // Only rows rowFrom .. rowTo - 1 of the triangle.
+    void Rasterise(const Vert& a, const Vert& b, const Vert& c, const Rgb& color, float alpha, int rowFrom,
+                   int rowTo);
+    struct Pending {
+        Vert a, b, c;
+        Rgb color;
+        float alpha;
+    };
 
     PixelBuffer& target_;
     std::vector<float>& depth_;
     View view_;
     float sx_, sy_;  // view-plane units to pixels
+    std::vector<Pending> pending_;
 };
 }  // namespace engine::render

@@ -19,6 +19,7 @@
 #include "engine/Screen.h"
 #include "engine/SpriteLook.h"
 #include "engine/Transform.h"
+#include "engine/render/BandPool.h"
 #include "engine/render/Backdrop.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/Icons.h"
@@ -385,6 +386,7 @@ void SoftwareRenderer::DrawView(const Camera& cam, PixelBuffer& target, std::vec
                      [](const Drawable& a, const Drawable& b) { return a.depth > b.depth; });
     for (const Drawable& d : blended) stats_.triangles += raster.DrawMesh(*d.mesh, d.model, d.color);
     stats_.renderers += static_cast<int>(opaque.size() + blended.size());
+    raster.Flush();
     for (Text* text : worldTexts) DrawWorldText(*text, view, target, depth);
 }
 
@@ -454,11 +456,45 @@ void SoftwareRenderer::DrawWorldText(Text& text, const render::View& view, Pixel
 void SoftwareRenderer::DrawUI() {
     if (!glyphs_) glyphs_ = std::make_unique<render::GlyphCache>();
     if (!icons_) icons_ = std::make_unique<render::IconCache>();
-    Painter painter(frame_);
-    for (const engine::DrawItem& item : UI::BuildScreenDrawList()) {
+    std::vector<const engine::DrawItem*> items;
+    const std::vector<engine::DrawItem>& list = UI::BuildScreenDrawList();
+    items.reserve(list.size());
+    for (const engine::DrawItem& item : list) {
         if (!item.visible || !item.graphic || !item.graphic->IsAlive()) continue;
-        DrawItem(painter, item);
+        // Meshes and transforms are brought up to date here, so the band threads only read them.
+        item.graphic->mesh();
+        item.graphic->transform()->localToWorldMatrix();
+        items.push_back(&item);
     }
+    // Items that only write are drawn in bands, each band over its own rows in the list's order. An item
+    // that reads what lies under it (a text turned readable, a symbol in a contrasting ink) is drawn alone
+    // once everything before it is down, so it reads the same pixels whatever the bands.
+    auto readsUnder = [](const engine::DrawItem& item) {
+        if (dynamic_cast<Text*>(item.graphic)) return true;
+        auto* image = dynamic_cast<Image*>(item.graphic);
+        if (!image || !image->sprite() || !image->sprite()->look()) return false;
+        for (const LookLayer& l : image->sprite()->look()->layers)
+            if (l.kind == LookLayer::Kind::Symbol && l.contrast) return true;
+        return false;
+    };
+    Painter whole(frame_);
+    size_t from = 0;
+    auto drawBands = [&](size_t to) {
+        if (from == to) return;
+        render::BandPool::Shared().Rows(frame_.height(), [&](int y0, int y1) {
+            Painter band(frame_);
+            band.SetBand(y0, y1);
+            for (size_t i = from; i < to; ++i) DrawItem(band, *items[i]);
+        });
+        from = to;
+    };
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!readsUnder(*items[i])) continue;
+        drawBands(i);
+        DrawItem(whole, *items[i]);
+        from = i + 1;
+    }
+    drawBands(items.size());
 }
 
 void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) {
@@ -501,7 +537,7 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
     const VertexHelper& mesh = g->mesh();
     const auto& verts = mesh.vertices();
     if (verts.empty()) return;
-    ++stats_.uiItems;
+    if (painter.topBand()) ++stats_.uiItems;
     auto meshBounds = [&](size_t from, size_t to, Vector2& uvMin, Vector2& uvMax) {
         float x0 = verts[from].position.x, x1 = x0, y0 = verts[from].position.y, y1 = y0;
         uvMin = uvMax = verts[from].uv0;
@@ -844,7 +880,7 @@ void SoftwareRenderer::DrawLabel(Painter& painter, const Quad& q, const std::str
     const int left = x0 - pad + shiftX, top = y0 - pad + shiftY;
     painter.BlitMask(left, top, mw, mh, wide.data(), mw, outline, flipX, flipY);
     painter.BlitMask(left, top, mw, mh, mask.data(), mw, fill, flipX, flipY);
-    stats_.glyphs += static_cast<int>(placed.size());
+    if (painter.topBand()) stats_.glyphs += static_cast<int>(placed.size());
 }
 
 }  // namespace engine

@@ -1,0 +1,120 @@
+#include "engine/render/BandPool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine::render {
+
+namespace {
+// Bands are at least this many rows, so a small picture is not split finer than it is worth.
+constexpr int kMinBandRows = 32;
+thread_local bool insideBand = false;
+}  // namespace
+
+struct BandPool::State {
+    std::mutex mutex;
+    std::condition_variable wake, done;
+    std::vector<std::thread> workers;
+    int wanted = 0;  // threads asked for, 0 = the default
+    bool stopping = false;
+    // The job under way: bands are taken in turn by whoever is free.
+    unsigned long generation = 0;
+    const std::function<void(int, int)>* draw = nullptr;
+    int count = 0, bands = 0;
+    std::atomic<int> next{0};
+    int busy = 0;  // workers still inside the job
+
+    void Work(int from, int to) {
+        insideBand = true;
+        (*draw)(from, to);
+        insideBand = false;
+    }
+    void TakeBands() {
+        for (int b; (b = next.fetch_add(1)) < bands;) Work(count * b / bands, count * (b + 1) / bands);
+    }
+    void Loop() {
+        unsigned long seen = 0;
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stopping || generation != seen; });
+            if (stopping) return;
+            seen = generation;
+            lock.unlock();
+            TakeBands();
+            lock.lock();
+            if (--busy == 0) done.notify_one();
+        }
+    }
+    void Stop() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : workers) t.join();
+        workers.clear();
+        stopping = false;
+    }
+};
+
+BandPool& BandPool::Shared() {
+    static BandPool pool;
+    return pool;
+}
+
+BandPool::BandPool() : state_(new State) {}
+
+BandPool::~BandPool() {
+    state_->Stop();
+    delete state_;
+}
+
+int BandPool::DefaultThreads() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, 16);
+}
+
+void BandPool::SetThreads(int count) {
+    State& s = *Shared().state_;
+    const int wanted = std::clamp(count, 0, 16);
+    if (wanted == s.wanted) return;
+    s.Stop();
+    s.wanted = wanted;
+}
+
+int BandPool::threads() const {
+    return state_->wanted > 0 ? state_->wanted : DefaultThreads();
+}
+
+void BandPool::Rows(int count, const std::function<void(int, int)>& draw) {
+    if (count <= 0) return;
+    State& s = *state_;
+    const int bands = std::min(threads() * 2, std::max(1, count / kMinBandRows));
+    if (bands <= 1 || threads() <= 1 || insideBand) {
+        draw(0, count);
+        return;
+    }
+    if (static_cast<int>(s.workers.size()) != threads() - 1)
+        for (int i = static_cast<int>(s.workers.size()); i < threads() - 1; ++i)
+            s.workers.emplace_back([&s] { s.Loop(); });
+    {
+        std::lock_guard lock(s.mutex);
+        s.draw = &draw;
+        s.count = count;
+        s.bands = bands;
+        s.next.store(0);
+        s.busy = static_cast<int>(s.workers.size());
+        ++s.generation;
+    }
+    s.wake.notify_all();
+    s.TakeBands();
+    std::unique_lock lock(s.mutex);
+    s.done.wait(lock, [&] { return s.busy == 0; });
+    s.draw = nullptr;
+}
+
+}  // namespace engine::render
