@@ -93,13 +93,14 @@ int Equipped(EquipKind kind) {
 
 void Equip(EquipKind kind, int cateId) {
     UserData* u = UserData::GetInstance();
-    // The choice is on disk before the frame goes on.
+    // The choice lands whole, by the writer, off the frame.
     Grant grant("equip " + std::to_string(cateId));
     switch (kind) {
-        case EquipKind::Bow: u->EquipBow(cateId); return;
-        case EquipKind::Arrow: u->EquipArrow(cateId); return;
-        case EquipKind::Sight: u->EquipSight(cateId); return;
+        case EquipKind::Bow: u->EquipBow(cateId); break;
+        case EquipKind::Arrow: u->EquipArrow(cateId); break;
+        case EquipKind::Sight: u->EquipSight(cateId); break;
     }
+    grant.CommitInBackground();
 }
 
 void Upgrade(EquipKind kind, int cateId) {
