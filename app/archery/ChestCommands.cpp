@@ -3,6 +3,11 @@
 #include <string>
 
 #include "ScriptRunner.h"
+#include "data/DataCache.h"
+#include "data/UserData.h"
+#include "net/BackgroundDownload.h"
+#include "shell/MessageDefine.h"
+#include "shell/UnsafeMsgCenter.h"
 #include "rewards/QuickOpenWindow.h"
 #include "shell/UIManager.h"
 
@@ -43,6 +48,28 @@ void AddChestCommands(ScriptRunner& runner) {
         return [chest](ScriptRunner& r) {
             if (!UIManager::Instance()) return r.Error("the game has no window manager yet");
             QuickOpenWindow::Open(chest);
+            return Outcome::Next;
+        };
+    });
+    runner.AddCommand("wonchest", [](const ScriptLine& line, std::string& error) -> Action {
+        RewardBox box;
+        if (line.args.size() != 2 || !ParseWhole(line.args[0], 1, 4, box.box_position) ||
+            !ParseWhole(line.args[1], 1, 4, box.box_quality)) {
+            error = "usage: wonchest POSITION QUALITY (1 to 4 each)";
+            return nullptr;
+        }
+        return [box](ScriptRunner& r) {
+            UIManager* ui = UIManager::Instance();
+            if (!ui) return r.Error("the game has no window manager yet");
+            // What the result screen of a won duel leaves behind, then the way back to Home.
+            DataCache::Instance()->newBoxes.push_back(box);
+            UserData::GetInstance()->NewUser = false;
+            BackgroundDownload::justGotBoxInfo = false;
+            UnsafeMsgCenter::Send(MessageDefine::Msg_RequestBoxInfo);
+            ui->Close(UIWindowName::Home, false, false);
+            r.StepFrames(2);
+            ui->Show(UIWindowName::Home, true);
+            r.StepFrames(1);
             return Outcome::Next;
         };
     });

@@ -7,11 +7,15 @@
 #include <thread>
 
 #include "ScriptRunner.h"
+#include "duel/OneVsOneGameConfig.h"
 #include "engine/Application.h"
+#include "engine/Input.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Time.h"
+#include "engine/Trace.h"
 #include "engine/WebRequest.h"
 
 using Outcome = ScriptRunner::Outcome;
@@ -23,12 +27,19 @@ namespace {
 // is spent on the sockets of requests in flight.
 class RealTimePacer : public engine::MonoBehaviour {
 public:
+    // Wall seconds the last frame spent waiting for the clock (not working).
+    static inline double lastWait = 0.0;
     void Awake() override {
         engine::Object::DontDestroyOnLoad(gameObject());
         wallStart_ = std::chrono::steady_clock::now();
         gameStart_ = engine::Time::unscaledTime();
     }
     void Update() override {
+        const auto began = std::chrono::steady_clock::now();
+        struct Note {
+            std::chrono::steady_clock::time_point from;
+            ~Note() { lastWait = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count(); }
+        } note{began};
         const auto due = wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                           std::chrono::duration<double>(engine::Time::unscaledTime() - gameStart_));
         for (;;) {
@@ -55,9 +66,68 @@ bool ParseSeconds(const std::string& text, float& out) {
     return true;
 }
 
+// Plays the local player's arrows of a duel: whenever the shot clock runs on this phone's turn, a finger
+// goes down in the middle of the screen, holds for the draw and lets go; until the window shows.
+Outcome PlayUntil(ScriptRunner& r, const std::string& window, float timeout) {
+    const IWindowQuery* windows = r.windows();
+    if (!windows) return Outcome::Stop;
+    const engine::Vector2 centre{540.0f, 960.0f};
+    const long long frames = r.FramesFor(timeout);
+    // The finger stays down for the draw, the view's move to the sight and a moment of aim.
+    const long long hold = r.FramesFor(4.0f);
+    long long down = -1;  // frames since the finger went down; -1: up
+    bool shotThisTurn = false;
+    double worst = 0.0;
+    long long played = 0;
+    for (long long i = 0;; ++i) {
+        if (windows->IsShowing(window)) {
+            if (down >= 0) engine::Input::InjectTouch(0, engine::TouchPhase::Ended, centre);
+            engine::Trace::Event("LAN: played " + std::to_string(played) + " frames, the worst " +
+                                 std::to_string(static_cast<long long>(worst * 1e6)) + " us");
+            return Outcome::Next;
+        }
+        if (i >= frames || engine::Application::IsQuitRequested()) break;
+        std::string why;
+        const bool clock = ScriptRunner::FindActive("WifiGameWindow/progress", why) != nullptr;
+        if (!clock && down < 0) shotThisTurn = false;
+        if (down < 0) {
+            if (clock && !shotThisTurn && OneVsOneGameConfig::IsMyTurn() && !OneVsOneGameConfig::pvpover) {
+                engine::Input::InjectTouch(0, engine::TouchPhase::Began, centre);
+                down = 0;
+            }
+        } else {
+            if (++down >= hold) {
+                engine::Input::InjectTouch(0, engine::TouchPhase::Ended, centre);
+                down = -1;
+                shotThisTurn = true;
+            }
+        }
+        const auto before = std::chrono::steady_clock::now();
+        RealTimePacer::lastWait = 0.0;
+        r.StepFrames(1);
+        const double work =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count() - RealTimePacer::lastWait;
+        // Frames behind Loading load the range; they are not play.
+        if (!windows->IsShowing("Loading") && work > worst) worst = work;
+        if (work > 0.002) engine::Debug::Log("LAN: slow frame " + std::to_string(static_cast<long long>(work * 1e6)) + " us");
+        ++played;
+    }
+    r.Fail("not showing after " + std::to_string(timeout) + " s: " + window);
+    return Outcome::Stop;
+}
+
 }  // namespace
 
 void AddLanCommands(ScriptRunner& runner) {
+    runner.AddCommand("lan play", [](const ScriptLine& line, std::string& error) -> Action {
+        float timeout = 0.0f;
+        if (line.args.size() != 2 || !ParseSeconds(line.args[1], timeout)) {
+            error = "usage: lan play WINDOW TIMEOUT";
+            return nullptr;
+        }
+        const std::string window = line.args[0];
+        return [window, timeout](ScriptRunner& r) { return PlayUntil(r, window, timeout); };
+    });
     runner.AddCommand("realtime", [](const ScriptLine& line, std::string& error) -> Action {
         if (!line.args.empty()) {
             error = "usage: realtime";

@@ -54,13 +54,17 @@
 //   choose                       the arena chooser over the game's arena list
 // WindowCommands.h:
 //   show WINDOW                  shows the window by its id name, as a button would
+//   notice TEXT                  the server notice with that text, shown as on the way into Home
+//   type PATH TEXT               types TEXT into the text field at PATH and ends the editing
 //   login off                    the player is no longer logged in, as playing offline leaves it
 // ChestCommands.h:
 //   quickopen BOX_ID QUALITY COST   the offer to open a won chest at once (all chest slots taken)
+//   wonchest POSITION QUALITY    a chest won in the last duel for that slot, and the way back to Home
 // Desktop.h:
 //   realtime                     from here on each frame waits for the wall clock (a peer process runs too)
 //   until active PATH [TIMEOUT]  step until the object at PATH is active (default 10 s)
 //   screenshot FILE              the current frame as a PNG
+//   lan play WINDOW TIMEOUT      plays the own arrows of the duel under way until the window shows
 //
 // PATH of the object commands is an object name or a name path "a/b/c" (c under b under a, anywhere in the
 // scene); it must name exactly one active object. PATH of the server commands is an endpoint path under the

@@ -69,10 +69,7 @@ void BuyAimWindow::OnGetRes(const std::string&) {
     }
     if (!ok) {
         if (ui)
-            ui->Show(UIWindowName::TipsSingleButton, true, [](BaseWindow* w) {
-                if (auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w))
-                    tip->SetTipInfo("", engine::LocalizationManager::GetTranslation("Continue"));
-            });
+            TipsSingleButtonWindow::Tell("", engine::LocalizationManager::GetTranslation("Continue"));
         return;
     }
     CloseSelf();

@@ -23,9 +23,6 @@ using engine::Vector3;
 
 namespace {
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 using Asset = std::shared_ptr<engine::Asset>;
 
@@ -177,7 +174,7 @@ void GuideGame::UnloadMan() {
 
 void GuideGame::BeginPlay() {
     engine::Debug::Log("Mode: " + gameObject()->name() + " begins");
-    Send(MessageDefine::PLAY_IngameBGM, MicData("BG1", true));
+    UnsafeMsgCenter::Send(MessageDefine::PLAY_IngameBGM, MicData("BG1", true));
     Sight();
     if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Guide);
 }
@@ -216,16 +213,16 @@ void GuideGame::OnReady(const MsgData&) {
         SingleGameConfig* rules = SingleGameConfig::GetInstance();
         rules->WindDir = 1;
         rules->Wind = kSecondWind;
-        Send(MessageDefine::Msg_ShowWindAnim);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_ShowWindAnim);
         secondArrow = false;
         return;
     }
-    Send(MessageDefine::Msg_ShowGuideOver);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_ShowGuideOver);
 }
 
 void GuideGame::windOver(const MsgData&) {
     if (SingleHeroContrl* shooter = contrl.Get()) shooter->Ready();
-    Send(MessageDefine::Msg_ShowStep4);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_ShowStep4);
 }
 
 void GuideGame::GuideAgain(const MsgData&) {
@@ -234,7 +231,7 @@ void GuideGame::GuideAgain(const MsgData&) {
     rules->WindDir = 1;
     rules->Wind = 0.0f;
     SetArrow();
-    Send(MessageDefine::Msg_ShowStep1);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_ShowStep1);
 }
 
 namespace {

@@ -21,14 +21,6 @@
 
 using engine::LocalizationManager;
 
-namespace {
-
-void Send(const char* id) {
-    UnsafeMsgCenter::Instance().RunListener(id);
-}
-
-}  // namespace
-
 void GuideWindow::RegisterWindowEvent() {
     Listen(MessageDefine::Msg_ShowScoreAnim, &GuideWindow::ShowScoreAnim);
     Listen(MessageDefine::Msg_RetryUI, &GuideWindow::Init);
@@ -87,7 +79,7 @@ void GuideWindow::Step1(const MsgData&) {
     ShowPanel(1, step1);
     Statistics::FastGuideEvent(4);
     HandHold();
-    Send(MessageDefine::Msg_GameUIEnter);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_GameUIEnter);
 }
 
 void GuideWindow::Step2(const MsgData&) {
@@ -157,7 +149,7 @@ void GuideWindow::OnTapDown() {
 void GuideWindow::WindAnim() {
     ShotHud::PlaceWindArrow(windAnimArrowTrans, SingleGameConfig::GetInstance()->WindDir, -17.0f);
     ShotHud::PlayWindBanner(windAnimTrans, windAnimArrowTrans, {107.0f, -402.0f},
-                            [] { Send(MessageDefine::Msg_WindAnimOver); });
+                            [] { UnsafeMsgCenter::Send(MessageDefine::Msg_WindAnimOver); });
 }
 
 // ---- the end and leaving ----
@@ -168,18 +160,12 @@ void GuideWindow::ShowGuideOver(const MsgData&) {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     engine::Handle<GuideWindow> self(this);
-    ui->Show(UIWindowName::TipsDoubleButton, true, [self](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-        if (!tip) return;
-        tip->SetTipInfo(LocalizationManager::GetTranslation("Perfect!Now you finished the tutorial"),
-                        LocalizationManager::GetTranslation("GO TO MATCH"),
-                        LocalizationManager::GetTranslation("TRY AGAIN"));
-        tip->OnClickLeftButton = [self] {
-            if (GuideWindow* guide = self.Get()) guide->OnClickGotoMatch();
-        };
-        tip->OnClickRightButton = [self] {
-            if (GuideWindow* guide = self.Get()) guide->OnClickTryAgain();
-        };
+    TipsDoubleButtonWindow::Ask(LocalizationManager::GetTranslation("Perfect!Now you finished the tutorial"),
+                    LocalizationManager::GetTranslation("GO TO MATCH"),
+                    LocalizationManager::GetTranslation("TRY AGAIN"), [self] {
+        if (GuideWindow* guide = self.Get()) guide->OnClickGotoMatch();
+    }, [self] {
+        if (GuideWindow* guide = self.Get()) guide->OnClickTryAgain();
     });
 }
 
@@ -192,24 +178,18 @@ void GuideWindow::OnClickTryAgain() {
     Statistics::FastGuideEvent(11);
     step = 0;
     windAnimObj->SetActive(false);
-    Send(MessageDefine::Msg_GuideAgain);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_GuideAgain);
 }
 
 void GuideWindow::OnClickPause() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     engine::Handle<GuideWindow> self(this);
-    ui->Show(UIWindowName::TipsDoubleButton, false, [self](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-        if (!tip) return;
-        tip->SetTipInfo(LocalizationManager::GetTranslation("Do you want to exit game?"),
-                        LocalizationManager::GetTranslation("Resume"),
-                        LocalizationManager::GetTranslation("Leave Game"));
-        tip->OnClickLeftButton = nullptr;
-        tip->OnClickRightButton = [self] {
-            if (GuideWindow* guide = self.Get()) guide->Quit();
-        };
-    });
+    TipsDoubleButtonWindow::Ask(LocalizationManager::GetTranslation("Do you want to exit game?"),
+                    LocalizationManager::GetTranslation("Resume"),
+                    LocalizationManager::GetTranslation("Leave Game"), {}, [self] {
+        if (GuideWindow* guide = self.Get()) guide->Quit();
+    }, false);
 }
 
 void GuideWindow::Quit() {

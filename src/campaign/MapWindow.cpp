@@ -20,6 +20,7 @@
 #include "shell/MessageDefine.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 
 using M = MessageDefine;
 
@@ -32,9 +33,6 @@ engine::Vector2 LevelPosition(int index) {
     return {kPathX[index % 4], -(MapWindow::kPathTop + MapWindow::kPathStep * static_cast<float>(index))};
 }
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 }  // namespace
 
@@ -63,7 +61,7 @@ void MapWindow::OnEnter() {
 }
 
 void MapWindow::OnDidEnter() {
-    Send(M::Msg_HideBottom);
+    UnsafeMsgCenter::Send(M::Msg_HideBottom);
     UIManager* ui = UIManager::Instance();
     if (RewardCache::Instance()->day_active) {
         if (ui) ui->Show(UIWindowName::RandomGift, true);
@@ -77,7 +75,7 @@ void MapWindow::OnExit() {
     CancelInvoke();
     if (justVideo) {
         justVideo = false;
-        CloseWaiting();
+        waiting_.End();
     }
 }
 
@@ -120,7 +118,7 @@ void MapWindow::RequestLevelInfo() {
 }
 
 void MapWindow::RequestLevel() {
-    Send(M::Msg_RequestLevelInfo);
+    UnsafeMsgCenter::Send(M::Msg_RequestLevelInfo);
 }
 
 void MapWindow::OnGetLevelInfo(bool ok) {
@@ -141,7 +139,7 @@ void MapWindow::OnGetLevelInfo(bool ok) {
 }
 
 void MapWindow::RequestStarInfo() {
-    Send(M::Msg_RequestStarInfo);
+    UnsafeMsgCenter::Send(M::Msg_RequestStarInfo);
 }
 
 void MapWindow::OnGetStarInfo(bool ok) {
@@ -246,14 +244,14 @@ void MapWindow::OnVideoOver(bool finished) {
     if (newest >= MaxLevel) return;
     Statistics::GA_DesignEvent("single_video_complete");
     justVideo = true;
-    ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     game->UnlockLevel(newest + 1);
     if (!HttpNetWork::isLogin) {
         // Nobody uploads for a logged-out player, so no answer would come.
         FinishVideoUnlock();
         return;
     }
-    Send(M::Msg_UploadLevel);
+    UnsafeMsgCenter::Send(M::Msg_UploadLevel);
     if (justVideo) StartCoroutine(WaitForUpload());
 }
 
@@ -283,13 +281,6 @@ void MapWindow::FinishVideoUnlock() {
         ++newestLevel;
     }
     justVideo = false;
-    CloseWaiting();
+    waiting_.End();
 }
 
-void MapWindow::ShowWaiting() {
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
-}
-
-void MapWindow::CloseWaiting() {
-    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
-}

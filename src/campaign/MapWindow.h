@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "net/NetResponse.h"
 #include "shell/BaseWindow.h"
+#include "shell/WaitingWindow.h"
 #include "shell/funmsg.h"
 
 namespace engine {
@@ -99,6 +100,8 @@ protected:
     void OnBack() override;
 
 private:
+    // The Waiting window while one of this object's requests is under way.
+    WaitingHold waiting_;
     void OnShowShop(HomePageEnum page);
     void OnGetLevelInfo(bool ok);
     void OnGetStarInfo(bool ok);
@@ -115,8 +118,6 @@ private:
     void InitLevel(int level);
     void ClaimBox(int box);
     void RequestReward();
-    void ShowWaiting();
-    void CloseWaiting();
     // Star threshold and chest quality of a box number (0 when the table has no row).
     int Threshold(int box) const;
     int Quality(int box) const;

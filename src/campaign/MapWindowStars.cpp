@@ -23,6 +23,7 @@
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 
 using M = MessageDefine;
 
@@ -141,20 +142,14 @@ void MapWindow::ClaimBox(int box) {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     if (!HttpNetWork::isLogin) {
-        ui->Show(UIWindowName::TipsDoubleButton, false, [](BaseWindow* w) {
-            auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-            if (!tip) return;
-            using engine::LocalizationManager;
-            tip->SetTipInfo(LocalizationManager::GetTranslation("Lose connection,please login!"),
-                            LocalizationManager::GetTranslation("Login"),
-                            LocalizationManager::GetTranslation("Cancel"));
-            tip->OnClickLeftButton = [] { UnsafeMsgCenter::Instance().RunListener(M::Msg_ReLogin); };
-            tip->OnClickRightButton = nullptr;
-        });
+        using engine::LocalizationManager;
+        TipsDoubleButtonWindow::Ask(LocalizationManager::GetTranslation("Lose connection,please login!"),
+                        LocalizationManager::GetTranslation("Login"),
+                        LocalizationManager::GetTranslation("Cancel"), [] { UnsafeMsgCenter::Instance().RunListener(M::Msg_ReLogin); }, {}, false);
         return;
     }
     getBoxIndex = box;
-    ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     RequestReward();
 }
 
@@ -165,28 +160,23 @@ void MapWindow::RequestReward() {
 }
 
 void MapWindow::OnGetReward(NetResponse response) {
-    CloseWaiting();
+    waiting_.End();
     StarRewardCondom answer;
     const bool ok =
         AcceptedAnswer::Read(response, answer, "MapWindow: star box", {{"data.reward", AnswerField::Object}});
     UIManager* ui = UIManager::Instance();
     if (!ok) {
         if (!ui) return;
-        std::string error = response.Error;
-        ui->Show(UIWindowName::TipsDoubleButton, true, [this, error](BaseWindow* w) {
-            auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-            if (!tip) return;
-            tip->SetTipInfo(error, engine::LocalizationManager::GetTranslation("Retry"),
-                            engine::LocalizationManager::GetTranslation("Cancel"));
-            engine::Handle<MapWindow> self(this);
-            tip->OnClickLeftButton = [self] {
-                if (MapWindow* map = self.Get()) {
-                    map->ShowWaiting();
-                    map->RequestReward();
-                }
-            };
-            tip->OnClickRightButton = nullptr;
-        });
+        engine::Handle<MapWindow> self(this);
+        TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"),
+                                    engine::LocalizationManager::GetTranslation("Cancel"),
+                                    [self] {
+                                        if (MapWindow* map = self.Get()) {
+                                            map->waiting_.Begin(WaitingHold::kRequestLimitSeconds);
+                                            map->RequestReward();
+                                        }
+                                    },
+                                    {});
         return;
     }
     if (auto& star = RewardCache::Instance()->starData;

@@ -53,11 +53,8 @@ void MoreArrowWindow::OnClickContinue() {
     }
     if (LogsPurchase()) engine::Debug::Log("MoreArrow: not enough cash for one arrow");
     if (UIManager* ui = UIManager::Instance()) {
-        ui->Show(UIWindowName::TipsSingleButton, true, [](BaseWindow* w) {
-            if (auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w))
-                tip->SetTipInfo(engine::LocalizationManager::GetTranslation("You don't have enough cash!"),
-                                engine::LocalizationManager::GetTranslation("OK"));
-        });
+        TipsSingleButtonWindow::Tell(engine::LocalizationManager::GetTranslation("You don't have enough cash!"),
+                            engine::LocalizationManager::GetTranslation("OK"));
     }
 }
 

@@ -34,9 +34,6 @@ using engine::Vector3;
 
 namespace {
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 using Asset = std::shared_ptr<engine::Asset>;
 
@@ -232,13 +229,9 @@ void SingleGame::Abort(const std::string& why) {
     aborted_ = true;
     engine::Debug::LogError("SingleGame: the level cannot be played: " + why);
     CampaignScene::LeaveToLobby(UIWindowName::Map);
-    if (UIManager* ui = UIManager::Instance())
-        ui->Show(UIWindowName::TipsSingleButton, true, [](BaseWindow* w) {
-            if (auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w))
-                tip->SetTipInfo(
-                    engine::LocalizationManager::GetTranslation("This level can not be played now!"),
-                    engine::LocalizationManager::GetTranslation("OK"));
-        });
+    TipsSingleButtonWindow::Tell(
+                engine::LocalizationManager::GetTranslation("This level can not be played now!"),
+                engine::LocalizationManager::GetTranslation("OK"));
 }
 
 // ---- play ----
@@ -257,7 +250,7 @@ void SingleGame::BeginPlay() {
     if (aborted_ || !SingleGameConfig::config) return;
     engine::Debug::Log("StartGame Called");
     engine::Debug::Log("Mode: " + gameObject()->name() + " begins");
-    Send(MessageDefine::PLAY_IngameBGM,
+    UnsafeMsgCenter::Send(MessageDefine::PLAY_IngameBGM,
          MicData("BG" + std::to_string(SingleGameConfig::config->sceneId), true));
     Sight();
 }
@@ -304,7 +297,7 @@ void SingleGame::CalWind() {
     }
     rules->WindDir = engine::Random::Range(0, 2);
     shotSinceWind_ = false;
-    Send(MessageDefine::Msg_ShowWindAnim);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_ShowWindAnim);
 }
 
 void SingleGame::OnWindAnimOver(const MsgData&) {
@@ -363,7 +356,7 @@ void SingleGame::OnReady(const MsgData&) {
 }
 
 void SingleGame::ContinueGame(const MsgData&) {
-    Send(MessageDefine::Msg_EnablePasue, true);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_EnablePasue, true);
     CalWind();
 }
 

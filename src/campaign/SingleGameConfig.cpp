@@ -22,9 +22,6 @@ namespace {
     return true;
 }();
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 }  // namespace
 
@@ -66,7 +63,7 @@ void SingleGameConfig::InitCurData() {
 
 void SingleGameConfig::AddHit(int n) {
     HitNum += n;
-    Send(MessageDefine::Msg_HitNum);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_HitNum);
 }
 
 void SingleGameConfig::OneShootResult(int grade) {
@@ -79,7 +76,7 @@ void SingleGameConfig::OneShootResult(int grade) {
         if (grade >= 10) ++MoreThan10;
         if (grade == 11) ++BullEye;
     }
-    Send(MessageDefine::Msg_BullNum);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_BullNum);
     TaskOneJudge();
     TaskTwoJudge();
     TaskThreeJudge();
@@ -106,19 +103,19 @@ void SingleGameConfig::TaskOneJudge() {
                        std::to_string(TotalBull) + " " + std::to_string(config->taskOneScore));
     if (TotalBull < config->taskOneScore) return;
     CurData.OneComplete = true;
-    Send(MessageDefine::Msg_TaskComplte, 1);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_TaskComplte, 1);
 }
 
 void SingleGameConfig::TaskTwoJudge() {
     if (!config || CurData.TwoComplete || !TaskMet(config->taskTwoType, config->taskTwoNum)) return;
     CurData.TwoComplete = true;
-    Send(MessageDefine::Msg_TaskComplte, 2);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_TaskComplte, 2);
 }
 
 void SingleGameConfig::TaskThreeJudge() {
     if (!config || CurData.ThreeComplete || !TaskMet(config->taskThreeType, config->taskThreeNum)) return;
     CurData.ThreeComplete = true;
-    Send(MessageDefine::Msg_TaskComplte, 3);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_TaskComplte, 3);
 }
 
 bool SingleGameConfig::CanShoot() const {
@@ -144,7 +141,7 @@ void SingleGameConfig::CalResult() {
     const bool written = game->SaveWin(better, nextConfig && !game->IsLevelUnlock(next) ? next : 0);
     // The level synchronisation reads this text as the player's progress, so it follows what was saved.
     engine::PlayerPrefs::SetString("CURRENT_LEVEL_", LevelStarText());
-    if (written && HttpNetWork::isLogin) Send(MessageDefine::Msg_UploadLevel);
+    if (written && HttpNetWork::isLogin) UnsafeMsgCenter::Send(MessageDefine::Msg_UploadLevel);
 }
 
 std::string SingleGameConfig::LevelStarText() {
@@ -173,7 +170,7 @@ std::string SingleGameConfig::SelectCJ() const {
 void SingleGameConfig::OneShootResultSp(int grade) {
     CurBull = grade;
     TotalBull += grade;
-    Send(MessageDefine::Msg_BullNum);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_BullNum);
     TaskOneJudge();
     TaskTwoJudge();
     TaskThreeJudge();

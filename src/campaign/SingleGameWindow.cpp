@@ -25,9 +25,6 @@ using engine::LocalizationManager;
 
 namespace {
 
-void Send(const char* id) {
-    UnsafeMsgCenter::Instance().RunListener(id);
-}
 
 // The level record the HUD describes: the table's row of the level played, else the record played.
 std::shared_ptr<LevelInfo> Record() {
@@ -61,7 +58,7 @@ void SingleGameWindow::OnEnter() {
 }
 
 void SingleGameWindow::OnDidEnter() {
-    Send(MessageDefine::Msg_GameUIEnter);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_GameUIEnter);
 }
 
 void SingleGameWindow::OnBack() {
@@ -131,14 +128,9 @@ void SingleGameWindow::OnClickAim() {
         return;
     }
     engine::Handle<SingleGameWindow> self(this);
-    ui->Show(UIWindowName::TipsSingleButton, true, [self](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w);
-        if (!tip) return;
-        tip->SetTipInfo(LocalizationManager::GetTranslation("You can not buy this item offline!"),
-                        LocalizationManager::GetTranslation("Continue"));
-        tip->OnClickButton = [self] {
-            if (SingleGameWindow* hud = self.Get()) hud->OnClickContinue();
-        };
+    TipsSingleButtonWindow::Tell(LocalizationManager::GetTranslation("You can not buy this item offline!"),
+                    LocalizationManager::GetTranslation("Continue"), [self] {
+        if (SingleGameWindow* hud = self.Get()) hud->OnClickContinue();
     });
 }
 
@@ -149,15 +141,9 @@ void SingleGameWindow::OnClickContinue() {
 void SingleGameWindow::OnClickPause() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
-    ui->Show(UIWindowName::TipsDoubleButton, false, [](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-        if (!tip) return;
-        tip->SetTipInfo(LocalizationManager::GetTranslation("Do you want to exit game?"),
-                        LocalizationManager::GetTranslation("Resume"),
-                        LocalizationManager::GetTranslation("Leave Game"));
-        tip->OnClickLeftButton = nullptr;
-        tip->OnClickRightButton = [] { CampaignScene::LeaveToLobby(UIWindowName::Map); };
-    });
+    TipsDoubleButtonWindow::Ask(LocalizationManager::GetTranslation("Do you want to exit game?"),
+                    LocalizationManager::GetTranslation("Resume"),
+                    LocalizationManager::GetTranslation("Leave Game"), {}, [] { CampaignScene::LeaveToLobby(UIWindowName::Map); }, false);
 }
 
 void SingleGameWindow::Quit() {
@@ -176,7 +162,7 @@ void SingleGameWindow::ShowWindAnim(const MsgData&) {
     SingleGameConfig* rules = SingleGameConfig::GetInstance();
     if (rules->Wind <= 0.0f) {
         windAnimObj->SetActive(false);
-        Send(MessageDefine::Msg_WindAnimOver);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_WindAnimOver);
         return;
     }
     windAnimObj->SetActive(true);
@@ -188,7 +174,7 @@ void SingleGameWindow::ShowWindAnim(const MsgData&) {
     windAnimTrans->SetAnchoredPosition({0.0f, -665.0f});
     ShotHud::PlaceWindArrow(windAnimArrowTrans, rules->WindDir, 4.0f);
     ShotHud::PlayWindBanner(windAnimTrans, windAnimArrowTrans, {107.0f, -312.0f},
-                            [] { Send(MessageDefine::Msg_WindAnimOver); });
+                            [] { UnsafeMsgCenter::Send(MessageDefine::Msg_WindAnimOver); });
 }
 
 void SingleGameWindow::ShowScoreAnim(const MsgData&) {

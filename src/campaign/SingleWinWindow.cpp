@@ -31,6 +31,7 @@
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 #include "shell/WindowRegistry.h"
 
 using engine::LocalizationManager;
@@ -153,7 +154,7 @@ void SingleWinWindow::OnRewardSuccessOnClickSingleVideo() {
 }
 
 void SingleWinWindow::ReSureVideo() {
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->GetVertificationCode(
         NetCallback(this, [this](NetResponse r) { OnGetVertificationCode(std::move(r)); }));
 }
@@ -178,18 +179,12 @@ void SingleWinWindow::RequestCoins() {
 void SingleWinWindow::FailClaim(const std::string& error) {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
-    ui->Close(UIWindowName::Waiting, true, false);
+    waiting_.End();
     engine::Handle<SingleWinWindow> self(this);
-    ui->Show(UIWindowName::TipsDoubleButton, true, [self, error](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-        if (!tip) return;
-        tip->SetTipInfo(error, LocalizationManager::GetTranslation("Retry"),
-                        LocalizationManager::GetTranslation("Cancel"));
-        tip->OnClickLeftButton = [self] {
-            if (SingleWinWindow* win = self.Get()) win->ReSureVideo();
-        };
-        tip->OnClickRightButton = nullptr;
-    });
+    TipsDoubleButtonWindow::Ask(error, LocalizationManager::GetTranslation("Retry"),
+                    LocalizationManager::GetTranslation("Cancel"), [self] {
+        if (SingleWinWindow* win = self.Get()) win->ReSureVideo();
+    }, {});
 }
 
 void SingleWinWindow::OnSureVideo(NetResponse r) {
@@ -205,7 +200,7 @@ void SingleWinWindow::OnSureVideo(NetResponse r) {
     UserData::GetInstance()->SetCoin(answer.data.current_coin, true);
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
-    ui->Close(UIWindowName::Waiting, true, false);
+    waiting_.End();
     const int64_t gained = answer.data.current_coin - before;
     AddCurrencyWindow::Pop(CurrencyAnimType::Coin, static_cast<int32_t>(gained > 0 ? gained : 0));
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "net/NetResponse.h"
 #include "shell/BaseWindow.h"
+#include "shell/WaitingWindow.h"
 #include "shell/funmsg.h"
 
 class SingleWinWindow : public BaseWindow {
@@ -46,6 +47,8 @@ protected:
     void OnBack() override;
 
 private:
+    // The Waiting window while one of this object's requests is under way.
+    WaitingHold waiting_;
     void Init();
     void OnVideoOver(bool finished);
     void StarLanded(float shake, bool soundFirst);

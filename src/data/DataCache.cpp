@@ -49,6 +49,11 @@ void DataCache::ClearPerLoginData() {
     for (const SlotEntry& entry : slots_) entry.clearPerLogin();
 }
 
+void DataCache::ClearLostConnectionData() {
+    for (const SlotEntry& entry : slots_)
+        if (entry.clearOnLostConnection) entry.clearOnLostConnection();
+}
+
 void DataCache::CalLadderRule(int current, const std::vector<LadderRule>& ladderRules) {
     ladder_level = current;
     rules = ladderRules;
@@ -163,10 +168,14 @@ std::vector<RewardData> DataCache::GetEmailReward(const std::string& id) {
 }
 
 std::vector<RewardData> DataCache::GetAllReward() {
+    return GetAllReward(GenarateAllRewardEmail());
+}
+
+std::vector<RewardData> DataCache::GetAllReward(const std::vector<std::string>& ids) {
     std::vector<RewardData> merged;
     if (inboxData) {
         for (auto& mail : inboxData->list) {
-            if (!mail.have_attachment) continue;
+            if (!mail.have_attachment || std::find(ids.begin(), ids.end(), mail.id) == ids.end()) continue;
             mail.have_read = true;
             mail.have_attachment = false;
             for (const RewardData& r : mail.rewards) {

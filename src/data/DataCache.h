@@ -57,6 +57,8 @@ public:
     // What a new login forgets: the inbox, the announcement shown, the chests about to fly, the level
     // progress's synchronisation, and what each slot made so far forgets (its ClearPerLogin).
     void ClearPerLoginData();
+    // What a lost connection forgets besides: each slot's ClearOnLostConnection, where the slot has one.
+    void ClearLostConnectionData();
 
     DataCache(const DataCache&) = delete;
     DataCache& operator=(const DataCache&) = delete;
@@ -70,6 +72,9 @@ public:
     bool HaveNewBox() const { return !newBoxes.empty(); }
     bool IsInNewBox(int slotPosition) const;
 
+    // The mail of that id in the inbox, or null. Rows and the mail window hold ids, not records: the list
+    // moves its records when a mail leaves it.
+    EmailCellData* FindMail(const std::string& id);
     void ReadEmail(const std::string& id);
     void ClearReadEamilChache() { readEmails.clear(); }
     // Each removed mail sends "Msg_EmailDelete" with its id, before it leaves the list.
@@ -83,6 +88,8 @@ public:
     // whose item table is then saved.
     std::vector<RewardData> GetEmailReward(const std::string& id);
     std::vector<RewardData> GetAllReward();
+    // The same for the mails of `ids` only (those that still hold their attachment).
+    std::vector<RewardData> GetAllReward(const std::vector<std::string>& ids);
     std::vector<RewardData> GetAllReward(const std::vector<RewardData>& rewards);
 
 private:
@@ -90,10 +97,10 @@ private:
         std::type_index type;
         std::shared_ptr<void> object;
         std::function<void()> clearPerLogin;
+        std::function<void()> clearOnLostConnection;
     };
 
     DataCache();
-    EmailCellData* FindMail(const std::string& id);
     static void Grant(const std::vector<RewardData>& rewards, bool countersJump);
 
     std::vector<SlotEntry> slots_;
@@ -106,6 +113,8 @@ T& DataCache::Slot() {
         if (entry.type == type) return *static_cast<T*>(entry.object.get());
     auto object = std::make_shared<T>();
     T* slot = object.get();
-    slots_.push_back({type, std::move(object), [slot] { slot->ClearPerLogin(); }});
+    std::function<void()> lost;
+    if constexpr (requires { slot->ClearOnLostConnection(); }) lost = [slot] { slot->ClearOnLostConnection(); };
+    slots_.push_back({type, std::move(object), [slot] { slot->ClearPerLogin(); }, std::move(lost)});
     return *slot;
 }

@@ -86,6 +86,9 @@ struct LoginData {
     int ladder_receive_status = 0;
     std::vector<LadderRule> ladder_rule;
     std::string created_at;  // Unix seconds
+    // The server notice shown on the way into Home, when show_announcement is set.
+    bool show_announcement = false;
+    std::string announcement;
 };
 JSON_RECORD(LoginData, user_id, head_id, frame_id, name, nick_name, connection_id, facebook_id, country, coin,
             cash, item_id, own_items, box, dayRewardReceive, freeSpin, freeCoin, inbox, facebook_reward,
@@ -94,6 +97,6 @@ JSON_RECORD(LoginData, user_id, head_id, frame_id, name, nick_name, connection_i
             day_active_chest, debug, consumption_coin, consumption_cash, freeMatch_reset_time,
             normal_deeplink, result_deeplink, language, pay_user, unread, spin_reset_time, new_user,
             local_push, test_percent, ladder_current, current_week, ladder_receive_status, ladder_rule,
-            created_at)
+            created_at, show_announcement, announcement)
 
 using LoginCondom = Envelope<LoginData>;

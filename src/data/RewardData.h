@@ -31,13 +31,25 @@ struct RandomBoxData {
 };
 JSON_RECORD(RandomBoxData, cost, coin, total, item_id)
 
+// One mail of the inbox. link_type 0 jumps inside the game by the keyword in link_url, 1 opens the web
+// address in link_url.
 struct EmailCellData {
     std::string id;
+    std::string title;
     bool have_read = false;
     bool have_attachment = false;
+    bool have_link = false;
+    int link_type = 0;
+    std::string link_show;
+    std::string link_url;
+    std::string send_date;
+    int expiry_date = 0;
+    std::string sender;
+    std::string content;
     std::vector<RewardData> rewards;
 };
-JSON_RECORD(EmailCellData, id, have_read, have_attachment, rewards)
+JSON_RECORD(EmailCellData, id, title, have_read, have_attachment, have_link, link_type, link_show, link_url,
+            send_date, expiry_date, sender, content, rewards)
 
 struct EmailListData {
     std::vector<EmailCellData> list;

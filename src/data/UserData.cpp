@@ -63,9 +63,6 @@ std::string ShareLink(const std::string& shareType) {
     return site + "deeplink.php?appname=vantoril&code=share&channel=app&shareType=" + shareType;
 }
 
-void Send(const std::string& id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 void SendAdjustEvent(const char* settingKey, const char* token) {
     if (UserData::AdjustEvent) UserData::AdjustEvent(engine::Settings::GetString(settingKey, token));
@@ -178,13 +175,13 @@ void UserData::SaveBalance(const char* key, int64_t value) {
 void UserData::SetCoin(int64_t value, bool UIChangeNow) {
     coin = value;
     SaveBalance(kCoinKey, value);
-    Send(MessageDefine::Msg_CoinUpdate, UIChangeNow);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_CoinUpdate, UIChangeNow);
 }
 
 void UserData::SetCash(int64_t value, bool UIChangeNow) {
     cash = value;
     SaveBalance(kCashKey, value);
-    Send(MessageDefine::Msg_CashUpdate, UIChangeNow);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_CashUpdate, UIChangeNow);
 }
 
 bool UserData::SocialRewardPending() const {
@@ -200,25 +197,25 @@ void UserData::ReturnSocialReward() {
 void UserData::SetNation(const std::string& code) {
     nation = code;
     PlayerPrefs::SetString("nation", code);
-    Send(MessageDefine::Msg_NationUpdate);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_NationUpdate);
 }
 
 void UserData::EquipBow(int cateId) {
     EquipedBowId = cateId;
     PlayerPrefs::SetInt("EquipBow", cateId);
-    Send(MessageDefine::EQUIP_CHANGE);
+    UnsafeMsgCenter::Send(MessageDefine::EQUIP_CHANGE);
 }
 
 void UserData::EquipArrow(int cateId) {
     EquipedArrowId = cateId;
     PlayerPrefs::SetInt("EquipArrow", cateId);
-    Send(MessageDefine::EQUIP_CHANGE);
+    UnsafeMsgCenter::Send(MessageDefine::EQUIP_CHANGE);
 }
 
 void UserData::EquipSight(int cateId) {
     EquipedSightId = cateId;
     PlayerPrefs::SetInt("EquipSight", cateId);
-    Send(MessageDefine::EQUIP_CHANGE);
+    UnsafeMsgCenter::Send(MessageDefine::EQUIP_CHANGE);
 }
 
 BowLevel UserData::GetEquipBowData() {
@@ -335,10 +332,10 @@ bool UserData::JsonToUserData(const std::string& text) {
     cache->current_week = d.current_week;
     cache->CalLadderRule(d.ladder_current, d.ladder_rule);
 
-    Send(MessageDefine::Msg_RequestLadderInfo);
-    Send(MessageDefine::Msg_RequestRankInfo);
-    Send(MessageDefine::Msg_RequestAdLimitInfo, 0);
-    Send(MessageDefine::Msg_UploadCountry);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_RequestLadderInfo);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_RequestRankInfo);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_RequestAdLimitInfo, 0);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_UploadCountry);
 
     if (g_services.SocialNickName) {
         std::optional<std::string> nick = g_services.SocialNickName();
@@ -358,7 +355,7 @@ bool UserData::JsonToUserData(const std::string& text) {
                           "\" is not a number");
     }
 
-    Send(MessageDefine::Msg_RequestLevelInfo);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_RequestLevelInfo);
 
     for (LoginAnswerHook hook : LoginAnswerHooks()) hook(d);
     ReadPurchaseRecord();
@@ -544,7 +541,7 @@ bool UserData::WriteDotRecord() {
 
 bool UserData::WriteOderRecord(const std::shared_ptr<OderRecordList>& list, const std::string& kind,
                                int uploadKind) {
-    Send(MessageDefine::Msg_UploadPay, uploadKind);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_UploadPay, uploadKind);
     return WriteLoaded(list, OderRecordPath(kind), "oder record " + kind);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The duel's slot of the data cache: the arena list and the challenge history last received (null: no
-// answer yet). A lost connection drops the arena list itself; a new login keeps both.
+// answer yet). A lost connection drops the arena list; a new login keeps both.
 #include <memory>
 
 #include "data/DataCache.h"
@@ -13,4 +13,5 @@ struct DuelCache {
     static DuelCache* Instance() { return &DataCache::Instance()->Slot<DuelCache>(); }
 
     void ClearPerLogin() {}
+    void ClearOnLostConnection() { entryData = nullptr; }
 };

@@ -15,6 +15,7 @@
 #include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 
 using engine::LocalizationManager;
 
@@ -27,35 +28,27 @@ void BreakConnect() {
     UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_BreakConnect);
 }
 
-void ShowWaiting() {
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
-}
-
-void CloseWaiting() {
-    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, false, true);
+// The report outlives the duel's windows, so its Waiting hold is its own.
+WaitingHold& Waiting() {
+    static WaitingHold hold;
+    return hold;
 }
 
 void RetryOrCancel(const std::string& error, std::function<void()> retry) {
-    CloseWaiting();
+    Waiting().End();
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
-    ui->Show(UIWindowName::TipsDoubleButton, true, [error, retry](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-        if (!tip) return;
-        tip->SetTipInfo(error, LocalizationManager::GetTranslation("Retry"),
-                        LocalizationManager::GetTranslation("Cancel"));
-        tip->OnClickLeftButton = [retry] {
-            ShowWaiting();
-            retry();
-        };
-        tip->OnClickRightButton = BreakConnect;
-    });
+    TipsDoubleButtonWindow::Ask(error, LocalizationManager::GetTranslation("Retry"),
+                    LocalizationManager::GetTranslation("Cancel"), [retry] {
+        Waiting().Begin(WaitingHold::kRequestLimitSeconds);
+        retry();
+    }, BreakConnect);
 }
 
 }  // namespace
 
 void DuelForfeitReport::Start() {
-    ShowWaiting();
+    Waiting().Begin(WaitingHold::kRequestLimitSeconds);
     RequestCode();
 }
 
@@ -82,17 +75,12 @@ void DuelForfeitReport::Upload() {
                 return;
             }
             if (!AcceptedAnswer::Check(r, "DuelForfeitReport: the lost duel")) {
-                CloseWaiting();
+                Waiting().End();
                 UIManager* ui = UIManager::Instance();
                 if (!ui) return;
                 const std::string error =
                     r.Error.empty() ? LocalizationManager::GetTranslation("Connection error") : r.Error;
-                ui->Show(UIWindowName::TipsSingleButton, true, [error](BaseWindow* w) {
-                    auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w);
-                    if (!tip) return;
-                    tip->SetTipInfo(error, LocalizationManager::GetTranslation("Continue"));
-                    tip->OnClickButton = BreakConnect;
-                });
+                TipsSingleButtonWindow::Tell(error, LocalizationManager::GetTranslation("Continue"), BreakConnect);
                 return;
             }
             BreakConnect();

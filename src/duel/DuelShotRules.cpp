@@ -11,14 +11,6 @@
 
 using Config = OneVsOneGameConfig;
 
-namespace {
-
-void Send(const char* id) {
-    UnsafeMsgCenter::Instance().RunListener(id);
-}
-
-}  // namespace
-
 void DuelShotRules::Install() {
     ShotRules::Use(std::make_shared<DuelShotRules>());
 }
@@ -75,7 +67,7 @@ ArrowGrade DuelShotRules::GradeArrow(int playerIndex, Target*, engine::Vector3&)
 }
 
 void DuelShotRules::BookArrow(int) {
-    Send(MessageDefine::Msg_ScoreChange);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_ScoreChange);
 }
 
 Target* DuelShotRules::StuckTarget(Target*) {
@@ -87,8 +79,8 @@ void DuelShotRules::OnCameraAtTarget(bool afterTimeOut) {
     const int grade = Config::CurGrade;
     bool miss = afterTimeOut ? grade <= 0 && !GameShare::HitCollider : grade < 0;
     if (!miss) return;
-    Send(MessageDefine::Msg_ScoreChange);
-    Send(MessageDefine::Msg_ShowScoreAnim);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_ScoreChange);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_ShowScoreAnim);
 }
 
 CameraReturn DuelShotRules::OnCameraGoBack(const FollowTarget& camera, std::optional<int> side) {
@@ -100,7 +92,7 @@ CameraReturn DuelShotRules::OnCameraGoBack(const FollowTarget& camera, std::opti
         } else if (Config::Player1WonSet == Config::Player2WonSet) {
             back.ready = false;
             Config::willShootOff = true;
-            Send(MessageDefine::Msg_ShowShootOffAnim);
+            UnsafeMsgCenter::Send(MessageDefine::Msg_ShowShootOffAnim);
         }
     }
     if (side && *side == 1) {

@@ -32,6 +32,7 @@
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 #include "shell/WindowRegistry.h"
 
 using Config = OneVsOneGameConfig;
@@ -386,23 +387,6 @@ void FinalResWindow::OnEnableQuikOpen(const MsgData&) {
     SetActive(fullObj, true);
 }
 
-void FinalResWindow::ShowWaiting() {
-    waitingWanted_ = true;
-    UIManager* ui = UIManager::Instance();
-    if (!ui) return;
-    engine::Handle<FinalResWindow> self(this);
-    ui->Show(UIWindowName::Waiting, false, [self](BaseWindow*) {
-        FinalResWindow* w = self.Get();
-        if ((!w || !w->waitingWanted_) && UIManager::Instance())
-            UIManager::Instance()->Close(UIWindowName::Waiting, false, false);
-    });
-}
-
-void FinalResWindow::CloseWaiting() {
-    waitingWanted_ = false;
-    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
-}
-
 // ---- the rewarded video ----
 
 void FinalResWindow::OnClickVideo() {
@@ -410,7 +394,7 @@ void FinalResWindow::OnClickVideo() {
 }
 
 void FinalResWindow::AskVideoCode() {
-    ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->GetVertificationCode(
         NetCallback(this, [this](NetResponse r) { OnVideoCode(std::move(r)); }));
 }
@@ -423,7 +407,7 @@ void FinalResWindow::OnVideoCode(NetResponse r) {
         return;
     }
     HttpNetWork::vertificationCode = answer.data.code;
-    CloseWaiting();
+    waiting_.End();
     ShowVideo();
 }
 
@@ -442,7 +426,7 @@ void FinalResWindow::OnVideoOver(bool finished) {
 }
 
 void FinalResWindow::RequestVideoCoins() {
-    ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->PvpOverVideo(HttpNetWork::vertificationCode,
                                              NetCallback(this, [this](NetResponse r) { OnVideoCoins(std::move(r)); }));
 }
@@ -458,7 +442,7 @@ void FinalResWindow::OnVideoCoins(NetResponse r) {
         return;
     }
     UserData::GetInstance()->SetCoin(answer.data.current_coin, true);
-    CloseWaiting();
+    waiting_.End();
     DuelPopUps::ShowCurrency(false, videoCoin);
 }
 
@@ -469,7 +453,7 @@ void FinalResWindow::OnClickShare() {
 }
 
 void FinalResWindow::UploadShare() {
-    ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->UploadShareData(
         engine::JsonUtility::ToJson(ConvertToDataPvpData()),
         NetCallback(this, [this](NetResponse r) { OnShareUploaded(std::move(r)); }));
@@ -482,7 +466,7 @@ void FinalResWindow::OnShareUploaded(NetResponse r) {
                  &FinalResWindow::UploadShare, false);
         return;
     }
-    CloseWaiting();
+    waiting_.End();
     Statistics::GA_DesignEvent("data_pvp_share");
     Statistics::GA_DesignEvent("share_win_Normal");
     UserData* user = UserData::GetInstance();
@@ -497,7 +481,7 @@ void FinalResWindow::OnShareSuccess() {
 }
 
 void FinalResWindow::AskShareCode() {
-    ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->GetVertificationCode(
         NetCallback(this, [this](NetResponse r) { OnShareCode(std::move(r)); }));
 }
@@ -514,7 +498,7 @@ void FinalResWindow::OnShareCode(NetResponse r) {
 }
 
 void FinalResWindow::RequestShareReward() {
-    ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->ShareReward(HttpNetWork::vertificationCode,
                                             NetCallback(this, [this](NetResponse r) { OnShareReward(std::move(r)); }));
 }
@@ -527,33 +511,23 @@ void FinalResWindow::OnShareReward(NetResponse r) {
     }
     UserData* user = UserData::GetInstance();
     user->SetCash(user->GetCash() + user->share_reward, false);
-    CloseWaiting();
+    waiting_.End();
     DuelPopUps::ShowCurrency(true, user->share_reward);
 }
 
 void FinalResWindow::RetryTip(const std::string& text, void (FinalResWindow::*retry)(), bool retryOnLeft) {
-    UIManager* ui = UIManager::Instance();
-    if (!ui) return;
-    CloseWaiting();
+    if (!UIManager::Instance()) return;
+    waiting_.End();
     engine::Handle<FinalResWindow> self(this);
-    ui->Show(UIWindowName::TipsDoubleButton, true, [self, text, retry, retryOnLeft](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-        if (!tip) return;
-        const std::string retryText = LocalizationManager::GetTranslation("Retry");
-        const std::string cancelText = LocalizationManager::GetTranslation("Cancel");
-        auto again = [self, retry] {
-            if (FinalResWindow* win = self.Get()) (win->*retry)();
-        };
-        if (retryOnLeft) {
-            tip->SetTipInfo(text, retryText, cancelText);
-            tip->OnClickLeftButton = again;
-            tip->OnClickRightButton = nullptr;
-        } else {
-            tip->SetTipInfo(text, cancelText, retryText);
-            tip->OnClickLeftButton = nullptr;
-            tip->OnClickRightButton = again;
-        }
-    });
+    const std::string retryText = LocalizationManager::GetTranslation("Retry");
+    const std::string cancelText = LocalizationManager::GetTranslation("Cancel");
+    auto again = [self, retry] {
+        if (FinalResWindow* win = self.Get()) (win->*retry)();
+    };
+    if (retryOnLeft)
+        TipsDoubleButtonWindow::Ask(text, retryText, cancelText, again, {});
+    else
+        TipsDoubleButtonWindow::Ask(text, cancelText, retryText, {}, again);
 }
 
 // ---- the template ----

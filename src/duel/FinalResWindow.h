@@ -30,6 +30,7 @@
 #include "shell/HomePageEnum.h"
 #include "shell/NumberChange.h"
 #include "shell/UICoinAnimation.h"
+#include "shell/WaitingWindow.h"
 
 class FinalResWindow : public BaseWindow {
 public:
@@ -103,6 +104,8 @@ protected:
     void OnBack() override;
 
 private:
+    // The Waiting window while one of this object's requests is under way.
+    WaitingHold waiting_;
     void Init();
     engine::Routine Reveal();
     engine::Routine ShowBubble();
@@ -131,9 +134,6 @@ private:
 
     // Waiting is shown for a request and closed on its reply, also when the reply comes before Waiting
     // has been placed.
-    void ShowWaiting();
-    void CloseWaiting();
 
     bool revealStarted_ = false;
-    bool waitingWanted_ = false;
 };

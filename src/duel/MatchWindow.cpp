@@ -90,12 +90,10 @@ void MatchWindow::Loop(const char* clip) {
 }
 
 engine::Routine MatchWindow::EnterAnimatoion() {
-    canvasGroup->SetAlpha(0.0f);
-    auto fade = engine::DOFade(canvasGroup, 1.0f, 0.3f);
-    fade->SetEase(engine::Ease::Linear);
+    // The searching dots run beside the window's fade.
     searchingDots_ = true;
     StartCoroutine(DotRoutine());
-    co_await engine::WaitForCompletion(fade);
+    co_await BaseWindow::EnterAnimatoion();
 }
 
 engine::Routine MatchWindow::DotRoutine() {
@@ -204,12 +202,6 @@ void MatchWindow::OnExit() {
     StopAllCoroutines();
 }
 
-engine::Routine MatchWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f);
-    fade->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
-}
-
 void MatchWindow::OnDidExit() {
     UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_EnableBg, std::string("normal"));
     StopAllCoroutines();
@@ -234,6 +226,7 @@ UICoinAnimation* CoinFlight(const std::string& name, engine::Transform* parent, 
 
 void BuildMatch(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<MatchWindow>(root);
+    w->SetFade(0.3f);
     w->SetWindowLayer(UIWindowLayer::Normal);
     engine::Transform* t = root->transform();
     WindowFactory::AddFullScreenImage("bg", t, Color(0.10f, 0.14f, 0.24f, 1.0f));

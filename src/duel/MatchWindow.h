@@ -73,7 +73,6 @@ protected:
     engine::Routine EnterAnimatoion() override;
     void OnDidEnter() override;
     void OnExit() override;
-    engine::Routine ExitAnimatoion() override;
     void OnDidExit() override;
     void OnBack() override;
 

@@ -42,9 +42,6 @@ namespace {
 constexpr float kSeatX = 7.0f;
 constexpr float kWarnSeconds = 5.0f;
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 using Asset = std::shared_ptr<engine::Asset>;
 
@@ -154,13 +151,19 @@ engine::Routine OneVsOneGame::LoadCJ() {
     cj = engine::Instantiate(*asset, transform(), true);
 }
 
+std::string OneVsOneGame::TargetName() {
+    if (!Config::resData) return "Target_Basic";
+    GameShare::moveSpeed = Config::resData->data.target.speed;
+    return Config::resData->data.target.name;
+}
+
+int OneVsOneGame::SideOnTurn() {
+    return Config::turn == RealPVPGameData::my_index ? 1 : 2;
+}
+
 engine::Routine OneVsOneGame::LoadTarget() {
     const float d = Config::GetTargetDistance();
-    std::string name = "Target_Basic";
-    if (Config::resData) {
-        GameShare::moveSpeed = Config::resData->data.target.speed;
-        name = Config::resData->data.target.name;
-    }
+    std::string name = TargetName();
     engine::Debug::Log(name);
     auto asset = Slot();
     co_await LoadInto("prefab/Target/" + name, asset);
@@ -171,13 +174,14 @@ engine::Routine OneVsOneGame::LoadTarget() {
         co_await LoadInto("prefab/Target/" + name, asset);
     }
     if (!IsTemplate(*asset)) co_return;
+    // Side 1 is the local player's, on the left, whichever seat it holds.
     for (int seat : {1, 2}) {
         engine::GameObject* go = engine::Instantiate(*asset, transform(), true);
         if (!go) continue;
         engine::Transform* t = go->transform();
         t->SetPosition(Vector3(seat == 1 ? -kSeatX : kSeatX, t->position().y, d));
         Target* target = go->GetComponent<Target>();
-        if (target) target->PlayerIndex = seat;
+        if (target) target->PlayerIndex = seat == 1 ? RealPVPGameData::my_index : RealPVPGameData::other_index;
         (seat == 1 ? jianBa1_ : jianBa2_) = go;
         (seat == 1 ? Config::CurTarget1 : Config::CurTarget2) = target;
     }
@@ -198,6 +202,14 @@ engine::Routine OneVsOneGame::LoadDistance() {
     }
 }
 
+OneVsOneGame::Gear OneVsOneGame::OpponentGear() {
+    SetUpOpponentGear();
+    Gear gear;
+    if (!Config::resData) return gear;
+    const OppInfoData& opp = Config::resData->data.opp_info;
+    return {opp.equip_bow, opp.equip_arrow, opp.equip_sight};
+}
+
 void OneVsOneGame::SetUpOpponentGear() {
     if (!Config::resData) return;
     OppInfoData& opp = Config::resData->data.opp_info;
@@ -215,12 +227,11 @@ engine::Routine OneVsOneGame::LoadHands() {
     }
     UserData* user = UserData::GetInstance();
     GameData* game = GameData::GetInstance();
-    SetUpOpponentGear();
+    const Gear g = OpponentGear();
     OppInfoData opp;
-    opp.equip_bow = 101;
-    opp.equip_arrow = 201;
-    opp.equip_sight = 301;
-    if (Config::resData) opp = Config::resData->data.opp_info;
+    opp.equip_bow = g.bow;
+    opp.equip_arrow = g.arrow;
+    opp.equip_sight = g.sight;
     for (int seat : {1, 2}) {
         engine::GameObject* rig = engine::Instantiate(*asset, nullptr, true);
         if (!rig) continue;
@@ -259,34 +270,28 @@ engine::Routine OneVsOneGame::LoadHands() {
 }
 
 engine::Routine OneVsOneGame::LoadArrow() {
-    const int seat = Config::turn;
-    if (seat == 2) SetUpOpponentGear();
-    const int arrow = seat == 1 ? UserData::GetInstance()->GetEquipArrow()
-                                : (Config::resData ? Config::resData->data.opp_info.equip_arrow : 201);
+    const int side = SideOnTurn();
+    const int arrow = side == 1 ? UserData::GetInstance()->GetEquipArrow() : OpponentGear().arrow;
     auto asset = Slot();
     co_await LoadInto("prefab/arrow/arrow_" + std::to_string(arrow), asset);
-    PlaceArrow(*asset, seat);
+    PlaceArrow(*asset, side);
 }
 
 void OneVsOneGame::SetArrow() {
-    const int seat = Config::turn;
-    int arrow = UserData::GetInstance()->GetEquipArrow();
-    if (seat == 2) {
-        if (Config::resData) Config::resData->data.opp_info.equip_arrow = KnownOr(NewRndomArrow, 201);
-        arrow = Config::resData ? Config::resData->data.opp_info.equip_arrow : 201;
-    }
-    PlaceArrow(engine::Resources::Load("prefab/arrow/arrow_" + std::to_string(arrow)), seat);
+    const int side = SideOnTurn();
+    const int arrow = side == 1 ? UserData::GetInstance()->GetEquipArrow() : OpponentGear().arrow;
+    PlaceArrow(engine::Resources::Load("prefab/arrow/arrow_" + std::to_string(arrow)), side);
 }
 
-void OneVsOneGame::PlaceArrow(const std::shared_ptr<engine::Asset>& asset, int seat) {
+void OneVsOneGame::PlaceArrow(const std::shared_ptr<engine::Asset>& asset, int side) {
     if (!IsTemplate(asset)) return;
     engine::GameObject* go = engine::Instantiate(asset, transform(), false);
     if (!go) return;
     auto* arrow = go->AddComponent<ArrowCotrl>();
-    arrow->SetHandBreath((seat == 1 ? Config::HandBreath1 : Config::HandBreath2).Get());
-    arrow->SetCurTarget((seat == 1 ? Config::CurTarget1 : Config::CurTarget2).Get());
-    arrow->PlayerIndex = seat;
-    (seat == 1 ? arrows1 : arrows2).emplace_back(go);
+    arrow->SetHandBreath((side == 1 ? Config::HandBreath1 : Config::HandBreath2).Get());
+    arrow->SetCurTarget((side == 1 ? Config::CurTarget1 : Config::CurTarget2).Get());
+    arrow->PlayerIndex = side == 1 ? RealPVPGameData::my_index : RealPVPGameData::other_index;
+    (side == 1 ? arrows1 : arrows2).emplace_back(go);
     go->transform()->SetLocalPosition(Vector3(0.0f, -5.0f, 0.0f));
 }
 
@@ -294,8 +299,8 @@ void OneVsOneGame::PlaceArrow(const std::shared_ptr<engine::Asset>& asset, int s
 
 void OneVsOneGame::BeginPlay() {
     engine::Debug::Log("Mode: " + gameObject()->name() + " begins");
-    Send(MessageDefine::PLAY_IngameBGM, MicData("BG" + std::to_string(Config::pvpEntry), true));
-    const bool mineFirst = Config::turn == 1;
+    UnsafeMsgCenter::Send(MessageDefine::PLAY_IngameBGM, MicData("BG" + std::to_string(Config::pvpEntry), true));
+    const bool mineFirst = Config::IsMyTurn();
     FlyIn(mineFirst ? ReadyPos1 : ReadyPos2, mineFirst ? Vector3::zero() : ReadyEuler2, [] {
         if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::OneVsOneGame, true);
     });
@@ -308,12 +313,12 @@ void OneVsOneGame::ShowHands(bool on) {
 
 void OneVsOneGame::OnGameUIEnter(const MsgData&) {
     if (engine::Transform* cam = ShootCamera.Get()) {
-        const bool mineFirst = Config::turn == 1;
+        const bool mineFirst = Config::IsMyTurn();
         cam->SetLocalPosition(mineFirst ? ReadyPos1 : ReadyPos2);
         cam->SetLocalEulerAngles(mineFirst ? Vector3::zero() : ReadyEuler2);
     }
     ShowHands(true);
-    Send(MessageDefine::Msg_ShowTurnAnim, Config::turn);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_ShowTurnAnim, Config::turn);
 }
 
 // ---- one turn ----
@@ -324,14 +329,14 @@ void OneVsOneGame::CalWind(const MsgData&) {
     OneVsOneGameConfig* config = Config::GetInstance();
     config->Wind = std::fabs(s);
     config->WindDir = s > 0.0f ? 1 : 0;
-    Send(MessageDefine::Msg_ShowWindAnim);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_ShowWindAnim);
 }
 
 void OneVsOneGame::OnWindAnimOver(const MsgData&) {
     playClock = true;
     SingleHeroContrl* mine = contrl1.Get();
     OneVsOneHeroContrl* theirs = contrl2.Get();
-    if (Config::turn == 1) {
+    if (Config::IsMyTurn()) {
         if (mine) mine->Ready();
         if (theirs) theirs->UnReady();
     } else {
@@ -344,7 +349,7 @@ void OneVsOneGame::OnWindAnimOver(const MsgData&) {
         if (t) t->HitSurface = nullptr;
     Config::counter = Config::limite;
     startCount = true;
-    Send(MessageDefine::Msg_StartCount);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_StartCount);
 }
 
 void OneVsOneGame::OnShoot(const MsgData&) {
@@ -358,13 +363,13 @@ void OneVsOneGame::Update() {
         startCount = false;
         Config::counter = Config::limite;
         if (Config::IsMyTurn()) SelfTimeOut();
-        Send(MessageDefine::Msg_StopCount);
-        Send(MessageDefine::Msg_DisableAim);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_StopCount);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_DisableAim);
         return;
     }
     if (Config::counter <= kWarnSeconds && playClock && Config::IsMyTurn()) {
         playClock = false;
-        Send(MessageDefine::Msg_ScreenBlink, true);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_ScreenBlink, true);
     }
 }
 
@@ -402,7 +407,7 @@ void OneVsOneGame::OnReady(const MsgData&) {
 }
 
 void OneVsOneGame::NextTurn() {
-    if (Config::AdvanceTurn() && Config::round <= Config::kShootOff) Send(MessageDefine::Msg_SetChange);
+    if (Config::AdvanceTurn() && Config::round <= Config::kShootOff) UnsafeMsgCenter::Send(MessageDefine::Msg_SetChange);
     if (Config::roundIncreaed && Config::DecideAfterSet()) {
         engine::Debug::Log("OneVsOneGame: the match is decided " + std::to_string(Config::Player1WonSet) + ":" +
                            std::to_string(Config::Player2WonSet));
@@ -410,7 +415,7 @@ void OneVsOneGame::NextTurn() {
     }
     if (Config::pvpover) return;
     Config::roundIncreaed = false;
-    Send(MessageDefine::Msg_ShowTurnAnim, Config::turn);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_ShowTurnAnim, Config::turn);
     if (Config::round <= Config::kShootOff) PlaceTargets();
 }
 
@@ -463,7 +468,7 @@ void OneVsOneGame::ShowBreak() {
         ui->CloseAllWindow(false, true);
         ui->Show(UIWindowName::Bg, true);
     }
-    Send(MessageDefine::CLOSE_ONEVSONE);
+    UnsafeMsgCenter::Send(MessageDefine::CLOSE_ONEVSONE);
     if (SoundManager* sound = SoundManager::GetInstance()) sound->PauseBGM();
     DuelForfeitReport::Start();
 }

@@ -17,6 +17,7 @@
 // Leaving the app for 15 s or more before the match is decided forfeits it (ShowBreak): the scene closes
 // and the loss is reported (DuelForfeitReport.h). The controller ends on "CLOSE_ONEVSONE".
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -80,10 +81,11 @@ public:
     void OnApplicationFocus(bool hasFocus) override;
     void OnDestroy() override;
 
-    void OnGameUIEnter(const MsgData& data);
+    // The steps of a turn; the LAN duel adds its host's calls to them.
+    virtual void OnGameUIEnter(const MsgData& data);
     void CalWind(const MsgData& data);
     void OnWindAnimOver(const MsgData& data);
-    void OnShoot(const MsgData& data);
+    virtual void OnShoot(const MsgData& data);
     void OnReady(const MsgData& data);
 
     // Prepares the arrow of the seat on turn, out of sight until it is shot.
@@ -91,11 +93,26 @@ public:
     void RecordCameraPos();
     void ResetCameraPos();
     // The turn step after a shot: next seat, next set, the end checks, the next banner.
-    void NextTurn();
+    virtual void NextTurn();
     // The forfeit: every window closed, the scene closed, the loss reported.
     void ShowBreak();
 
 protected:
+    // The opponent's gear (category ids) and the target template the match uses.
+    struct Gear {
+        int bow = 101;
+        int arrow = 201;
+        int sight = 301;
+    };
+    virtual Gear OpponentGear();
+    virtual std::string TargetName();
+    // The local player's clock ran out: the arrow is booked as not shot.
+    virtual void SelfTimeOut();
+    // The side (1 the local player's, 2 the opponent's) of the seat on turn.
+    static int SideOnTurn();
+    // Puts both targets and both signs at the current set's distance.
+    void PlaceTargets();
+
     void StartLoading() override;
     void BeginPlay() override;
     void OnClose() override;
@@ -109,11 +126,8 @@ private:
     engine::Routine LoadArrow();
     engine::Routine AwayCheck();
     void SetUpOpponentGear();
-    void PlaceArrow(const std::shared_ptr<engine::Asset>& asset, int seat);
-    void SelfTimeOut();
+    void PlaceArrow(const std::shared_ptr<engine::Asset>& asset, int side);
     void ShowHands(bool on);
-    // Puts both targets and both signs at the current set's distance.
-    void PlaceTargets();
 
     static inline engine::Handle<OneVsOneGame> inst_;
     engine::Handle<engine::GameObject> jianBa1_;

@@ -120,9 +120,20 @@ std::shared_ptr<OneShotData> OneVsOneGameConfig::GetOppCurrentGradeLocal() {
 }
 
 std::shared_ptr<OneShotData> OneVsOneGameConfig::GetOppCurrentGrade() {
-    // The LAN duel's shots come with the referee's replies, which its own scene reads.
+    // The LAN duel's shots come with the referee's replies, which the scene copies into Player2Grades; a
+    // shot that is not there yet falls back to the opponent's previous one.
+    if (GameShare::CurMode == 4) {
+        if (auto shot = GetOppCurrentGradeLocal()) return shot;
+        return GetOppPreGrade();
+    }
     if (GameShare::CurMode != 5) return nullptr;
     return At(oppRecordData.grades, round, TurnIndex(turnCount + 1));
+}
+
+std::shared_ptr<OneShotData> OneVsOneGameConfig::GetOppPreGrade() {
+    if (turnCount >= 1) return At(Player2Grades, round, TurnIndex(turnCount));
+    if (round > 1) return At(Player2Grades, round - 1, 1);
+    return nullptr;
 }
 
 int OneVsOneGameConfig::RoundTotal(const Grades& grades, int set) {
@@ -202,11 +213,12 @@ void OneVsOneGameConfig::CalcBigScore() {
 bool OneVsOneGameConfig::AdvanceTurn() {
     const int set = round;
     ++turnCount;
-    if (turn == 1) {
-        turn = 2;
+    // The local player's count is palyer1ShotIndex whichever seat it holds.
+    if (turn == RealPVPGameData::my_index) {
+        turn = RealPVPGameData::other_index;
         ++palyer1ShotIndex;
     } else {
-        turn = 1;
+        turn = RealPVPGameData::my_index;
         ++palyer2ShotIndex;
     }
     if (round == kShootOff) {

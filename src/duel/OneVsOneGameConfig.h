@@ -115,6 +115,8 @@ public:
     static std::shared_ptr<OneShotData> GetOppCurrentGradeLocal();
     // The challenger's recorded arrow of the current shot (mode 5).
     static std::shared_ptr<OneShotData> GetOppCurrentGrade();
+    // The opponent's arrow of the shot before the current one (LAN: a shot that has not come through).
+    static std::shared_ptr<OneShotData> GetOppPreGrade();
     // A set's total: -1 when neither of its slots was shot, else the grades of the shot ones with a miss
     // counting 0.
     static int GetRoundTotalScoreSelf(int set);

@@ -45,9 +45,6 @@ void SetAlpha(engine::Graphic* g, float a) {
     g->SetColor(c);
 }
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 std::string T(const std::string& term) {
     return LocalizationManager::GetTranslation(term);
@@ -67,7 +64,7 @@ std::string ShootOffText(const std::shared_ptr<OneShotData>& arrow) {
 }  // namespace
 
 void OneVsOneGameWindow::PlayEffect(const std::string& clip) {
-    Send(MessageDefine::PLAY_EFFECT, MicData(clip, false));
+    UnsafeMsgCenter::Send(MessageDefine::PLAY_EFFECT, MicData(clip, false));
 }
 
 std::shared_ptr<engine::RuntimeAnimatorController> OneVsOneGameWindow::BannerController() {
@@ -129,7 +126,7 @@ void OneVsOneGameWindow::OnEnter() {
     if (canvasGroup) canvasGroup->SetInteractable(false);
     HeadPicture::Show(oppHead, Config::player2Tex);
     if (Config::resData) oppName->SetText(Config::resData->data.opp_info.name);
-    oppturn->SetActive(Config::turn == 2);
+    oppturn->SetActive(!Config::IsMyTurn());
     setNum->SetText(T("SET") + ":1");
     setScoreNum->SetText("0:0");
     selfSide->SetText(T("You"));
@@ -149,7 +146,7 @@ engine::Routine OneVsOneGameWindow::EnterAnimatoion() {
 
 void OneVsOneGameWindow::OnDidEnter() {
     if (canvasGroup) canvasGroup->SetInteractable(true);
-    Send(MessageDefine::Msg_GameUIEnter);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_GameUIEnter);
 }
 
 void OneVsOneGameWindow::OnPause() {
@@ -188,7 +185,7 @@ bool OneVsOneGameWindow::OnAnimationEvent(const std::string& functionName, const
 // ---- the turn banner ----
 
 void OneVsOneGameWindow::ShowTurnAnim(int seat) {
-    const bool opponent = seat == 2;
+    const bool opponent = seat != RealPVPGameData::my_index;
     if (Config::round == 1 && Config::turnCount == 0)
         turnTxt->SetText(T(opponent ? "Opponent goes first" : "You go first"));
     else
@@ -206,11 +203,18 @@ void OneVsOneGameWindow::ShowTurnAnim(int seat) {
 void OneVsOneGameWindow::OnTurnAnimOver() {
     if (anim) anim->SetBool("showTurn", false);
     turnAnim->SetActive(false);
-    oppturn->SetActive(Config::turn == 2);
-    Send(MessageDefine::Msg_TurnAnimOver);
+    oppturn->SetActive(!Config::IsMyTurn());
+    UnsafeMsgCenter::Send(MessageDefine::Msg_TurnAnimOver);
 }
 
 // ---- the wind banner and the clock ----
+
+int OneVsOneGameWindow::OppArrowId() {
+    int arrow = 201;
+    if (OneVsOneGame* game = OneVsOneGame::Inst()) arrow = game->NewRndomArrow;
+    if (Config::resData) Config::resData->data.opp_info.equip_arrow = arrow;
+    return arrow;
+}
 
 void OneVsOneGameWindow::ShowWindAnim(const MsgData&) {
     OneVsOneGameConfig* config = Config::GetInstance();
@@ -220,24 +224,20 @@ void OneVsOneGameWindow::ShowWindAnim(const MsgData&) {
     };
     if (config->Wind <= 0.0f) {
         windAnimObj->SetActive(false);
-        Send(MessageDefine::Msg_WindAnimOver);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_WindAnimOver);
         showClock();
         return;
     }
     windAnimObj->SetActive(true);
     float r = static_cast<float>(UserData::GetInstance()->GetEquipArrowData().defend);
-    if (Config::turn == 2) {
-        int arrow = 201;
-        if (OneVsOneGame* game = OneVsOneGame::Inst()) arrow = game->NewRndomArrow;
-        if (Config::resData) {
-            Config::resData->data.opp_info.equip_arrow = arrow;
-        }
+    if (!Config::IsMyTurn()) {
+        const int arrow = OppArrowId();
         const auto& rows = GameData::GetInstance()->ArrowLevelDic;
         auto it = rows.find(arrow * 100 + 1);
         r = it != rows.end() ? static_cast<float>(it->second.defend) : 0.0f;
     }
     const char* format =
-        Config::turn == 2 ? "  <color=#09FF6E>{0:F1}</color>" : " <color=#09FF6E>{0:F1}</color>";
+        !Config::IsMyTurn() ? "  <color=#09FF6E>{0:F1}</color>" : " <color=#09FF6E>{0:F1}</color>";
     windText->SetText(T("WIND") + engine::Format(format, config->Wind * (1.0f - r / 100.0f)));
     windLose->SetText(engine::Format("-{0:F1}%", r));
 
@@ -265,7 +265,7 @@ void OneVsOneGameWindow::ShowWindAnim(const MsgData&) {
     seq->Join(engine::DOAnchorPos(windAnimTrans, {107.0f, -350.0f}, 0.6f)->SetEase(engine::Ease::OutSine));
     seq->AppendCallback([self, showClock] {
         if (!self.Get()) return;
-        Send(MessageDefine::Msg_WindAnimOver);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_WindAnimOver);
         showClock();
     });
 }
@@ -302,7 +302,7 @@ void OneVsOneGameWindow::WarnAnim(bool on) {
         else if (SoundManager::GetInstance()->isEffectOpen())
             audio->Play();
     }
-    if (Config::turn == 2) return;
+    if (!Config::IsMyTurn()) return;
     if (!on) {
         StopWarning();
         return;
@@ -362,13 +362,13 @@ bool OneVsOneGameWindow::LastArrowOfSet() const {
 }
 
 void OneVsOneGameWindow::SendCameraBack() {
-    Send(MessageDefine::Msg_CameraGoBack, Config::turn == RealPVPGameData::my_index ? 2 : 1);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_CameraGoBack, Config::turn == RealPVPGameData::my_index ? 2 : 1);
 }
 
 void OneVsOneGameWindow::ShowScoreAnim(const MsgData&) {
     const int g = std::max(Config::CurGrade, 0);
     PlayEffect(std::to_string(g));
-    if (g == 11 && !oppturn->activeSelf())
+    if (g == 11 && CountsX() && !oppturn->activeSelf())
         engine::PlayerPrefs::SetInt("SHOOT11", engine::PlayerPrefs::GetInt("SHOOT11", 0) + 1);
     scoreImg->SetSprite(engine::Resources::Load<engine::Sprite>(ShotHud::ScorePicture(g)));
     scoreImg->SetNativeSize();
@@ -535,7 +535,7 @@ void OneVsOneGameWindow::ShowShootOffAnim(const MsgData&) {
         if (!w) return;
         SetAlpha(w->shootOffBg, 0.0f);
         w->shootOffBg->gameObject()->SetActive(false);
-        Send(MessageDefine::Msg_Ready);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_Ready);
     });
 }
 
@@ -545,20 +545,14 @@ void OneVsOneGameWindow::OnClickPause() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     engine::Handle<OneVsOneGameWindow> self(this);
-    ui->Show(UIWindowName::TipsDoubleButton, false, [self](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-        if (!tip) return;
-        tip->SetTipInfo(T("Your rival will win if you leave"), T("Resume"), T("Leave Game"));
-        tip->OnClickLeftButton = nullptr;
-        tip->OnClickRightButton = [self] {
-            if (OneVsOneGameWindow* hud = self.Get()) hud->Quit();
-        };
-    });
+    TipsDoubleButtonWindow::Ask(T("Your rival will win if you leave"), T("Resume"), T("Leave Game"), {}, [self] {
+        if (OneVsOneGameWindow* hud = self.Get()) hud->Quit();
+    }, false);
 }
 
 void OneVsOneGameWindow::Quit() {
-    Send(MessageDefine::Msg_UploadeLose);
-    Send(MessageDefine::CLOSE_ONEVSONE);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_UploadeLose);
+    UnsafeMsgCenter::Send(MessageDefine::CLOSE_ONEVSONE);
     if (UIManager* ui = UIManager::Instance()) {
         ui->CloseAllWindow(false, true);
         ui->Show(UIWindowName::Bg, true);

@@ -108,11 +108,13 @@ public:
     int spontaneousStarted = 0;
 
     // The pause button: the tip that offers to leave.
-    void OnClickPause();
+    virtual void OnClickPause();
     // The emoji button: the picker.
     void OnClickEmoji();
     // The opponent's spontaneous emoji (after any release or a clock that ran out): 30 in 100.
-    void SendEmoji();
+    virtual void SendEmoji();
+    // X hits of the local player count in the player's statistics.
+    virtual bool CountsX() const { return true; }
     // Animation events of the turn banner's and the set result's clips.
     void OnTurnAnimOver();
     void OnSetResAnimOver();
@@ -120,12 +122,14 @@ public:
     void Quit();
 
     // The end of a decided match: the pending result, then its handling.
-    void OnSHowFinalRes();
+    virtual void OnSHowFinalRes();
     void OnUploadRes();
     void OnUploadFail();
 
     // The clip controller of the window's animator: "showTurn" and "showSetResult" each play their clip.
     static std::shared_ptr<engine::RuntimeAnimatorController> BannerController();
+    // Builds the HUD's controls on a window of this family (the window's template).
+    static void BuildHud(OneVsOneGameWindow* w, engine::GameObject* root);
 
     void Start() override;
     void Update() override;
@@ -142,14 +146,22 @@ protected:
     engine::Routine ExitAnimatoion() override;
     void OnBack() override;
 
+    // The player's emoji from the picker; the recorded opponent may answer it.
+    virtual void OnSendEmoji(EmojiEnum e);
+    // The arrow the opponent shoots (category id), for the wind banner's resistance.
+    virtual int OppArrowId();
+    void ShowOppEmoji(EmojiEnum e, const char* how);
+    // Which side the camera goes back to after this shot.
+    void SendCameraBack();
+    // Sound effects and the end's sound.
+    static void PlayEffect(const std::string& clip);
+
 private:
     void ShowTurnAnim(int seat);
     void OnEmojiPanelClosed(const MsgData& data);
-    void OnSendEmoji(EmojiEnum e);
     void OnInOpration(bool on);
     engine::Routine AnswerRoutine();
     engine::Routine SpontaneousRoutine();
-    void ShowOppEmoji(EmojiEnum e, const char* how);
     int Whole(int min, int maxExclusive) const;
     float Seconds(float min, float max) const;
     void ShowWindAnim(const MsgData& data);
@@ -165,10 +177,6 @@ private:
     void ShowSetResult();
     void FlyCups();
     void StopWarning();
-    // "Msg_CameraGoBack" with the side of the next shooter.
-    void SendCameraBack();
     // The last arrow of a set (or of the shoot-off) has just been shown.
     bool LastArrowOfSet() const;
-    // Sound effects and the end's sound.
-    static void PlayEffect(const std::string& clip);
 };

@@ -31,9 +31,6 @@ constexpr float kStartTurnRate = 2.0f;
 // A LAN shot that has arrived is released this long after the draw began.
 constexpr float kReceivedRelease = 0.2f;
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 }  // namespace
 
@@ -140,7 +137,7 @@ void OneVsOneHeroContrl::Update() {
     } else if (first && counter >= pullTime) {
         first = false;
         if (hand) hand->LaKai(false);
-        Send(MessageDefine::Msg_InOpration, true);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_InOpration, true);
     }
 }
 
@@ -162,10 +159,10 @@ engine::Routine OneVsOneHeroContrl::Shoot() {
     canOp = false;
     isLakai = false;
     if (hand) hand->Shoot();
-    Send(MessageDefine::Msg_EnableTargetMove, false);
-    Send(MessageDefine::Msg_Shoot);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_EnableTargetMove, false);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_Shoot);
     co_await engine::WaitForSeconds(0.5f);
-    Send(MessageDefine::Msg_InOpration, false);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_InOpration, false);
 }
 
 void OneVsOneHeroContrl::SendDir() {
@@ -217,5 +214,5 @@ void OneVsOneHeroContrl::SendDir() {
 
     std::shared_ptr<OneShotData> graded = target->GetGradeByHitPosPvp(point, RealPVPGameData::other_index);
     Config::SetCurrentGradeOpp(mode == 3 ? graded : received);
-    Send(MessageDefine::Msg_HitPos, point);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_HitPos, point);
 }

@@ -14,6 +14,7 @@
 #include "shell/MessageDefine.h"
 #include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
+#include "shell/WaitingWindow.h"
 #include "shell/WindowRegistry.h"
 
 using Config = OneVsOneGameConfig;
@@ -26,13 +27,6 @@ std::string Pot() {
     return std::to_string(2 * static_cast<int64_t>(Config::curEntry.fee));
 }
 
-void Tip(const std::string& text, const std::string& button) {
-    if (UIManager* ui = UIManager::Instance())
-        ui->Show(UIWindowName::TipsSingleButton, true, [text, button](BaseWindow* w) {
-            if (auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w)) tip->SetTipInfo(text, button);
-        });
-}
-
 }  // namespace
 
 // ---- both ----
@@ -40,12 +34,6 @@ void Tip(const std::string& text, const std::string& button) {
 void PvpResultWindow::ShowOpponent() {
     if (Config::resData) oppName->SetText(Config::resData->data.opp_info.name);
     HeadPicture::Show(oppHead, Config::player2Tex);
-}
-
-engine::Routine PvpResultWindow::ExitAnimatoion() {
-    auto fade = engine::DOFade(canvasGroup, 0.0f, 0.3f);
-    fade->SetEase(engine::Ease::Linear);
-    co_await engine::WaitForCompletion(fade);
 }
 
 std::shared_ptr<engine::Tween> PvpResultWindow::Slide(engine::RectTransform* front, engine::RectTransform* back) {
@@ -75,8 +63,7 @@ void PvpResultWindow::OnClickBack() {
 // ---- the given-up duel ----
 
 void PvpGiveupWindow::ExpectUpload() {
-    waiting_ = true;
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
 }
 
 void PvpGiveupWindow::OnEnter() {
@@ -94,19 +81,16 @@ engine::Routine PvpGiveupWindow::EnterAnimatoion() {
 }
 
 void PvpGiveupWindow::OnUpload(NetResponse r) {
-    if (waiting_) {
-        waiting_ = false;
-        if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
-    }
+    waiting_.End();
     if (r.IsError) {
-        Tip("Upload result failed!", "Continue");
+        TipsSingleButtonWindow::Tell("Upload result failed!", "Continue");
         return;
     }
     if (AcceptedAnswer::Check(r, "PvpGiveupWindow: give-up", {{"success", AnswerField::Text}})) {
         uploaded = true;
         return;
     }
-    Tip(r.Error, "Continue");
+    TipsSingleButtonWindow::Tell(r.Error, "Continue");
 }
 
 void PvpGiveupWindow::OnClickPack() {
@@ -205,12 +189,15 @@ void BuildCommon(PvpResultWindow* w, engine::GameObject* root) {
 
 void BuildPvpGiveup(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<PvpGiveupWindow>(root);
+    // Its entering is its own (the halves slide in); only the exit is the plain fade.
+    w->SetFade(0.0f, 0.3f);
     w->SetInteractableByState();
     BuildCommon(w, root);
 }
 
 void BuildPvpReward(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<PvpRewardWindow>(root);
+    w->SetFade(0.0f, 0.3f);
     w->SetInteractableByState();
     BuildCommon(w, root);
     engine::Transform* t = root->transform();

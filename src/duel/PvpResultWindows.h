@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "net/NetResponse.h"
 #include "shell/BaseWindow.h"
+#include "shell/WaitingWindow.h"
 
 class PvpResultWindow : public BaseWindow {
 public:
@@ -35,7 +36,6 @@ public:
     void OnClickBack();
 
 protected:
-    engine::Routine ExitAnimatoion() override;
     // The opponent's name and head.
     void ShowOpponent();
     // Both halves of the background: `front` slides in over `back`, which fades out.
@@ -58,7 +58,7 @@ protected:
     void OnBack() override {}
 
 private:
-    bool waiting_ = false;
+    WaitingHold waiting_;
 };
 
 class PvpRewardWindow : public PvpResultWindow {

@@ -15,6 +15,7 @@
 #include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 #include "shell/WindowRegistry.h"
 
 using Config = OneVsOneGameConfig;
@@ -89,7 +90,7 @@ void SelectEntryWindow::OnClickEntryCell(int arena) {
 }
 
 void SelectEntryWindow::RequestEntryInfo() {
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->EntryInfo(NetCallback(this, [this](NetResponse r) { OnEntryInfo(std::move(r)); }));
 }
 
@@ -99,20 +100,15 @@ void SelectEntryWindow::OnEntryInfo(NetResponse r) {
     engine::Handle<SelectEntryWindow> self(this);
     if (!r.IsError) {
         tryTime = 0;
-        ui->Close(UIWindowName::Waiting, true, false);
+        waiting_.End();
         EntryCondom answer;
         if (engine::JsonUtility::TryFromJson(r.Data, answer) && answer.code == "200") {
             entryData = answer;
             if (view) view->Init(entryData);
             return;
         }
-        ui->Show(UIWindowName::TipsSingleButton, true, [self, error = r.Error](BaseWindow* w) {
-            auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w);
-            if (!tip) return;
-            tip->SetTipInfo(error, LocalizationManager::GetTranslation("Continue"));
-            tip->OnClickButton = [self] {
-                if (SelectEntryWindow* win = self.Get()) win->OnClickBack();
-            };
+        TipsSingleButtonWindow::Tell(r.Error, LocalizationManager::GetTranslation("Continue"), [self] {
+            if (SelectEntryWindow* win = self.Get()) win->OnClickBack();
         });
         return;
     }
@@ -124,30 +120,19 @@ void SelectEntryWindow::OnEntryInfo(NetResponse r) {
             return;
         }
         tryTime = 0;
-        ui->Close(UIWindowName::Waiting, true, false);
-        ui->Show(UIWindowName::TipsDoubleButton, true, [self, error = r.Error](BaseWindow* w) {
-            auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-            if (!tip) return;
-            tip->SetTipInfo(error, LocalizationManager::GetTranslation("Retry"),
-                            LocalizationManager::GetTranslation("Cancel"));
-            tip->OnClickLeftButton = [self] {
-                if (SelectEntryWindow* win = self.Get()) win->RequestEntryInfo();
-            };
-            tip->OnClickRightButton = [self] {
-                if (SelectEntryWindow* win = self.Get()) win->OnClickBack();
-            };
+        waiting_.End();
+        TipsDoubleButtonWindow::Ask(r.Error, LocalizationManager::GetTranslation("Retry"),
+                        LocalizationManager::GetTranslation("Cancel"), [self] {
+            if (SelectEntryWindow* win = self.Get()) win->RequestEntryInfo();
+        }, [self] {
+            if (SelectEntryWindow* win = self.Get()) win->OnClickBack();
         });
         return;
     }
-    ui->Close(UIWindowName::Waiting, true, false);
-    ui->Show(UIWindowName::TipsSingleButton, true, [self](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w);
-        if (!tip) return;
-        tip->SetTipInfo(LocalizationManager::GetTranslation("Lose connection,please login!"),
-                        LocalizationManager::GetTranslation("Continue"));
-        tip->OnClickButton = [self] {
-            if (SelectEntryWindow* win = self.Get()) win->OnClickLogin();
-        };
+    waiting_.End();
+    TipsSingleButtonWindow::Tell(LocalizationManager::GetTranslation("Lose connection,please login!"),
+                    LocalizationManager::GetTranslation("Continue"), [self] {
+        if (SelectEntryWindow* win = self.Get()) win->OnClickLogin();
     });
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "net/NetResponse.h"
 #include "shell/BaseWindow.h"
+#include "shell/WaitingWindow.h"
 
 class SelectEntryWindow : public BaseWindow {
 public:
@@ -39,4 +40,8 @@ protected:
     void OnResume() override;
     engine::Routine ExitAnimatoion() override;
     void OnBack() override;
+
+private:
+    // The Waiting window while one of this object's requests is under way.
+    WaitingHold waiting_;
 };

@@ -33,9 +33,6 @@ std::string T(const std::string& term) {
     return engine::LocalizationManager::GetTranslation(term);
 }
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 void EnterFree(SingleEntry& card, int arena) {
     engine::Debug::Log("Data id Called" + std::to_string(card.data.id));
@@ -63,14 +60,11 @@ std::string SingleEntry::CoolDownLabel(int seconds) {
 
 void SingleEntry::Awake() {
     Listen(M::Msg_RewardStateChange, &SingleEntry::OnRewardStateChange);
-    engine::Handle<SingleEntry> handle(this);
-    localizeListener_ = engine::LocalizationManager::OnLocalizeEvent.AddListener([handle] {
-        if (SingleEntry* card = handle.Get()) card->OnLocalized();
-    });
+    ListenLanguage(&SingleEntry::OnLocalized);
 }
 
 void SingleEntry::OnDestroy() {
-    engine::LocalizationManager::OnLocalizeEvent.RemoveListener(localizeListener_);
+    StopListening();
 }
 
 void SingleEntry::Init(const EntryData& entry) {
@@ -157,19 +151,12 @@ void SingleEntry::OnClickSelf() {
     if (clickedVideo) return;
     if (!hasData_) {
         if (HttpNetWork::isLogin) return;
-        if (UIManager* ui = UIManager::Instance())
-            ui->Show(UIWindowName::TipsDoubleButton, false, [](BaseWindow* w) {
-                auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-                if (!tip) return;
-                tip->SetTipInfo(T("Lose connection,please login!"), T("Login"), T("Cancel"));
-                tip->OnClickLeftButton = [] { Send(M::Msg_ReLogin); };
-                tip->OnClickRightButton = nullptr;
-            });
+        TipsDoubleButtonWindow::Ask(T("Lose connection,please login!"), T("Login"), T("Cancel"), [] { UnsafeMsgCenter::Send(M::Msg_ReLogin); }, {}, false);
         return;
     }
     if (self) self->SetInteractable(false);
     if (video) video->SetInteractable(false);
-    Send(M::Msg_ClickEntryCell, MsgData(data.id));
+    UnsafeMsgCenter::Send(M::Msg_ClickEntryCell, MsgData(data.id));
     engine::PlayerPrefs::SetInt("ONEVSONEPRIZE", data.price);
 }
 
@@ -198,16 +185,16 @@ void SingleEntry::OnClickVideo() {
 void SingleEntry::OnClickBtnReward() {
     if (!HttpNetWork::isLogin) return;
     showReward = true;
-    Send(M::Msg_RewardStateChange);
+    UnsafeMsgCenter::Send(M::Msg_RewardStateChange);
 }
 
 void SingleEntry::OnClickBtnBack() {
     showReward = false;
-    Send(M::Msg_RewardStateChange);
+    UnsafeMsgCenter::Send(M::Msg_RewardStateChange);
 }
 
 void SingleEntry::OnClickLogin() {
-    Send(M::Msg_ReLogin);
+    UnsafeMsgCenter::Send(M::Msg_ReLogin);
 }
 
 void SingleEntry::OnRewardStateChange(const MsgData&) {

@@ -92,5 +92,4 @@ private:
     engine::Routine FlipFaces();
 
     bool hasData_ = false;
-    int localizeListener_ = 0;
 };

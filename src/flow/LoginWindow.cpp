@@ -20,6 +20,7 @@
 #include "flow/LoginAnswers.h"
 #include "flow/ShellPlatform.h"
 #include "flow/VersionData.h"
+#include "flow/starter.h"
 #include "gameplay/GameShare.h"
 #include "home/FlagWindow.h"
 #include "home/HomeWindow.h"
@@ -49,9 +50,6 @@ std::string T(const std::string& term) {
     return engine::LocalizationManager::GetTranslation(term);
 }
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 void AdjustEvent(const char* settingKey, const char* token) {
     Statistics::Adjust_Event(engine::Settings::GetString(settingKey, token));
@@ -91,59 +89,25 @@ void LoginWindow::RegisterWindowEvent() {
     if (UIManager* ui = UI())
         ui->Preload(PlayerPrefs::GetInt("CompleteGuide", 0) == 1 ? UIWindowName::Home : UIWindowName::Guide);
     GameShare::player1Tex = nullptr;
-    Send(MessageDefine::Msg_StopHeart);
-    Send(MessageDefine::Msg_StopHeartBeat);
-    Send(MessageDefine::Msg_StopServer);
-    OneVsOneGameConfig::battleData = nullptr;
-    HttpNetWork::isLogin = false;
-    LobbyWindow::canTouch = true;
-    DataCache::Instance()->ClearPerLoginData();
-    HttpNetWork::GetInstance()->StopAllRequest();
+    UnsafeMsgCenter::Send(MessageDefine::Msg_StopHeart);
+    starter::ForgetLogin();
 }
 
 void LoginWindow::OnDidEnter() {
-    Send(MessageDefine::PLAY_LobbyBGM, MicData("lobby_bgm", true));
+    UnsafeMsgCenter::Send(MessageDefine::PLAY_LobbyBGM, MicData("lobby_bgm", true));
     DidGetVersion();
 }
 
 // ---------------------------------------------------------------- tips
 
-void LoginWindow::ShowDoubleTip(const std::string& content, const std::string& left, const std::string& right,
-                                void (LoginWindow::*onLeft)(), void (LoginWindow::*onRight)()) {
-    UIManager* ui = UI();
-    if (!ui) return;
-    engine::Handle<LoginWindow> self(this);
-    ui->Show(UIWindowName::TipsDoubleButton, true, [=](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-        if (!tip) return;
-        tip->SetTipInfo(content, T(left), T(right));
-        tip->OnClickLeftButton = [self, onLeft] {
-            if (LoginWindow* login = self.Get()) (login->*onLeft)();
-        };
-        tip->OnClickRightButton = [self, onRight] {
-            if (LoginWindow* login = self.Get()) (login->*onRight)();
-        };
-    });
-}
-
-void LoginWindow::ShowSingleTip(const std::string& content, const std::string& button,
-                                void (LoginWindow::*onClick)()) {
-    UIManager* ui = UI();
-    if (!ui) return;
-    engine::Handle<LoginWindow> self(this);
-    ui->Show(UIWindowName::TipsSingleButton, true, [=](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w);
-        if (!tip) return;
-        tip->SetTipInfo(content, T(button));
-        tip->OnClickButton = [self, onClick] {
-            if (LoginWindow* login = self.Get()) (login->*onClick)();
-        };
-    });
+std::function<void()> LoginWindow::Later(void (LoginWindow::*method)()) {
+    return [self = engine::Handle<LoginWindow>(this), method] {
+        if (LoginWindow* login = self.Get()) (login->*method)();
+    };
 }
 
 void LoginWindow::ShowNetworkError() {
-    ShowDoubleTip(T("Network error!can not connect to server!"), "Exit", "Play offline",
-                  &LoginWindow::OnClickCancel, &LoginWindow::OnClickOffline);
+    TipsDoubleButtonWindow::Ask(T("Network error!can not connect to server!"), T("Exit"), T("Play offline"), Later(&LoginWindow::OnClickCancel), Later(&LoginWindow::OnClickOffline));
 }
 
 // ---------------------------------------------------------------- agreement and login
@@ -175,7 +139,7 @@ void LoginWindow::OnLogin(const NetResponse&) {
     const std::string answer = loader ? loader->LoadResourceTextfile("login") : std::string();
 
     HttpNetWork::isLogin = true;
-    Send(MessageDefine::Msg_RequestInterstitialConfig);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_RequestInterstitialConfig);
     RewardCache::Instance()->dailyData = nullptr;
 
     if (PlayerPrefs::HasKey("New_username")) {
@@ -199,8 +163,8 @@ void LoginWindow::OnLogin(const NetResponse&) {
         PlayerPrefs::SetInt(startKey, 1);
         AdjustEvent("adjust_token_first_start", "fstart");
     }
-    Send(MessageDefine::Msg_StartHeart);
-    Send(MessageDefine::Msg_UploadLanguage);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_StartHeart);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_UploadLanguage);
     RestorePvpLogic();
 }
 
@@ -227,8 +191,7 @@ void LoginWindow::OnGetVertificationCode(const NetResponse& r) {
                    !answer.data.code.empty();
     if (!granted) {
         // A refused code is no code: the upload would only be refused in turn.
-        ShowDoubleTip(r.IsError ? r.Error : RefusalText(r), "Retry", "Cancel",
-                      &LoginWindow::GetGetVertification, &LoginWindow::OnCancel);
+        TipsDoubleButtonWindow::Ask(r.IsError ? r.Error : RefusalText(r), T("Retry"), T("Cancel"), Later(&LoginWindow::GetGetVertification), Later(&LoginWindow::OnCancel));
         return;
     }
     UserData* user = UserData::GetInstance();
@@ -261,7 +224,7 @@ void LoginWindow::OnCancel() {
 
 void LoginWindow::OnUploadRes(const NetResponse& r) {
     if (r.IsError) {
-        ShowDoubleTip(r.Error, "Retry", "Cancel", &LoginWindow::OnRetry, &LoginWindow::OnCancel);
+        TipsDoubleButtonWindow::Ask(r.Error, T("Retry"), T("Cancel"), Later(&LoginWindow::OnRetry), Later(&LoginWindow::OnCancel));
         return;
     }
     UserData* user = UserData::GetInstance();
@@ -282,7 +245,7 @@ void LoginWindow::OnUploadRes(const NetResponse& r) {
             const auto success = engine::JsonMemberText(answer, "success");
             if (code && (*code != "200" || (success && *success == "false"))) clearPending();
         }
-        ShowSingleTip(r.Error, "Continue", &LoginWindow::OnCancel);
+        TipsSingleButtonWindow::Tell(r.Error, T("Continue"), Later(&LoginWindow::OnCancel));
         return;
     }
     clearPending();
@@ -299,8 +262,8 @@ void LoginWindow::OnUploadRes(const NetResponse& r) {
 // ---------------------------------------------------------------- where the player goes
 
 void LoginWindow::EnterLogic() {
-    Send(MessageDefine::Msg_RequestDailyInfo);
-    Send(MessageDefine::Msg_RequestBonusInfo);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_RequestDailyInfo);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_RequestBonusInfo);
     const std::string raceId = ShellPlatform::GetDeeplinkRaceId();
     if (!GameUtil::IsNullOrEmpty(raceId) &&
         ShellPlatform::GetDeeplinkUserId() != UserData::GetInstance()->user_id) {
@@ -348,8 +311,7 @@ void LoginWindow::OnClickRetryChallenge() {
 
 void LoginWindow::OnGetChallengeData(const NetResponse& r) {
     if (r.IsError) {
-        ShowDoubleTip(r.Error, "Cancel", "Retry", &LoginWindow::OnClickGiveupChallenge,
-                      &LoginWindow::OnClickRetryChallenge);
+        TipsDoubleButtonWindow::Ask(r.Error, T("Cancel"), T("Retry"), Later(&LoginWindow::OnClickGiveupChallenge), Later(&LoginWindow::OnClickRetryChallenge));
         return;
     }
     engine::JsonValue doc;
@@ -515,14 +477,13 @@ void LoginWindow::OnGetVersion(const NetResponse& r) {
     VersionCondom answer;
     engine::JsonUtility::TryFromJson(r.Data, answer);
     DataCache::Instance()->apkUrl = answer.data.apk_url;
-    Send(MessageDefine::Msg_CheckMultiLan, answer.data);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_CheckMultiLan, answer.data);
     DidGetVersion();
 }
 
 void LoginWindow::OnClickUpdate() {
     ShellPlatform::Comment();
-    ShowSingleTip(T("There is a new version of the game, please update it now"), "Yes",
-                  &LoginWindow::OnClickUpdate);
+    TipsSingleButtonWindow::Tell(T("There is a new version of the game, please update it now"), T("Yes"), Later(&LoginWindow::OnClickUpdate));
 }
 
 // ---------------------------------------------------------------- template

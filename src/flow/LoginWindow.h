@@ -6,6 +6,7 @@
 //
 // Preferences: "firstinstall" (absent = 1; 0 once the agreement was accepted), "New_username",
 // "start<user id>", "CompleteGuide", "totalPvp", "totalPvpCounted".
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,9 +89,8 @@ private:
     void EnterNationHomeOrGuide(bool destroyLogin, bool animatedClose);
     void EnterHomeOrGuide(bool destroyLogin, bool animatedClose);
     void ShowNetworkError();
-    void ShowDoubleTip(const std::string& content, const std::string& left, const std::string& right,
-                       void (LoginWindow::*onLeft)(), void (LoginWindow::*onRight)());
-    void ShowSingleTip(const std::string& content, const std::string& button, void (LoginWindow::*onClick)());
+    // A tip button's action: `method` of this window, if the window still lives when the tip has closed.
+    std::function<void()> Later(void (LoginWindow::*method)());
     engine::Routine SocialWatchdog();
     template <class F>
     NetCallback Answer(F handler);

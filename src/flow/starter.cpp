@@ -51,9 +51,6 @@ using engine::PlayerPrefs;
 
 namespace {
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 std::string T(const std::string& term) {
     return engine::LocalizationManager::GetTranslation(term);
@@ -263,7 +260,7 @@ void starter::Poll() {
             startSignal = false;
     }
     const auto& random = RewardCache::Instance()->randomData;
-    if (!random || !random->has_poped) Send(MessageDefine::Msg_RequestRandomInfo);
+    if (!random || !random->has_poped) UnsafeMsgCenter::Send(MessageDefine::Msg_RequestRandomInfo);
 }
 
 void starter::StartHeartBeat(const MsgData&) {
@@ -307,11 +304,11 @@ void starter::OnEntryInfo(const NetResponse&) {
         !engine::JsonUtility::TryFromJson(loader->LoadResourceTextfile("match"), *entries, &error)) {
         // An arena list that cannot be read is a failed request, not an empty success.
         engine::Debug::LogError("starter: the arena list cannot be read " + error);
-        Send(MessageDefine::Msg_GetEnryInfoFail);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_GetEnryInfoFail);
         return;
     }
     DuelCache::Instance()->entryData = entries;
-    Send(MessageDefine::Msg_GetEnryInfoSuccess);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_GetEnryInfoSuccess);
 }
 
 // ---------------------------------------------------------------- level upload
@@ -326,51 +323,51 @@ void starter::UploadLevelRequest(const MsgData&) {
                 GameData::GetInstance()->LevelSync = true;
             else
                 engine::Debug::LogWarning("starter: the level progress was not uploaded");
-            Send(MessageDefine::Msg_UploadLevelComplete, taken);
+            UnsafeMsgCenter::Send(MessageDefine::Msg_UploadLevelComplete, taken);
         }));
 }
 
 // ---------------------------------------------------------------- connection lost and relogin
 
+void starter::ForgetLogin() {
+    HttpNetWork::isLogin = false;
+    LobbyWindow::canTouch = true;
+    DataCache::Instance()->ClearPerLoginData();
+    HttpNetWork::GetInstance()->StopAllRequest();
+    UnsafeMsgCenter::Send(MessageDefine::Msg_StopServer);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_StopHeartBeat);
+    OneVsOneGameConfig::battleData = nullptr;
+}
+
+void starter::ForgetConnection() {
+    DataCache::Instance()->ClearLostConnectionData();
+    TimeManager::GetEntryMoment = 0;
+}
+
 void starter::DropLoginState() {
     errTime = 0;
     startHeart = false;
-    HttpNetWork::isLogin = false;
-    LobbyWindow::canTouch = true;
-
-    DataCache::Instance()->ClearPerLoginData();
-
-    HttpNetWork::GetInstance()->StopAllRequest();
-    Send(MessageDefine::Msg_StopServer);
-    Send(MessageDefine::Msg_StopHeartBeat);
-    OneVsOneGameConfig::battleData = nullptr;
+    ForgetLogin();
 }
 
 void starter::OnBreakConnect(const MsgData&) {
     DropLoginState();
     UIManager* ui = UIManager::Instance();
     if (ui) ui->CloseAllWindow(false, true);
-    DuelCache::Instance()->entryData = nullptr;
-    TimeManager::GetEntryMoment = 0;
+    ForgetConnection();
     if (!ui) return;
     ui->Show(UIWindowName::Bg);
     engine::Handle<starter> self(this);
-    ui->Show(UIWindowName::TipsDoubleButton, true, [self](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-        if (!tip) return;
-        tip->SetTipInfo(T("Lose connection,please login!"), T("Connect"), T("Cancel"));
-        tip->OnClickLeftButton = [self] {
-            if (starter* s = self.Get()) s->OnConnect();
-        };
-        tip->OnClickRightButton = [self] {
-            if (starter* s = self.Get()) s->OnCancel();
-        };
+    TipsDoubleButtonWindow::Ask(T("Lose connection,please login!"), T("Connect"), T("Cancel"), [self] {
+        if (starter* s = self.Get()) s->OnConnect();
+    }, [self] {
+        if (starter* s = self.Get()) s->OnCancel();
     });
 }
 
 void starter::ShowLoginAfterLoss(bool autoLog, bool offlineLog) {
-    Send(MessageDefine::CLOSE_ONEVSONE);
-    Send(MessageDefine::CLOSE_SINGLE);
+    UnsafeMsgCenter::Send(MessageDefine::CLOSE_ONEVSONE);
+    UnsafeMsgCenter::Send(MessageDefine::CLOSE_SINGLE);
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     ui->CloseAllWindow(false, true);
@@ -395,12 +392,11 @@ void starter::OnCancel() {
 
 void starter::OnClickRelogin(const MsgData&) {
     DropLoginState();
-    Send(MessageDefine::CLOSE_ONEVSONE);
-    Send(MessageDefine::CLOSE_SINGLE);
+    UnsafeMsgCenter::Send(MessageDefine::CLOSE_ONEVSONE);
+    UnsafeMsgCenter::Send(MessageDefine::CLOSE_SINGLE);
     UIManager* ui = UIManager::Instance();
     if (ui) ui->CloseAllWindow(false, true);
-    DuelCache::Instance()->entryData = nullptr;
-    TimeManager::GetEntryMoment = 0;
+    ForgetConnection();
     if (ui)
         ui->Show(UIWindowName::Login, true, [](BaseWindow* w) {
             if (auto* login = dynamic_cast<LoginWindow*>(w)) {

@@ -22,6 +22,12 @@ struct VersionData;
 
 class starter : public engine::MonoBehaviour, public Subscriptions {
 public:
+    // What a logout and a lost connection forget, written once: the login flag, the lobby's touch lock,
+    // the per-login cache, the requests under way, the LAN server and the heartbeat, the duel's battle.
+    static void ForgetLogin();
+    // What a lost connection forgets besides: the cache slots' lost-connection data and the arena
+    // moment.
+    static void ForgetConnection();
     float limite = 30.0f;
     std::string vertification;
     bool startHeart = false;

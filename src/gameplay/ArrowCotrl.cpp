@@ -24,9 +24,6 @@ constexpr float kGround = 0.09f;
 constexpr float kPastTarget = 10.0f;
 const Vector3 kShakeStrength(5.0f, 5.0f, 0.0f);
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 }  // namespace
 
@@ -181,7 +178,7 @@ void ArrowCotrl::Stick() {
     if (auto* audio = GetComponent<engine::AudioSource>();
         audio && SoundManager::GetInstance()->isEffectOpen())
         audio->Play();
-    Send(MessageDefine::Msg_ShowScoreAnim);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_ShowScoreAnim);
     if (eff) {
         engine::Object::Destroy(eff);
         eff = nullptr;

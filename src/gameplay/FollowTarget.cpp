@@ -25,9 +25,6 @@ const Vector3 kTargetView(0.4f, 0.0f, -2.5f);
 const Vector3 kGiftView(0.8f, 1.5f, -5.5f);
 const Vector3 kTargetViewEuler(-1.5f, -8.0f, 2.0f);
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 void Face(engine::Transform* camera, engine::Transform* point) {
     Vector3 to = point->position() - camera->position();
@@ -189,8 +186,8 @@ void FollowTarget::OnCameraGoBack(std::optional<int> side) {
         ->SetEase(engine::Ease::OutSine)
         ->OnComplete([self, ready] {
             if (!self.Get()) return;
-            if (ready) Send(MessageDefine::Msg_Ready);
-            Send(MessageDefine::Msg_EnableTargetMove, true);
+            if (ready) UnsafeMsgCenter::Send(MessageDefine::Msg_Ready);
+            UnsafeMsgCenter::Send(MessageDefine::Msg_EnableTargetMove, true);
         });
 }
 

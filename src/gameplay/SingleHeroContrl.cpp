@@ -45,9 +45,6 @@ constexpr float kWindShift = 0.06f;
 constexpr float kRayExtra = 13.0f;
 const Vector2 kNone(SingleHeroContrl::kNoTouch, SingleHeroContrl::kNoTouch);
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 bool Mobile() {
     auto p = engine::Application::platform();
@@ -133,7 +130,7 @@ void SingleHeroContrl::Update() {
     bool down = Input::GetMouseButtonDown(0) || FirstTouchIn(TouchPhase::Began);
     if (down && TouchOverUI()) return;
     if (down) {
-        Send(MessageDefine::Msg_EnablePasue, false);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_EnablePasue, false);
         cameraOriginPos = ShootCameraTrans->position();
         cameraOriginRotation = ShootCameraTrans->rotation();
         miniBreathCount = 0;
@@ -150,7 +147,7 @@ void SingleHeroContrl::Update() {
 
     bool up = Input::GetMouseButtonUp(0) || FirstTouchIn(TouchPhase::Ended);
     if (!up || !validTouch) return;
-    Send(MessageDefine::Msg_DisableAim);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_DisableAim);
     first = false;
     canOp = false;
     if (cameraFollowPos) {
@@ -279,13 +276,13 @@ void SingleHeroContrl::OnVertical(const MsgData&) {
                                   me->cameraPos->SetPosition(me->ShootCameraTrans->position());
                                   me->cameraPos->SetRotation(me->ShootCameraTrans->rotation());
                               }
-                              Send(MessageDefine::Msg_AimPos);
+                              UnsafeMsgCenter::Send(MessageDefine::Msg_AimPos);
                               me->cameraFollowPos = true;
                           });
 }
 
 void SingleHeroContrl::CancelDraw() {
-    Send(MessageDefine::Msg_EnablePasue, true);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_EnablePasue, true);
     cameraFollowPos = false;
     hand->Idle();
     engine::Handle<SingleHeroContrl> self(this);
@@ -332,9 +329,9 @@ void SingleHeroContrl::Shoot() {
     if (ShootCamera) ShootCamera->SetFieldOfView(kNeutralFov);
     if (hand) hand->Shoot();
     ShotRules::Current().OnRelease();
-    Send(MessageDefine::Msg_EnableTargetMove, false);
-    Send(MessageDefine::Msg_Shoot);
-    Send(MessageDefine::Msg_ScreenBlink, false);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_EnableTargetMove, false);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_Shoot);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_ScreenBlink, false);
 }
 
 void SingleHeroContrl::CastAimRay() {
@@ -358,11 +355,11 @@ void SingleHeroContrl::CastAimRay() {
         GameShare::HitCollider = true;
         GameShare::HitTarget = GameUtil::GetComponentInParent<Target>(hit.transform());
         rules.OnAimed(hit.point, true);
-        Send(MessageDefine::Msg_HitPos, hit.point);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_HitPos, hit.point);
         return;
     }
     GameShare::HitCollider = false;
     Vector3 end = camera + dir * length;
     rules.OnAimed(end, false);
-    Send(MessageDefine::Msg_HitPos, end);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_HitPos, end);
 }

@@ -10,6 +10,7 @@
 #include "net/AcceptedAnswer.h"
 #include "net/HttpNetWork.h"
 #include "shell/HomePageEnum.h"
+#include "shell/TipsDoubleButtonWindow.h"
 #include "shell/TipsSingleButtonWindow.h"
 #include "engine/Application.h"
 #include "engine/PlayerPrefs.h"
@@ -21,6 +22,7 @@
 #include "shell/MessageDefine.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 #include "shell/WindowRegistry.h"
 
 namespace {
@@ -148,7 +150,7 @@ void FlagWindow::OnClickSureWindowContinue() {
         HomePage::GoToShop(ShopPageEnum::Cash);
         return;
     }
-    if (ui) ui->Show(UIWindowName::Waiting, false);
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     PostChange();
 }
 
@@ -162,7 +164,7 @@ void FlagWindow::OnChangeAnswer(const NetResponse& response) {
     UIManager* ui = UIManager::Instance();
     if (!response.NetWorkError) {
         tryTime = 0;
-        if (ui) ui->Close(UIWindowName::Waiting);
+        waiting_.End();
         NationCondom answer;
         if (AcceptedAnswer::Read(response, answer, "FlagWindow: nation change",
                                  {{"data.coin", AnswerField::Integer},
@@ -179,12 +181,7 @@ void FlagWindow::OnChangeAnswer(const NetResponse& response) {
         }
         const std::string error = response.Error;
         if (ui)
-            ui->Show(UIWindowName::TipsSingleButton, false, [error](BaseWindow* w) {
-                if (auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w)) {
-                    tip->SetTipInfo(error, LocalizationManager::GetTranslation("Continue"));
-                    tip->OnClickButton = nullptr;
-                }
-            });
+            TipsSingleButtonWindow::Tell(error, LocalizationManager::GetTranslation("Continue"), {}, false);
         return;
     }
     if (HttpNetWork::isConnect) {
@@ -194,25 +191,17 @@ void FlagWindow::OnChangeAnswer(const NetResponse& response) {
             return;
         }
         tryTime = 0;
-        if (ui) ui->Close(UIWindowName::Waiting);
+        waiting_.End();
         // Retry runs the paid change again (the Choose button's action would only store the flag).
         engine::Handle<FlagWindow> self(this);
-        LoginTip::Ask(response.Error, LocalizationManager::GetTranslation("Retry"),
-                      LocalizationManager::GetTranslation("Cancel"),
-                      [self] {
+        TipsDoubleButtonWindow::Ask(response.Error, LocalizationManager::GetTranslation("Retry"), LocalizationManager::GetTranslation("Cancel"), [self] {
                           if (FlagWindow* flag = self.Get()) flag->OnClickSureWindowContinue();
-                      },
-                      nullptr);
+                      }, {}, false);
         return;
     }
-    if (ui) ui->Close(UIWindowName::Waiting);
+    waiting_.End();
     if (ui)
-        ui->Show(UIWindowName::TipsSingleButton, false, [](BaseWindow* w) {
-            if (auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w)) {
-                tip->SetTipInfo("Lose connection,please login!", "Continue");
-                tip->OnClickButton = [] { UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_ReLogin); };
-            }
-        });
+        TipsSingleButtonWindow::Tell("Lose connection,please login!", "Continue", [] { UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_ReLogin); }, false);
 }
 
 void FlagWindow::OnBack() {

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "net/NetResponse.h"
 #include "shell/BaseWindow.h"
+#include "shell/WaitingWindow.h"
 
 class FlagWindow;
 
@@ -74,6 +75,8 @@ protected:
     void OnBack() override;
 
 private:
+    // The Waiting window while one of this object's requests is under way.
+    WaitingHold waiting_;
     void Init();
     void ShowPreview(const std::string& code);
     void PostChange();

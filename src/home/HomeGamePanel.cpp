@@ -29,28 +29,19 @@
 #include "shell/HomePageEnum.h"
 #include "shell/MessageDefine.h"
 #include "shell/TimeManager.h"
+#include "shell/TipsDoubleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "engine/Resources.h"
+#include "shell/WaitingWindow.h"
 
 namespace {
 
 using M = MessageDefine;
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 std::string T(const char* term) {
     return engine::LocalizationManager::GetTranslation(term);
-}
-
-void ShowWaiting() {
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
-}
-
-void CloseWaiting() {
-    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting);
 }
 
 // Leaves the lobby for the match screen; the duel takes the fee there unless the entry is free.
@@ -106,6 +97,7 @@ void HomeGamePanel::Awake() {
     Listen(M::Msg_RewardAnimOver, &HomeGamePanel::OnRewardAnimOver);
     Listen(M::Msg_Jump2Wheel, &HomeGamePanel::OnJump2Wheel);
     Listen(M::Msg_PopWheel, &HomeGamePanel::OnPopWheel);
+    ListenChain();
 }
 
 void HomeGamePanel::Start() {
@@ -114,7 +106,7 @@ void HomeGamePanel::Start() {
     if (HttpNetWork::isLogin) {
         if (btnConnect) btnConnect->SetActive(false);
         entryRetries_ = 0;
-        Send(M::Msg_GetEnryInfo);
+        UnsafeMsgCenter::Send(M::Msg_GetEnryInfo);
     } else {
         if (btnConnect) btnConnect->SetActive(true);
         const auto& table = GameData::GetInstance()->MatchDic;
@@ -152,7 +144,7 @@ void HomeGamePanel::OnDisable() {
     // Routines stop with the page; Waiting must not outlive the wait that showed it.
     if (bonusWait_) {
         bonusWait_ = nullptr;
-        CloseWaiting();
+        waiting_.End();
     }
 }
 
@@ -170,7 +162,14 @@ void HomeGamePanel::EnableSteps() {
     InitDot();
     if (HttpNetWork::isLogin) {
         SingleEntry::showReward = false;
-        Send(M::Msg_RewardStateChange);
+        UnsafeMsgCenter::Send(M::Msg_RewardStateChange);
+    }
+    if (chainPending && HttpNetWork::isLogin) {
+        chainPending = false;
+        StartChain();
+    } else if (!watching_ && DataCache::Instance()->HaveNewBox()) {
+        // Back from a won duel: the chest flies into its slot, and the gifts follow as after any flight.
+        BoxStep();
     }
 }
 
@@ -245,7 +244,7 @@ void HomeGamePanel::OnGetEntryInfoFail(const MsgData&) {
     // A list that keeps failing (an unreadable answer) is not asked for every second for ever.
     if (entryRetries_ >= kEntryRetries) return;
     ++entryRetries_;
-    Send(M::Msg_GetEnryInfo);
+    UnsafeMsgCenter::Send(M::Msg_GetEnryInfo);
 }
 
 void HomeGamePanel::OnClickEntryCell(int arena) {
@@ -342,7 +341,7 @@ void HomeGamePanel::TurnPage(int step) {
 }
 
 void HomeGamePanel::OnClickLogin() {
-    Send(M::Msg_ReLogin);
+    UnsafeMsgCenter::Send(M::Msg_ReLogin);
 }
 
 void HomeGamePanel::OnCliclAllBonus() {
@@ -355,18 +354,15 @@ void HomeGamePanel::OnCliclAllBonus() {
         return;
     }
     if (bonusWait_) return;
-    ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     bonusWait_ = StartCoroutine(WaitDailyData());
 }
 
 void HomeGamePanel::OpenBonus() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
-    const bool jump = autoJump;
     autoJump = false;
-    ui->Show(UIWindowName::AllBonus, true, [jump](BaseWindow* w) {
-        if (HomeGamePanel::SetBonusAutoJump) HomeGamePanel::SetBonusAutoJump(w, jump);
-    });
+    ui->Show(UIWindowName::AllBonus, true);
 }
 
 engine::Routine HomeGamePanel::WaitDailyData() {
@@ -374,19 +370,17 @@ engine::Routine HomeGamePanel::WaitDailyData() {
     while (!RewardCache::Instance()->dailyData) {
         if (waited >= kBonusWaitSeconds) {
             bonusWait_ = nullptr;
-            CloseWaiting();
-            LoginTip::Ask(T("Network error, please try again."), T("Retry"), T("Cancel"),
-                          [self = engine::Handle<HomeGamePanel>(this)] {
+            waiting_.End();
+            TipsDoubleButtonWindow::Ask(T("Network error, please try again."), T("Retry"), T("Cancel"), [self = engine::Handle<HomeGamePanel>(this)] {
                               if (HomeGamePanel* p = self.Get()) p->OnCliclAllBonus();
-                          },
-                          nullptr);
+                          }, {}, false);
             co_return;
         }
         co_await engine::WaitForSeconds(0.5f);
         waited += 0.5f;
     }
     bonusWait_ = nullptr;
-    CloseWaiting();
+    waiting_.End();
     OpenBonus();
 }
 
@@ -395,12 +389,12 @@ void HomeGamePanel::OnClickLuckyWheel() {
         LoginTip::Show(LoginTip::LoginSide::Right);
         return;
     }
-    ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     OnGetSpinInfo();
 }
 
 void HomeGamePanel::OnGetSpinInfo() {
-    CloseWaiting();
+    waiting_.End();
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     std::shared_ptr<LuckyWheelData> record = WheelRecord::TakeIn(WheelRecord::kRecord, WheelRecord::Sectors::Both);
@@ -447,7 +441,7 @@ void HomeGamePanel::OnClickCLoseRate() {
 }
 
 void HomeGamePanel::RequestInfo() {
-    if (HttpNetWork::isLogin) Send(M::Msg_RequestHotInfo);
+    if (HttpNetWork::isLogin) UnsafeMsgCenter::Send(M::Msg_RequestHotInfo);
 }
 
 // ---------------------------------------------------------------- the rate reward
@@ -458,14 +452,14 @@ void HomeGamePanel::OnRateResult() {
 }
 
 void HomeGamePanel::RequestRateCode() {
-    ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->GetVertificationCode(NetCallback(this, [this](NetResponse r) {
         VertificationCondom answer;
         if (!AcceptedAnswer::Read(r, answer, "HomeGamePanel: rate code", {{"data.code", AnswerField::Text}})) {
-            CloseWaiting();
-            LoginTip::Ask(r.Error, T("Cancel"), T("Retry"), nullptr, [self = engine::Handle<HomeGamePanel>(this)] {
+            waiting_.End();
+            TipsDoubleButtonWindow::Ask(r.Error, T("Cancel"), T("Retry"), {}, [self = engine::Handle<HomeGamePanel>(this)] {
                 if (HomeGamePanel* p = self.Get()) p->RequestRateCode();
-            });
+            }, false);
             return;
         }
         HttpNetWork::vertificationCode = answer.data.code;
@@ -475,14 +469,14 @@ void HomeGamePanel::RequestRateCode() {
 
 void HomeGamePanel::RequestRateReward() {
     HttpNetWork::GetInstance()->RequestRateReward(NetCallback(this, [this](NetResponse r) {
-        CloseWaiting();
+        waiting_.End();
         if (!AcceptedAnswer::Check(r, "HomeGamePanel: rate reward", {{"success", AnswerField::Text}})) {
-            LoginTip::Ask(r.Error, T("Cancel"), T("Retry"), nullptr, [self = engine::Handle<HomeGamePanel>(this)] {
+            TipsDoubleButtonWindow::Ask(r.Error, T("Cancel"), T("Retry"), {}, [self = engine::Handle<HomeGamePanel>(this)] {
                 if (HomeGamePanel* p = self.Get()) {
-                    ShowWaiting();
+                    p->waiting_.Begin(WaitingHold::kRequestLimitSeconds);
                     p->RequestRateReward();
                 }
-            });
+            }, false);
             return;
         }
         UserData* user = UserData::GetInstance();

@@ -6,13 +6,21 @@
 // Listens from creation to destruction (so also while Home is closed but cached): "Msg_ClickEntryCell"
 // (boxed int, the 1-based arena) for the fee check, "Msg_InitDot", "Msg_GetEnryInfoSuccess",
 // "Msg_GetEnryInfoFail", "Msg_VideoOver" (the platform route of the free arena videos),
-// "Msg_RewardAnimOver", "Msg_Jump2Wheel" (text), "Msg_PopWheel". The chain of pop-ups on entering Home
-// belongs to this component as well and hooks its own listeners in beside these.
+// "Msg_RewardAnimOver", "Msg_Jump2Wheel" (text), "Msg_PopWheel".
+//
+// The chain of pop-ups on entering Home belongs to this component too (HomeGamePanelChain.cpp). It starts on
+// the first Home entry after each login: the server notice when the login asked for one, else at once as if
+// it had closed. "Msg_AnnouncementClose" leads to last week's ladder check-out, "Msg_LadderClose" to the
+// purchase restore, "Msg_RestoreClose" to the arriving chests, "Msg_BoxArrive" to the gifts: the bonus page
+// (which continues the chain itself when it closes), an offer ("Msg_RequestHotInfo", answered by
+// "Msg_RequestHotInfoComplete"), the random gift or an interstitial. A step whose window is not registered,
+// does not load, or closes without its message, logs and goes on; no wait of the chain is without a limit.
 //
 // Sends "Msg_GetEnryInfo" at its first frame when logged in, "Msg_RewardStateChange" when enabled while
 // logged in, "Msg_ReLogin" from the login button, "Msg_HomeShowPage" (through HomePage::GoToShop) when an
 // arena is too expensive and the player skips the prompt.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +32,8 @@
 #include "engine/ui/Text.h"
 #include "shell/Subscriptions.h"
 #include "shell/UIPageView.h"
+#include "shell/UIWindowName.h"
+#include "shell/WaitingWindow.h"
 #include "shell/funmsg.h"
 
 class BaseWindow;
@@ -44,8 +54,31 @@ public:
     static constexpr int kSocialRewardCash = 50;
     // How often a failed arena list is asked again in a row.
     static constexpr int kEntryRetries = 3;
-    // The bonus page takes the auto-jump flag from its Show callback through this (set by the bonus page).
-    static inline void (*SetBonusAutoJump)(BaseWindow* bonus, bool autoJump) = nullptr;
+    // Set by every login: the next Home entry runs the chain.
+    static inline bool chainPending = false;
+    // How long the chain waits for last week's ladder answers, for a step's window to show, and for the
+    // offer list behind Waiting.
+    static constexpr float kLadderWaitSeconds = 10.0f;
+    static constexpr float kStepShowSeconds = 5.0f;
+    static constexpr float kOfferWaitSeconds = 15.0f;
+
+    // The chain's steps, in order.
+    enum class ChainStep { Ladder, Restore, Boxes, Gifts };
+
+    // The window of a step can be shown: a template is registered for the id.
+    static bool StepWindowReady(UIWindowName id);
+    // The live Match page, or null.
+    static HomeGamePanel* Live();
+
+    // Shows the notice of RewardCache::announcementData; the chain goes on when it closes.
+    void AnnouncementLogic();
+    // The chain from its start: the notice when one is to show, else the ladder step at once.
+    void StartChain();
+    void LadderStep();
+    void RestoreStep();
+    void BoxStep();
+    // The gift rules from `firstRule` (1 bonus page, 2 offer, 3 random gift, 4 interstitial).
+    void GiftStep(int firstRule);
 
     std::string jump2wheel;
     std::vector<SingleEntry*> pvpEntrys;
@@ -108,6 +141,8 @@ public:
     void Update() override;
 
 private:
+    // The Waiting window while one of this object's requests is under way.
+    WaitingHold waiting_;
     void OnInitDot(const MsgData&);
     void OnGetEntryInfoSuccess(const MsgData&);
     void OnGetEntryInfoFail(const MsgData&);
@@ -122,6 +157,24 @@ private:
     void RequestRateCode();
     void RequestRateReward();
 
+    void ListenChain();
+    void OnAnnouncementClose(const MsgData&);
+    void OnLadderClose(const MsgData&);
+    void OnRestoreClose(const MsgData&);
+    void OnBoxArrive(const MsgData&);
+    void OnHotInfoComplete(bool success);
+    void ShowOffer();
+    // Shows the step's window and watches it; the chain goes on at the step's message, or without it when
+    // the window never shows or goes away.
+    void ShowStep(ChainStep step, UIWindowName id);
+    void StepDone(ChainStep step);
+    engine::Routine WatchStep(ChainStep step, UIWindowName id, int token);
+    engine::Routine WaitLadder(int token);
+
     std::shared_ptr<engine::Coroutine> bonusWait_;
     int entryRetries_ = 0;
+    // Bumped at every step, so a watch of an earlier step stops.
+    int stepToken_ = 0;
+    std::optional<ChainStep> watching_;
+    WaitingHold offerHold_;
 };

@@ -6,14 +6,11 @@
 #include "engine/Localization.h"
 
 void HomeItemCell::Awake() {
-    engine::Handle<HomeItemCell> self(this);
-    localizeListener_ = engine::LocalizationManager::OnLocalizeEvent.AddListener([self] {
-        if (HomeItemCell* cell = self.Get()) cell->ShowName();
-    });
+    ListenLanguage(&HomeItemCell::ShowName);
 }
 
 void HomeItemCell::OnDestroy() {
-    engine::LocalizationManager::OnLocalizeEvent.RemoveListener(localizeListener_);
+    StopListening();
 }
 
 void HomeItemCell::SetItemData(const Category& item) {

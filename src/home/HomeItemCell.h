@@ -9,8 +9,9 @@
 #include "engine/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "shell/Subscriptions.h"
 
-class HomeItemCell : public engine::MonoBehaviour {
+class HomeItemCell : public engine::MonoBehaviour, public Subscriptions {
 public:
     engine::Image* icon = nullptr;
     engine::Text* nameTxt = nullptr;
@@ -29,5 +30,4 @@ private:
     void ShowName();
 
     Category item_;
-    int localizeListener_ = 0;
 };

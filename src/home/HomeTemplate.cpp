@@ -41,32 +41,12 @@ std::string T(const char* term) {
     return engine::LocalizationManager::GetTranslation(term);
 }
 
-engine::Text* Label(const std::string& name, Transform* parent, Vector2 size, int font, const std::string& text,
-                    Vector2 at) {
-    engine::Text* t = WindowFactory::AddText(name, parent, size, font);
-    t->SetText(text);
-    t->SetRaycastTarget(false);
-    t->rectTransform()->SetAnchoredPosition(at);
-    return t;
-}
-
-engine::Button* LabelledButton(const std::string& name, Transform* parent, Vector2 size, const engine::Object* owner,
-                               std::function<void()> onClick, const std::string& text, Vector2 at, Color colour,
-                               engine::Text** label = nullptr) {
-    engine::Button* b = WindowFactory::AddButton(name, parent, size, owner, std::move(onClick));
-    b->GetComponent<engine::Image>()->SetColor(colour);
-    b->rectTransform()->SetAnchoredPosition(at);
-    engine::Text* t = Label(name + "Txt", b->transform(), {size.x - 20, size.y - 10}, 40, text, {0, 0});
-    if (label) *label = t;
-    return b;
-}
-
 // A red dot with its number, hidden until counted.
 engine::GameObject* AddDot(const std::string& name, Transform* parent, Vector2 at, engine::Text** text) {
     engine::Image* dot = WindowFactory::AddImage(name, parent, {64, 64}, kDot);
     dot->SetRaycastTarget(false);
     dot->rectTransform()->SetAnchoredPosition(at);
-    *text = Label(name + "Txt", dot->transform(), {60, 60}, 34, "", {0, 0});
+    *text = WindowFactory::Label(name + "Txt", dot->transform(), {60, 60}, 34, "", {0, 0});
     dot->gameObject()->SetActive(false);
     return dot->gameObject();
 }
@@ -101,35 +81,29 @@ void BuildArenaCard(RectTransform* card, HomeGamePanel* panel, int arena) {
         entry->oldTex = engine::Resources::Load<engine::Sprite>("ui/flag");
         entry->newTex = engine::Resources::Load<engine::Sprite>("ui/target");
     }
-    entry->arenaName = Label("arenaName", front, {700, 80}, 50, "", {0, 440});
-    entry->Fee = Label("Fee", front, {700, 70}, 40, T("ENTRY FEE:"), {0, -60});
-    WindowFactory::SetLeadingPicture(entry->Prize = Label("Prize", front, {700, 70}, 44, "", {0, -140}), "ui/coin");
+    entry->arenaName = WindowFactory::Label("arenaName", front, {700, 80}, 50, "", {0, 440});
+    entry->Fee = WindowFactory::Label("Fee", front, {700, 70}, 40, T("ENTRY FEE:"), {0, -60});
+    WindowFactory::SetLeadingPicture(entry->Prize = WindowFactory::Label("Prize", front, {700, 70}, 44, "", {0, -140}), "ui/coin");
     const bool hasVideo = arena <= 2;
-    entry->self = LabelledButton("btnDuel", front, {340, 120}, entry, [entry] { entry->OnClickSelf(); }, T("DUEL"),
-                                 {hasVideo ? -180.0f : 0.0f, -270}, kAction);
+    entry->self = WindowFactory::LabelledButton("btnDuel", front, {340, 120}, entry, [entry] { entry->OnClickSelf(); }, T("DUEL"), {hasVideo ? -180.0f : 0.0f, -270}, kAction);
     if (hasVideo) {
-        entry->video = LabelledButton("btnVideo", front, {340, 120}, entry, [entry] { entry->OnClickVideo(); },
-                                      T("Videon in loading"), {180, -270}, Color(0.3f, 0.65f, 0.35f, 1),
-                                      &entry->videoTxt);
+        entry->video = WindowFactory::LabelledButton("btnVideo", front, {340, 120}, entry, [entry] { entry->OnClickVideo(); }, T("Videon in loading"), {180, -270}, Color(0.3f, 0.65f, 0.35f, 1), 40, &entry->videoTxt);
         entry->video->SetInteractable(false);
     }
-    LabelledButton("btnLan", front, {300, 100}, entry, [entry] { entry->OnClickWIFI(); }, T("LAN"), {-180, -410},
-                   kQuiet);
-    LabelledButton("btnReward", front, {300, 100}, entry, [entry] { entry->OnClickBtnReward(); }, T("Rewards"),
-                   {180, -410}, kQuiet);
+    WindowFactory::LabelledButton("btnLan", front, {300, 100}, entry, [entry] { entry->OnClickWIFI(); }, T("LAN"), {-180, -410}, kQuiet);
+    WindowFactory::LabelledButton("btnReward", front, {300, 100}, entry, [entry] { entry->OnClickBtnReward(); }, T("Rewards"), {180, -410}, kQuiet);
 
     entry->rewardBg = AddFace("rewardBg", card);
     Transform* back = entry->rewardBg->transform();
-    Label("rewardTitle", back, {700, 80}, 46, T("Rewards"), {0, 400});
+    WindowFactory::Label("rewardTitle", back, {700, 80}, 46, T("Rewards"), {0, 400});
     for (int i = 0; i < 3; ++i) {
-        engine::Text* t = Label("reward" + std::to_string(i + 1), back, {300, 80}, 44, "", {100, 250.0f - 110.0f * i});
+        engine::Text* t = WindowFactory::Label("reward" + std::to_string(i + 1), back, {300, 80}, 44, "", {100, 250.0f - 110.0f * i});
         WindowFactory::SetLeadingPicture(t, "ui/chest");
         entry->rewardTxt.push_back(t);
     }
-    entry->ladderBuff = Label("ladder", back, {700, 80}, 34, "", {0, -120});
+    entry->ladderBuff = WindowFactory::Label("ladder", back, {700, 80}, 34, "", {0, -120});
     entry->ladderBuff->gameObject()->SetActive(false);
-    LabelledButton("btnBack", back, {300, 110}, entry, [entry] { entry->OnClickBtnBack(); }, T("Back"), {0, -400},
-                   kQuiet);
+    WindowFactory::LabelledButton("btnBack", back, {300, 110}, entry, [entry] { entry->OnClickBtnBack(); }, T("Back"), {0, -400}, kQuiet);
     entry->rewardBg->SetAlpha(0.0f);
     entry->rewardBg->SetInteractable(false);
     entry->rewardBg->gameObject()->SetActive(false);
@@ -148,22 +122,20 @@ void BuildMatchPage(RectTransform* pageRoot, HomeGamePanel* panel) {
     content->SetAnchoredPosition({0, 0});
 
     RectTransform* single = CardPage(content, "campaignCard");
-    Label("campaignTitle", single, {700, 90}, 56, T("CAMPAIGN"), {0, 400});
+    WindowFactory::Label("campaignTitle", single, {700, 90}, 56, T("CAMPAIGN"), {0, 400});
     engine::Image* singlePicture = WindowFactory::AddImage("campaignImg", single, {560, 460});
     singlePicture->SetRaycastTarget(false);
     singlePicture->rectTransform()->SetAnchoredPosition({0, 60});
     WindowFactory::SetPicture(singlePicture, "ui/aim");
-    LabelledButton("btnSingle", single, {420, 130}, panel, [panel] { panel->OnClickSingle(); }, T("PLAY"),
-                   {0, -330}, kAction);
+    WindowFactory::LabelledButton("btnSingle", single, {420, 130}, panel, [panel] { panel->OnClickSingle(); }, T("PLAY"), {0, -330}, kAction);
 
     RectTransform* lan = CardPage(content, "lanCard");
-    Label("lanTitle", lan, {700, 90}, 56, T("LAN DUEL"), {0, 400});
+    WindowFactory::Label("lanTitle", lan, {700, 90}, 56, T("LAN DUEL"), {0, 400});
     engine::Image* lanPicture = WindowFactory::AddImage("lanImg", lan, {460, 460});
     lanPicture->SetRaycastTarget(false);
     lanPicture->rectTransform()->SetAnchoredPosition({0, 60});
     WindowFactory::SetPicture(lanPicture, "ui/bow");
-    LabelledButton("btnWIFI", lan, {420, 130}, panel, [panel] { panel->OnClickWIFI(); }, T("PLAY"), {0, -330},
-                   kAction);
+    WindowFactory::LabelledButton("btnWIFI", lan, {420, 130}, panel, [panel] { panel->OnClickWIFI(); }, T("PLAY"), {0, -330}, kAction);
 
     for (int i = 1; i <= kArenaCards; ++i) BuildArenaCard(CardPage(content, "arena" + std::to_string(i)), panel, i);
 
@@ -179,21 +151,18 @@ void BuildMatchPage(RectTransform* pageRoot, HomeGamePanel* panel) {
     panel->page->prefab = pageTemplate;
 
     // Arrows beside the pager for those who would rather not flick it.
-    LabelledButton("btnPagePrev", pageRoot, {90, 160}, panel, [panel] { panel->TurnPage(-1); }, "<", {-490, 200},
-                   kQuiet);
-    LabelledButton("btnPageNext", pageRoot, {90, 160}, panel, [panel] { panel->TurnPage(1); }, ">", {490, 200},
-                   kQuiet);
+    WindowFactory::LabelledButton("btnPagePrev", pageRoot, {90, 160}, panel, [panel] { panel->TurnPage(-1); }, "<", {-490, 200}, kQuiet);
+    WindowFactory::LabelledButton("btnPageNext", pageRoot, {90, 160}, panel, [panel] { panel->TurnPage(1); }, ">", {490, 200}, kQuiet);
 
     // The side buttons: bonus on the left, the wheel on the right.
     panel->leftPanel = WindowFactory::AddRect("leftPanel", pageRoot, {188, 188});
     panel->leftPanel->SetAnchorMin({0, 0.5f});
     panel->leftPanel->SetAnchorMax({0, 0.5f});
     panel->leftPanel->SetAnchoredPosition({94, -470});
-    engine::Button* bonus = LabelledButton("btnBonus", panel->leftPanel, {170, 170}, panel,
-                                           [panel] { panel->OnCliclAllBonus(); }, "", {0, 0}, kQuiet);
+    engine::Button* bonus = WindowFactory::LabelledButton("btnBonus", panel->leftPanel, {170, 170}, panel, [panel] { panel->OnCliclAllBonus(); }, "", {0, 0}, kQuiet);
     bonus->GetComponent<engine::Image>()->SetColor(Color::white());
     WindowFactory::SetPicture(bonus, "ui/chest");
-    Label("bonusTxt", panel->leftPanel, {200, 50}, 30, T("BONUS"), {0, -120});
+    WindowFactory::Label("bonusTxt", panel->leftPanel, {200, 50}, 30, T("BONUS"), {0, -120});
     panel->leftDot = AddDot("leftDot", panel->leftPanel, {70, 70}, &panel->leftDotTxt);
 
     panel->rightPanel = WindowFactory::AddRect("rightPanel", pageRoot, {188, 188});
@@ -202,27 +171,22 @@ void BuildMatchPage(RectTransform* pageRoot, HomeGamePanel* panel) {
     panel->rightPanel->SetAnchoredPosition({-94, -470});
     RectTransform* wheel = WindowFactory::AddStretched("rightObj", panel->rightPanel);
     panel->rightObj = wheel->gameObject();
-    engine::Button* wheelButton = LabelledButton("btnWheel", wheel, {170, 170}, panel,
-                                                 [panel] { panel->OnClickLuckyWheel(); }, "", {0, 0}, kQuiet);
+    engine::Button* wheelButton = WindowFactory::LabelledButton("btnWheel", wheel, {170, 170}, panel, [panel] { panel->OnClickLuckyWheel(); }, "", {0, 0}, kQuiet);
     wheelButton->GetComponent<engine::Image>()->SetColor(Color::white());
     WindowFactory::SetPicture(wheelButton, "ui/star");
-    panel->New_rewardTime = Label("New_rewardTime", wheel, {260, 50}, 28, "FREE WHEEL", {-30, -120});
+    panel->New_rewardTime = WindowFactory::Label("New_rewardTime", wheel, {260, 50}, 28, "FREE WHEEL", {-30, -120});
     panel->rightDot = AddDot("rightDot", wheel, {70, 70}, &panel->rightDotTxt);
-    panel->freeObj = Label("freeObj", wheel, {120, 44}, 30, "FREE", {-70, 80})->gameObject();
+    panel->freeObj = WindowFactory::Label("freeObj", wheel, {120, 44}, 30, "FREE", {-70, 80})->gameObject();
 
-    panel->btnConnect = LabelledButton("btnConnect", pageRoot, {420, 120}, panel, [panel] { panel->OnClickLogin(); },
-                                       T("Login"), {0, -470}, kAction)
+    panel->btnConnect = WindowFactory::LabelledButton("btnConnect", pageRoot, {420, 120}, panel, [panel] { panel->OnClickLogin(); }, T("Login"), {0, -470}, kAction)
                             ->gameObject();
-    engine::Button* rate = LabelledButton("btnRate", pageRoot, {120, 120}, panel, [panel] { panel->OnClickRate(); },
-                                          "", {-250, -600}, kQuiet);
+    engine::Button* rate = WindowFactory::LabelledButton("btnRate", pageRoot, {120, 120}, panel, [panel] { panel->OnClickRate(); }, "", {-250, -600}, kQuiet);
     rate->GetComponent<engine::Image>()->SetColor(Color::white());
     WindowFactory::SetPicture(rate, "ui/rate");
-    LabelledButton("btnCloseRate", rate->transform(), {50, 50}, panel, [panel] { panel->OnClickCLoseRate(); }, "x",
-                   {55, 55}, kQuiet);
+    WindowFactory::LabelledButton("btnCloseRate", rate->transform(), {50, 50}, panel, [panel] { panel->OnClickCLoseRate(); }, "x", {55, 55}, kQuiet);
     panel->btnRate = rate->gameObject();
     panel->btnRate->SetActive(false);
-    panel->btnAR = LabelledButton("btnAR", pageRoot, {120, 120}, panel, [panel] { panel->OnClickAR(); }, "AR",
-                                  {250, -600}, kQuiet)
+    panel->btnAR = WindowFactory::LabelledButton("btnAR", pageRoot, {120, 120}, panel, [panel] { panel->OnClickAR(); }, "AR", {250, -600}, kQuiet)
                        ->gameObject();
     panel->btnAR->SetActive(false);
 }
@@ -251,7 +215,7 @@ void Build(engine::GameObject* root) {
         } else if (const HomePageContent* content = HomePageContent::Of(page); content && content->build) {
             content->build(pageRoot->gameObject());
         } else {
-            Label("titleTxt", pageRoot, {800, 120}, 60, T(kTabTerms[i]), {0, 500});
+            WindowFactory::Label("titleTxt", pageRoot, {800, 120}, 60, T(kTabTerms[i]), {0, 500});
         }
         pageRoot->gameObject()->SetActive(false);
     }
@@ -277,7 +241,7 @@ void Build(engine::GameObject* root) {
         const auto page = static_cast<HomePageEnum>(i);
         toggle->onValueChanged.AddListener(w, [w, page](bool isOn) { w->OnTab(page, isOn); });
         w->toggles[i] = toggle;
-        Label("tabTxt", box->transform(), {200, 40}, 26, T(kTabTerms[i]), {0, -58});
+        WindowFactory::Label("tabTxt", box->transform(), {200, 40}, 26, T(kTabTerms[i]), {0, -58});
         if (page != HomePageEnum::Match) w->imgs.push_back(box);
     }
     w->InboxDot = AddDot("InboxDot", w->toggles[0]->transform(), {75, 55}, &w->InboxDotTxt);

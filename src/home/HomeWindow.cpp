@@ -28,9 +28,6 @@ size_t Slot(HomePageEnum p) {
     return static_cast<size_t>(p);
 }
 
-void Send(const char* id) {
-    UnsafeMsgCenter::Instance().RunListener(id);
-}
 
 void ShowDot(engine::GameObject* dot, engine::Text* text, int n) {
     if (!dot) return;
@@ -153,7 +150,7 @@ void HomeWindow::OnClickSetting() {
 }
 
 void HomeWindow::OnClickLogin() {
-    Send(MessageDefine::Msg_ReLogin);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_ReLogin);
 }
 
 void HomeWindow::OnClickExit() {
@@ -188,8 +185,8 @@ void HomeWindow::OnEnter() {
         OnTab(target, true);
     else
         SwitchTo(target);
-    Send(MessageDefine::Msg_StopHeartBeat);
-    Send(MessageDefine::Msg_StopServer);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_StopHeartBeat);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_StopServer);
 }
 
 engine::Routine HomeWindow::EnterAnimatoion() {
@@ -198,11 +195,11 @@ engine::Routine HomeWindow::EnterAnimatoion() {
 }
 
 void HomeWindow::OnDidEnter() {
-    Send(MessageDefine::Msg_HomeResume);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_HomeResume);
 }
 
 void HomeWindow::OnResume() {
-    Send(MessageDefine::Msg_HomeResume);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_HomeResume);
 }
 
 void HomeWindow::OnExit() {
@@ -211,20 +208,12 @@ void HomeWindow::OnExit() {
 }
 
 void HomeWindow::AskExit() {
-    UIManager* ui = UIManager::Instance();
-    if (!ui) return;
-    ui->Show(UIWindowName::TipsDoubleButton, false, [this](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-        if (!tip) return;
-        using engine::LocalizationManager;
-        std::string question;
-        if (!LocalizationManager::TryGetTranslation("Do you want to exit game?", question))
-            question = "Do you want to exit game?";
-        tip->SetTipInfo(question, LocalizationManager::GetTranslation("Cancel"),
-                        LocalizationManager::GetTranslation("Exit"));
-        tip->OnClickLeftButton = nullptr;
-        tip->OnClickRightButton = [] { SDKManager::Quit(); };
-    });
+    using engine::LocalizationManager;
+    std::string question;
+    if (!LocalizationManager::TryGetTranslation("Do you want to exit game?", question))
+        question = "Do you want to exit game?";
+    TipsDoubleButtonWindow::Ask(question, LocalizationManager::GetTranslation("Cancel"),
+                                LocalizationManager::GetTranslation("Exit"), {}, [] { SDKManager::Quit(); }, false);
 }
 
 void HomeWindow::OnBack() {

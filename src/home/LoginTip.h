@@ -1,5 +1,5 @@
 #pragma once
-// Two-button tips of the lobby. The login gate of the lobby: what a button that needs the server shows while the player is not logged in,
+// The login gate of the lobby: what a button that needs the server shows while the player is not logged in,
 // the two-button tip "Lose connection,please login!" whose Login button sends "Msg_ReLogin" and whose
 // Cancel button only closes it. The windows differ in which side the Login button takes.
 #include <functional>
@@ -10,9 +10,5 @@ namespace LoginTip {
 enum class LoginSide { Left, Right };
 
 void Show(LoginSide login = LoginSide::Left);
-
-// A question with two buttons (texts as given); each action runs once the tip has closed, null: only close.
-void Ask(const std::string& content, const std::string& left, const std::string& right,
-         std::function<void()> onLeft, std::function<void()> onRight);
 
 }  // namespace LoginTip

@@ -1,5 +1,7 @@
 #include "lan/GameController.h"
 
+#include <vector>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -347,15 +349,21 @@ std::optional<GameController::Settlement> GameController::PendingSettlement() co
 
 void GameController::ApplySettlement(const ResultWapper& answer) {
     if (uploaded) return;
+    // Each seat takes one entry of the answer: the winner's seat first, then the loser's, each the first
+    // entry with its id that no seat took yet. Two phones logged in with one id thus get one entry each
+    // (in the order the settlement named them) instead of both the first.
+    std::vector<bool> taken(answer.data.list.size(), false);
     int matched = 0;
-    for (Player& p : players) {
-        if (!p.playerData) continue;
-        for (const OneResult& r : answer.data.list) {
-            if (r.user_id == p.playerData->user_id) {
-                p.playerData->total_coin = r.current_coin;
-                ++matched;
-                break;
-            }
+    for (int seat : {winner, loser}) {
+        if (!IsSeat(seat)) continue;
+        auto& card = GetPlayer(seat).playerData;
+        if (!card) continue;
+        for (size_t i = 0; i < answer.data.list.size(); ++i) {
+            if (taken[i] || answer.data.list[i].user_id != card->user_id) continue;
+            taken[i] = true;
+            card->total_coin = answer.data.list[i].current_coin;
+            ++matched;
+            break;
         }
     }
     // An answer that does not name both players leaves the result finished but not paid.

@@ -24,10 +24,14 @@
 #include "gameplay/GameShare.h"
 #include "lan/GameController.h"
 #include "lan/HttpServer.h"
+#include "lan/HeartBeat.h"
+#include "lan/LanReplyCheck.h"
 #include "lan/RoomCell.h"
+#include "lan/RoomPanel.h"
 #include "net/HttpNetWork.h"
 #include "platform/SDKManager.h"
 #include "platform/WechatManager.h"
+#include "shell/HomePageEnum.h"
 #include "shell/MessageDefine.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/TipsSingleButtonWindow.h"
@@ -38,14 +42,12 @@
 
 namespace {
 
-constexpr float kCellHeight = 170.0f;
-
 std::string T(const std::string& term) {
     return engine::LocalizationManager::GetTranslation(term);
 }
 
 void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
+    UnsafeMsgCenter::Send(id, data);
 }
 
 std::shared_ptr<engine::Material> GrayMaterial(bool gray) {
@@ -65,13 +67,14 @@ std::string Thousands(int64_t value) {
     return engine::Format("{0:N0}", value);
 }
 
-const EntryData* Arena(int key) {
+
+}  // namespace
+
+const EntryData* HomeSearchWindow::Arena(int key) {
     auto& arenas = GameData::GetInstance()->MatchDic;
     auto it = arenas.find(key);
     return it != arenas.end() ? &it->second.entry : nullptr;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- life cycle
 
@@ -85,6 +88,8 @@ void HomeSearchWindow::Awake() {
     my_room.id = myDeviceId;
     // The host component lives on its own object from here through the LAN duel.
     HttpServer::GetInstance();
+    // So is the room heartbeat, which the room panel starts.
+    HeartBeat::GetInstance();
     RoomSearcher::Options o;
     o.port = engine::Settings::GetInt("lan_udp_port", 8687);
     o.httpPort = engine::Settings::GetInt("lan_http_port", 8088);
@@ -118,7 +123,7 @@ void HomeSearchWindow::OnDidExit() {
 
 void HomeSearchWindow::OnBack() {
     if (myroom && myroom->activeSelf()) {
-        OnQuitRoom();
+        if (roomPanel) roomPanel->QuitRoom();
     } else if (canvasGroup->interactable()) {
         OnClickClose();
     }
@@ -373,20 +378,15 @@ void HomeSearchWindow::OnCreateRoom(NetResponse reply) {
     const bool made = !reply.IsError && engine::JsonMapper::TryToObject(reply.Data, answer) && answer.code == "200";
     if (!made) {
         ShowWaiting(false);
-        UIManager* ui = UIManager::Instance();
-        if (!ui) return;
         engine::Handle<HomeSearchWindow> self(this);
-        ui->Show(UIWindowName::TipsDoubleButton, true, [self](BaseWindow* w) {
-            auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-            if (!tip) return;
-            tip->SetTipInfo(T("wifi_attention"), T("Cancel"), T("Retry"));
-            tip->OnClickLeftButton = [self] {
+        TipsDoubleButtonWindow::Ask(
+            T("wifi_attention"), T("Cancel"), T("Retry"),
+            [self] {
                 if (HomeSearchWindow* s = self.Get()) s->CancelCreate();
-            };
-            tip->OnClickRightButton = [self] {
+            },
+            [self] {
                 if (HomeSearchWindow* s = self.Get()) s->RequestCreateRoom();
-            };
-        });
+            });
         return;
     }
     lastEnterIndex = lastIndex;
@@ -439,17 +439,9 @@ void HomeSearchWindow::OnClickJoin(const MsgData& payload) {
         return;
     }
     if (advert->bet > 0 && !HttpNetWork::isLogin) {
-        UIManager* ui = UIManager::Instance();
-        if (!ui) return;
         engine::Handle<HomeSearchWindow> self(this);
-        ui->Show(UIWindowName::TipsDoubleButton, true, [self](BaseWindow* w) {
-            auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-            if (!tip) return;
-            tip->SetTipInfo(T("Lose connection,please login!"), T("Cancel"), T("Login"));
-            tip->OnClickLeftButton = nullptr;
-            tip->OnClickRightButton = [self] {
-                if (HomeSearchWindow* s = self.Get()) s->OnClickLogin();
-            };
+        TipsDoubleButtonWindow::Ask(T("Lose connection,please login!"), T("Cancel"), T("Login"), nullptr, [self] {
+            if (HomeSearchWindow* s = self.Get()) s->OnClickLogin();
         });
         return;
     }
@@ -485,6 +477,10 @@ void HomeSearchWindow::OnJoinRoom(NetResponse reply) {
         ShowSingleTip("room_full");
         return;
     }
+    if (!LanReplyCheck::RoomInfoOk(answer.data)) {
+        ShowSingleTip("room_not_exist");
+        return;
+    }
     isInMyRoom = true;
     if (content) content->SetActive(false);
     RealPVPGameData::selfData = OwnCard(2, answer.data.bet, my_room.entryId);
@@ -500,26 +496,23 @@ void HomeSearchWindow::OnClickLogin() {
 void HomeSearchWindow::UpdateRoomCount(const MsgData& payload) {
     const auto* n = std::any_cast<int32_t>(&payload);
     if (!n || *n == my_room.count || !myroom || !myroom->activeSelf()) return;
+    // The advert tells the other phones whether the room is full.
     my_room.count = *n;
     buf = my_room.ToBytes();
-    if (roomPlayers) roomPlayers->SetText(std::to_string(*n) + "/2");
-    if (roomWaiting) roomWaiting->SetActive(*n <= 1);
 }
 
 // ---------------------------------------------------------------- the room and leaving it
 
 void HomeSearchWindow::ShowRoomPanel() {
     if (!myroom) return;
-    myroom->SetActive(true);
-    if (roomNumber) roomNumber->SetText(T("room_number") + my_room.show_id);
-    if (roomArena) roomArena->SetText(T(OneVsOneGameConfig::curEntry.name));
-    if (roomBet) {
-        roomBet->gameObject()->SetActive(HttpNetWork::isLogin);
-        roomBet->SetText(T("ENTRY FEE:") + Thousands(joinedRoom ? joinedRoom->bet : my_room.bet));
+    if (roomPanel) {
+        roomPanel->parentPanel = this;
+        roomPanel->selfData = RealPVPGameData::selfData.value_or(SinglePlayerData());
+        roomPanel->roomData = my_room;
+        roomPanel->info.reset();
     }
-    const int players = joinedRoom ? joinedRoom->player_count : my_room.count;
-    if (roomPlayers) roomPlayers->SetText(std::to_string(players) + "/2");
-    if (roomWaiting) roomWaiting->SetActive(players <= 1);
+    myroom->SetActive(true);
+    if (roomPanel && joinedRoom) roomPanel->Fresh(*joinedRoom);
 }
 
 void HomeSearchWindow::BackToBrowsing() {
@@ -547,185 +540,18 @@ void HomeSearchWindow::OnClickClose() {
     if (!ui) return;
     ui->Close(WindowName(), true, true);
     ui->Show(UIWindowName::Top);
-    // Home opens on its Match page.
-    ui->Show(UIWindowName::Home);
+    // The browser is reached from the Match page, and leads back to it whatever page Home last showed.
+    ui->Show(UIWindowName::Home, true, [](BaseWindow* home) { HomePage::Set(home, HomePageEnum::Match); });
 }
 
 void HomeSearchWindow::ShowSingleTip(const std::string& term) {
-    UIManager* ui = UIManager::Instance();
-    if (!ui) return;
-    ui->Show(UIWindowName::TipsSingleButton, true, [term](BaseWindow* w) {
-        if (auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w)) tip->SetTipInfo(T(term), T("OK"));
-    });
+    TipsSingleButtonWindow::Tell(T(term), T("OK"));
 }
 
 void HomeSearchWindow::ShowWaiting(bool on) {
-    UIManager* ui = UIManager::Instance();
-    if (!ui) return;
-    if (on) {
-        ui->Show(UIWindowName::Waiting);
-    } else {
-        ui->Close(UIWindowName::Waiting, true, false);
-    }
+    if (on)
+        waiting_.Begin(kWaitingLimitSeconds, [] {});
+    else
+        waiting_.End();
 }
 
-// ---------------------------------------------------------------- template
-
-namespace {
-
-engine::Text* Label(const std::string& name, engine::Transform* parent, const engine::Vector2& size, int fontSize,
-                    const std::string& text, const engine::Vector2& at,
-                    engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter) {
-    engine::Text* t = WindowFactory::AddText(name, parent, size, fontSize, anchor);
-    t->rectTransform()->SetAnchoredPosition(at);
-    t->SetRaycastTarget(false);
-    if (!text.empty()) t->SetText(text);
-    return t;
-}
-
-engine::Button* LabelledButton(const std::string& name, engine::Transform* parent, const engine::Vector2& size,
-                               const engine::Object* owner, std::function<void()> onClick, const std::string& text,
-                               const engine::Vector2& at, const engine::Color& color) {
-    engine::Button* b = WindowFactory::AddButton(name, parent, size, owner, std::move(onClick));
-    b->rectTransform()->SetAnchoredPosition(at);
-    b->GetComponent<engine::Image>()->SetColor(color);
-    if (!text.empty()) Label(name + "Txt", b->transform(), {size.x - 20, size.y - 10}, 40, text, {0, 0});
-    return b;
-}
-
-void BuildRoomCell(engine::GameObject* go) {
-    auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
-    if (rt) {
-        rt->SetAnchorMin({0.5f, 1});
-        rt->SetAnchorMax({0.5f, 1});
-        rt->SetSizeDelta({940, kCellHeight - 14});
-    }
-    go->AddComponent<engine::Image>()->SetColor(engine::Color(0.93f, 0.9f, 0.8f, 1));
-    auto* cell = go->AddComponent<RoomCell>();
-    engine::Transform* t = go->transform();
-    cell->arana = Label("arana", t, {420, 60}, 42, "", {-230, 30}, engine::TextAnchor::MiddleLeft);
-    cell->bet = Label("bet", t, {420, 50}, 34, "", {-230, -35}, engine::TextAnchor::MiddleLeft);
-    cell->owner = Label("owner", t, {260, 50}, 34, "", {110, 30}, engine::TextAnchor::MiddleLeft);
-    cell->playerCount = Label("playerCount", t, {260, 50}, 34, "", {110, -35}, engine::TextAnchor::MiddleLeft);
-    LabelledButton("btnJoin", t, {190, 100}, cell, [cell] { cell->OnClickJoin(); }, T("wifi_join"), {355, 0},
-                   engine::Color(0.25f, 0.65f, 0.3f, 1));
-}
-
-void BuildHomeSearch(engine::GameObject* rootObject) {
-    auto* w = WindowFactory::MakeWindow<HomeSearchWindow>(rootObject);
-    w->SetFade(0.3f);
-    w->SetInteractableByState();
-    w->SetWindowLayer(UIWindowLayer::Normal);
-    w->SetCacheLevel(CacheImportance::Short);
-    engine::Transform* t = rootObject->transform();
-    const engine::Color panel(0.16f, 0.22f, 0.3f, 0.96f);
-    const engine::Color action(0.95f, 0.62f, 0.15f, 1);
-    WindowFactory::AddFullScreenImage("bg", t, engine::Color(0.1f, 0.18f, 0.26f, 1));
-
-    Label("titleTxt", t, {700, 100}, 60, T("wifi_title"), {0, 850});
-    LabelledButton("btnClose", t, {120, 120}, w, [w] { w->OnClickClose(); }, "", {-450, 850},
-                   engine::Color(0.85f, 0.3f, 0.25f, 1));
-
-    // The arena picture.
-    w->sceneImg = WindowFactory::AddImage("sceneImg", t, {1000, 380}, engine::Color(0.35f, 0.55f, 0.35f, 1));
-    w->sceneImg->rectTransform()->SetAnchoredPosition({0, 580});
-    w->sceneImg->SetRaycastTarget(false);
-    w->oldTex = std::make_shared<engine::Sprite>("lan/scene_old", "lan", engine::Rect(0, 0, 1000, 380));
-    w->newTex = std::make_shared<engine::Sprite>("lan/scene_new", "lan", engine::Rect(0, 0, 1000, 380));
-
-    // The room list.
-    engine::Image* list = WindowFactory::AddImage("content", t, {1000, 1160}, panel);
-    list->rectTransform()->SetAnchoredPosition({0, -210});
-    w->content = list->gameObject();
-    Label("listTitle", list->transform(), {900, 80}, 46, T("wifi_rooms"), {0, 530});
-    engine::RectTransform* view = WindowFactory::AddRect("scroll", list->transform(), {960, 860});
-    view->SetAnchoredPosition({0, 40});
-    view->gameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0, 0, 0, 0));
-    view->gameObject()->AddComponent<engine::RectMask2D>();
-    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->SetHorizontal(false);
-    scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
-    w->root = engine::UI::CreateObject("root", view);
-    w->root->SetAnchorMin({0, 1});
-    w->root->SetAnchorMax({1, 1});
-    w->root->SetPivot({0.5f, 1});
-    w->root->SetSizeDelta({0, 0});
-    w->root->SetAnchoredPosition({0, 0});
-    scroll->SetContent(w->root);
-    w->cellTemplate = std::make_shared<engine::GameObjectTemplate>("RoomCell", BuildRoomCell, [](const std::string& n) {
-        return engine::GameObject::CreateWith<engine::RectTransform>(n, nullptr);
-    });
-    w->empty = Label("empty", list->transform(), {900, 120}, 40, T("wifi_no_room"), {0, 200})->gameObject();
-    LabelledButton("btnCreate", list->transform(), {520, 130}, w, [w] { w->OnClickBetWindow(); }, T("wifi_create"),
-                   {0, -490}, action);
-
-    // The creation panel: six arena pages and the bet stepper.
-    engine::Image* bw = WindowFactory::AddImage("betWindow", t, {1000, 1240}, engine::Color(0.2f, 0.28f, 0.38f, 1));
-    bw->rectTransform()->SetAnchoredPosition({0, -160});
-    w->betWindow = bw->gameObject();
-    engine::Transform* b = bw->transform();
-    w->title = Label("title", b, {700, 90}, 50, "", {0, 520});
-    engine::RectTransform* pv = WindowFactory::AddRect("page", b, {700, 440});
-    pv->SetAnchoredPosition({0, 200});
-    pv->gameObject()->AddComponent<engine::RectMask2D>();
-    engine::RectTransform* pages = engine::UI::CreateObject("pages", pv);
-    pages->SetAnchorMin({0, 0.5f});
-    pages->SetAnchorMax({0, 0.5f});
-    pages->SetPivot({0, 0.5f});
-    pages->SetSizeDelta({700, 440});
-    pages->SetAnchoredPosition({0, 0});
-    auto pageTemplate = std::make_shared<engine::GameObjectTemplate>(
-        "ArenaPage",
-        [](engine::GameObject* go) {
-            if (auto* r = dynamic_cast<engine::RectTransform*>(go->transform())) r->SetSizeDelta({640, 420});
-        },
-        [](const std::string& n) { return engine::GameObject::CreateWith<engine::RectTransform>(n, nullptr); });
-    const engine::Color arenaColors[HomeSearchWindow::kArenaPages] = {
-        {0.4f, 0.62f, 0.35f, 1}, {0.25f, 0.45f, 0.25f, 1}, {0.8f, 0.65f, 0.4f, 1},
-        {0.85f, 0.9f, 0.95f, 1}, {0.55f, 0.5f, 0.5f, 1},   {0.75f, 0.5f, 0.2f, 1}};
-    for (int i = 0; i < HomeSearchWindow::kArenaPages; ++i) {
-        engine::GameObject* p = engine::Instantiate(*pageTemplate, pages, false);
-        p->SetName("arena_" + std::to_string(i + 1));
-        auto* r = static_cast<engine::RectTransform*>(p->transform());
-        r->SetAnchorMin({0, 0.5f});
-        r->SetAnchorMax({0, 0.5f});
-        p->AddComponent<engine::Image>()->SetColor(arenaColors[i]);
-        const EntryData* arena = Arena(i + 1);
-        Label("name", r, {600, 80}, 44, arena ? T(arena->name) : "", {0, -160});
-    }
-    w->page = pv->gameObject()->AddComponent<UIPageView>();
-    w->page->SetContent(pages);
-    w->page->SetVertical(false);
-    w->page->prefab = pageTemplate;
-    w->btnLeft = LabelledButton("btnLeft", b, {110, 150}, w, [w] { w->OnClickLeft(); }, "<", {-425, 200},
-                                engine::Color(0.9f, 0.9f, 0.9f, 1));
-    w->btnRight = LabelledButton("btnRight", b, {110, 150}, w, [w] { w->OnClickRight(); }, ">", {425, 200},
-                                 engine::Color(0.9f, 0.9f, 0.9f, 1));
-    Label("betTitle", b, {700, 70}, 40, T("ENTRY FEE:"), {0, -90});
-    w->betNum = Label("betNum", b, {360, 100}, 56, "0", {0, -190});
-    w->btnDecrease = LabelledButton("btnDecrease", b, {130, 130}, w, [w] { w->OnClickDecrease(); }, "-",
-                                    {-290, -190}, engine::Color(0.9f, 0.9f, 0.9f, 1));
-    w->btnAdd = LabelledButton("btnAdd", b, {130, 130}, w, [w] { w->OnClickAdd(); }, "+", {290, -190},
-                               engine::Color(0.9f, 0.9f, 0.9f, 1));
-    LabelledButton("btnCancel", b, {380, 130}, w, [w] { w->OnClickCancelCreate(); }, T("Cancel"), {-220, -480},
-                   engine::Color(0.6f, 0.6f, 0.65f, 1));
-    LabelledButton("btnSure", b, {380, 130}, w, [w] { w->OnClickSureCreate(); }, T("wifi_create"), {220, -480},
-                   action);
-
-    // The room panel.
-    engine::Image* mr = WindowFactory::AddImage("myroom", t, {1000, 1000}, panel);
-    mr->rectTransform()->SetAnchoredPosition({0, -160});
-    w->myroom = mr->gameObject();
-    engine::Transform* m = mr->transform();
-    w->roomNumber = Label("roomId", m, {900, 90}, 54, "", {0, 380});
-    w->roomArena = Label("arena", m, {900, 80}, 46, "", {0, 260});
-    w->roomBet = Label("betNum", m, {900, 80}, 44, "", {0, 150});
-    w->roomPlayers = Label("players", m, {900, 80}, 44, "", {0, 20});
-    w->roomWaiting = Label("waitingTxt", m, {900, 80}, 38, T("wifi_waiting"), {0, -120})->gameObject();
-    LabelledButton("btnQuit", m, {420, 130}, w, [w] { w->OnQuitRoom(); }, T("Cancel"), {0, -380},
-                   engine::Color(0.6f, 0.6f, 0.65f, 1));
-}
-
-}  // namespace
-
-REGISTER_WINDOW(HomeSearch, BuildHomeSearch);

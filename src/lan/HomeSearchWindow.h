@@ -14,10 +14,10 @@
 // Messages in: "Msg_JoinRoom" (a boxed `room`, from a cell), "Msg_UpdateRoomPlayer" (a boxed player count).
 // Out: "Msg_StopHeartBeat", "Msg_StopServer", "Msg_StartServer", "Msg_ReLogin".
 //
-// The seam to the room panel: on a created or joined room the browser fills `selfData` of RealPVPGameData
-// (the own card), keeps the advert in `my_room`, and shows `myroom`, which holds the room's number, arena,
-// stake and players and a Quit button (OnQuitRoom); the room panel's ready and heartbeat logic takes that
-// object over. The joiner's room answer stays in `joinedRoom` for it.
+// The room panel: on a created or joined room the browser fills `selfData` of RealPVPGameData (the own
+// card), keeps the advert in `my_room`, and shows `myroom`, whose RoomPanel takes the room over (ready,
+// heartbeat, leaving); the joiner's room answer goes to it. The layout is HomeSearchWindowTemplate.cpp.
+// Closing the browser opens Home on its Match page.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -31,15 +31,18 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "data/EntryData.h"
 #include "lan/LanRecords.h"
 #include "lan/RoomBroadcaster.h"
 #include "lan/RoomSearcher.h"
 #include "lan/room.h"
 #include "net/NetResponse.h"
 #include "shell/BaseWindow.h"
+#include "shell/WaitingWindow.h"
 #include "shell/funmsg.h"
 
 class RoomCell;
+class RoomPanel;
 class UIPageView;
 
 class HomeSearchWindow : public BaseWindow {
@@ -50,6 +53,12 @@ public:
     static inline bool AutoCreateRoom = false;
     static constexpr float kEchoTimeoutSeconds = 5.0f;
     static constexpr int kArenaPages = 6;
+    static constexpr float kCellHeight = 170.0f;
+    // A request to the host shows Waiting this long at most.
+    static constexpr float kWaitingLimitSeconds = 15.0f;
+
+    // The arena of a match id, or none.
+    static const EntryData* Arena(int key);
 
     std::array<int32_t, 7> bets{};
     int betIndex = 0;
@@ -83,12 +92,8 @@ public:
     engine::Image* sceneImg = nullptr;
     std::shared_ptr<engine::Sprite> oldTex;
     std::shared_ptr<engine::Sprite> newTex;
-    // The room panel's texts.
-    engine::Text* roomNumber = nullptr;
-    engine::Text* roomArena = nullptr;
-    engine::Text* roomBet = nullptr;
-    engine::Text* roomPlayers = nullptr;
-    engine::GameObject* roomWaiting = nullptr;
+    // The room panel on `myroom`.
+    RoomPanel* roomPanel = nullptr;
 
     // Buttons.
     void OnClickBetWindow();
@@ -102,7 +107,7 @@ public:
 
     void OnClickJoin(const MsgData& payload);
     void UpdateRoomCount(const MsgData& payload);
-    // Leaves the room: back to browsing, nothing announced, heartbeat and server stopped.
+    // Back to browsing, nothing announced, heartbeat and server stopped (the room panel's way out).
     void OnQuitRoom();
     void OnCreateRoom(NetResponse reply);
     void OnJoinRoom(NetResponse reply);
@@ -141,15 +146,16 @@ protected:
     void OnBack() override;
 
 private:
+    // The Waiting window while one of this object's requests is under way.
+    WaitingHold waiting_;
     void ShowRoomPanel();
     void EchoTimedOut();
     void BackToBrowsing();
-    void ShowSingleTip(const std::string& term);
-    void ShowWaiting(bool on);
 
     std::unique_ptr<RoomSearcher> searcher_;
     std::unique_ptr<RoomBroadcaster> UDProom;
     std::vector<uint8_t> buf;
     // Seconds waited for the own echo; below 0 when not waiting.
     float echoWait_ = -1.0f;
+    WaitingHold waiting_;
 };

@@ -160,16 +160,10 @@ void HttpServer::OnUploadComplete(uint64_t serial, NetResponse r) {
     const std::string error = r.Error.empty() ? T("Connection error") : r.Error;
     engine::Handle<HttpServer> self(this);
     tipSerial_ = serial;
-    ui->Show(UIWindowName::TipsDoubleButton, true, [self, error](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-        if (!tip) return;
-        tip->SetTipInfo(error, T("Cancel"), T("Retry"));
-        tip->OnClickLeftButton = [self] {
-            if (HttpServer* h = self.Get()) h->OnClickCancelUpload();
-        };
-        tip->OnClickRightButton = [self] {
-            if (HttpServer* h = self.Get()) h->OnClickRetryUpload();
-        };
+    TipsDoubleButtonWindow::Ask(error, T("Cancel"), T("Retry"), [self] {
+        if (HttpServer* h = self.Get()) h->OnClickCancelUpload();
+    }, [self] {
+        if (HttpServer* h = self.Get()) h->OnClickRetryUpload();
     });
 }
 

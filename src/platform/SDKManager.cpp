@@ -1,5 +1,7 @@
 #include "platform/SDKManager.h"
 
+#include "platform/AdsService.h"
+
 #include <any>
 #include <cmath>
 #include <map>
@@ -64,9 +66,6 @@ const std::map<std::string, Callback>& Callbacks() {
     return table;
 }
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 void AdjustEvent(const char* settingKey, const char* defaultToken) {
     Statistics::Adjust_Event(engine::Settings::GetString(settingKey, defaultToken));
@@ -256,7 +255,7 @@ void SDKManager::OnPaySuccess(const std::string& identifier) {
     UserData* user = UserData::GetInstance();
     if (AppendOrder(user->finishList, identifier)) user->WriteFinishOderRecord();
     PurchaseDataCache::curPayIdentifier = identifier;
-    Send(MessageDefine::Msg_PaySuccess, MsgData(identifier));
+    UnsafeMsgCenter::Send(MessageDefine::Msg_PaySuccess, MsgData(identifier));
 }
 
 void SDKManager::OnPayFailed(const std::string& identifier) {
@@ -264,7 +263,7 @@ void SDKManager::OnPayFailed(const std::string& identifier) {
     UserData* user = UserData::GetInstance();
     if (AppendOrder(user->failList, identifier)) user->WriteFailOderRecord();
     AdjustEvent("adjust_token_purchase_fail", "pfail1");
-    Send(MessageDefine::Msg_PayFailed, MsgData(identifier));
+    UnsafeMsgCenter::Send(MessageDefine::Msg_PayFailed, MsgData(identifier));
 }
 
 float SDKManager::PurchaseTimeout() {
@@ -319,7 +318,7 @@ void SDKManager::OnGetSignalId(const std::string& id) {
 
 void SDKManager::OnGetSignalToken(const std::string& token) {
     if (token == "false") {
-        Send(MessageDefine::Msg_GetSignalIdFail);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_GetSignalIdFail);
         return;
     }
     UserData::GetInstance()->signalToken = token;
@@ -346,32 +345,32 @@ void SDKManager::OnVideoHide(const std::string& tag) {
     VideoRewardHandler::ResetVideoState();
     SetChallengeEnable(true);
     SoundManager::GetInstance()->ResumeBGM();
-    Send(MessageDefine::Msg_VideoStateChange);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_VideoStateChange);
 }
 
 void SDKManager::OnVideoFailToShow(const std::string& tag) {
     VideoRewardHandler::ResetVideoState();
-    Send(MessageDefine::Msg_VideoStateChange);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_VideoStateChange);
 }
 
 void SDKManager::OnVideoAvailable(const std::string& tag) {
-    Send(MessageDefine::Msg_VideoStateChange);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_VideoStateChange);
 }
 
 void SDKManager::OnFailedToFetch(const std::string& tag) {
-    Send(MessageDefine::Msg_VideoStateChange);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_VideoStateChange);
 }
 
 void SDKManager::OnComplete(const std::string& tag) {
     VideoRewardHandler::ResetVideoState();
-    Send(MessageDefine::Msg_VideoStateChange);
-    Send(MessageDefine::Msg_VideoOver, MsgData(true));
+    UnsafeMsgCenter::Send(MessageDefine::Msg_VideoStateChange);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_VideoOver, MsgData(true));
 }
 
 void SDKManager::OnIncomplete(const std::string& tag) {
     VideoRewardHandler::ResetVideoState();
-    Send(MessageDefine::Msg_VideoStateChange);
-    Send(MessageDefine::Msg_VideoOver, MsgData(false));
+    UnsafeMsgCenter::Send(MessageDefine::Msg_VideoStateChange);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_VideoOver, MsgData(false));
 }
 
 // ---------------------------------------------------------------- channel logins
@@ -383,13 +382,13 @@ void SDKManager::OnGetOppoToken(const std::string& token) {
 void SDKManager::OnGetOppoId(const std::string& id) {
     bool ok = id != "false";
     if (ok) UserData::GetInstance()->oppoSsoid = id;
-    Send(MessageDefine::Msg_OnGetOppoID, MsgData(ok));
+    UnsafeMsgCenter::Send(MessageDefine::Msg_OnGetOppoID, MsgData(ok));
     LoginOPPO::OnIdResult(ok);
 }
 
 void SDKManager::OppoLoginResult(const std::string& result) {
     bool ok = result == "true";
-    Send(MessageDefine::Msg_OppoLoginResult, MsgData(ok));
+    UnsafeMsgCenter::Send(MessageDefine::Msg_OppoLoginResult, MsgData(ok));
     LoginOPPO::OnLoginResult(ok);
 }
 
@@ -413,18 +412,18 @@ void SDKManager::TolvaLoginResult(const std::string& result) {
     } else if (result == "true") {
         LoginTOLVA::LoginSuccess();
     } else if (result == "switch") {
-        Send(MessageDefine::Msg_BreakConnect);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_BreakConnect);
     }
 }
 
 // ---------------------------------------------------------------- other callbacks
 
 void SDKManager::NoWechat(const std::string& unused) {
-    Send(MessageDefine::Msg_NoWechat);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_NoWechat);
 }
 
 void SDKManager::OnCDKeyResult(const std::string& result) {
-    Send(MessageDefine::Msg_CDKeyResult, MsgData(result));
+    UnsafeMsgCenter::Send(MessageDefine::Msg_CDKeyResult, MsgData(result));
 }
 
 // ---------------------------------------------------------------- outgoing operations
@@ -455,6 +454,14 @@ std::string SDKManager::GetSignal_Android() {
 void SDKManager::Exit() {
     QuitCase();
     if (engine::Application::platform() == engine::RuntimePlatform::IPhonePlayer) engine::Application::Quit();
+}
+
+void SDKManager::UseCDKey(const std::string&) {
+    TraceCall("gift code");
+}
+
+bool SDKManager::IsRewardADAvailable(const std::string& adLocation) {
+    return AdsService::IsReady(adLocation);
 }
 
 void SDKManager::Quit() {

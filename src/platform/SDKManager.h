@@ -80,7 +80,9 @@ public:
     // ---- Outgoing operations ----
     static void BindTimeManager();
     static bool IsAdOpen() { return true; }
-    static bool IsRewardADAvailable(const std::string& adLocation) { return false; }
+    // Whether the platform has a rewarded video of that placement ready; in this build the advertising
+    // stand-in answers (no placement is ready unless a run says so).
+    static bool IsRewardADAvailable(const std::string& adLocation);
     static void ShowRewardVideo(const std::string& adLocation) {}
     // The "race_id" and "user_id" query values of the launch link, "" when it has none.
     static std::string GetDeeplinkRaceId();
@@ -125,7 +127,9 @@ public:
     static void GotoWechat() {}
     // The mail app, for feedback to the support address.
     static void GotoEmail();
-    static void UseCDKey(const std::string& key) {}
+    // The platform redeems the gift code and answers with OnCDKeyResult ("false": refused). Traced as
+    // "gift code" (never the code itself).
+    static void UseCDKey(const std::string& key);
     static bool SwitchState(const std::string& key) { return true; }
     static bool IsWheelOpen() { return true; }
     // Analytics of a confirmed cash pack (the pack of PurchaseDataCache::curPayId) and of an offer.

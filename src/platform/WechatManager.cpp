@@ -33,9 +33,6 @@ constexpr float kPictureRetryDelay = 1.0f;
 // Larger pictures are refused rather than decoded (WeChat's are 132 x 132).
 constexpr unsigned kMaxPictureSide = 4096;
 
-void Send(const char* id, const MsgData& data = MsgData()) {
-    UnsafeMsgCenter::Instance().RunListener(id, data);
-}
 
 std::string Setting(const char* key) {
     return engine::Settings::GetString(key, "");
@@ -253,7 +250,7 @@ void WechatManager::WechatLoginSuccess(const std::string& code) {
     _data = WechatData();
     _data.code = code;
     Write2Disk();
-    Send(MessageDefine::Msg_WechatLogInSuccess);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_WechatLogInSuccess);
 }
 
 void WechatManager::WechatLoginFail(const std::string& error) {
@@ -261,7 +258,7 @@ void WechatManager::WechatLoginFail(const std::string& error) {
     _isloggedIn = false;
     _data = WechatData();
     Write2Disk();
-    Send(MessageDefine::Msg_WechatLogInFail);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_WechatLogInFail);
 }
 
 // ---------------------------------------------------------------- web calls
@@ -316,7 +313,7 @@ void WechatManager::OnTokenAnswer(const WechatResp& resp, bool refresh) {
                        std::to_string(code));
             retryCount = 0;
             _isloggedIn = false;
-            Send(failure);
+            UnsafeMsgCenter::Send(failure);
             return;
         }
         _data.access_token = token.access_token;
@@ -325,14 +322,14 @@ void WechatManager::OnTokenAnswer(const WechatResp& resp, bool refresh) {
         UserData::GetInstance()->facebook_id = token.openid;
         Write2Disk();
         retryCount = 0;
-        Send(MessageDefine::Msg_WechatGetTokenSuccess);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_WechatGetTokenSuccess);
         return;
     }
     if (refresh ? Retry("RefreshAccessToken", &WechatManager::RefreshAccessToken)
                 : Retry("GetAccessToken", &WechatManager::GetAccessToken))
         return;
     retryCount = 0;
-    Send(failure);
+    UnsafeMsgCenter::Send(failure);
 }
 
 void WechatManager::GetUserInfo() {
@@ -351,7 +348,7 @@ void WechatManager::OnUserInfoAnswer(const WechatResp& resp) {
         if (!readable || info.errcode != 0) {
             Debug::Log("微信拿用户信息错误码：" + std::to_string(readable ? info.errcode : -1));
             retryCount = 0;
-            Send(MessageDefine::Msg_WechatGetUserFail);
+            UnsafeMsgCenter::Send(MessageDefine::Msg_WechatGetUserFail);
             return;
         }
         UserData* user = UserData::GetInstance();
@@ -368,13 +365,13 @@ void WechatManager::OnUserInfoAnswer(const WechatResp& resp) {
         }
         Write2Disk();
         retryCount = 0;
-        Send(MessageDefine::Msg_WechatGetUserSuccess);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_WechatGetUserSuccess);
         return;
     }
     Debug::Log("微信拿用户信息错误 =>" + std::to_string(resp.errcode));
     if (Retry("GetUserInfo", &WechatManager::GetUserInfo)) return;
     retryCount = 0;
-    Send(MessageDefine::Msg_WechatGetUserFail);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_WechatGetUserFail);
 }
 
 std::string WechatManager::HeadUrl132(const std::string& url) {
@@ -420,7 +417,7 @@ engine::Routine WechatManager::DownloadHeadRoutine(std::string url) {
     Debug::Log("微信下载头像成功!");
     const std::string openid = _data.openid;
     UserData::GetInstance()->heads[openid] = texture;
-    Send(MessageDefine::Msg_HeadDownloaded, MsgData(openid));
+    UnsafeMsgCenter::Send(MessageDefine::Msg_HeadDownloaded, MsgData(openid));
     std::string path = HeadPath(openid);
     std::optional<std::vector<uint8_t>> png = EncodePng(*texture);
     if (path.empty() || !png || !engine::File::WriteAllBytes(path, *png)) {
@@ -444,5 +441,5 @@ void WechatManager::LoadHeadFromLocal() {
     std::shared_ptr<engine::Texture2D> texture = DecodePng(std::string(bytes.begin(), bytes.end()));
     if (!texture) return;
     UserData::GetInstance()->heads[_data.openid] = texture;
-    Send(MessageDefine::Msg_HeadDownloaded, MsgData(_data.openid));
+    UnsafeMsgCenter::Send(MessageDefine::Msg_HeadDownloaded, MsgData(_data.openid));
 }

@@ -26,6 +26,7 @@
 #include "shell/SoundManager.h"
 #include "shell/TimeManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 #include "shell/WindowRegistry.h"
 
 using engine::LocalizationManager;
@@ -67,15 +68,12 @@ void CardsWindow::Awake() {
     canvas = GetComponent<engine::CanvasGroup>();
     if (canvas) canvas->SetBlocksRaycasts(false);
     Listen(MessageDefine::Msg_RequestBoxInfoComplete, &CardsWindow::OnGetBoxInfo);
-    engine::Handle<CardsWindow> self(this);
-    localizeListener_ = LocalizationManager::OnLocalizeEvent.AddListener([self] {
-        if (CardsWindow* panel = self.Get()) panel->OnLocalized();
-    });
+    ListenLanguage(&CardsWindow::OnLocalized);
     FreeChestTimer::Ensure();
 }
 
 void CardsWindow::OnDestroy() {
-    if (localizeListener_ >= 0) LocalizationManager::OnLocalizeEvent.RemoveListener(localizeListener_);
+    StopListening();
 }
 
 void CardsWindow::Start() {
@@ -203,7 +201,7 @@ void CardsWindow::OnTapFreeBox() {
     PlayBoxOut();
     FreeChestTimer* timer = FreeChestTimer::Ensure();
     if (freeData->count >= 1) {
-        ChestPopups::ShowWaiting();
+        waiting_.Begin(WaitingHold::kRequestLimitSeconds);
         OnOpenFreeSuccess();
         // Only a chest that opened starts the next 6 hours.
         if (timer->CanRewardNow()) timer->ResetNextRewardTime();
@@ -225,7 +223,7 @@ void CardsWindow::FreeChestCards(OpenBoxReward& reward) {
 }
 
 void CardsWindow::OnOpenFreeSuccess() {
-    ChestPopups::CloseWaiting();
+    waiting_.End();
     OpenBoxCondom answer;
     if (!BackgroundDownload::ReadAnswer("chestbox", answer) || answer.data.reward.cards.empty()) {
         engine::Debug::LogError("CardsWindow: the free chest answer does not read");
@@ -249,7 +247,7 @@ void CardsWindow::OnTapMasterBox() {
     if (!HttpNetWork::isLogin || !masterData) return;
     PlayBoxOut();
     if (masterData->count >= 1 && masterData->progress >= kMasterWins) {
-        ChestPopups::ShowWaiting();
+        waiting_.Begin(WaitingHold::kRequestLimitSeconds);
         OnOpenMasterSuccess();
     }
 }
@@ -286,7 +284,7 @@ void CardsWindow::MasterChestCards(OpenBoxReward& reward) {
 }
 
 void CardsWindow::OnOpenMasterSuccess() {
-    ChestPopups::CloseWaiting();
+    waiting_.End();
     OpenBoxCondom answer;
     if (!BackgroundDownload::ReadAnswer("masterchestbox", answer) || answer.data.reward.cards.size() < 3) {
         engine::Debug::LogError("CardsWindow: the master chest answer does not read");
@@ -331,14 +329,6 @@ void CardsWindow::Shake(engine::RectTransform* rect) {
 // ---------------------------------------------------------------- template
 
 namespace {
-
-engine::Text* Label(const char* name, engine::Transform* parent, engine::Vector2 size, int font,
-                    engine::Vector2 at) {
-    engine::Text* text = WindowFactory::AddText(name, parent, size, font);
-    text->rectTransform()->SetAnchoredPosition(at);
-    text->SetRaycastTarget(false);
-    return text;
-}
 
 engine::Image* Pack(const char* name, engine::Transform* parent, const char* picture, engine::Vector2 at) {
     engine::Image* image = WindowFactory::AddImage(name, parent, {96, 96});
@@ -390,23 +380,23 @@ SingleSlot* BuildSlot(engine::Transform* parent, int position) {
         return p;
     };
     engine::RectTransform* empty = panelOf("emptyPanel");
-    Label("emptyTxt", empty, {160, 50}, 26, {0, 0})->SetText(LocalizationManager::GetTranslation("Empty"));
+    WindowFactory::Label("emptyTxt", empty, {160, 50}, 26, "", {0, 0})->SetText(LocalizationManager::GetTranslation("Empty"));
     slot->emptyPanel = empty->gameObject();
     engine::RectTransform* locked = panelOf("lockedPanel");
-    Label("lockedTxt", locked, {166, 40}, 22, {0, -78})->SetText(LocalizationManager::GetTranslation("Tap to unlock"));
+    WindowFactory::Label("lockedTxt", locked, {166, 40}, 22, "", {0, -78})->SetText(LocalizationManager::GetTranslation("Tap to unlock"));
     slot->lockedPanel = locked->gameObject();
     engine::RectTransform* cooling = panelOf("cooldownPanel");
-    slot->timeTxt = Label("timeTxt", cooling, {166, 40}, 26, {0, -78});
+    slot->timeTxt = WindowFactory::Label("timeTxt", cooling, {166, 40}, 26, "", {0, -78});
     // Opening at once: the price, as a button of its own over the slot's.
     engine::Button* quickBuy = WindowFactory::AddButton("quickBuy", cooling, {120, 44}, slot,
                                                         [slot] { slot->OnclickQuickBuy(); });
     quickBuy->rectTransform()->SetAnchoredPosition({0, 78});
     quickBuy->GetComponent<engine::Image>()->SetColor(engine::Color(0.2f, 0.55f, 0.3f));
-    slot->price = Label("price", quickBuy->transform(), {112, 40}, 24, {0, 0});
+    slot->price = WindowFactory::Label("price", quickBuy->transform(), {112, 40}, 24, "", {0, 0});
     WindowFactory::SetLeadingPicture(slot->price, "ui/cash");
     slot->cooldownPanel = cooling->gameObject();
     engine::RectTransform* ready = panelOf("unlockPanel");
-    Label("readyTxt", ready, {166, 40}, 26, {0, -78})->SetText(LocalizationManager::GetTranslation("OPEN"));
+    WindowFactory::Label("readyTxt", ready, {166, 40}, 26, "", {0, -78})->SetText(LocalizationManager::GetTranslation("OPEN"));
     slot->unlockPanel = ready->gameObject();
     return slot;
 }
@@ -421,12 +411,12 @@ void BuildChest(CardsWindow* panel, engine::Transform* parent, bool master) {
     engine::Image* bg = button->GetComponent<engine::Image>();
     bg->SetColor(master ? engine::Color(0.35f, 0.2f, 0.45f) : engine::Color(0.2f, 0.3f, 0.45f));
     engine::Transform* t = button->transform();
-    Label("nameTxt", t, {300, 40}, 28, {0, 70})
+    WindowFactory::Label("nameTxt", t, {300, 40}, 28, "", {0, 70})
         ->SetText(LocalizationManager::GetTranslation(master ? "MASTER CHEST" : "FREE CHEST"));
     engine::Image* pack1 = Pack("pack1", t, master ? "chest/ui_chest_2" : "chest/ui_chest_1", {-28, 10});
     engine::Image* pack2 = Pack("pack2", t, master ? "chest/ui_chest_2" : "chest/ui_chest_1", {28, 10});
     pack2->transform()->SetSiblingIndex(pack1->transform()->GetSiblingIndex());
-    engine::Text* time = Label("timeTxt", t, {300, 36}, 24, {0, -48});
+    engine::Text* time = WindowFactory::Label("timeTxt", t, {300, 36}, 24, "", {0, -48});
     if (master) {
         panel->masterBtn = button;
         panel->masterBg = bg;
@@ -442,7 +432,7 @@ void BuildChest(CardsWindow* panel, engine::Transform* parent, bool master) {
                                                         engine::Color(0.95f, 0.75f, 0.2f));
         panel->masterProgress->SetType(engine::Image::Type::Filled);
         panel->masterProgress->SetRaycastTarget(false);
-        panel->masterProgressTxt = Label("masterProgressTxt", frame->transform(), {252, 32}, 24, {0, 0});
+        panel->masterProgressTxt = WindowFactory::Label("masterProgressTxt", frame->transform(), {252, 32}, 24, "", {0, 0});
         frame->gameObject()->SetActive(false);
     } else {
         panel->freeBtn = button;
@@ -450,7 +440,7 @@ void BuildChest(CardsWindow* panel, engine::Transform* parent, bool master) {
         panel->freePack1 = pack1;
         panel->freePack2 = pack2;
         panel->freeTimeTxt = time;
-        panel->new_rem_timetext = Label("new_rem_timetext", t, {300, 30}, 20, {0, -78});
+        panel->new_rem_timetext = WindowFactory::Label("new_rem_timetext", t, {300, 30}, 20, "", {0, -78});
     }
 }
 

@@ -28,6 +28,7 @@
 #include "rewards/RewardRecords.h"
 #include "rewards/SingleSlot.h"
 #include "shell/Subscriptions.h"
+#include "shell/WaitingWindow.h"
 
 class CardsWindow : public engine::MonoBehaviour, public Subscriptions {
 public:
@@ -95,7 +96,8 @@ public:
     void OnDestroy() override;
 
 private:
-    int localizeListener_ = -1;
+    // The Waiting window while one of this object's requests is under way.
+    WaitingHold waiting_;
     static inline engine::Handle<CardsWindow> live_;
     void TickChest(FreeBoxData* chest, engine::Text* label);
 };

@@ -26,13 +26,6 @@ using engine::Vector2;
 const Color kQualityColours[4] = {
     Color(0.30f, 0.70f, 0.30f), Color(0.25f, 0.50f, 0.90f), Color(0.95f, 0.75f, 0.20f), Color(0.85f, 0.25f, 0.25f)};
 
-engine::Text* Label(const char* name, engine::Transform* parent, Vector2 size, int font, Vector2 at) {
-    engine::Text* text = WindowFactory::AddText(name, parent, size, font);
-    text->rectTransform()->SetAnchoredPosition(at);
-    text->SetRaycastTarget(false);
-    return text;
-}
-
 GameObject* Glow(const char* name, engine::Transform* parent, Vector2 size, Color colour) {
     engine::Image* image = WindowFactory::AddImage(name, parent, size, colour);
     image->SetRaycastTarget(false);
@@ -65,10 +58,10 @@ GameObject* MakeEquip(RectTransform* parent, const OpenBoxOneCard& card) {
     panel->equip->SetRaycastTarget(false);
     panel->firstUnlock = Glow("firstUnlock", t, {160, 60}, Color(0.95f, 0.3f, 0.3f));
     static_cast<RectTransform*>(panel->firstUnlock->transform())->SetAnchoredPosition({170, 300});
-    Label("newTxt", panel->firstUnlock->transform(), {160, 60}, 34, {0, 0})->SetText("NEW");
-    panel->nameTxt = Label("nameTxt", t, {540, 70}, 44, {0, 350});
-    panel->levelTxt = Label("levelTxt", t, {200, 60}, 36, {-170, -180});
-    panel->numTxt = Label("numTxt", t, {200, 60}, 44, {170, -180});
+    WindowFactory::Label("newTxt", panel->firstUnlock->transform(), {160, 60}, 34, "", {0, 0})->SetText("NEW");
+    panel->nameTxt = WindowFactory::Label("nameTxt", t, {540, 70}, 44, "", {0, 350});
+    panel->levelTxt = WindowFactory::Label("levelTxt", t, {200, 60}, 36, "", {-170, -180});
+    panel->numTxt = WindowFactory::Label("numTxt", t, {200, 60}, 44, "", {170, -180});
     engine::Image* frame = WindowFactory::AddImage("expFrame", t, {500, 56}, Color(0.1f, 0.1f, 0.15f));
     frame->rectTransform()->SetAnchoredPosition({0, -260});
     frame->SetRaycastTarget(false);
@@ -76,13 +69,13 @@ GameObject* MakeEquip(RectTransform* parent, const OpenBoxOneCard& card) {
     panel->progress->SetType(engine::Image::Type::Filled);
     panel->progress->SetRaycastTarget(false);
     panel->progress->gameObject()->AddComponent<ProgressChange>();
-    panel->expTxt = Label("expTxt", frame->transform(), {490, 50}, 34, {0, 0});
+    panel->expTxt = WindowFactory::Label("expTxt", frame->transform(), {490, 50}, 34, "", {0, 0});
     panel->expTxt->gameObject()->AddComponent<NumberChange>();
     panel->upAbleLight = Glow("upAbleLight", t, {90, 90}, Color(0.4f, 1, 0.4f, 0.4f));
     static_cast<RectTransform*>(panel->upAbleLight->transform())->SetAnchoredPosition({240, -260});
     panel->upAble = Glow("upAble", t, {70, 70}, Color(0.3f, 0.85f, 0.3f));
     static_cast<RectTransform*>(panel->upAble->transform())->SetAnchoredPosition({240, -260});
-    Label("upTxt", panel->upAble->transform(), {70, 70}, 44, {0, 0})->SetText("^");
+    WindowFactory::Label("upTxt", panel->upAble->transform(), {70, 70}, 44, "", {0, 0})->SetText("^");
     return rt->gameObject();
 }
 
@@ -97,12 +90,12 @@ Panel* CurrencyCard(RectTransform* parent, const OpenBoxOneCard& card, const std
     WindowFactory::SetPicture(pic, "ui/" + currency);
     pic->rectTransform()->SetAnchoredPosition({0, 110});
     pic->SetRaycastTarget(false);
-    panel->nameTxt = Label("nameTxt", rt, {540, 70}, 44, {0, 330});
-    panel->numTxt = Label("numTxt", rt, {540, 80}, 60, {0, -110});
+    panel->nameTxt = WindowFactory::Label("nameTxt", rt, {540, 70}, 44, "", {0, 330});
+    panel->numTxt = WindowFactory::Label("numTxt", rt, {540, 80}, 60, "", {0, -110});
     total = WindowFactory::AddImage("totalBg", rt, {420, 70}, Color(0.1f, 0.1f, 0.15f));
     total->rectTransform()->SetAnchoredPosition({0, -230});
     total->SetRaycastTarget(false);
-    panel->totalTxt = Label("totalTxt", total->transform(), {400, 64}, 40, {0, 0});
+    panel->totalTxt = WindowFactory::Label("totalTxt", total->transform(), {400, 64}, 40, "", {0, 0});
     panel->totalTxt->gameObject()->template AddComponent<NumberChange>();
     return panel;
 }
@@ -153,7 +146,7 @@ OpenBoxCard* MakeSmallCard(RectTransform* parent, const OpenBoxOneCard& card) {
     small->img->rectTransform()->SetAnchoredPosition({0, 15});
     if (card.id == 800) WindowFactory::SetPicture(small->img, "ui/coin");
     if (card.id == 900) WindowFactory::SetPicture(small->img, "ui/cash");
-    small->num = Label("num", rt, {kSmallSize, 50}, 34, {0, -70});
+    small->num = WindowFactory::Label("num", rt, {kSmallSize, 50}, 34, "", {0, -70});
     small->eff = Glow("eff", rt, {kSmallSize + 20, kSmallSize + 20}, Color(1, 1, 0.7f, 0.12f));
     small->eff->transform()->SetSiblingIndex(0);
     return small;

@@ -17,9 +17,6 @@
 
 namespace {
 
-void Send(const char* id) {
-    UnsafeMsgCenter::Instance().RunListener(id);
-}
 
 void PlayEffect(const char* clip) {
     UnsafeMsgCenter::Instance().RunListener(MessageDefine::PLAY_EFFECT, MicData(clip, false));
@@ -99,12 +96,12 @@ void OpenBoxWindow::OnClickBox() {
     if (!allOver) {
         SetShown(openTxt, false);
         StopAllCoroutines();
-        Send(MessageDefine::Msg_CardFlyAway);
+        UnsafeMsgCenter::Send(MessageDefine::Msg_CardFlyAway);
         ShowNext();
         return;
     }
     isShowing = true;
-    Send(MessageDefine::Msg_CardFlyAway);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_CardFlyAway);
     StopAllCoroutines();
     StartCoroutine(Summary());
 }
@@ -113,7 +110,7 @@ void OpenBoxWindow::ShowAll() {
     if (isShowing) return;
     isShowing = true;
     StopAllCoroutines();
-    Send(MessageDefine::Msg_CardFlyAway);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_CardFlyAway);
     StartCoroutine(Summary());
 }
 
@@ -148,7 +145,7 @@ void OpenBoxWindow::ShowNext() {
 
 engine::Routine OpenBoxWindow::AutoAdvance() {
     co_await engine::WaitForSeconds(kAutoAdvance);
-    Send(MessageDefine::Msg_CardFlyAway);
+    UnsafeMsgCenter::Send(MessageDefine::Msg_CardFlyAway);
     if (allOver) {
         isShowing = true;
         StartCoroutine(Summary());

@@ -9,8 +9,11 @@
 #include "rewards/ChestGrant.h"
 #include "rewards/ChestPopups.h"
 #include "shell/MessageDefine.h"
+#include "shell/TipsDoubleButtonWindow.h"
+#include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 #include "shell/WindowRegistry.h"
 
 void QuickOpenWindow::Open(const QuickOpenChest& won) {
@@ -42,23 +45,23 @@ void QuickOpenWindow::OnClickContinue() {
         if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::FloatCash);
         return;
     }
-    ChestPopups::ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->QuickOpenBox(std::to_string(chest.box_id), std::to_string(chest.cost_cash),
                                              NetCallback(this, [this](NetResponse r) { OnQuickOpen(r); }));
 }
 
 void QuickOpenWindow::OnQuickOpen(const NetResponse& response) {
-    ChestPopups::CloseWaiting();
+    waiting_.End();
     if (response.IsError && response.NetWorkError) {
         engine::Handle<QuickOpenWindow> self(this);
-        ChestPopups::OfferRetry(response.Error, [self] {
+        TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
             if (QuickOpenWindow* w = self.Get()) w->OnClickContinue();
-        });
+        }, {}, false);
         return;
     }
     OpenBoxData opened;
     if (!ChestGrant::Read(response, opened, "QuickOpenWindow: open", ChestGrant::Cash::FromAnswer)) {
-        ChestPopups::Tell(response.Error);
+        TipsSingleButtonWindow::Tell(response.Error, engine::LocalizationManager::GetTranslation("Continue"), {}, false);
         return;
     }
     CloseSelf();

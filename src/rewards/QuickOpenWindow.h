@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "net/NetResponse.h"
 #include "shell/BaseWindow.h"
+#include "shell/WaitingWindow.h"
 
 struct QuickOpenChest {
     int box_id = 0;       // the server's id of the won chest
@@ -43,5 +44,7 @@ protected:
     void OnBack() override;
 
 private:
+    // The Waiting window while one of this object's requests is under way.
+    WaitingHold waiting_;
     void CloseSelf();
 };

@@ -36,3 +36,7 @@ struct CoolDownData {
 JSON_RECORD(CoolDownData, coolDown)
 
 using CoolDownDataCondom = Envelope<CoolDownData>;
+
+using DailyRewardCondom = Envelope<DailyRewardData>;
+
+using CDKeyWrapper = Envelope<CDKeyData>;

@@ -40,16 +40,38 @@ struct RandomGiftData {
 };
 JSON_RECORD(RandomGiftData, day_active, has_poped, day_active_chest)
 
+// The free-coin clock, the video rewards and the daily video chest.
 struct BonusData {
     bool receive = false;
-    int reset_time = 0;  // seconds until the free coins are ready
+    int reset_time = 0;  // seconds from the bonus moment until the free coins are ready
+    int free_coin = 0;
+    int video_coin = 0;
+    int video_cash = 0;
+    int64_t current_coin = 0;
+    int64_t current_cash = 0;
+    int video_box_target = 0;
+    int video_box_coin = 0;
+    int video_box_cash = 0;
+    int video_box_item_id = 0;
+    int video_box_quality = 1;
+    bool video_box_receive = false;
 };
-JSON_RECORD(BonusData, receive, reset_time)
+JSON_RECORD(BonusData, receive, reset_time, free_coin, video_coin, video_cash, current_coin, current_cash,
+            video_box_target, video_box_coin, video_box_cash, video_box_item_id, video_box_quality,
+            video_box_receive)
 
+// The seven-day reward: a claim open today, the days claimed in the cycle, the prizes the cells show.
 struct DailyData {
+    bool receive = false;
     int receive_days = 0;
+    std::vector<RewardData> list;
 };
-JSON_RECORD(DailyData, receive_days)
+JSON_RECORD(DailyData, receive, receive_days, list)
+
+struct DailyRewardData {
+    RewardData reward;
+};
+JSON_RECORD(DailyRewardData, reward)
 
 // The record of both wheels. In a sector an equipment item_id is a level row id and count its cards; in a
 // showcase entry it is a category id.
@@ -114,5 +136,16 @@ struct HalloweenBoxList {
 };
 JSON_RECORD(HalloweenBoxList, list)
 
-struct AnnouncementData {};
-JSON_RECORD(AnnouncementData)
+// The server notice: its text, and whether it is shown at all or announces a stopped server.
+struct AnnouncementData {
+    bool show_announcement = false;
+    bool stop_server = false;
+    std::string content;
+};
+JSON_RECORD(AnnouncementData, show_announcement, stop_server, content)
+
+// The rewards a gift code unlocks.
+struct CDKeyData {
+    std::vector<RewardData> list;
+};
+JSON_RECORD(CDKeyData, list)

@@ -107,6 +107,16 @@ void OnGetBonusInfo(BackgroundDownload& agent, const NetResponse&) {
     if (BackgroundDownload::ReadAnswer("freecoin", answer) && BackgroundDownload::IsAccepted(answer)) {
         agent.ResetRetry("bonus");
         RewardCache* cache = RewardCache::Instance();
+        // A claim's countdown still running is the device's own word: a fresh answer that says the coins
+        // are ready would pay them again every time a panel asks.
+        const auto& held = cache->bonusData;
+        if (held && !held->receive && TimeManager::serverSetBonusTime) {
+            BonusData fresh = answer.data;
+            fresh.receive = false;
+            fresh.reset_time = held->reset_time;
+            *held = fresh;
+            return;
+        }
         cache->bonus = answer.data.receive;
         cache->bonusData = std::make_shared<BonusData>(answer.data);
         TimeManager::ServerSetBonusTime();

@@ -5,6 +5,7 @@
 
 #include "data/UserData.h"
 #include "engine/Animator.h"
+#include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
 #include "net/HttpNetWork.h"
 #include "platform/Statistics.h"
@@ -15,8 +16,10 @@
 #include "shell/GameUtil.h"
 #include "shell/HomePageEnum.h"
 #include "shell/MessageDefine.h"
+#include "shell/TipsDoubleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 
 int SingleSlot::PriceOf(float remainingSeconds) {
     if (remainingSeconds <= 0) return 0;
@@ -125,19 +128,19 @@ void SingleSlot::OnclickQuickBuy() {
 
 void SingleSlot::OpenCard() {
     if (!data) return;
-    ChestPopups::ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->OpenMatchBox(std::to_string(position),
                                              NetCallback(this, [this](NetResponse r) { OnOpenCard(r); }));
 }
 
 void SingleSlot::OnOpenCard(const NetResponse& response) {
-    ChestPopups::CloseWaiting();
+    waiting_.End();
     OpenBoxData chest;
     if (!data || !ChestGrant::Read(response, chest, "SingleSlot: open", ChestGrant::Cash::Added)) {
         engine::Handle<SingleSlot> self(this);
-        ChestPopups::OfferRetry(response.Error, [self] {
+        TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
             if (SingleSlot* slot = self.Get()) slot->OpenCard();
-        });
+        }, {}, false);
         return;
     }
     Opened(chest, ChestGrant::Cash::Added, "SingleSlot: open");

@@ -29,6 +29,7 @@
 #include "rewards/ChestGrant.h"
 #include "rewards/RewardRecords.h"
 #include "shell/Subscriptions.h"
+#include "shell/WaitingWindow.h"
 
 enum class SlotsState { Empty = 0, Lock = 1, CountDown = 2, Ready = 3 };
 
@@ -74,6 +75,8 @@ public:
     void Update() override;
 
 private:
+    // The Waiting window while one of this object's requests is under way.
+    WaitingHold waiting_;
     void OnBoxArrive(const MsgData&);
     void ShowTimer(float remaining);
 };

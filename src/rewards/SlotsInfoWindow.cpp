@@ -23,8 +23,10 @@
 #include "shell/MessageDefine.h"
 #include "shell/MicData.h"
 #include "shell/SoundManager.h"
+#include "shell/TipsDoubleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 #include "shell/WindowRegistry.h"
 
 using engine::LocalizationManager;
@@ -181,20 +183,20 @@ void SlotsInfoWindow::OnClickUnlock() {
 void SlotsInfoWindow::SendUnlock() {
     SingleSlot* s = slot.Get();
     if (!s) return;
-    ChestPopups::ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->UnlockBox(std::to_string(s->position),
                                           NetCallback(this, [this](NetResponse r) { OnUnlockCard(r); }));
 }
 
 void SlotsInfoWindow::OnUnlockCard(const NetResponse& response) {
-    ChestPopups::CloseWaiting();
+    waiting_.End();
     SingleSlot* s = slot.Get();
     if (!s || !s->data ||
         !AcceptedAnswer::Check(response, "SlotsInfoWindow: unlock", {{"success", AnswerField::Text}})) {
         engine::Handle<SlotsInfoWindow> self(this);
-        ChestPopups::OfferRetry(response.Error, [self] {
+        TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
             if (SlotsInfoWindow* w = self.Get()) w->OnClickUnlock();
-        });
+        }, {}, false);
         return;
     }
     Statistics::GA_DesignEvent("unlock_chest_" + std::to_string(s->data->quality));
@@ -229,21 +231,21 @@ void SlotsInfoWindow::OnClickOpen() {
 void SlotsInfoWindow::SendOpen() {
     SingleSlot* s = slot.Get();
     if (!s) return;
-    ChestPopups::ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->QuikOpenBox(std::to_string(s->position), std::to_string(cashNum),
                                             NetCallback(this, [this](NetResponse r) { OnQuickOpenCard(r); }));
 }
 
 void SlotsInfoWindow::OnQuickOpenCard(const NetResponse& response) {
-    ChestPopups::CloseWaiting();
+    waiting_.End();
     SingleSlot* s = slot.Get();
     OpenBoxData chest;
     if (!s || !s->data ||
         !ChestGrant::Read(response, chest, "SlotsInfoWindow: open now", ChestGrant::Cash::FromAnswer)) {
         engine::Handle<SlotsInfoWindow> self(this);
-        ChestPopups::OfferRetry(response.Error, [self] {
+        TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
             if (SlotsInfoWindow* w = self.Get()) w->OnClickOpen();
-        });
+        }, {}, false);
         return;
     }
     engine::Handle<SlotsInfoWindow> self(this);
@@ -261,18 +263,18 @@ void SlotsInfoWindow::OnClickVideo() {
 }
 
 void SlotsInfoWindow::GetVertification() {
-    ChestPopups::ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->GetVertificationCode(
         NetCallback(this, [this](NetResponse r) { OnGetVertificationCode(r); }));
 }
 
 void SlotsInfoWindow::OnGetVertificationCode(const NetResponse& response) {
-    ChestPopups::CloseWaiting();
+    waiting_.End();
     if (response.IsError) {
         engine::Handle<SlotsInfoWindow> self(this);
-        ChestPopups::OfferRetry(response.Error, [self] {
+        TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
             if (SlotsInfoWindow* w = self.Get()) w->GetVertification();
-        });
+        }, {}, false);
         return;
     }
     VertificationCondom answer;
@@ -299,22 +301,22 @@ void SlotsInfoWindow::ReGetVideoRes() {
 void SlotsInfoWindow::SendVideoRes() {
     SingleSlot* s = slot.Get();
     if (!s) return;
-    ChestPopups::ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     HttpNetWork::GetInstance()->VideoCoolDown(std::to_string(s->position),
                                               NetCallback(this, [this](NetResponse r) { OnGetVideoRes(r); }));
 }
 
 void SlotsInfoWindow::OnGetVideoRes(const NetResponse& response) {
-    ChestPopups::CloseWaiting();
+    waiting_.End();
     SingleSlot* s = slot.Get();
     CoolDownDataCondom answer;
     if (!s || !s->data ||
         !AcceptedAnswer::Read(response, answer, "SlotsInfoWindow: video cut",
                               {{"success", AnswerField::Text}, {"data.coolDown", AnswerField::Integer}})) {
         engine::Handle<SlotsInfoWindow> self(this);
-        ChestPopups::OfferRetry(response.Error, [self] {
+        TipsDoubleButtonWindow::Ask(response.Error, engine::LocalizationManager::GetTranslation("Retry"), engine::LocalizationManager::GetTranslation("Cancel"), [self] {
             if (SlotsInfoWindow* w = self.Get()) w->ReGetVideoRes();
-        });
+        }, {}, false);
         return;
     }
     s->data->coolDown = answer.data.coolDown;

@@ -21,6 +21,7 @@
 #include "net/NetResponse.h"
 #include "rewards/SingleSlot.h"
 #include "shell/BaseWindow.h"
+#include "shell/WaitingWindow.h"
 
 class SlotsInfoWindow : public BaseWindow {
 public:
@@ -73,6 +74,8 @@ protected:
     void OnBack() override;
 
 private:
+    // The Waiting window while one of this object's requests is under way.
+    WaitingHold waiting_;
     void CloseSelf(bool destroy);
     void SendUnlock();
     void SendOpen();

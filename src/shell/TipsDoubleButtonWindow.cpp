@@ -7,10 +7,10 @@
 #include "shell/WindowRegistry.h"
 
 void TipsDoubleButtonWindow::Ask(const std::string& content, const std::string& left, const std::string& right,
-                                 std::function<void()> onLeft, std::function<void()> onRight) {
+                                 std::function<void()> onLeft, std::function<void()> onRight, bool async) {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
-    ui->Show(UIWindowName::TipsDoubleButton, true,
+    ui->Show(UIWindowName::TipsDoubleButton, async,
              [content, left, right, onLeft = std::move(onLeft), onRight = std::move(onRight)](BaseWindow* w) {
                  auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
                  if (!tip) return;

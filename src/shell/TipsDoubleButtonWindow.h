@@ -17,9 +17,10 @@ public:
     static inline std::function<void()> ShowInterstitial;
 
     // Shows the question (texts already translated); the action of the pressed button runs once the tip
-    // has closed, an empty action only closes. Does nothing without a window manager.
+    // has closed, an empty action only closes. `async` false loads the tip at once instead of over frames.
+    // Does nothing without a window manager.
     static void Ask(const std::string& content, const std::string& left, const std::string& right,
-                    std::function<void()> onLeft, std::function<void()> onRight);
+                    std::function<void()> onLeft, std::function<void()> onRight, bool async = true);
 
     engine::RectTransform* Bg = nullptr;
     engine::Text* contentTxt = nullptr;

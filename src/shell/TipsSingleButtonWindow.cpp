@@ -7,10 +7,10 @@
 #include "shell/WindowRegistry.h"
 
 void TipsSingleButtonWindow::Tell(const std::string& content, const std::string& button,
-                                  std::function<void()> onButton) {
+                                  std::function<void()> onButton, bool async) {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
-    ui->Show(UIWindowName::TipsSingleButton, true, [content, button, onButton = std::move(onButton)](BaseWindow* w) {
+    ui->Show(UIWindowName::TipsSingleButton, async, [content, button, onButton = std::move(onButton)](BaseWindow* w) {
         auto* tip = dynamic_cast<TipsSingleButtonWindow*>(w);
         if (!tip) return;
         tip->SetTipInfo(content, button);

@@ -17,8 +17,10 @@ public:
     std::function<void()> OnClickButton;
 
     // Shows the message (texts already translated); `onButton` runs once the tip has closed on its button
-    // or the back key. Does nothing without a window manager.
-    static void Tell(const std::string& content, const std::string& button, std::function<void()> onButton = {});
+    // or the back key. `async` false loads the tip at once instead of over frames. Does nothing without a
+    // window manager.
+    static void Tell(const std::string& content, const std::string& button, std::function<void()> onButton = {},
+                     bool async = true);
 
     void SetTipInfo(const std::string& content, const std::string& button);
     void OnClick();

@@ -42,6 +42,10 @@ public:
     // How many holds are in force.
     static int Count();
 
+    // The limit of a hold around a server request: beyond the request's own time-out and its retries, so an
+    // answer that never comes does not leave Waiting up.
+    static constexpr float kRequestLimitSeconds = 60.0f;
+
 private:
     static void Expire();
 

@@ -10,8 +10,10 @@
 #include "shell/GameUtil.h"
 #include "shell/HomePageEnum.h"
 #include "shell/MessageDefine.h"
+#include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 #include "shell/WindowRegistry.h"
 #include "shop/ShopPopUps.h"
 #include "shop/ShopRecords.h"
@@ -67,7 +69,7 @@ void CoinShopCoinPanel::OnClickCell(int packId) {
         return;
     }
     retries_ = 0;
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     Send();
 }
 
@@ -83,17 +85,16 @@ void CoinShopCoinPanel::OnCoinSuccess(const NetResponse& response) {
         Send();
         return;
     }
-    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
+    waiting_.End();
     if (response.IsError) {
-        ShowSingleTip(T("Lose connection,please login!"), T("Continue"),
-                      [] { UnsafeMsgCenter::Instance().RunListener(M::Msg_ReLogin); });
+        TipsSingleButtonWindow::Tell(T("Lose connection,please login!"), T("Continue"), [] { UnsafeMsgCenter::Instance().RunListener(M::Msg_ReLogin); });
         return;
     }
     CoinShopCondom answer;
     if (!AcceptedAnswer::Read(response, answer, "CoinShopCoinPanel: coin pack",
                               {{"data.current_coin", AnswerField::Integer},
                                {"data.current_cash", AnswerField::Integer}})) {
-        ShowSingleTip(response.Error, T("Continue"));
+        TipsSingleButtonWindow::Tell(response.Error, T("Continue"));
         return;
     }
     UserData* user = UserData::GetInstance();

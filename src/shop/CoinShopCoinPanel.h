@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "net/NetResponse.h"
 #include "shell/Subscriptions.h"
+#include "shell/WaitingWindow.h"
 
 class CoinShopCoinCell : public engine::MonoBehaviour {
 public:
@@ -43,6 +44,8 @@ public:
     static void BuildTemplate(engine::RectTransform* root, const engine::Object* owner);
 
 private:
+    // The Waiting window while one of this object's requests is under way.
+    WaitingHold waiting_;
     void Send();
     int retries_ = 0;
 };

@@ -12,7 +12,10 @@
 #include "platform/SDKManager.h"
 #include "platform/Statistics.h"
 #include "shell/MessageDefine.h"
+#include "shell/TipsDoubleButtonWindow.h"
+#include "shell/TipsSingleButtonWindow.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 #include "shop/ShopPopUps.h"
 #include "shop/ShopRecords.h"
 #include "shell/UIManager.h"
@@ -24,15 +27,6 @@ std::string T(const std::string& term) {
     return engine::LocalizationManager::GetTranslation(term);
 }
 
-void Waiting(bool show) {
-    if (UIManager* ui = UIManager::Instance()) {
-        if (show)
-            ui->Show(UIWindowName::Waiting, false);
-        else
-            ui->Close(UIWindowName::Waiting, true, false);
-    }
-}
-
 }  // namespace
 
 void CurrencyPromptWindow::RegisterWindowEvent() {
@@ -42,7 +36,7 @@ void CurrencyPromptWindow::RegisterWindowEvent() {
 void CurrencyPromptWindow::OnClickVideo() {
     if (!*Placement()) return;
     SDKManager::videoPos = Placement();
-    Waiting(true);
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     AskCode();
 }
 
@@ -54,20 +48,20 @@ void CurrencyPromptWindow::OnCode(const NetResponse& r) {
     VertificationCondom answer;
     if (r.IsError || !AcceptedAnswer::Read(r, answer, "CurrencyPrompt: video code",
                                            {{"data.code", AnswerField::Text}})) {
-        Waiting(false);
+        waiting_.End();
         RetryQuestion(r.Error, false);
         return;
     }
     HttpNetWork::vertificationCode = answer.data.code;
     if (SDKManager::videoPos != Placement()) return;
-    Waiting(false);
+    waiting_.End();
     SDKManager::ShowRewardVideo(SDKManager::RewardedAdLocation);
     Statistics::GA_DesignEvent(Placement());
 }
 
 void CurrencyPromptWindow::OnVideoOver(bool finished) {
     if (!finished || SDKManager::videoPos != Placement()) return;
-    Waiting(true);
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     Statistics::GA_DesignEvent(std::string(Placement()) + "_complete");
     retries_ = 0;
     AskReward();
@@ -89,7 +83,7 @@ void CurrencyPromptWindow::OnReward(const NetResponse& r) {
         StartCoroutine(AskRewardLater());
         return;
     }
-    Waiting(false);
+    waiting_.End();
     if (r.IsError) {
         RetryQuestion(r.Error, true);
         return;
@@ -98,7 +92,7 @@ void CurrencyPromptWindow::OnReward(const NetResponse& r) {
     const char* balance = CashReward() ? "data.current_cash" : "data.current_coin";
     if (!AcceptedAnswer::Read(r, answer, "CurrencyPrompt: video reward",
                               {{"success", AnswerField::Text}, {balance, AnswerField::Integer}})) {
-        ShowSingleTip(r.Error, CashReward() ? T("Continue") : "Continue");
+        TipsSingleButtonWindow::Tell(r.Error, CashReward() ? T("Continue") : "Continue");
         return;
     }
     UserData* user = UserData::GetInstance();
@@ -116,19 +110,16 @@ void CurrencyPromptWindow::OnReward(const NetResponse& r) {
 
 void CurrencyPromptWindow::RetryQuestion(const std::string& error, bool reward) {
     engine::Handle<CurrencyPromptWindow> self(this);
-    ShowDoubleTip(
-        error, T("Retry"), T("Cancel"),
-        [self, reward] {
+    TipsDoubleButtonWindow::Ask(error, T("Retry"), T("Cancel"), [self, reward] {
             CurrencyPromptWindow* w = self.Get();
             if (!w) return;
-            Waiting(true);
+            w->waiting_.Begin(WaitingHold::kRequestLimitSeconds);
             w->retries_ = 0;
             if (reward)
                 w->AskReward();
             else
                 w->AskCode();
-        },
-        nullptr);
+        }, nullptr);
 }
 
 void CurrencyPromptWindow::OnEnter() {

@@ -19,6 +19,7 @@
 #include "shell/BaseWindow.h"
 #include "net/NetResponse.h"
 #include "shell/HomePageEnum.h"
+#include "shell/WaitingWindow.h"
 
 class CurrencyPromptWindow : public BaseWindow {
 public:
@@ -47,6 +48,8 @@ protected:
     void OnBack() override;
 
 private:
+    // The Waiting window while one of this object's requests is under way.
+    WaitingHold waiting_;
     void AskCode();
     void OnCode(const NetResponse& r);
     void OnVideoOver(bool finished);

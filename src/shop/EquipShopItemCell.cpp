@@ -47,10 +47,7 @@ void EquipShopItemCell::Start() {
         });
     }
     if (myTrans) myPos = myTrans->anchoredPosition().x;
-    engine::Handle<EquipShopItemCell> self(this);
-    localizeListener_ = engine::LocalizationManager::OnLocalizeEvent.AddListener([self] {
-        if (EquipShopItemCell* c = self.Get()) c->OnLocalize();
-    });
+    ListenLanguage(&EquipShopItemCell::OnLocalize);
     started_ = true;
 }
 
@@ -60,8 +57,6 @@ void EquipShopItemCell::OnEnable() {
 
 void EquipShopItemCell::OnDestroy() {
     StopListening();
-    if (localizeListener_ >= 0) engine::LocalizationManager::OnLocalizeEvent.RemoveListener(localizeListener_);
-    localizeListener_ = -1;
 }
 
 void EquipShopItemCell::Init() {

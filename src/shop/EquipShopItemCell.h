@@ -76,6 +76,5 @@ private:
 
     Category itemData_;
     int index_ = 0;
-    int localizeListener_ = -1;
     bool started_ = false;
 };

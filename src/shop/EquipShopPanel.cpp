@@ -82,9 +82,7 @@ void EquipShopPanel::Awake() {
         };
     if (member) Listen(member->upgradeMessage, &EquipShopPanel::OnUpgrade);
     Listen(MessageDefine::Msg_EquipOwnStateChange, &EquipShopPanel::OnEquipOwnStateChange);
-    localizeListener_ = engine::LocalizationManager::OnLocalizeEvent.AddListener([self] {
-        if (EquipShopPanel* p = self.Get()) p->OnLocalized();
-    });
+    ListenLanguage(&EquipShopPanel::OnLocalized);
 }
 
 void EquipShopPanel::Start() {
@@ -110,8 +108,6 @@ void EquipShopPanel::OnDisable() {
 
 void EquipShopPanel::OnDestroy() {
     StopListening();
-    if (localizeListener_ >= 0) engine::LocalizationManager::OnLocalizeEvent.RemoveListener(localizeListener_);
-    localizeListener_ = -1;
     if (camSeq) camSeq->Kill();
     camSeq.reset();
 }
@@ -393,13 +389,7 @@ void EquipShopPanel::OnClickUpgrade() {
         });
         return;
     }
-    ui->Show(UIWindowName::TipsDoubleButton, true, [](BaseWindow* w) {
-        auto* tip = dynamic_cast<TipsDoubleButtonWindow*>(w);
-        if (!tip) return;
-        tip->SetTipInfo("Please login first!", "Login", "Cancel");
-        tip->OnClickLeftButton = [] { UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_ReLogin); };
-        tip->OnClickRightButton = nullptr;
-    });
+    TipsDoubleButtonWindow::Ask("Please login first!", "Login", "Cancel", [] { UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_ReLogin); }, {});
 }
 
 void EquipShopPanel::OnClickGet() {

@@ -169,7 +169,6 @@ private:
     void ShowModel();
     EquipShopItemCell* MakeCell(UIPageView* pager, const Category& item, int index);
 
-    int localizeListener_ = -1;
     // The turntable, checked: it may go before the panel when the page is destroyed.
     engine::Handle<engine::Transform> turntable_;
     engine::Handle<engine::Transform> camera_;

@@ -11,10 +11,7 @@
 #include "shop/EquipRows.h"
 
 void EquipShopWindow::Awake() {
-    engine::Handle<EquipShopWindow> self(this);
-    localizeListener_ = engine::LocalizationManager::OnLocalizeEvent.AddListener([self] {
-        if (EquipShopWindow* w = self.Get()) w->OnLocalized();
-    });
+    ListenLanguage(&EquipShopWindow::OnLocalized);
     Listen(MessageDefine::Msg_UpdateEquipDot, &EquipShopWindow::UpdateEquipDot);
 }
 
@@ -47,8 +44,6 @@ void EquipShopWindow::OnEnable() {
 
 void EquipShopWindow::OnDestroy() {
     StopListening();
-    if (localizeListener_ >= 0) engine::LocalizationManager::OnLocalizeEvent.RemoveListener(localizeListener_);
-    localizeListener_ = -1;
     if (equipCamera && equipCamera->IsAlive()) equipCamera->targetTexture = nullptr;
     if (previewImage && previewImage->IsAlive()) previewImage->SetRenderTexture(nullptr);
     renderTex.reset();

@@ -59,5 +59,4 @@ public:
     void OnDestroy() override;
 
 private:
-    int localizeListener_ = -1;
 };

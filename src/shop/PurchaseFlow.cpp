@@ -19,6 +19,7 @@
 #include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 #include "shop/PendingPurchases.h"
 #include "shop/ShopPopUps.h"
 
@@ -28,14 +29,6 @@ namespace {
 
 std::string T(const std::string& term) {
     return engine::LocalizationManager::GetTranslation(term);
-}
-
-void CloseWaiting() {
-    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
-}
-
-void ShowWaiting() {
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
 }
 
 }  // namespace
@@ -66,7 +59,7 @@ bool PurchaseFlow::Start(PurchaseOrder order) {
     if (SDKManager::purchasing) return false;
     if (policy_.tolvaSwitch && GameData::GetInstance()->GetChannel() == AppChannel::TOLVA &&
         !SDKManager::SwitchState("pay_estimate")) {
-        ShowSingleTip("该计费暂不可用！", "确定");
+        TipsSingleButtonWindow::Tell("该计费暂不可用！", "确定");
         return false;
     }
     PurchaseDataCache::curPayIdentifier.clear();
@@ -75,11 +68,11 @@ bool PurchaseFlow::Start(PurchaseOrder order) {
     if (order.answers.empty()) order.answers.push_back(order.product);
     order_ = std::move(order);
     lateAnswer_ = false;
-    if (policy_.waitingFromTap) ShowWaiting();
+    if (policy_.waitingFromTap) waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     SDKManager::Buy(order_.product, order_.name, order_.desc, order_.cents);
     if (!SDKManager::purchasing) {
         // The bridge refused the call (no order records yet): nothing runs.
-        if (policy_.waitingFromTap) CloseWaiting();
+        if (policy_.waitingFromTap) waiting_.End();
         state_ = PurchaseState::Idle;
         return false;
     }
@@ -91,7 +84,7 @@ void PurchaseFlow::Poll() {
     if (state_ != PurchaseState::AtStore || SDKManager::purchasing) return;
     state_ = PurchaseState::Idle;
     lateAnswer_ = true;
-    if (policy_.waitingFromTap) CloseWaiting();
+    if (policy_.waitingFromTap) waiting_.End();
     if (policy_.onStoreAnswer) policy_.onStoreAnswer();
     if (policy_.onStoreGaveUp) policy_.onStoreGaveUp();
 }
@@ -122,7 +115,7 @@ void PurchaseFlow::OnPaySuccess(const std::string& identifier) {
     if (policy_.onStoreAnswer) policy_.onStoreAnswer();
     if (policy_.successSound)
         UnsafeMsgCenter::Instance().RunListener(M::PLAY_EFFECT, MicData("wheel_get_normal", false));
-    if (!policy_.waitingFromTap || late) ShowWaiting();
+    if (!policy_.waitingFromTap || late) waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     Verify();
 }
 
@@ -136,10 +129,10 @@ void PurchaseFlow::OnPayFailed(const std::string& identifier) {
     if (policy_.onStoreAnswer) policy_.onStoreAnswer();
     if (policy_.onStoreFailed) policy_.onStoreFailed();
     if (policy_.waitingFromTap) {
-        CloseWaiting();
+        waiting_.End();
         PurchaseDataCache::curPayIdentifier.clear();
     }
-    ShowSingleTip(T("Purchase failed!"), T("Continue"));
+    TipsSingleButtonWindow::Tell(T("Purchase failed!"), T("Continue"));
 }
 
 void PurchaseFlow::Verify() {
@@ -151,13 +144,13 @@ void PurchaseFlow::Verify() {
 
 void PurchaseFlow::OnCashSuccess(const NetResponse& response) {
     if (state_ != PurchaseState::Verifying) return;
-    CloseWaiting();
+    waiting_.End();
     const bool balances = policy_.kind == PurchaseKind::CashPack || policy_.kind == PurchaseKind::OfferPack;
     CoinShopData confirmed;
     switch (PurchaseVerification::Judge(response, balances, confirmed, "Purchase")) {
     case PurchaseVerdict::Unsettled:
         state_ = PurchaseState::Unverified;
-        ShowDoubleTip(T(kVerifyFailed), T("Retry"), T("Contact us"), [alive = std::weak_ptr(self_)] {
+        TipsDoubleButtonWindow::Ask(T(kVerifyFailed), T("Retry"), T("Contact us"), [alive = std::weak_ptr(self_)] {
             if (auto flow = alive.lock()) (*flow)->Retry();
         }, [alive = std::weak_ptr(self_)] {
             if (auto flow = alive.lock()) (*flow)->Contact();
@@ -168,7 +161,7 @@ void PurchaseFlow::OnCashSuccess(const NetResponse& response) {
         pending_purchases::Erase(record_);
         if (policy_.waitingFromTap) PurchaseDataCache::curPayIdentifier.clear();
         if (policy_.onRefused) policy_.onRefused();
-        ShowSingleTip(response.Error, T("Continue"));
+        TipsSingleButtonWindow::Tell(response.Error, T("Continue"));
         return;
     case PurchaseVerdict::Granted:
         state_ = PurchaseState::Idle;
@@ -215,7 +208,7 @@ void PurchaseFlow::Grant(const CoinShopData& balances) {
 void PurchaseFlow::Retry() {
     if (state_ != PurchaseState::Unverified) return;
     state_ = PurchaseState::Verifying;
-    ShowWaiting();
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     Verify();
 }
 

@@ -28,6 +28,7 @@
 #include "data/UserRecords.h"
 #include "net/NetResponse.h"
 #include "shell/Subscriptions.h"
+#include "shell/WaitingWindow.h"
 #include "shop/PurchaseVerification.h"
 #include "shop/ShopRecords.h"
 
@@ -116,6 +117,8 @@ public:
     static int Cents(double price);
 
 private:
+    // The Waiting window while one of this object's requests is under way.
+    WaitingHold waiting_;
     void Verify();
     void Grant(const CoinShopData& balances);
     bool Mine(const std::string& identifier) const;

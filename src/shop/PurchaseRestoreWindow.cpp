@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "platform/SDKManager.h"
 #include "shell/MessageDefine.h"
+#include "shell/TipsDoubleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowRegistry.h"
@@ -68,12 +69,9 @@ void PurchaseRestoreWindow::OnCashSuccess(const NetResponse& response) {
         auto T = engine::LocalizationManager::GetTranslation;
         std::weak_ptr<PurchaseRestoreWindow*> alive = self_;
         const int index = restoreIndex;
-        ShowDoubleTip(
-            T(PurchaseFlow::kVerifyFailed), T("Cancel"), T("Retry"),
-            [alive] {
+        TipsDoubleButtonWindow::Ask(T(PurchaseFlow::kVerifyFailed), T("Cancel"), T("Retry"), [alive] {
                 if (auto w = alive.lock()) (*w)->Skip();
-            },
-            [alive, index] {
+            }, [alive, index] {
                 if (auto w = alive.lock()) (*w)->Restore(index);
             });
         return;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CampaignLevelSupport.h"
+#include "engine/Random.h"
 #include "support/CampaignBot.h"
 
 namespace {
@@ -16,7 +17,16 @@ constexpr int kLevels = 240;
 // Levels an archer who never aims may still finish with three stars: the first lesson after the tutorial.
 constexpr int kFirstFew = 1;
 
-class CampaignSweepTest : public LevelPlayTest {};
+// The levels draw their wind from the engine's generator; seeded here, the sweep plays the same levels
+// whatever ran before it in the program.
+class CampaignSweepTest : public LevelPlayTest {
+protected:
+    void SetUp() override {
+        LevelPlayTest::SetUp();
+        engine::Random::InitState(kSeed);
+    }
+    static constexpr int kSeed = 20240611;
+};
 
 TEST_F(CampaignSweepTest, TheAimingArcherWinsEveryLevelWithThreeStarsAndItsStarsOpenEverything) {
     GameData* game = GameData::GetInstance();

@@ -105,6 +105,26 @@ TEST_F(DataCacheTest, AllAttachmentsAreMergedGrantedAndTheEquipmentSaved) {
     EXPECT_EQ(bow->exp, 1 + 3);
 }
 
+TEST_F(DataCacheTest, AClaimOfChosenMailsGrantsOnlyThoseStillHoldingTheirAttachmentAndOnlyOnce) {
+    User()->LoadData();
+    DataCache* cache = CacheWithInbox(
+        {Mail("m1", {{800, 100}}), Mail("m2", {{800, 40}}), Mail("m3", {{900, 20}}), Mail("m4", {{800, 7}})});
+    // m2 was claimed in the mail window while the claim of m1..m3 was on its way; m4 came later.
+    EXPECT_EQ(cache->GetEmailReward("m2"), (std::vector<RewardData>{{800, 40}}));
+    const int64_t coins = User()->GetCoin();
+    const int64_t cash = User()->GetCash();
+
+    EXPECT_EQ(cache->GetAllReward(std::vector<std::string>{"m1", "m2", "m3"}),
+              (std::vector<RewardData>{{800, 100}, {900, 20}}));
+    EXPECT_EQ(User()->GetCoin(), coins + 100);
+    EXPECT_EQ(User()->GetCash(), cash + 20);
+    EXPECT_TRUE(cache->inboxData->list[3].have_attachment) << "a mail not sent is not granted";
+
+    // The same answer again grants nothing.
+    EXPECT_TRUE(cache->GetAllReward(std::vector<std::string>{"m1", "m2", "m3"}).empty());
+    EXPECT_EQ(User()->GetCoin(), coins + 100);
+}
+
 TEST_F(DataCacheTest, OneMailsAttachmentIsGrantedWithAnimatedCountersAndSaved) {
     User()->LoadData();
     GameData::GetInstance()->ReadOwnItemData();

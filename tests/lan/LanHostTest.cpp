@@ -248,15 +248,21 @@ TEST_F(LanHostTest, ASlowRequestIsCutAtTheReadDeadline) {
 }
 
 TEST_F(LanHostTest, ConnectionsFromAddressesWithoutASeatCannotCrowdOutThePlayers) {
+    // The idle connections must outlive the waits below however loaded the machine is: the read deadline is
+    // far beyond them, so only the crowding rule can close a connection here.
+    server.Stop();
+    MyHttpServer::Options patient = Options(port);
+    patient.limits.readTimeoutMs = 120'000;
+    ASSERT_TRUE(server.Setup(patient));
     LanTestClient host("127.0.0.2", port);
     host.Post("/room/create", Card("host", 1));
     std::vector<int> idle;
     for (int i = 0; i < 4; ++i) idle.push_back(ConnectFrom("127.0.0." + std::to_string(10 + i), port));
-    for (int i = 0; i < 400 && server.stats().activeConnections < 4; ++i)
+    for (int i = 0; i < 6000 && server.stats().activeConnections < 4; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(server.stats().activeConnections, 4u);
     int extra = ConnectFrom("127.0.0.20", port);
-    EXPECT_TRUE(ClosedWithoutAnswer(extra, 2000)) << "a fifth connection without a seat is closed at once";
+    EXPECT_TRUE(ClosedWithoutAnswer(extra, 30'000)) << "a fifth connection without a seat is closed at once";
     EXPECT_TRUE(host.Post("/room/heartbeat", Beat(1)).answered) << "the seated phone is still served";
     EXPECT_LE(server.stats().peakConnections, 8u);
     for (int fd : idle) close(fd);

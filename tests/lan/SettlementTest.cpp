@@ -156,3 +156,31 @@ TEST_F(SettlementTest, AMatchWithoutStakeOrLoginIsFinishedAtOnce) {
     RunFor(1.5f);
     EXPECT_EQ(Requests("upload/wifpvp/coin"), 0u);
 }
+
+TEST_F(SettlementTest, TwoPhonesWithOneUserIdEachTakeTheirOwnEntryOfTheSettlement) {
+    auto twin = [](int seat) {
+        return R"({"user_id":"twin","user_name":"twin","device_id":"dev-)" + std::to_string(seat) +
+               R"(","bow":"101","arrow":"201","sight":"301","head":"2","player_index":")" + std::to_string(seat) +
+               R"(","total_coin":"100000","bet":"3000","entry_id":"1"})";
+    };
+    // Winner first, as the settlement names them.
+    server.SetReply("upload/wifpvp/coin",
+                    FakeGameServer::Reply::Json(R"({"code":"200","success":"true","data":{"list":[)"
+                                                R"({"user_id":"twin","current_coin":103000},)"
+                                                R"({"user_id":"twin","current_coin":97000}]}})"));
+    ASSERT_EQ(LanTestClient::Code(host->Post("/room/create", twin(1))), "200");
+    ASSERT_EQ(LanTestClient::Code(guest->Post("/room/join", twin(2))), "200");
+    host->Post("/room/ready", twin(1));
+    guest->Post("/room/ready", twin(2));
+    for (int round = 1; round <= 2; ++round)
+        for (int shoot = 1; shoot <= 4; ++shoot) {
+            LanTestClient& phone = shoot % 2 ? *host : *guest;
+            phone.Post("/game/upload", Shot(shoot % 2 ? 1 : 2, round, shoot, shoot % 2 ? 8 : 10));
+        }
+    ASSERT_TRUE(RunUntil([&] { return Finished()["data"]["isFinished"] == true; }, 300));
+    EXPECT_EQ(Finished()["data"]["player"]["total_coin"], 97000) << "the host lost";
+    engine::JsonValue theirs;
+    engine::TryParseJson(guest->Post("/game/isFinished", R"({"player_index":"2"})").json, theirs);
+    EXPECT_EQ(theirs["data"]["player"]["total_coin"], 103000) << "the joiner won";
+    EXPECT_EQ(Finished()["data"]["settled"], true);
+}

@@ -217,4 +217,21 @@ TEST_F(RewardRefreshesTest, FreeCoinsAreReadFromTheirAnswerAndStartTheirCountdow
     EXPECT_TRUE(TimeManager::serverSetBonusTime);
 }
 
+TEST_F(RewardRefreshesTest, AFreshBonusAnswerDoesNotReopenAClaimWhoseCountdownRuns) {
+    Send(M::Msg_RequestBonusInfo);
+    auto held = RewardCache::Instance()->bonusData;
+    ASSERT_TRUE(held && held->receive);
+    // A claim: the record closes and its countdown starts.
+    held->receive = false;
+    held->reset_time = 3600;
+    TimeManager::ServerSetBonusTime();
+    RewardCache::Instance()->bonus = false;
+
+    Send(M::Msg_RequestBonusInfo);  // the shipped answer says the coins are ready
+    EXPECT_EQ(RewardCache::Instance()->bonusData, held) << "the panel keeps the record it shows";
+    EXPECT_FALSE(held->receive);
+    EXPECT_EQ(held->reset_time, 3600);
+    EXPECT_FALSE(RewardCache::Instance()->bonus);
+}
+
 }  // namespace
