@@ -16,17 +16,12 @@ float CreditsWindow::CanvasHeight() const {
     return rt ? rt->rect().height : 1920.0f;
 }
 
-void CreditsWindow::OnEnter() {
-    if (canvasGroup) canvasGroup->SetInteractable(false);
-}
-
 engine::Routine CreditsWindow::EnterAnimatoion() {
     if (root) root->SetAnchoredPosition({0, -CanvasHeight() * 0.5f});
     co_await BaseWindow::EnterAnimatoion();
 }
 
 void CreditsWindow::OnDidEnter() {
-    if (canvasGroup) canvasGroup->SetInteractable(true);
     Move();
 }
 
@@ -101,6 +96,7 @@ void BuildCredits(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<CreditsWindow>(root);
     w->SetWindowLayer(UIWindowLayer::Top);
     w->SetFade(0.3f);
+    w->SetInteractableByState();
     engine::Transform* t = root->transform();
     engine::Image* shade = WindowFactory::AddFullScreenImage("bg", t, Color(0.05f, 0.06f, 0.1f, 1));
     w->trigger = shade->gameObject()->AddComponent<engine::EventTrigger>();

@@ -20,7 +20,6 @@ public:
     void OnClick();
 
 protected:
-    void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
     void OnDidEnter() override;
     void OnBack() override;

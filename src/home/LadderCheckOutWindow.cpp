@@ -159,7 +159,10 @@ void LadderCheckOutWindow::OnClaimResponse(const NetResponse& response) {
         // The player may leave without the chest; the week stays unseen so it is offered again.
         SetShown(btnOK, true);
         engine::Handle<LadderCheckOutWindow> self(this);
-        TipsDoubleButtonWindow::Ask(response.Error, LocalizationManager::GetTranslation("Cancel"),
+        // A refusal may come without a text of its own.
+        const std::string error =
+            response.Error.empty() ? LocalizationManager::GetTranslation("Claim failed, please try again.") : response.Error;
+        TipsDoubleButtonWindow::Ask(error, LocalizationManager::GetTranslation("Cancel"),
                                     LocalizationManager::GetTranslation("Retry"), {}, [self] {
                                         if (LadderCheckOutWindow* w = self.Get()) w->OnClickClaim();
                                     });

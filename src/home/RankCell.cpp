@@ -267,7 +267,9 @@ void RankCell::OnGetCareerInfo(const NetResponse& response) {
     waiting_.End();
     if (response.IsError) {
         engine::Handle<RankCell> self(this);
-        TipsDoubleButtonWindow::Ask(response.Error, LocalizationManager::GetTranslation("Retry"),
+        TipsDoubleButtonWindow::Ask(response.Error.empty() ? LocalizationManager::GetTranslation("Network error, please try again.")
+                                                           : response.Error,
+                                    LocalizationManager::GetTranslation("Retry"),
                                     LocalizationManager::GetTranslation("Cancel"), [self] {
                                         if (RankCell* c = self.Get()) c->OnClickSelf();
                                     }, {});
@@ -275,7 +277,10 @@ void RankCell::OnGetCareerInfo(const NetResponse& response) {
     }
     CareerCondom career;
     if (!AcceptedAnswer::Read(response, career, "RankCell: career")) {
-        TipsSingleButtonWindow::Tell(response.Error, LocalizationManager::GetTranslation("Continue"));
+        // A refusal may come without a text of its own.
+        TipsSingleButtonWindow::Tell(
+            response.Error.empty() ? LocalizationManager::GetTranslation("This profile could not be loaded.") : response.Error,
+            LocalizationManager::GetTranslation("Continue"));
         return;
     }
     ProfileRequest request;

@@ -51,7 +51,8 @@ protected:
         for (UIWindowName id : {UIWindowName::Home, UIWindowName::Top, UIWindowName::Map,
                                 UIWindowName::TipsSingleButton, UIWindowName::TipsDoubleButton,
                                 UIWindowName::Waiting, UIWindowName::Flag, UIWindowName::ChangeNationSure,
-                                UIWindowName::LadderCheckOut, UIWindowName::LadderPack, UIWindowName::FlyBox})
+                                UIWindowName::LadderCheckOut, UIWindowName::LadderPack, UIWindowName::FlyBox,
+                                UIWindowName::Credits, UIWindowName::SpecialThanks})
             Route(id, WindowRegistry::DefaultPath(id));
         for (UIWindowName id : {UIWindowName::Match, UIWindowName::GotoCoinShop, UIWindowName::HomeSearch,
                                 UIWindowName::AllBonus, UIWindowName::Setting, UIWindowName::Profile,
