@@ -146,8 +146,6 @@ protected:
     void OnBack() override;
 
 private:
-    // The Waiting window while one of this object's requests is under way.
-    WaitingHold waiting_;
     void ShowRoomPanel();
     void EchoTimedOut();
     void BackToBrowsing();
