@@ -149,6 +149,8 @@ private:
     void ShowRoomPanel();
     void EchoTimedOut();
     void BackToBrowsing();
+    void ShowSingleTip(const std::string& term);
+    void ShowWaiting(bool on);
 
     std::unique_ptr<RoomSearcher> searcher_;
     std::unique_ptr<RoomBroadcaster> UDProom;
