@@ -361,8 +361,11 @@ void HomeGamePanel::OnCliclAllBonus() {
 void HomeGamePanel::OpenBonus() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
+    const bool jump = autoJump;
     autoJump = false;
-    ui->Show(UIWindowName::AllBonus, true);
+    ui->Show(UIWindowName::AllBonus, true, [jump](BaseWindow* w) {
+        if (HomeGamePanel::SetBonusAutoJump) HomeGamePanel::SetBonusAutoJump(w, jump);
+    });
 }
 
 engine::Routine HomeGamePanel::WaitDailyData() {

@@ -54,6 +54,8 @@ public:
     static constexpr int kSocialRewardCash = 50;
     // How often a failed arena list is asked again in a row.
     static constexpr int kEntryRetries = 3;
+    // The bonus page takes the auto-jump flag from its Show callback through this (set by the chain).
+    static inline void (*SetBonusAutoJump)(BaseWindow* bonus, bool autoJump) = nullptr;
     // Set by every login: the next Home entry runs the chain.
     static inline bool chainPending = false;
     // How long the chain waits for last week's ladder answers, for a step's window to show, and for the
