@@ -1,5 +1,5 @@
 // The chain of pop-ups on entering Home: when last week's ladder check-out is due, and that a step whose
-// window goes away without its message does not hold the chain.
+// window goes away without its message being heard does not hold the chain.
 #include <gtest/gtest.h>
 
 #include "home/HomeTestSupport.h"
@@ -62,6 +62,8 @@ TEST_F(HomeChainTest, ACheckOutClosedWithoutItsMessageStillLeadsToTheArrivingChe
     panel->LadderStep();
     ASSERT_TRUE(Entered(UIWindowName::LadderCheckOut));
     cache->newBoxes.push_back(RewardBox{2, 3});
+    // The check-out's closing message goes unheard, as from a window that never sends it.
+    UnsafeMsgCenter::Instance().Dispose();
     ui()->Close(UIWindowName::LadderCheckOut, false);
     RunFor(0.5f);
     EXPECT_FALSE(Showing(UIWindowName::FlyBox)) << "the window gets a moment for its message";
