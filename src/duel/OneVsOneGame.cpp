@@ -78,6 +78,10 @@ void OneVsOneGame::Awake() {
     NewRandomBow = engine::Random::Range(101, 129);
     NewRndomArrow = engine::Random::Range(201, 220);
     NewRndomSight = engine::Random::Range(301, 320);
+    AwakeCommon();
+}
+
+void OneVsOneGame::AwakeCommon() {
     SDKManager::SetChallengeEnable(false);
     UserData::GetInstance()->ClearTextureCacha();
     ResourcesManager::RemoveAll();
@@ -134,8 +138,7 @@ engine::Routine OneVsOneGame::LoadAssets() {
     co_await LoadCJ();
     co_await LoadTarget();
     co_await LoadDistance();
-    // The template carries no figures of the archers; their place in the load is kept.
-    co_await engine::NextFrame();
+    co_await LoadMan();
     co_await LoadHands();
     co_await LoadArrow();
     LoadOver();
@@ -154,12 +157,39 @@ engine::Routine OneVsOneGame::LoadCJ() {
     cj = engine::Instantiate(*asset, transform(), true);
 }
 
+TargetData* OneVsOneGame::MatchTarget() {
+    return Config::resData ? &Config::resData->data.target : nullptr;
+}
+
+OppInfoData OneVsOneGame::OpponentGear() {
+    SetUpOpponentGear();
+    OppInfoData opp;
+    opp.equip_bow = 101;
+    opp.equip_arrow = 201;
+    opp.equip_sight = 301;
+    if (Config::resData) opp = Config::resData->data.opp_info;
+    return opp;
+}
+
+engine::Routine OneVsOneGame::LoadMan() {
+    // This scene shows no figures of the archers; their place in the load is kept.
+    co_await engine::NextFrame();
+}
+
+std::string OneVsOneGame::MusicName() const {
+    return "BG" + std::to_string(Config::pvpEntry);
+}
+
+UIWindowName OneVsOneGame::HudWindow() const {
+    return UIWindowName::OneVsOneGame;
+}
+
 engine::Routine OneVsOneGame::LoadTarget() {
     const float d = Config::GetTargetDistance();
     std::string name = "Target_Basic";
-    if (Config::resData) {
-        GameShare::moveSpeed = Config::resData->data.target.speed;
-        name = Config::resData->data.target.name;
+    if (TargetData* target = MatchTarget()) {
+        GameShare::moveSpeed = target->speed;
+        name = target->name;
     }
     engine::Debug::Log(name);
     auto asset = Slot();
@@ -167,7 +197,7 @@ engine::Routine OneVsOneGame::LoadTarget() {
     if (!IsTemplate(*asset)) {
         engine::Debug::LogError("加载不存在的靶子：" + name);
         name = "Target_Basic";
-        if (Config::resData) Config::resData->data.target.name = name;
+        if (TargetData* target = MatchTarget()) target->name = name;
         co_await LoadInto("prefab/Target/" + name, asset);
     }
     if (!IsTemplate(*asset)) co_return;
@@ -215,12 +245,7 @@ engine::Routine OneVsOneGame::LoadHands() {
     }
     UserData* user = UserData::GetInstance();
     GameData* game = GameData::GetInstance();
-    SetUpOpponentGear();
-    OppInfoData opp;
-    opp.equip_bow = 101;
-    opp.equip_arrow = 201;
-    opp.equip_sight = 301;
-    if (Config::resData) opp = Config::resData->data.opp_info;
+    const OppInfoData opp = OpponentGear();
     for (int seat : {1, 2}) {
         engine::GameObject* rig = engine::Instantiate(*asset, nullptr, true);
         if (!rig) continue;
@@ -260,9 +285,7 @@ engine::Routine OneVsOneGame::LoadHands() {
 
 engine::Routine OneVsOneGame::LoadArrow() {
     const int seat = Config::turn;
-    if (seat == 2) SetUpOpponentGear();
-    const int arrow = seat == 1 ? UserData::GetInstance()->GetEquipArrow()
-                                : (Config::resData ? Config::resData->data.opp_info.equip_arrow : 201);
+    const int arrow = seat == 1 ? UserData::GetInstance()->GetEquipArrow() : OpponentGear().equip_arrow;
     auto asset = Slot();
     co_await LoadInto("prefab/arrow/arrow_" + std::to_string(arrow), asset);
     PlaceArrow(*asset, seat);
@@ -270,11 +293,7 @@ engine::Routine OneVsOneGame::LoadArrow() {
 
 void OneVsOneGame::SetArrow() {
     const int seat = Config::turn;
-    int arrow = UserData::GetInstance()->GetEquipArrow();
-    if (seat == 2) {
-        if (Config::resData) Config::resData->data.opp_info.equip_arrow = KnownOr(NewRndomArrow, 201);
-        arrow = Config::resData ? Config::resData->data.opp_info.equip_arrow : 201;
-    }
+    const int arrow = seat == 1 ? UserData::GetInstance()->GetEquipArrow() : OpponentGear().equip_arrow;
     PlaceArrow(engine::Resources::Load("prefab/arrow/arrow_" + std::to_string(arrow)), seat);
 }
 
@@ -294,10 +313,11 @@ void OneVsOneGame::PlaceArrow(const std::shared_ptr<engine::Asset>& asset, int s
 
 void OneVsOneGame::BeginPlay() {
     engine::Debug::Log("Mode: " + gameObject()->name() + " begins");
-    Send(MessageDefine::PLAY_IngameBGM, MicData("BG" + std::to_string(Config::pvpEntry), true));
+    Send(MessageDefine::PLAY_IngameBGM, MicData(MusicName(), true));
     const bool mineFirst = Config::turn == 1;
-    FlyIn(mineFirst ? ReadyPos1 : ReadyPos2, mineFirst ? Vector3::zero() : ReadyEuler2, [] {
-        if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::OneVsOneGame, true);
+    const UIWindowName hud = HudWindow();
+    FlyIn(mineFirst ? ReadyPos1 : ReadyPos2, mineFirst ? Vector3::zero() : ReadyEuler2, [hud] {
+        if (UIManager* ui = UIManager::Instance()) ui->Show(hud, true);
     });
 }
 
@@ -357,7 +377,10 @@ void OneVsOneGame::Update() {
     if (Config::counter < 0.0f) {
         startCount = false;
         Config::counter = Config::limite;
-        if (Config::IsMyTurn()) SelfTimeOut();
+        if (Config::IsMyTurn())
+            SelfTimeOut();
+        else
+            OppClockOut();
         Send(MessageDefine::Msg_StopCount);
         Send(MessageDefine::Msg_DisableAim);
         return;

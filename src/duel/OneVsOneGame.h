@@ -17,13 +17,16 @@
 // Leaving the app for 15 s or more before the match is decided forfeits it (ShowBreak): the scene closes
 // and the loss is reported (DuelForfeitReport.h). The controller ends on "CLOSE_ONEVSONE".
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "duel/PvpCondom.h"
 #include "gameplay/ShotModeController.h"
+#include "shell/UIWindowName.h"
 #include "shell/funmsg.h"
 
 class CombineHand;
@@ -80,7 +83,7 @@ public:
     void OnApplicationFocus(bool hasFocus) override;
     void OnDestroy() override;
 
-    void OnGameUIEnter(const MsgData& data);
+    virtual void OnGameUIEnter(const MsgData& data);
     void CalWind(const MsgData& data);
     void OnWindAnimOver(const MsgData& data);
     void OnShoot(const MsgData& data);
@@ -100,6 +103,20 @@ protected:
     void BeginPlay() override;
     void OnClose() override;
 
+    // What the members of the family change: the listeners and services every duel scene sets up on
+    // creation; the match's target (name and speed, a name without a template is written back as the basic
+    // one); the opponent's gear (category ids); the figures of the archers seen in the camera intro; the
+    // music and the HUD of the entrance; what the clock running out on the opponent's turn does.
+    void AwakeCommon();
+    virtual TargetData* MatchTarget();
+    virtual OppInfoData OpponentGear();
+    virtual engine::Routine LoadMan();
+    virtual std::string MusicName() const;
+    virtual UIWindowName HudWindow() const;
+    virtual void OppClockOut() {}
+    void SelfTimeOut();
+    void ShowHands(bool on);
+
 private:
     engine::Routine LoadAssets();
     engine::Routine LoadCJ();
@@ -110,8 +127,6 @@ private:
     engine::Routine AwayCheck();
     void SetUpOpponentGear();
     void PlaceArrow(const std::shared_ptr<engine::Asset>& asset, int seat);
-    void SelfTimeOut();
-    void ShowHands(bool on);
     // Puts both targets and both signs at the current set's distance.
     void PlaceTargets();
 

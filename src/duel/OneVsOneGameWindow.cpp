@@ -108,6 +108,13 @@ void OneVsOneGameWindow::Start() {
 }
 
 void OneVsOneGameWindow::RegisterWindowEvent() {
+    RegisterDuelEvents();
+    Listen(MessageDefine::Msg_EmojiPanelCLosed, &OneVsOneGameWindow::OnEmojiPanelClosed);
+    Listen(MessageDefine::Msg_SendEmoji, &OneVsOneGameWindow::OnSendEmoji);
+    Listen(MessageDefine::Msg_InOpration, &OneVsOneGameWindow::OnInOpration);
+}
+
+void OneVsOneGameWindow::RegisterDuelEvents() {
     Listen(MessageDefine::Msg_ShowTurnAnim, &OneVsOneGameWindow::ShowTurnAnim);
     Listen(MessageDefine::Msg_ShowWindAnim, &OneVsOneGameWindow::ShowWindAnim);
     Listen(MessageDefine::Msg_StartCount, &OneVsOneGameWindow::OnStartCount);
@@ -120,9 +127,6 @@ void OneVsOneGameWindow::RegisterWindowEvent() {
     Listen(MessageDefine::Msg_ShowScoreAnim, &OneVsOneGameWindow::ShowScoreAnim);
     Listen(MessageDefine::Msg_SetChange, &OneVsOneGameWindow::OnSetChange);
     Listen(MessageDefine::Msg_ShowShootOffAnim, &OneVsOneGameWindow::ShowShootOffAnim);
-    Listen(MessageDefine::Msg_EmojiPanelCLosed, &OneVsOneGameWindow::OnEmojiPanelClosed);
-    Listen(MessageDefine::Msg_SendEmoji, &OneVsOneGameWindow::OnSendEmoji);
-    Listen(MessageDefine::Msg_InOpration, &OneVsOneGameWindow::OnInOpration);
 }
 
 void OneVsOneGameWindow::OnEnter() {
@@ -207,6 +211,7 @@ void OneVsOneGameWindow::OnTurnAnimOver() {
     if (anim) anim->SetBool("showTurn", false);
     turnAnim->SetActive(false);
     oppturn->SetActive(Config::turn == 2);
+    if (set_red) set_red->SetActive(Config::turn == 2);
     Send(MessageDefine::Msg_TurnAnimOver);
 }
 
@@ -227,17 +232,12 @@ void OneVsOneGameWindow::ShowWindAnim(const MsgData&) {
     windAnimObj->SetActive(true);
     float r = static_cast<float>(UserData::GetInstance()->GetEquipArrowData().defend);
     if (Config::turn == 2) {
-        int arrow = 201;
-        if (OneVsOneGame* game = OneVsOneGame::Inst()) arrow = game->NewRndomArrow;
-        if (Config::resData) {
-            Config::resData->data.opp_info.equip_arrow = arrow;
-        }
+        const int arrow = OppArrowId();
         const auto& rows = GameData::GetInstance()->ArrowLevelDic;
         auto it = rows.find(arrow * 100 + 1);
         r = it != rows.end() ? static_cast<float>(it->second.defend) : 0.0f;
     }
-    const char* format =
-        Config::turn == 2 ? "  <color=#09FF6E>{0:F1}</color>" : " <color=#09FF6E>{0:F1}</color>";
+    const char* format = Config::turn == 2 ? OppWindFormat() : " <color=#09FF6E>{0:F1}</color>";
     windText->SetText(T("WIND") + engine::Format(format, config->Wind * (1.0f - r / 100.0f)));
     windLose->SetText(engine::Format("-{0:F1}%", r));
 
@@ -270,6 +270,13 @@ void OneVsOneGameWindow::ShowWindAnim(const MsgData&) {
     });
 }
 
+int OneVsOneGameWindow::OppArrowId() {
+    int arrow = 201;
+    if (OneVsOneGame* game = OneVsOneGame::Inst()) arrow = game->NewRndomArrow;
+    if (Config::resData) Config::resData->data.opp_info.equip_arrow = arrow;
+    return arrow;
+}
+
 void OneVsOneGameWindow::OnStartCount(const MsgData&) {
     progress->gameObject()->SetActive(true);
     progress->SetFillAmount(1.0f);
@@ -279,7 +286,8 @@ void OneVsOneGameWindow::Update() {
     if (!progress || !progress->gameObject()->activeSelf()) return;
     const float limite = Config::limite > 0.0f ? Config::limite : 1.0f;
     progress->SetFillAmount(Config::counter / limite);
-    progress->SetColor(Config::counter <= kWarnSeconds ? engine::Color(1, 0, 0) : engine::Color(1, 1, 0));
+    progress->SetColor(ClockTurnsRed() && Config::counter <= kWarnSeconds ? engine::Color(1, 0, 0)
+                                                                           : engine::Color(1, 1, 0));
 }
 
 void OneVsOneGameWindow::OnShoot(const MsgData&) {
@@ -368,7 +376,7 @@ void OneVsOneGameWindow::SendCameraBack() {
 void OneVsOneGameWindow::ShowScoreAnim(const MsgData&) {
     const int g = std::max(Config::CurGrade, 0);
     PlayEffect(std::to_string(g));
-    if (g == 11 && !oppturn->activeSelf())
+    if (CountsX() && g == 11 && !oppturn->activeSelf())
         engine::PlayerPrefs::SetInt("SHOOT11", engine::PlayerPrefs::GetInt("SHOOT11", 0) + 1);
     scoreImg->SetSprite(engine::Resources::Load<engine::Sprite>(ShotHud::ScorePicture(g)));
     scoreImg->SetNativeSize();

@@ -43,6 +43,8 @@ public:
     engine::Image* oppframe = nullptr;
     engine::Text* oppName = nullptr;
     engine::GameObject* oppturn = nullptr;
+    // A second marker of the opponent's turn on the set panel (not every HUD has one).
+    engine::GameObject* set_red = nullptr;
     engine::Text* setNum = nullptr;
     engine::Text* setScoreNum = nullptr;
     // Whose side the left of the panel is, and the countdown's title.
@@ -108,11 +110,11 @@ public:
     int spontaneousStarted = 0;
 
     // The pause button: the tip that offers to leave.
-    void OnClickPause();
+    virtual void OnClickPause();
     // The emoji button: the picker.
     void OnClickEmoji();
     // The opponent's spontaneous emoji (after any release or a clock that ran out): 30 in 100.
-    void SendEmoji();
+    virtual void SendEmoji();
     // Animation events of the turn banner's and the set result's clips.
     void OnTurnAnimOver();
     void OnSetResAnimOver();
@@ -120,18 +122,33 @@ public:
     void Quit();
 
     // The end of a decided match: the pending result, then its handling.
-    void OnSHowFinalRes();
+    virtual void OnSHowFinalRes();
     void OnUploadRes();
     void OnUploadFail();
 
     // The clip controller of the window's animator: "showTurn" and "showSetResult" each play their clip.
     static std::shared_ptr<engine::RuntimeAnimatorController> BannerController();
+    // The HUD's layout into `w` on `root`; `withOpponent` adds the opponent's card on the top panel and the
+    // emoji button and bubbles (the recorded-opponent duel's own).
+    static void BuildHud(OneVsOneGameWindow* w, engine::GameObject* root, bool withOpponent);
 
     void Start() override;
     void Update() override;
     bool OnAnimationEvent(const std::string& functionName, const engine::AnimationEvent& event) override;
 
 protected:
+    // Sound effects and the end's sound.
+    static void PlayEffect(const std::string& clip);
+    // The listeners every duel HUD has (all but the emoji exchange's).
+    void RegisterDuelEvents();
+    // The opponent's arrow (category id) whose resistance the wind banner shows on the opponent's turn, and
+    // the banner's wind format for that turn.
+    virtual int OppArrowId();
+    virtual const char* OppWindFormat() const { return "  <color=#09FF6E>{0:F1}</color>"; }
+    // The clock bar turns red in the last seconds; the local player's X shots are counted.
+    virtual bool ClockTurnsRed() const { return true; }
+    virtual bool CountsX() const { return true; }
+
     void RegisterWindowEvent() override;
     void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
@@ -169,6 +186,5 @@ private:
     void SendCameraBack();
     // The last arrow of a set (or of the shoot-off) has just been shown.
     bool LastArrowOfSet() const;
-    // Sound effects and the end's sound.
-    static void PlayEffect(const std::string& clip);
+
 };
