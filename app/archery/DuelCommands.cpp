@@ -4,6 +4,7 @@
 
 #include "ScriptRunner.h"
 #include "data/DataCache.h"
+#include "duel/ChallengeRecordWindow.h"
 #include "duel/DuelCache.h"
 #include "data/GameData.h"
 #include "duel/HeadPicture.h"
@@ -134,6 +135,17 @@ void AddDuelCommands(ScriptRunner& runner) {
             ui->Show(UIWindowName::SelectEntry, true, [list](BaseWindow* w) {
                 if (auto* s = dynamic_cast<SelectEntryWindow*>(w)) s->entryData = list;
             });
+            return Outcome::Next;
+        };
+    });
+    // The profile page's challenge-record button: the career, when logged in.
+    runner.AddCommand("career", [](const ScriptLine& line, std::string& error) -> Action {
+        if (!line.args.empty()) {
+            error = "usage: career";
+            return nullptr;
+        }
+        return [](ScriptRunner&) {
+            ChallengeRecordWindow::Open();
             return Outcome::Next;
         };
     });

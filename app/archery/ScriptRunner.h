@@ -52,6 +52,7 @@
 //   duel ARENA RECORDING SEAT    a duel in that arena against that recording, SEAT 1 or 2 opening
 //   match ARENA [free]           the arena card's way in: Home closes and the matchmaking window shows
 //   choose                       the arena chooser over the game's arena list
+//   career                       the challenge career, as the profile page's button opens it
 // WindowCommands.h:
 //   show WINDOW                  shows the window by its id name, as a button would
 //   login off                    the player is no longer logged in, as playing offline leaves it

@@ -150,7 +150,7 @@ void BuildChallengeGame(engine::GameObject* root) {
         rt->SetAnchorMin({x, 1.0f});
         rt->SetAnchorMax({x, 1.0f});
         rt->SetPivot({x, 1.0f});
-        rt->SetAnchoredPosition({left ? 24.0f : -24.0f, -270.0f});
+        rt->SetAnchoredPosition({left ? 24.0f : -24.0f, -480.0f});
         return rt;
     };
     w->selfBg = side("selfBg", true);

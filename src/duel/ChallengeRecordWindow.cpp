@@ -48,8 +48,8 @@ void ChallengeRecordWindow::OnCareerComplete(bool ok) {
     }
     if (waiting) waiting->SetActive(false);
     Init(answer->data);
-    StopAllCoroutines();
-    StartCoroutine(CreateCells(answer));
+    if (cells_) StopCoroutine(cells_);
+    cells_ = StartCoroutine(CreateCells(answer));
 }
 
 void ChallengeRecordWindow::Init(const ChallengeRecordList& list) {
@@ -69,6 +69,7 @@ engine::Routine ChallengeRecordWindow::CreateCells(std::shared_ptr<const Challen
     for (size_t i = 0; i < info.size(); ++i) {
         engine::GameObject* row = cellPrefab ? engine::Instantiate(*cellPrefab, root, false) : nullptr;
         if (row) {
+            row->SetName("row" + std::to_string(i + 1));
             row->SetActive(true);
             if (auto* rt = row->GetComponent<engine::RectTransform>())
                 rt->SetAnchoredPosition({0.0f, -kRowHeight * (static_cast<float>(i) + 0.5f)});
@@ -84,8 +85,9 @@ void ChallengeRecordWindow::OnBack() {
 }
 
 void ChallengeRecordWindow::OnClickClose() {
-    StopAllCoroutines();
-    CancelInvoke();
+    if (cells_) StopCoroutine(cells_);
+    cells_.reset();
+    CancelInvoke("RequestCareer");
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     ui->Close(UIWindowName::ChallengeRecord, true, true);

@@ -50,4 +50,6 @@ private:
     void OnCareerComplete(bool ok);
     void Init(const ChallengeRecordList& list);
     engine::Routine CreateCells(std::shared_ptr<const ChallengeRecordWrapper> answer);
+
+    std::shared_ptr<engine::Coroutine> cells_;
 };
