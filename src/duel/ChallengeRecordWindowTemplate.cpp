@@ -71,9 +71,9 @@ void BuildCell(engine::GameObject* go) {
     cell->opp->myName = WindowFactory::Label("myName", card, {200, 40}, 26, "", {0, -22});
     cell->oppObj = card->gameObject();
     cell->oppObj->SetActive(false);
-    cell->oppScore = WindowFactory::Label("oppScore", t, {180, 70}, 60, "0", {410, -60});
-    cell->oppWin = Badge("oppWin", t, {410, -110}, "WIN", kGold);
-    cell->oppDraw = Badge("oppDraw", t, {410, -110}, "DRAW", kGrey);
+    cell->oppScore = WindowFactory::Label("oppScore", t, {180, 70}, 60, "0", {410, -45});
+    cell->oppWin = Badge("oppWin", t, {410, -100}, "WIN", kGold);
+    cell->oppDraw = Badge("oppDraw", t, {410, -100}, "DRAW", kGrey);
 
     const float columns[4] = {-230, -85, 60, 215};
     for (int i = 0; i < 4; ++i) {
