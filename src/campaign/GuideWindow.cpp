@@ -4,7 +4,7 @@
 #include <string>
 
 #include "campaign/CampaignScene.h"
-#include "campaign/ShotHud.h"
+#include "gameplay/ShotHud.h"
 #include "campaign/SingleGameConfig.h"
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
@@ -122,7 +122,7 @@ void GuideWindow::HideStep(const MsgData&) {
 // ---- aim, score, wind ----
 
 void GuideWindow::OnAimPos(const MsgData&) {
-    ShotHud::PlaceReticle(zhunxing, zhunxingAnim, 0.73f);
+    ShotHud::PlaceReticle(zhunxing, zhunxingAnim, 0.73f, SingleGameConfig::HandBreath.Get());
     if (step == 1)
         Step2();
     else if (step == 4)
@@ -135,7 +135,8 @@ void GuideWindow::OnDisableAim(const MsgData&) {
 
 void GuideWindow::ShowScoreAnim(const MsgData&) {
     ShotHud::PlayScore({scoreAnimObj, scoreAnimObj->GetComponent<engine::CanvasGroup>(), scoreBot,
-                        scoreAnimTrans, scoreImg});
+                        scoreAnimTrans, scoreImg},
+                       SingleGameShotRules().CurBull());
 }
 
 void GuideWindow::ShowWindAnim(const MsgData&) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "campaign/CampaignScene.h"
-#include "campaign/ShotHud.h"
+#include "gameplay/ShotHud.h"
 #include "campaign/SingleGameConfig.h"
 #include "data/GameData.h"
 #include "data/UserData.h"
@@ -193,13 +193,14 @@ void SingleGameWindow::ShowWindAnim(const MsgData&) {
 
 void SingleGameWindow::ShowScoreAnim(const MsgData&) {
     ShotHud::PlayScore({scoreAnimObj, scoreAnimObj->GetComponent<engine::CanvasGroup>(), scoreBot,
-                        scoreAnimTrans, scoreImg});
+                        scoreAnimTrans, scoreImg},
+                       SingleGameShotRules().CurBull());
 }
 
 void SingleGameWindow::OnAimPos(const MsgData&) {
     engine::Camera* cam = engine::Camera::main();
     const float fov = cam && cam->fieldOfView() > 0.0f ? cam->fieldOfView() : 60.0f;
-    ShotHud::PlaceReticle(zhunxing, zhunxingAnim, 60.0f / fov * 0.73f);
+    ShotHud::PlaceReticle(zhunxing, zhunxingAnim, 60.0f / fov * 0.73f, SingleGameConfig::HandBreath.Get());
 }
 
 void SingleGameWindow::OnDisableAim(const MsgData&) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "campaign/ShotHud.h"
+#include "gameplay/ShotHud.h"
 #include "data/GameData.h"
 #include "data/UserData.h"
 #include "duel/DuelRules.h"

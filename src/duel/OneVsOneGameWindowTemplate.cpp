@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "campaign/ShotHud.h"
+#include "gameplay/ShotHud.h"
 #include "duel/OneVsOneGameWindow.h"
 #include "duel/Emoji.h"
 #include "engine/Audio.h"

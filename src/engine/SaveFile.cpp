@@ -13,6 +13,7 @@
 #include "engine/Clock.h"
 #include "engine/File.h"
 #include "engine/Log.h"
+#include "engine/SaveCommit.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +55,8 @@ void TidyOnce(const std::string& folder) {
         if (!tidied->insert(folder).second) return;
     }
     MakeUserOnly(folder);
+    // A commit cut short by the end of the last run is finished before anything reads its files.
+    SaveCommit::Recover(folder);
     size_t removed = SaveFile::RemoveLeftoverTemporaryFiles(folder);
     if (removed > 0)
         Debug::Log("SaveFile: removed " + std::to_string(removed) +
@@ -108,6 +111,11 @@ std::string SaveFile::DamagedPath(const std::string& path) {
 
 SaveFile::Source SaveFile::Read(const std::string& path, const Test& isGood, std::string& out,
                                 const std::string& what) {
+    // Inside a grant, its own unwritten content is the file's newest.
+    if (const std::string* held = SaveCommit::HeldInOpen(path); held && (!isGood || isGood(*held))) {
+        out = *held;
+        return Source::File;
+    }
     TidyOnce(FolderOf(path));
     std::string text, problem;
     // One error line tells what was found and what was done.
@@ -143,17 +151,20 @@ SaveFile::Source SaveFile::Read(const std::string& path, const Test& isGood, std
 }
 
 bool SaveFile::Write(const std::string& path, const std::string& text) {
+    if (SaveCommit::Hold(path, [&text] { return text; })) return true;
     TidyOnce(FolderOf(path));
     return File::WriteAllText(path, text, File::Replace::KeepLastGood);
 }
 
 void SaveFile::WriteInBackground(const std::string& path, std::string text, std::string failureLog) {
+    if (SaveCommit::Hold(path, [&text] { return std::move(text); })) return;
     TidyOnce(FolderOf(path));
     File::WriteAllTextInBackground(path, std::move(text), std::move(failureLog), File::Replace::KeepLastGood);
 }
 
 void SaveFile::WriteInBackground(const std::string& path, std::function<std::string()> makeText,
                                  std::string failureLog) {
+    if (SaveCommit::Hold(path, makeText)) return;
     TidyOnce(FolderOf(path));
     File::WriteAllTextInBackground(path, std::move(makeText), std::move(failureLog),
                                    File::Replace::KeepLastGood);

@@ -7,7 +7,7 @@
 #include "CampaignLevelSupport.h"
 #include "campaign/Gift.h"
 #include "campaign/Jiazi.h"
-#include "campaign/ShotHud.h"
+#include "gameplay/ShotHud.h"
 #include "campaign/SingleGameWindow.h"
 #include "engine/Format.h"
 #include "engine/Screen.h"

@@ -13,6 +13,7 @@
 
 #include "data/DataCache.h"
 #include "data/GameData.h"
+#include "data/Grant.h"
 #include "data/PurchaseDataCache.h"
 #include "data/UserData.h"
 #include "data/VerifyCodeCache.h"
@@ -21,6 +22,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/SaveCommit.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "shell/LoadResJason.h"
@@ -58,6 +60,7 @@ protected:
         PurchaseDataCache::ResetForTests();
         GameData::ResetForTests();
         GameData::SetServices({});
+        Grant::ResetForTests();
         engine::Application::ResetForTests();
         engine::Settings::ResetForTests();
         engine::PlayerPrefs::ResetForTests();
@@ -74,6 +77,9 @@ protected:
         VerifyCodeCache::ResetForTests();
         GameData::ResetForTests();
         engine::PlayerPrefs::ReloadForTests();
+        Grant::ResetForTests();
+        // A start finishes a grant the last run left half written.
+        engine::SaveCommit::Recover(engine::Application::persistentDataPath());
         UserData* user = UserData::GetInstance();
         user->LoadData();
         return user;

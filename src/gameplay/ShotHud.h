@@ -1,7 +1,8 @@
 #pragma once
-// The pieces the campaign HUD and the tutorial window share: the score pop-up after an arrow (its end sends
-// "Msg_CameraGoBack"), the reticle over the sight's crosshair, the wind banner's strength text, and the
-// look of a wind banner.
+// The pieces every shooting HUD shares (the campaign's, the tutorial's, the duel's): the score pop-up after an
+// arrow (its end sends "Msg_CameraGoBack"), the reticle over the sight's crosshair, the wind banner's strength
+// text, and the look of a wind banner. It knows no mode: the grade and the rig come from the caller's shot
+// rules.
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,12 +30,10 @@ public:
 
     // The grade picture: "score/game_battle_num<g>"; for 0 and 11 the current language's folder.
     static std::string ScorePicture(int grade);
-    // The pop-up of SingleGameConfig::CurBull (a miss as 0) with its sound; "Msg_CameraGoBack" at its end.
-    static void PlayScore(const ScorePopup& popup);
+    // The pop-up of the last arrow's grade (a miss as 0) with its sound; "Msg_CameraGoBack" at its end.
+    static void PlayScore(const ScorePopup& popup, int grade);
 
-    // The reticle on the crosshair of the rig's sight, scaled by `scale`, with its aiming animation.
-    static void PlaceReticle(engine::RectTransform* zhunxing, engine::SkeletonAnimation* anim, float scale);
-    // The same on the crosshair of the given rig.
+    // The reticle on the crosshair of the given rig's sight, scaled by `scale`, with its aiming animation.
     static void PlaceReticle(engine::RectTransform* zhunxing, engine::SkeletonAnimation* anim, float scale,
                              Breath* breath);
     // Off screen.

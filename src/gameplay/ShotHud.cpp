@@ -1,8 +1,7 @@
-#include "campaign/ShotHud.h"
+#include "gameplay/ShotHud.h"
 
 #include <algorithm>
 
-#include "campaign/SingleGameConfig.h"
 #include "data/GameData.h"
 #include "data/UserData.h"
 #include "engine/Camera.h"
@@ -28,8 +27,8 @@ std::string ShotHud::ScorePicture(int grade) {
     return "score" + num;
 }
 
-void ShotHud::PlayScore(const ScorePopup& p) {
-    const int g = std::max(SingleGameConfig::GetInstance()->CurBull, 0);
+void ShotHud::PlayScore(const ScorePopup& p, int grade) {
+    const int g = std::max(grade, 0);
     UnsafeMsgCenter::Instance().RunListener(MessageDefine::PLAY_EFFECT, MicData(std::to_string(g), false));
     p.img->SetSprite(engine::Resources::Load<engine::Sprite>(ScorePicture(g)));
     p.img->SetNativeSize();
@@ -64,10 +63,6 @@ void ShotHud::PlayScore(const ScorePopup& p) {
         UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_CameraGoBack);
         if (engine::GameObject* go = obj.Get()) go->SetActive(false);
     });
-}
-
-void ShotHud::PlaceReticle(engine::RectTransform* zhunxing, engine::SkeletonAnimation* anim, float scale) {
-    PlaceReticle(zhunxing, anim, scale, SingleGameConfig::HandBreath.Get());
 }
 
 void ShotHud::PlaceReticle(engine::RectTransform* zhunxing, engine::SkeletonAnimation* anim, float scale,

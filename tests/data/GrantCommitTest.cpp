@@ -1,0 +1,180 @@
+// A grant's saves land together: a process killed at any point of the commit leaves, after the next start,
+// either all of the grant or none of it, and every file reads.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "data/Grant.h"
+#include "data/PlayerDataTestSupport.h"
+#include "engine/File.h"
+#include "engine/SaveCommit.h"
+#include "engine/SaveFile.h"
+
+namespace {
+
+class GrantCommitTest : public PlayerDataTest {
+protected:
+    void SetUp() override {
+        PlayerDataTest::SetUp();
+        User()->user_id = "u7";
+        User()->LoadData();
+        User()->SetCoin(1000, false);
+        User()->SetCash(20, false);
+        User()->ReadPurchaseRecord();
+        PurchaseRecord paid;
+        paid.user_id = "u7";
+        paid.oder = "GPA.1";
+        paid.cashNum = 300;
+        User()->purchaseRecordList->list.push_back(paid);
+        ASSERT_TRUE(User()->WritePurchaseRecord());
+        GameData::GetInstance()->ReadOwnItemData();
+        engine::PlayerPrefs::Save();
+        engine::File::FlushBackgroundWrites();
+    }
+
+    // The grant under test: the paid cash, a card of a new bow, the pending record erased.
+    static void RunGrant() {
+        Grant grant("cash pack GPA.1");
+        grant.Settles("purchase:GPA.1");
+        UserData* user = User();
+        user->SetCash(user->GetCash() + 300, false);
+        user->SetCoin(user->GetCoin() + 50, false);
+        GameData::GetInstance()->AddItem(10201, 1, false);
+        GameData::GetInstance()->RefreshAndUpdateItemTable();
+        user->purchaseRecordList->list.clear();
+        user->WritePurchaseRecord();
+        grant.Commit();
+    }
+
+    struct Seen {
+        int64_t cash = 0, coin = 0;
+        bool bow = false, pending = false, settled = false;
+    };
+    Seen AfterRestart() {
+        Grant::ResetForTests();
+        UserData* user = Restart();
+        user->user_id = "u7";
+        Seen s;
+        s.cash = user->GetCash();
+        s.coin = user->GetCoin();
+        EXPECT_TRUE(user->ReadPurchaseRecord());
+        s.pending = !user->purchaseRecordList->list.empty();
+        EXPECT_TRUE(GameData::GetInstance()->ReadOwnItemData());
+        s.bow = GameData::GetInstance()->OwnItemDic.count(102) > 0;
+        s.settled = Grant::IsSettled("purchase:GPA.1");
+        return s;
+    }
+};
+
+int g_stop_at = -1;
+int g_points = 0;
+
+void Point() {
+    if (g_points++ == g_stop_at) raise(SIGKILL);
+}
+
+// Runs the grant in a child stopped at its `stopAt`-th write request or commit step (never: -1); the
+// points the child passed, or -1 when it was killed.
+int RunInChild(int stopAt, const std::function<void()>& grant) {
+    engine::File::FlushBackgroundWrites();
+    pid_t child = fork();
+    if (child == 0) {
+        g_stop_at = stopAt;
+        engine::File::SetWriteRequestHookForTests([](const std::string&, const auto&) { Point(); });
+        engine::SaveCommit::SetStepHookForTests([](const char*) { Point(); });
+        grant();
+        engine::File::FlushBackgroundWrites();
+        _exit(std::min(g_points, 250));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(GrantCommitTest, AKillAtAnyPointOfTheCommitLeavesAllOfTheGrantOrNone) {
+    // How many points a whole grant passes, on a copy of the folder's state.
+    int total = 0;
+    {
+        const int passed = RunInChild(1000, &GrantCommitTest::RunGrant);
+        ASSERT_GT(passed, 2);
+        total = passed;
+        Seen after = AfterRestart();
+        EXPECT_EQ(after.cash, 320);
+        EXPECT_EQ(after.coin, 1050);
+        EXPECT_TRUE(after.bow);
+        EXPECT_FALSE(after.pending);
+        EXPECT_TRUE(after.settled);
+        TearDown();
+        SetUp();
+    }
+    for (int stop = 0; stop <= total; ++stop) {
+        SCOPED_TRACE("killed at point " + std::to_string(stop) + " of " + std::to_string(total));
+        RunInChild(stop, &GrantCommitTest::RunGrant);
+        engine::LogCapture cap;
+        Seen s = AfterRestart();
+        EXPECT_EQ(cap.Count(engine::LogLevel::Error), 0u);
+        const bool granted = s.cash == 320;
+        EXPECT_EQ(s.coin, granted ? 1050 : 1000);
+        EXPECT_EQ(s.bow, granted);
+        EXPECT_EQ(s.pending, !granted);
+        EXPECT_EQ(s.settled, granted);
+        if (stop == total) {
+            EXPECT_TRUE(granted);
+        }
+        EXPECT_FALSE(Exists("grant.journal"));
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(GrantCommitTest, SavesInsideAGrantWaitForItsCommitAndReadsSeeThem) {
+    {
+        Grant grant("test");
+        User()->SetCash(999, false);
+        engine::PlayerPrefs::Save();
+        engine::File::FlushBackgroundWrites();
+        EXPECT_EQ(Read("prefs.json").find("999"), std::string::npos);
+        GameData::GetInstance()->AddItem(10201, 1, false);
+        GameData::GetInstance()->RefreshAndUpdateItemTable();
+        OwnData read;
+        EXPECT_TRUE(OwnData::ReadFromDisk(read));
+        EXPECT_EQ(read.items.size(), 4u);
+        {
+            Grant inner("joined");
+            inner.Settles("x:1");
+        }
+        EXPECT_FALSE(Exists("settledGrants.txt"));
+    }
+    engine::File::FlushBackgroundWrites();
+    EXPECT_NE(Read("prefs.json").find("999"), std::string::npos);
+    EXPECT_NE(Read("ownData.txt").find("10201"), std::string::npos);
+    EXPECT_TRUE(Grant::IsSettled("x:1"));
+    EXPECT_FALSE(Exists("grant.journal"));
+}
+
+TEST_F(GrantCommitTest, AJournalThatDoesNotReadIsKeptAsideAndNotApplied) {
+    const std::string before = Read("ownData.txt");
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"another file", "{\"items\":[]}"},
+        {"cut short", std::string("archery-commit 1\n\x01\x00\x00", 20)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("grant.journal", c.text);
+        engine::LogCapture cap;
+        EXPECT_FALSE(engine::SaveCommit::Recover(dir_.string()));
+        EXPECT_EQ(cap.Count(engine::LogLevel::Error), 1u);
+        EXPECT_FALSE(Exists("grant.journal"));
+        EXPECT_EQ(Read("ownData.txt"), before);
+        for (const auto& e : std::filesystem::directory_iterator(dir_))
+            if (e.path().filename().string().rfind("grant.journal.damaged-", 0) == 0)
+                std::filesystem::remove(e.path());
+    }
+}
+
+}  // namespace
