@@ -1,5 +1,6 @@
 // The friend challenge headless at a fixed 60 Hz step with a fresh player each pass: a whole challenge
-// through the real scene, HUD, shooters and shot camera, from the Loading window to the result upload
+// through the real scene, HUD, shooters and shot camera, from the Loading window to the result upload's
+// request
 // (three sets against a recorded challenger, aimed arrows), as simulated seconds per wall second with the
 // worst frame outside the loading; and the challenge career filling 200 rows, with its worst frame while
 // the rows are built. Frame times are this thread's CPU time, so a machine busy with other builds does not
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "duel/ChallengeGameWindow.h"
 #include "duel/ChallengeRecordWindow.h"
 #include "duel/DuelCache.h"
 #include "duel/OneVsOneGame.h"
@@ -20,6 +22,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Settings.h"
 #include "engine/WebRequest.h"
 #include "gameplay/GameShare.h"
 #include "net/HttpNetWork.h"
@@ -27,7 +30,9 @@
 #include "shell/MessageDefine.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "shell/WaitingWindow.h"
 #include "BenchGame.h"
+#include "support/FakeGameServer.h"
 #include "duel/DuelBot.h"
 
 namespace {
@@ -46,7 +51,7 @@ void FreshGame() {
     bench::AddResourceAnswers();
     bench::AddClocks();
     bench::AddSceneRoot();
-    // Requests never leave the machine; the upload fails at once, after the match.
+    // Requests never leave the machine.
     engine::WebRequest::SetLoopbackOnly(true);
 }
 
@@ -93,9 +98,13 @@ void BM_WholeChallenge(benchmark::State& state) {
     bench::SlowFrames play;
     double cpuSeconds = 0, simSeconds = 0;
     int frames = 0;
+    FakeGameServer server;
+    server.SetReply("upload/challenge/result", FakeGameServer::Reply::Json(R"({"code":"200","success":"true"})"));
     for (auto _ : state) {
         state.PauseTiming();
         FreshGame();
+        engine::Settings::Set("server_base_url", server.baseUrl());
+        engine::Settings::Set("dev_allow_plain_http", "true");
         state.ResumeTiming();
         int frame = 0;
         const DuelBot::Stepper timed = [&](float dt) {
@@ -110,9 +119,14 @@ void BM_WholeChallenge(benchmark::State& state) {
         };
         DuelBot bot({DuelBot::Arrow::Aimed});
         if (!DuelBot::EnterChallenge(ChallengerRecord())) state.SkipWithError("the record was refused");
-        // To the end of the match: the HUD's upload (which fails here) closes nothing, so the run stops there.
-        bot.Run([] { return Config::pvpover && UIManager::Instance()->IsWindowInShowing(UIWindowName::TipsDoubleButton); },
-                DuelBot::kDuelSeconds, frames, timed);
+        // To the result upload, as the duel's benchmark runs to the request of its result screen: the window
+        // that follows (the result, or here the failure tip) is a window build, timed with the windows.
+        bot.Run(
+            [] {
+                auto* hud = dynamic_cast<ChallengeGameWindow*>(UIManager::Instance()->GetWindow(UIWindowName::ChallengeGame));
+                return hud && hud->uploadsSent > 0;
+            },
+            DuelBot::kDuelSeconds, frames, timed);
         if (!Config::pvpover) state.SkipWithError("the challenge did not end");
     }
     const double passes = std::max<double>(1, static_cast<double>(state.iterations()));

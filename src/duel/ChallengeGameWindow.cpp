@@ -79,13 +79,21 @@ void ChallengeGameWindow::OnClickPause() {
 }
 
 void ChallengeGameWindow::OnSHowFinalRes() {
+    waiting_.Begin(kUploadLimit);
     PlayEffect(Config::Player1WonSet >= Config::Player2WonSet ? "win" : "fail");
+    StartCoroutine(UploadNextFrame());
+}
+
+engine::Routine ChallengeGameWindow::UploadNextFrame() {
+    // The end's sound and Waiting take this frame; the result is written and sent in the next.
+    co_await engine::NextFrame();
     Upload();
 }
 
 void ChallengeGameWindow::Upload() {
     engine::Handle<ChallengeGameWindow> self(this);
     waiting_.Begin(kUploadLimit);
+    ++uploadsSent;
     HttpNetWork::GetInstance()->UploadChallengeResult(
         engine::JsonUtility::ToJson(Config::GetSelfUploadData()),
         NetCallback(this, [self](NetResponse r) {

@@ -27,6 +27,8 @@ public:
 
     engine::RectTransform* selfBg = nullptr;
     engine::RectTransform* oppBg = nullptr;
+    // Result uploads sent so far (a retry sends another).
+    int uploadsSent = 0;
 
     void OnClickPause() override;
     void SendEmoji() override {}
@@ -43,6 +45,7 @@ protected:
     bool CountsX() const override { return false; }
 
 private:
+    engine::Routine UploadNextFrame();
     void Upload();
     void OnUploadRes(NetResponse response);
     // The scene and the windows closed, and home through Loading.

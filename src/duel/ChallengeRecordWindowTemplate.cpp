@@ -2,7 +2,7 @@
 // 1080 x 1920 canvas: the header with the title, the close button and the totals and rates, the busy mark
 // and the empty mark, and the scrolling list. A row shows the player on the left (set points and result),
 // the other player's card on the right, and between them a column per set (totals and cups of both sides)
-// and the shoot-off's distances, with the date under them.
+// and the shoot-off's distances, with the date under them; the columns' titles stand once over the list.
 #include <string>
 
 #include "duel/ChallengeCareerCell.h"
@@ -25,6 +25,8 @@ const Color kGold(1.0f, 0.80f, 0.20f, 1.0f);
 const Color kBlue(0.25f, 0.65f, 1.0f, 1.0f);
 const Color kRed(1.0f, 0.3f, 0.3f, 1.0f);
 const Color kGrey(0.55f, 0.57f, 0.62f, 1.0f);
+// The x of the set columns (sets 1 to 3 and the shoot-off), shared by the rows and the header over them.
+const float kColumns[4] = {-230, -85, 60, 215};
 
 std::string T(const char* term) {
     return engine::LocalizationManager::GetTranslation(term);
@@ -56,8 +58,7 @@ void BuildCell(engine::GameObject* go) {
     auto* cell = go->AddComponent<ChallengeCareerCell>();
     engine::Transform* t = go->transform();
 
-    WindowFactory::Label("selfTitle", t, {180, 44}, 30, T("You"), {-410, 95})->SetColor(kBlue);
-    cell->selfScore = WindowFactory::Label("selfScore", t, {180, 90}, 76, "0", {-410, 10});
+    cell->selfScore = WindowFactory::Label("selfScore", t, {180, 90}, 76, "0", {-410, 20});
     cell->selfWin = Badge("selfWin", t, {-410, -70}, "WIN", kGold);
     cell->selfDraw = Badge("selfDraw", t, {-410, -70}, "DRAW", kGrey);
 
@@ -75,24 +76,20 @@ void BuildCell(engine::GameObject* go) {
     cell->oppWin = Badge("oppWin", t, {410, -100}, "WIN", kGold);
     cell->oppDraw = Badge("oppDraw", t, {410, -100}, "DRAW", kGrey);
 
-    const float columns[4] = {-230, -85, 60, 215};
     for (int i = 0; i < 4; ++i) {
-        const float x = columns[i];
-        WindowFactory::Label("setTitle" + std::to_string(i + 1), t, {150, 40}, 26,
-                             i < 3 ? T("SET") + " " + std::to_string(i + 1) : T("Shoot off"), {x + 15, 95})
-            ->SetColor(kGrey);
+        const float x = kColumns[i];
         const float width = i < 3 ? 80.0f : 160.0f;
         const float textX = i < 3 ? x - 10 : x + 15;
-        cell->selfScores[i] = WindowFactory::Label("selfScore" + std::to_string(i + 1), t, {width, 50}, 34, "-", {textX, 35});
+        cell->selfScores[i] = WindowFactory::Label("selfScore" + std::to_string(i + 1), t, {width, 50}, 34, "-", {textX, 45});
         cell->selfScores[i]->SetColor(kBlue);
-        cell->oppScores[i] = WindowFactory::Label("oppScore" + std::to_string(i + 1), t, {width, 50}, 34, "-", {textX, -30});
+        cell->oppScores[i] = WindowFactory::Label("oppScore" + std::to_string(i + 1), t, {width, 50}, 34, "-", {textX, -20});
         cell->oppScores[i]->SetColor(kRed);
         if (i == 3) continue;
         const std::string n = std::to_string(i + 1);
-        cell->selfCups[i] = Picture("selfCup" + n, t, {44, 44}, {x + 45, 35}, "duel/trophy", kGold);
-        cell->selfNoCups[i] = Picture("selfNoCup" + n, t, {44, 44}, {x + 45, 35}, "duel/trophy", kGrey);
-        cell->oppCups[i] = Picture("oppCup" + n, t, {44, 44}, {x + 45, -30}, "duel/trophy", kGold);
-        cell->oppNoCups[i] = Picture("oppNoCup" + n, t, {44, 44}, {x + 45, -30}, "duel/trophy", kGrey);
+        cell->selfCups[i] = Picture("selfCup" + n, t, {44, 44}, {x + 45, 45}, "duel/trophy", kGold);
+        cell->selfNoCups[i] = Picture("selfNoCup" + n, t, {44, 44}, {x + 45, 45}, "duel/trophy", kGrey);
+        cell->oppCups[i] = Picture("oppCup" + n, t, {44, 44}, {x + 45, -20}, "duel/trophy", kGold);
+        cell->oppNoCups[i] = Picture("oppNoCup" + n, t, {44, 44}, {x + 45, -20}, "duel/trophy", kGrey);
         for (engine::GameObject* mark : {cell->selfCups[i], cell->selfNoCups[i], cell->oppCups[i], cell->oppNoCups[i]})
             mark->SetActive(false);
     }
@@ -121,6 +118,13 @@ void BuildChallengeRecord(engine::GameObject* rootObject) {
     w->win = WindowFactory::Label("win", top, {480, 56}, 36, "", {250, 20});
     w->lose = WindowFactory::Label("lose", top, {480, 56}, 36, "", {-250, -60});
     w->draw = WindowFactory::Label("draw", top, {480, 56}, 36, "", {250, -60});
+    // The columns' titles, once over the whole list rather than on every row.
+    WindowFactory::Label("selfTitle", top, {180, 44}, 30, T("You"), {-410, -150})->SetColor(kBlue);
+    for (int i = 0; i < 4; ++i)
+        WindowFactory::Label("setTitle" + std::to_string(i + 1), top, {150, 40}, 26,
+                             i < 3 ? T("SET") + " " + std::to_string(i + 1) : T("Shoot off"), {kColumns[i] + 15, -150})
+            ->SetColor(kGrey);
+    WindowFactory::Label("oppTitle", top, {200, 44}, 30, T("Challenger"), {410, -150})->SetColor(kRed);
 
     engine::RectTransform* view = WindowFactory::AddStretched("scroll", t);
     view->SetOffsetMax({0, -400});
