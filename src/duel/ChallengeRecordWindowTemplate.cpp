@@ -124,7 +124,7 @@ void BuildChallengeRecord(engine::GameObject* rootObject) {
         WindowFactory::Label("setTitle" + std::to_string(i + 1), top, {150, 40}, 26,
                              i < 3 ? T("SET") + " " + std::to_string(i + 1) : T("Shoot off"), {kColumns[i] + 15, -150})
             ->SetColor(kGrey);
-    WindowFactory::Label("oppTitle", top, {200, 44}, 30, T("Challenger"), {410, -150})->SetColor(kRed);
+    WindowFactory::Label("oppTitle", top, {200, 44}, 30, T("Opponent"), {410, -150})->SetColor(kRed);
 
     engine::RectTransform* view = WindowFactory::AddStretched("scroll", t);
     view->SetOffsetMax({0, -400});
