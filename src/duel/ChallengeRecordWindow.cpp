@@ -30,6 +30,8 @@ void ChallengeRecordWindow::RegisterWindowEvent() {
 }
 
 void ChallengeRecordWindow::OnEnter() {
+    // A window back from the cache waits for its new answer as a new one does.
+    if (waiting) waiting->SetActive(true);
     RequestCareer();
 }
 
