@@ -53,6 +53,8 @@
 //   match ARENA [free]           the arena card's way in: Home closes and the matchmaking window shows
 //   choose                       the arena chooser over the game's arena list
 //   career                       the challenge career, as the profile page's button opens it
+//   balloon                      the balloon game, as the Match page's AR button enters it
+//   balloon aim                  the balloon game's view turned to the nearest balloon in play
 // WindowCommands.h:
 //   show WINDOW                  shows the window by its id name, as a button would
 //   login off                    the player is no longer logged in, as playing offline leaves it

@@ -87,7 +87,8 @@ public:
     void OnClickLogin();
     void OnClickRate();
     void OnClickCLoseRate();
-    void OnClickAR() {}
+    // The balloon game, when the setting "ar_game_enabled" allows it (off by default).
+    void OnClickAR();
     // One pager page back (-1) or on (+1).
     void TurnPage(int step);
     // The rate reward of the TOLVA channel: a verification code, then "tolva/star/reward".
