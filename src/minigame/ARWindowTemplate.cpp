@@ -76,7 +76,7 @@ void BuildAR(engine::GameObject* root) {
     w->resultPanel = result->gameObject();
     WindowFactory::Label("resultTitle", result, {700, 80}, 56, T("Time's up!"), {0, 240})->SetColor(kGold);
     WindowFactory::Label("resultScoreTitle", result, {700, 60}, 40, T("Score"), {0, 120});
-    w->resultScoreTxt = WindowFactory::Label("resultScoreTxt", result, {500, 160}, 140, "0", {0, -10});
+    w->resultScoreTxt = WindowFactory::Label("resultScoreTxt", result, {500, 220}, 120, "0", {0, -20});
     WindowFactory::LabelledButton("btnRePlay", result, {420, 140}, w, [w] { w->OnClickRePlay(); }, T("Replay"),
                                   {0, -240}, Color(0.2f, 0.6f, 0.3f, 1), 52);
     w->resultPanel->SetActive(false);
