@@ -18,6 +18,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITweens.h"
 #include "home/LoginTip.h"
+#include "home/WheelRecord.h"
 #include "net/AcceptedAnswer.h"
 #include "net/HttpNetWork.h"
 #include "net/VertificationCondom.h"
@@ -25,6 +26,7 @@
 #include "platform/SDKManager.h"
 #include "platform/Statistics.h"
 #include "rewards/AddCurrencyWindow.h"
+#include "rewards/DailySpinController.h"
 #include "rewards/RewardCache.h"
 #include "shell/HomePageEnum.h"
 #include "shell/MessageDefine.h"
@@ -209,7 +211,9 @@ void HomeGamePanel::InitDot() {
 }
 
 void HomeGamePanel::Update() {
-    if (New_rewardTime) New_rewardTime->SetText(UserData::GetInstance()->freeSpin ? "DAILY WHEEL" : "FREE WHEEL");
+    if (New_rewardTime)
+        New_rewardTime->SetText(engine::LocalizationManager::GetTranslation(
+            DailySpinController::Ensure()->CanRewardNow() ? "DAILY WHEEL" : "FREE WHEEL"));
     DataCache* cache = DataCache::Instance();
     if (cache->spinResetTime > 0) {
         const int through = static_cast<int>(TimeManager::GetLuckyWheelThroughTime());
@@ -401,7 +405,19 @@ void HomeGamePanel::OnGetSpinInfo() {
     CloseWaiting();
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
-    const UIWindowName wheel = jump2wheel == "SuperWheel" ? UIWindowName::SuperWheel : UIWindowName::LuckyWheel;
+    std::shared_ptr<LuckyWheelData> record = WheelRecord::TakeIn(WheelRecord::kRecord, WheelRecord::Sectors::Both);
+    ui->Close(UIWindowName::Home, true, false);
+    UIWindowName wheel = UIWindowName::LuckyWheel;
+    if (jump2wheel == "lucky_wheel") {
+        jump2wheel.clear();
+    } else if (jump2wheel == "super_wheel") {
+        jump2wheel.clear();
+        wheel = UIWindowName::SuperWheel;
+    } else if (record && record->cost != 0 &&
+               (WheelRecord::CooldownLeft() > 0 || !WheelRecord::VideoAvailable())) {
+        wheel = UIWindowName::SuperWheel;
+    }
+    // The bar shrinks only once a wheel is there to cover it.
     ui->Show(wheel, true, [](BaseWindow*) {
         UIManager* manager = UIManager::Instance();
         engine::RectTransform* fix = manager ? manager->LayerRoot(UIWindowLayer::Fix) : nullptr;

@@ -8,6 +8,7 @@
 #include "data/DataCache.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "home/RankAnswerRecords.h"
 #include "home/RankCache.h"
 #include "net/BackgroundDownload.h"
@@ -46,6 +47,7 @@ REGISTER_REFRESH(GlobalInfo,
                      .store =
                          [](RankCondom& a) {
                              RankCache::Instance()->globalData = std::make_shared<RankData>(a.data);
+                             TimeManager::SetGlobalRankMoment = engine::Time::realtimeSinceStartup();
                          },
                      .timer =
                          [](const RankCondom& a) {
@@ -60,6 +62,7 @@ REGISTER_REFRESH(NationalInfo,
                      .store =
                          [](RankCondom& a) {
                              RankCache::Instance()->nationalData = std::make_shared<RankData>(a.data);
+                             TimeManager::SetNationalRankMoment = engine::Time::realtimeSinceStartup();
                          },
                      .timer =
                          [](const RankCondom& a) {

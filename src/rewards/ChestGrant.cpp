@@ -1,8 +1,10 @@
 #include "rewards/ChestGrant.h"
 
+#include <set>
 #include <string>
 
 #include "data/GameData.h"
+#include "data/Grant.h"
 #include "data/UserData.h"
 #include "engine/Log.h"
 #include "net/AcceptedAnswer.h"
@@ -22,12 +24,15 @@ void Skip(std::string_view where, const std::string& what) {
 
 OpenBoxReward Apply(const OpenBoxReward& given, const int* currentCash, std::string_view where) {
     OpenBoxReward reward = ChestGrant::Usable(given, where);
+    // The balances and the cards land on disk together or not at all.
+    Grant grant{std::string(where)};
     UserData* user = UserData::GetInstance();
     user->SetCash(currentCash ? *currentCash : user->GetCash() + reward.cash, true);
     user->SetCoin(user->GetCoin() + reward.coin, true);
     GameData* game = GameData::GetInstance();
     for (const OpenBoxOneCard& card : reward.cards) game->AddItem(card.id, card.count, true);
     if (!reward.cards.empty()) game->RefreshAndUpdateItemTable();
+    grant.Commit();
     return reward;
 }
 
@@ -76,6 +81,13 @@ OpenBoxReward ChestGrant::Usable(const OpenBoxReward& reward, std::string_view w
         usable.cash = 0;
     }
     usable.cards = KnownCards(reward.cards, where);
+    // "New" is what the player owned before this grant says, whatever the answer claims.
+    const auto& owned = GameData::GetInstance()->OwnItemDic;
+    std::set<int> seen;
+    for (OpenBoxOneCard& card : usable.cards) {
+        const int category = CategoryOf(card.id);
+        card.first_get = !owned.count(category) && seen.insert(category).second;
+    }
     return usable;
 }
 

@@ -10,8 +10,9 @@
 // Granting: the cash first (added from the chest, or set to the balance the server gives after a payment),
 // then the coins (added), then each card with AddItem (new-item marks on), then the item table is saved.
 // Cards whose id names no category of the item table (ids below 100 among them), cards of no count and
-// negative amounts are skipped with a log line: they would make owned items of nothing. The reward as
-// granted is what the chest reveal shows.
+// negative amounts are skipped with a log line: they would make owned items of nothing. A card is marked
+// new (first_get) exactly when its item was not owned before the grant. The reward as granted is what the
+// chest reveal shows.
 //
 //   OpenBoxData chest;
 //   if (!ChestGrant::Read(response, chest, "SingleSlot: open", ChestGrant::Cash::FromAnswer)) { Fail(); return; }

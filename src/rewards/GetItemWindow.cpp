@@ -12,6 +12,14 @@
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowRegistry.h"
 
+void GetItemWindow::Pop(const RewardData& item) {
+    UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    ui->Show(UIWindowName::GetItem, false, [item](BaseWindow* w) {
+        if (auto* pop = dynamic_cast<GetItemWindow*>(w)) pop->reward = item;
+    });
+}
+
 int GetItemWindow::CategoryKey(int itemId) {
     if (itemId < 1000) return itemId;
     return std::stoi(std::to_string(itemId).substr(0, 3));

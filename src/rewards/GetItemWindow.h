@@ -28,6 +28,9 @@ public:
     bool clickBg = false;
     RewardData reward;
 
+    // Shows the pop-up of that item (already granted), loaded at once.
+    static void Pop(const RewardData& item);
+
     // The category an item id names: its first three digits from 1000 on.
     static int CategoryKey(int itemId);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The content of one opened chest as the chest reveal shows it, the answer of every chest opening or
 // purchase, and the chest kinds.
+#include <cstdint>
 #include <vector>
 
 #include "data/NetBaseData.h"
@@ -51,3 +52,26 @@ struct OpenBoxData {
 JSON_RECORD(OpenBoxData, reward, reset_time, current_cash)
 
 using OpenBoxCondom = Envelope<OpenBoxData>;
+
+// Five chests bought at once: each chest's items in opening order, and the balances after the purchase.
+struct BatchBoxOneCard {
+    int id = 0;     // equipment category id
+    int count = 0;  // cards
+    int coin = 0;   // coins that come with this item
+    bool first_get = false;
+};
+JSON_RECORD(BatchBoxOneCard, id, count, coin, first_get)
+
+struct BatchBoxReward {
+    std::vector<BatchBoxOneCard> reward;
+};
+JSON_RECORD(BatchBoxReward, reward)
+
+struct BatchBoxList {
+    std::vector<BatchBoxReward> list;
+    int64_t current_cash = 0;
+    int64_t current_coin = 0;
+};
+JSON_RECORD(BatchBoxList, list, current_cash, current_coin)
+
+using BatchBoxWrapper = Envelope<BatchBoxList>;

@@ -160,7 +160,7 @@ engine::Routine OpenBoxWindow::AutoAdvance() {
 engine::Routine OpenBoxWindow::Summary() {
     SetShown(Bg, false);
     if (EffectsOn()) PlayEffect("box_down_high");
-    const float lift = totalReward > 3 ? addPos : 0.0f;
+    const float lift = raisedSummary || totalReward > 3 ? addPos : 0.0f;
     if (auto* rt = dynamic_cast<engine::RectTransform*>(shadow->transform()))
         engine::DOAnchorPosY(rt, shadowPos3 + lift, 0.5f)->SetEase(engine::Ease::Linear);
     if (Gettxt) engine::DOAnchorPosY(Gettxt, getPos3 + lift, 0.5f)->SetEase(engine::Ease::Linear);
@@ -213,7 +213,12 @@ void OpenBoxWindow::OnDidExit() {
 namespace {
 
 void BuildOpenBox(engine::GameObject* root) {
-    auto* w = WindowFactory::MakeWindow<OpenBoxWindow>(root);
+    OpenBoxWindow::BuildTemplate(WindowFactory::MakeWindow<OpenBoxWindow>(root), root);
+}
+
+}  // namespace
+
+void OpenBoxWindow::BuildTemplate(OpenBoxWindow* w, engine::GameObject* root) {
     w->SetFade(0.3f);
     w->SetWindowLayer(UIWindowLayer::Pop);
     engine::Transform* t = root->transform();
@@ -227,6 +232,7 @@ void BuildOpenBox(engine::GameObject* root) {
     // moves the chest and the title on it.
     engine::RectTransform* top = WindowFactory::AddRect("top", t, {10, 10});
     top->SetAnchoredPosition({0, 200});
+    w->chestRoot = top;
     w->lowLight = WindowFactory::AddImage("lowLight", top, {440, 440}, engine::Color(1, 1, 1, 0.10f))->gameObject();
     w->highLight =
         WindowFactory::AddImage("highLight", top, {520, 520}, engine::Color(1, 0.85f, 0.3f, 0.35f))->gameObject();
@@ -272,7 +278,5 @@ void BuildOpenBox(engine::GameObject* root) {
         w->boxSpOpen.push_back(engine::Resources::Load<engine::Sprite>(name + "_open"));
     }
 }
-
-}  // namespace
 
 REGISTER_WINDOW(OpenBox, BuildOpenBox);

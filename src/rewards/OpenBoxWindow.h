@@ -50,6 +50,8 @@ public:
 
     engine::GameObject* lowLight = nullptr;
     engine::GameObject* highLight = nullptr;
+    // The anchor of the chest, its lights and the counter (a next chest drops in on it).
+    engine::RectTransform* chestRoot = nullptr;
     engine::RectTransform* showRoot = nullptr;
     engine::RectTransform* cardRoot = nullptr;
     engine::GameObject* Bg = nullptr;
@@ -71,13 +73,19 @@ public:
     // How many cards have been taken from the queue.
     int Revealed() const { return totalReward - static_cast<int>(datas.size()); }
 
-    void OnClickBox();
+    virtual void OnClickBox();
     void OnClickOK();
     void ShowAll();
-    void EnterEvent();
+    virtual void EnterEvent();
     // For a template that forwards its coin burst: the counters of the card on show start counting.
     void OnFirstArrive(const MsgData& payload);
     void OnAllArrive(const MsgData&) {}
+
+    // The summary always on the raised positions (the five-chest reveal), else only above three cards.
+    bool raisedSummary = false;
+
+    // The layout both chest reveals share.
+    static void BuildTemplate(OpenBoxWindow* w, engine::GameObject* root);
 
     // Seconds a card stays before the next one comes by itself.
     static constexpr float kAutoAdvance = 4.0f;
@@ -93,9 +101,11 @@ protected:
     void OnDidExit() override;
     void OnBack() override;
 
+protected:
+    engine::Routine Summary();
+    int Kind() const;
+
 private:
     void ShowNext();
     engine::Routine AutoAdvance();
-    engine::Routine Summary();
-    int Kind() const;
 };

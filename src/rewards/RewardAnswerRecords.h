@@ -24,6 +24,9 @@ using RandomGiftCondom = Envelope<RandomGiftData>;
 
 using HalloweenBoxWrapper = Envelope<HalloweenBoxList>;
 
+using LuckyWheelCondom = Envelope<LuckyWheelData>;
+using LuckyWheelResultDataCondom = Envelope<LuckyWheelResultData>;
+
 using DailyCondom = Envelope<DailyData>;
 
 // A slot's new timer after a rewarded video.

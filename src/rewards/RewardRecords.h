@@ -1,6 +1,7 @@
 #pragma once
 // Answer records of chests, wheels, bonuses, the daily reward, the random gift and the notice (the chest
 // offer and the inbox mails are in data/RewardData.h).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,35 @@ struct DailyData {
 };
 JSON_RECORD(DailyData, receive_days)
 
-struct LuckyWheelData {};
-JSON_RECORD(LuckyWheelData)
+// The record of both wheels. In a sector an equipment item_id is a level row id and count its cards; in a
+// showcase entry it is a category id.
+struct LuckyWheelData {
+    int video_time = 100;  // seconds of the normal wheel's video cool-down from the moment it was taken in
+    int cost = 0;          // 0 while the free spin is available
+    int super_cost = 0;    // cash price of a super spin
+    bool discount = false;
+    int resource_id = 0;
+    int super_resource_id = 0;
+    std::vector<RewardData> lists;
+    std::vector<RewardData> super_lists;
+    std::vector<RewardData> special_list;
+    std::vector<RewardData> super_special_list;
+};
+JSON_RECORD(LuckyWheelData, video_time, cost, super_cost, discount, resource_id, super_resource_id, lists,
+            super_lists, special_list, super_special_list)
+
+// One spin. The wheels draw the sector and set the balances on the device; only the fields are read.
+struct LuckyWheelResultData {
+    int cost_cash = 0;
+    int64_t current_coin = 0;
+    int64_t current_cash = 0;
+    int index = 0;
+    RewardData reward;
+    bool day_active = false;
+    RandomBoxData day_active_chest;
+};
+JSON_RECORD(LuckyWheelResultData, cost_cash, current_coin, current_cash, index, reward, day_active,
+            day_active_chest)
 
 // One campaign star box: box number n sits at index n - 1 of StarInfoData::levels.
 struct StarLevelData {
@@ -66,8 +94,25 @@ struct StarInfoData {
 };
 JSON_RECORD(StarInfoData, star, levels)
 
-struct HalloweenBoxList {};
-JSON_RECORD(HalloweenBoxList)
+// One festival (frame 1) or general chest offer.
+struct HalloweenBoxData {
+    int gold = 0;         // coins of a one-chest purchase
+    int cost_cash = 0;    // one chest
+    int cost_cash_5 = 0;  // five chests
+    int total = 0;
+    int legend = 0;
+    int red = 0;
+    int diff = 0;  // seconds the offer still runs from the moment the list arrived
+    int frame = 0;
+    int id = 0;
+    int discount = 0;  // percent; 0 shows no mark
+};
+JSON_RECORD(HalloweenBoxData, gold, cost_cash, cost_cash_5, total, legend, red, diff, frame, id, discount)
+
+struct HalloweenBoxList {
+    std::vector<HalloweenBoxData> list;
+};
+JSON_RECORD(HalloweenBoxList, list)
 
 struct AnnouncementData {};
 JSON_RECORD(AnnouncementData)

@@ -16,6 +16,7 @@
 #include "rewards/ChestBoxes.h"
 #include "rewards/ChestGrant.h"
 #include "rewards/ChestPopups.h"
+#include "rewards/LadderLine.h"
 #include "rewards/RewardAnswerRecords.h"
 #include "shell/GameUtil.h"
 #include "shell/HomePageEnum.h"
@@ -42,7 +43,7 @@ void SetShown(engine::GameObject* go, bool on) {
 }  // namespace
 
 int SlotsInfoWindow::LadderBonus(int total, int incomeAdd) {
-    return static_cast<int>(std::lround(incomeAdd * 0.01 * total + 0.001));
+    return LadderLine::Bonus(total, incomeAdd);
 }
 
 void SlotsInfoWindow::RegisterWindowEvent() {
@@ -89,11 +90,7 @@ void SlotsInfoWindow::Init() {
     boxName->SetText(LocalizationManager::GetTranslation(d.name));
     coinNum->SetText(d.coin);
     cardsNum->SetText("x" + d.total);
-    int bonus = 0;
-    if (const auto& rule = DataCache::Instance()->currentRule) bonus = LadderBonus(std::atoi(d.total.c_str()), rule->income_add);
-    ladder_totalNum->gameObject()->SetActive(bonus != 0);
-    if (bonus != 0)
-        ladder_totalNum->SetText("+" + std::to_string(bonus) + " " + LocalizationManager::GetTranslation("Grade Reward"));
+    LadderLine::Show(ladder_totalNum, LadderLine::Current(std::atoi(d.total.c_str())));
     fieldName->SetText(LocalizationManager::GetTranslation("Lv" + d.level + "\u00A0Chest(for " + d.level + "jie)"));
     const engine::Vector2 size = Bg->sizeDelta();
     if (d.start_at.empty()) {

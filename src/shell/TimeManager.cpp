@@ -163,6 +163,7 @@ void TimeManager::ResetForTests() {
     RankTime = RetRankTime = SetRankMoment = 0;
     serverSetRankTime = false;
     RankLevelTime = RetRankLevelTime = SetRankLevelMoment = 0;
+    SetNationalRankMoment = SetGlobalRankMoment = 0;
     serverSetRankLevel = false;
     SetCardTimeMoment = SetBonusTimeMoment = 0;
     serverSetBonusTime = false;

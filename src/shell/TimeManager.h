@@ -34,6 +34,9 @@ public:
     static inline float RetRankTime = 0;
     static inline float SetRankMoment = 0;
     static inline bool serverSetRankTime = false;
+    // When the national and the global board were last stored (each board page reuses its own for 30 s).
+    static inline float SetNationalRankMoment = 0;
+    static inline float SetGlobalRankMoment = 0;
     static inline float RankLevelTime = 0;
     static inline float RetRankLevelTime = 0;
     // The rank page reuses its cached ladder answer while this is less than 30 s old.

@@ -9,6 +9,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "net/HttpNetWork.h"
+#include "rewards/HalloweenCard.h"
 #include "shell/HomePageContent.h"
 #include "shell/MessageDefine.h"
 #include "shell/UnsafeMsgCenter.h"
@@ -100,6 +101,19 @@ void CoinShopWindow::OnHalloweenInfo(bool ok) {
         return;
     }
     halloweenBoxInfoGot = true;
+    if (HalloweenPanel) {
+        bool any = false;
+        for (int i = 0; i < HalloweenPanel->childCount(); ++i)
+            if (auto* card = HalloweenPanel->GetChild(i)->gameObject()->GetComponent<HalloweenCard>()) {
+                card->PickOffer();
+                const bool running = card->HasOffer() && card->Remaining() > 0;
+                card->gameObject()->SetActive(running);
+                if (running) card->Init();
+                any = any || running;
+            }
+        HalloweenPanel->gameObject()->SetActive(any);
+        GenerateCashPos();
+    }
     if (specialInfoGot) StartCoroutine(DelayJump());
 }
 
@@ -141,7 +155,7 @@ void CoinShopWindow::GenerateCashPos() {
     };
     cashPos = pos(CashPanel);
     boxPos = pos(CardsPanel);
-    hwBoxPos = boxPos;  // the festival chests sit with the chest packs
+    hwBoxPos = HalloweenPanel && HalloweenPanel->gameObject()->activeSelf() ? pos(HalloweenPanel) : boxPos;
 }
 
 float CoinShopWindow::PosOf(ShopPageEnum page) const {
@@ -164,6 +178,44 @@ void CoinShopWindow::JumpTo() {
 }
 
 namespace {
+
+// Two offer cards side by side: the festival chest (frame 1) and the general chest (frame 2).
+void BuildFestivalCards(engine::RectTransform* section) {
+    using engine::Color;
+    for (int k = 0; k < 2; ++k) {
+        const int frame = k + 1;
+        engine::Image* bg = WindowFactory::AddImage("festival" + std::to_string(frame), section, {470, 440},
+                                                    frame == 1 ? Color(0.55f, 0.25f, 0.55f, 1) : Color(0.3f, 0.4f, 0.6f, 1));
+        bg->rectTransform()->SetAnchorMin({0.5f, 1});
+        bg->rectTransform()->SetAnchorMax({0.5f, 1});
+        bg->rectTransform()->SetAnchoredPosition({-250.0f + 500.0f * k, -320});
+        auto* card = bg->gameObject()->AddComponent<HalloweenCard>();
+        card->frame = frame;
+        engine::Transform* c = bg->transform();
+        engine::Button* self = WindowFactory::AddButton("btnSelf", c, {470, 440}, card, [card] { card->OnClickSelf(); });
+        self->GetComponent<engine::Image>()->SetColor(Color(0, 0, 0, 0));
+        engine::Image* chest = WindowFactory::AddImage("chest", c, {190, 190});
+        WindowFactory::SetPicture(chest, frame == 1 ? "chest/ui_chest_11" : "chest/ui_chest_10");
+        chest->rectTransform()->SetAnchoredPosition({0, 90});
+        chest->SetRaycastTarget(false);
+        card->timeTxt = WindowFactory::Label("timeTxt", c, {440, 50}, 32, "", {0, -30});
+        engine::Image* badge = WindowFactory::AddImage("discountObj", c, {170, 64}, Color(0.9f, 0.15f, 0.15f, 1));
+        badge->rectTransform()->SetAnchoredPosition({150, 180});
+        badge->SetRaycastTarget(false);
+        card->discountObj = badge->gameObject();
+        card->discountTxt = WindowFactory::Label("discountTxt", badge->transform(), {160, 56}, 30, "");
+        engine::Button* one = WindowFactory::LabelledButton("btnOpen", c, {210, 120}, card, [card] { card->OnClickOpen(); },
+                                                            "", {-110, -140}, Color(0.25f, 0.8f, 0.35f, 1));
+        WindowFactory::Label("oneTxt", one->transform(), {200, 44}, 30, "x1", {0, 30});
+        card->price = WindowFactory::Label("price", one->transform(), {200, 60}, 36, "", {10, -20});
+        WindowFactory::SetLeadingPicture(card->price, "ui/cash");
+        engine::Button* five = WindowFactory::LabelledButton("btnOpen5", c, {210, 120}, card, [card] { card->OnClickOpen5(); },
+                                                             "", {110, -140}, Color(0.95f, 0.6f, 0.15f, 1));
+        WindowFactory::Label("fiveTxt", five->transform(), {200, 44}, 30, "x5", {0, 30});
+        card->price_5 = WindowFactory::Label("price_5", five->transform(), {200, 60}, 36, "", {10, -20});
+        WindowFactory::SetLeadingPicture(card->price_5, "ui/cash");
+    }
+}
 
 engine::RectTransform* Section(const std::string& name, engine::RectTransform* content, float height,
                                const std::string& title) {
@@ -246,6 +298,11 @@ void BuildShopPage(engine::GameObject* page) {
     engine::RectTransform* cardsRoot = Grid(cards);
     cardsRoot->SetAnchoredPosition({0, -290});
     EquipShopCardsPanel::BuildTemplate(cardsRoot, cardsPanel);
+
+    engine::RectTransform* festival = Section("HalloweenPanel", shop->content, 560, "Festival Chests");
+    shop->HalloweenPanel = festival;
+    BuildFestivalCards(festival);
+    festival->gameObject()->SetActive(false);
 
     engine::RectTransform* coin = Section("CoinPanel", shop->content, 850, "Coins");
     shop->CoinPanel = coin;

@@ -32,6 +32,8 @@ public:
     std::array<engine::GameObject*, 3> hotPanels{};
     engine::RectTransform* CashPanel = nullptr;
     engine::RectTransform* CardsPanel = nullptr;
+    // The festival and general chests; shown once the festival list has an offer still running.
+    engine::RectTransform* HalloweenPanel = nullptr;
     engine::RectTransform* CoinPanel = nullptr;
 
     bool started = false;

@@ -8,6 +8,7 @@
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowRegistry.h"
+#include "shop/PackInfoWindow.h"
 #include "shop/ShopCache.h"
 
 using M = MessageDefine;
@@ -17,8 +18,7 @@ void EquipShopSingleCard::Draw() {
 }
 
 void EquipShopSingleCard::OnClick() {
-    chosen = data;
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::PackInfo);
+    PackInfoWindow::Open(data);
 }
 
 void EquipShopCardsPanel::Awake() {

@@ -16,8 +16,6 @@ public:
 
     void Draw();
     void OnClick();
-    // The card the pack window shows (it is opened by id; this is what the last tap chose).
-    static inline ShopCardsData chosen;
 };
 
 class EquipShopCardsPanel : public engine::MonoBehaviour, public Subscriptions {

@@ -50,12 +50,13 @@ protected:
             std::make_shared<LocalOperationData>(LocalOperationData::Fresh());
         for (UIWindowName id : {UIWindowName::Home, UIWindowName::Top, UIWindowName::Map,
                                 UIWindowName::TipsSingleButton, UIWindowName::TipsDoubleButton,
-                                UIWindowName::Waiting, UIWindowName::Flag, UIWindowName::ChangeNationSure})
+                                UIWindowName::Waiting, UIWindowName::Flag, UIWindowName::ChangeNationSure,
+                                UIWindowName::LadderCheckOut, UIWindowName::LadderPack})
             Route(id, WindowRegistry::DefaultPath(id));
         for (UIWindowName id : {UIWindowName::Match, UIWindowName::GotoCoinShop, UIWindowName::HomeSearch,
                                 UIWindowName::AllBonus, UIWindowName::Setting, UIWindowName::Profile,
                                 UIWindowName::SuperWheel, UIWindowName::AddCurrency,
-                                UIWindowName::LevelInfo})
+                                UIWindowName::LevelInfo, UIWindowName::OpenBox})
             Probe(id, {UIWindowLayer::Pop});
         Build();
     }

@@ -180,7 +180,7 @@ TEST_F(MatchPageTest, TheWheelButtonShrinksTheTopBarOnlyOnceTheWheelIsThere) {
     Panel(home)->OnClickLuckyWheel();
     Frames(5);
     EXPECT_EQ(top->transform()->localScale().x, 1.0f) << "no wheel window: the bar stays";
-    Panel(home)->jump2wheel = "SuperWheel";
+    Panel(home)->jump2wheel = "super_wheel";
     Panel(home)->OnClickLuckyWheel();
     ASSERT_TRUE(RunUntil([&] { return Showing(UIWindowName::SuperWheel); }, 3.0f));
     EXPECT_EQ(top->transform()->localScale().x, 0.0f);

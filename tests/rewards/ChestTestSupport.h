@@ -46,7 +46,8 @@ protected:
         for (UIWindowName id : {UIWindowName::OpenBox, UIWindowName::SlotsInfo, UIWindowName::QuickOpen,
                                 UIWindowName::GetItem, UIWindowName::GetReward, UIWindowName::FlyBox,
                                 UIWindowName::DeeplinkReward, UIWindowName::TipsSingleButton,
-                                UIWindowName::TipsDoubleButton, UIWindowName::Waiting})
+                                UIWindowName::TipsDoubleButton, UIWindowName::Waiting, UIWindowName::OpenBatchBox,
+                                UIWindowName::RandomGift, UIWindowName::HalloweenPackInfo})
             Route(id, WindowRegistry::DefaultPath(id));
         for (UIWindowName id : {UIWindowName::FloatCash, UIWindowName::GotoCashShop})
             Probe(id, {UIWindowLayer::Pop});

@@ -296,25 +296,25 @@ TEST_F(EquipmentTest, GetLeadsToTheChestSectionOfTheShopAndBuyHandsTheEpicProduc
 }
 
 TEST_F(EquipmentTest, ThePageOffersTheRandomGiftEachTimeItShowsWhileOneIsActiveForALoggedInPlayer) {
-    int asked = 0;
-    const int sink = engine::Debug::AddSink([&](engine::LogLevel, const std::string& line) {
-        if (line.find("PushWindow : RandomGift") != std::string::npos) ++asked;
-    });
+    UIManager* ui = UIManager::Instance();
     EquipShopWindow* w = BuildPage();
-    EXPECT_EQ(asked, 0);
-    RewardCache::Instance()->day_active = true;
+    EXPECT_FALSE(ui->IsWindowInShowing(UIWindowName::RandomGift));
     for (int showing = 1; showing <= 2; ++showing) {
+        // The gift's window takes the offer as it enters; the next refresh sets it again.
+        RewardCache::Instance()->day_active = true;
         w->gameObject()->SetActive(false);
         w->gameObject()->SetActive(true);
-        EXPECT_EQ(asked, showing);
-        UIManager::Instance()->CloseAllWindow();
         Frames(2);
+        EXPECT_TRUE(ui->IsWindowInShowing(UIWindowName::RandomGift)) << showing;
+        ui->CloseAllWindow();
+        Frames(30);
     }
+    RewardCache::Instance()->day_active = true;
     HttpNetWork::isLogin = false;
     w->gameObject()->SetActive(false);
     w->gameObject()->SetActive(true);
-    EXPECT_EQ(asked, 2);
-    engine::Debug::RemoveSink(sink);
+    Frames(2);
+    EXPECT_FALSE(ui->IsWindowInShowing(UIWindowName::RandomGift));
 }
 
 TEST_F(EquipmentTest, ALanguageChangeRewritesTheTitleAndTheNames) {

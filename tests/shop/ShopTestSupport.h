@@ -56,9 +56,10 @@ protected:
                                 UIWindowName::PurchaseRestore, UIWindowName::FloatCash,
                                 UIWindowName::CashNotEnough, UIWindowName::GotoCashShop,
                                 UIWindowName::GotoCoinShop, UIWindowName::LoseGift,
-                                UIWindowName::GeneralGift, UIWindowName::SpecialGift, UIWindowName::HalloweenGift})
+                                UIWindowName::GeneralGift, UIWindowName::SpecialGift, UIWindowName::HalloweenGift,
+                                UIWindowName::PackInfo, UIWindowName::OpenBox})
             Route(id, WindowRegistry::DefaultPath(id));
-        for (UIWindowName id : {UIWindowName::Contact, UIWindowName::PackInfo}) Probe(id, {UIWindowLayer::Pop});
+        for (UIWindowName id : {UIWindowName::Contact}) Probe(id, {UIWindowLayer::Pop});
         // The item pop-up stands in at its own path: the shop looks for its template there.
         const std::string item = WindowRegistry::DefaultPath(UIWindowName::GetItem);
         WindowRegistry::Register(item, "GetItemWindow", [](engine::GameObject* root) {
