@@ -1,5 +1,7 @@
 #include "home/HomeGamePanel.h"
 
+#include "minigame/ARGame.h"
+
 #include <algorithm>
 #include <string>
 
@@ -361,8 +363,11 @@ void HomeGamePanel::OnCliclAllBonus() {
 void HomeGamePanel::OpenBonus() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
+    const bool jump = autoJump;
     autoJump = false;
-    ui->Show(UIWindowName::AllBonus, true);
+    ui->Show(UIWindowName::AllBonus, true, [jump](BaseWindow* w) {
+        if (HomeGamePanel::SetBonusAutoJump) HomeGamePanel::SetBonusAutoJump(w, jump);
+    });
 }
 
 engine::Routine HomeGamePanel::WaitDailyData() {
@@ -494,3 +499,7 @@ REGISTER_LOGIN_ANSWER(SocialAward, [](const LoginData& d) { HomeGamePanel::showA
     SingleEntry::SetPagerPage = [](int index) { HomeGamePanel::lastIndex = index; };
     return true;
 }();
+
+void HomeGamePanel::OnClickAR() {
+    ARGame::OnClickAR();
+}

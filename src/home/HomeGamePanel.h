@@ -79,6 +79,8 @@ public:
     void BoxStep();
     // The gift rules from `firstRule` (1 bonus page, 2 offer, 3 random gift, 4 interstitial).
     void GiftStep(int firstRule);
+    // The bonus page takes the auto-jump flag from its Show callback through this (set by the bonus page).
+    static inline void (*SetBonusAutoJump)(BaseWindow* bonus, bool autoJump) = nullptr;
 
     std::string jump2wheel;
     std::vector<SingleEntry*> pvpEntrys;
@@ -120,7 +122,8 @@ public:
     void OnClickLogin();
     void OnClickRate();
     void OnClickCLoseRate();
-    void OnClickAR() {}
+    // The balloon game, when the setting "ar_game_enabled" allows it (off by default).
+    void OnClickAR();
     // One pager page back (-1) or on (+1).
     void TurnPage(int step);
     // The rate reward of the TOLVA channel: a verification code, then "tolva/star/reward".

@@ -146,11 +146,11 @@ protected:
     void OnBack() override;
 
 private:
-    // The Waiting window while one of this object's requests is under way.
-    WaitingHold waiting_;
     void ShowRoomPanel();
     void EchoTimedOut();
     void BackToBrowsing();
+    void ShowSingleTip(const std::string& term);
+    void ShowWaiting(bool on);
 
     std::unique_ptr<RoomSearcher> searcher_;
     std::unique_ptr<RoomBroadcaster> UDProom;
