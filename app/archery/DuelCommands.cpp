@@ -4,6 +4,11 @@
 
 #include "ScriptRunner.h"
 #include "data/DataCache.h"
+#include "duel/ChallengeRecordWindow.h"
+#include "minigame/ARGame.h"
+#include "minigame/ARHeroContrl.h"
+#include "minigame/Qiqiu.h"
+#include "minigame/QiqiuPool.h"
 #include "duel/DuelCache.h"
 #include "data/GameData.h"
 #include "duel/HeadPicture.h"
@@ -134,6 +139,41 @@ void AddDuelCommands(ScriptRunner& runner) {
             ui->Show(UIWindowName::SelectEntry, true, [list](BaseWindow* w) {
                 if (auto* s = dynamic_cast<SelectEntryWindow*>(w)) s->entryData = list;
             });
+            return Outcome::Next;
+        };
+    });
+    // The profile page's challenge-record button: the career, when logged in.
+    runner.AddCommand("career", [](const ScriptLine& line, std::string& error) -> Action {
+        if (!line.args.empty()) {
+            error = "usage: career";
+            return nullptr;
+        }
+        return [](ScriptRunner&) {
+            ChallengeRecordWindow::Open();
+            return Outcome::Next;
+        };
+    });
+    // The balloon game, as the Match page's AR button enters it when the setting allows.
+    // "balloon aim": the view turned to the nearest balloon in play, as a player turns the phone to it.
+    runner.AddCommand("balloon", [](const ScriptLine& line, std::string& error) -> Action {
+        const bool aim = line.args.size() == 1 && line.args[0] == "aim";
+        if (!line.args.empty() && !aim) {
+            error = "usage: balloon [aim]";
+            return nullptr;
+        }
+        return [aim](ScriptRunner& r) {
+            if (!aim) {
+                ARGame::Enter();
+                return Outcome::Next;
+            }
+            engine::GameObject* root = ManagerScene::CurSceneController();
+            ARGame* game = root ? root->GetComponent<ARGame>() : nullptr;
+            if (!game || !game->qPool || !game->contrl1.Get()) return r.Error("no balloon game");
+            Qiqiu* nearest = nullptr;
+            for (Qiqiu* q : game->qPool->usingList)
+                if (!q->die && (!nearest || q->transform()->position().z < nearest->transform()->position().z))
+                    nearest = q;
+            if (nearest) game->contrl1.Get()->LookAt(nearest->transform()->position());
             return Outcome::Next;
         };
     });

@@ -52,6 +52,9 @@
 //   duel ARENA RECORDING SEAT    a duel in that arena against that recording, SEAT 1 or 2 opening
 //   match ARENA [free]           the arena card's way in: Home closes and the matchmaking window shows
 //   choose                       the arena chooser over the game's arena list
+//   career                       the challenge career, as the profile page's button opens it
+//   balloon                      the balloon game, as the Match page's AR button enters it
+//   balloon aim                  the balloon game's view turned to the nearest balloon in play
 // WindowCommands.h:
 //   show WINDOW                  shows the window by its id name, as a button would
 //   notice TEXT                  the server notice with that text, shown as on the way into Home

@@ -1,6 +1,7 @@
 #pragma once
-// The reward answer of a duel against a recorded opponent, and the record of a friend challenge (a match as
-// one player shared it).
+// The reward answer of a duel against a recorded opponent, and the records of a friend challenge: the match
+// as one player shared it, the result the local player uploads, the id the server gives a shared match, and
+// the challenge history ("challenge/career").
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,3 +62,44 @@ struct DataPvpData {
 JSON_RECORD(DataPvpData, opp_info, grades, target, status, enrty)
 
 using ChallengeDataWapper = Envelope<DataPvpData>;
+
+// The local player's result of a friend challenge: who played, the arrows by set, 1 won / 2 drawn / 0 lost,
+// and "own set points:challenger's".
+struct ChallengeUploadData {
+    PlayerInfoData my_info;
+    std::vector<std::vector<std::shared_ptr<OneShotData>>> grades;
+    int result = 0;
+    std::string score;
+};
+JSON_RECORD(ChallengeUploadData, my_info, grades, result, score)
+
+// The id the server stored a shared match under.
+struct UploadChallenge {
+    std::string challenge_id;
+};
+JSON_RECORD(UploadChallenge, challenge_id)
+using UploadChallengeWrapper = Envelope<UploadChallenge>;
+
+// One past challenge seen from the player: the other player, both sides' arrows (null for a slot not
+// shot), the set points "a:b" (in either order; result tells whose is whose), 0 lost / 1 won / 2 drawn,
+// and the date as the server writes it.
+struct ChallengeRecord {
+    PlayerInfoData opp_info;
+    std::vector<std::vector<std::shared_ptr<OneShotData>>> opp_grades;
+    std::vector<std::vector<std::shared_ptr<OneShotData>>> self_grades;
+    std::string score;
+    int result = 0;
+    std::string created_at;
+};
+JSON_RECORD(ChallengeRecord, opp_info, opp_grades, self_grades, score, result, created_at)
+
+// The history with its totals and rates, shown as the server sends them.
+struct ChallengeRecordList {
+    std::vector<ChallengeRecord> info;
+    std::string total;
+    std::string win;
+    std::string lose;
+    std::string drawn;
+};
+JSON_RECORD(ChallengeRecordList, info, total, win, lose, drawn)
+using ChallengeRecordWrapper = Envelope<ChallengeRecordList>;

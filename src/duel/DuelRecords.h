@@ -5,8 +5,7 @@
 
 #include "data/EntryData.h"
 #include "data/NetBaseData.h"
+#include "duel/ChallengeRecords.h"
 #include "engine/Json.h"
 
 using EntryCondom = Envelope<std::vector<EntryData>>;
-
-struct ChallengeRecordWrapper : NetBaseData {};

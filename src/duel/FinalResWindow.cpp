@@ -1,11 +1,13 @@
 #include "duel/FinalResWindow.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "data/DataCache.h"
 #include "data/NetBaseData.h"
 #include "data/UserData.h"
+#include "duel/ChallengeShare.h"
 #include "duel/DuelPopUps.h"
 #include "duel/HeadPicture.h"
 #include "duel/OneVsOneGameConfig.h"
@@ -51,13 +53,6 @@ struct VideoCoinData {
 JSON_RECORD(VideoCoinData, current_coin, current_cash)
 using VideoCoinCondom = Envelope<VideoCoinData>;
 
-// The answer of a shared duel: the challenge it became.
-struct UploadChallenge {
-    std::string challenge_id;
-};
-JSON_RECORD(UploadChallenge, challenge_id)
-using UploadChallengeCondom = Envelope<UploadChallenge>;
-
 std::string N0(int64_t v) {
     return engine::Format("{0:N0}", v);
 }
@@ -72,26 +67,6 @@ void AddPref(const char* key) {
 
 void SetActive(engine::GameObject* go, bool on) {
     if (go) go->SetActive(on);
-}
-
-// The player's own record of the duel just played, to be replayed by whoever takes the challenge.
-DataPvpData ConvertToDataPvpData() {
-    DataPvpData record;
-    UserData* user = UserData::GetInstance();
-    record.opp_info.user_name = user->user_name;
-    record.opp_info.country = user->GetNation();
-    record.opp_info.facebook_id = user->facebook_id;
-    record.opp_info.head = user->selectHead;
-    record.opp_info.bow = user->GetEquipBow();
-    record.opp_info.arrow = user->GetEquipArrow();
-    record.opp_info.sight = user->GetEquipSight();
-    record.grades = Config::Player1Grades;
-    if (Config::resData) {
-        record.target = Config::resData->data.target;
-        record.status = Config::resData->data.status;
-    }
-    record.enrty = Config::curEntry;
-    return record;
 }
 
 }  // namespace
@@ -447,14 +422,14 @@ void FinalResWindow::OnClickShare() {
 
 void FinalResWindow::UploadShare() {
     waiting_.Begin(WaitingHold::kRequestLimitSeconds);
-    HttpNetWork::GetInstance()->UploadShareData(
-        engine::JsonUtility::ToJson(ConvertToDataPvpData()),
-        NetCallback(this, [this](NetResponse r) { OnShareUploaded(std::move(r)); }));
+    const DataPvpData& record =
+        Config::resData ? Config::ConvertToDataPvpData(*Config::resData) : Config::ConvertToDataPvpData(DataPvpData{});
+    ChallengeShare::Upload(record, NetCallback(this, [this](NetResponse r) { OnShareUploaded(std::move(r)); }));
 }
 
 void FinalResWindow::OnShareUploaded(NetResponse r) {
-    UploadChallengeCondom answer;
-    if (!AcceptedAnswer::Read(r, answer, "FinalResWindow: shared duel", {{"data.challenge_id", AnswerField::Text}})) {
+    const std::optional<std::string> link = ChallengeShare::LinkOf(r, "FinalResWindow: shared duel");
+    if (!link) {
         RetryTip(r.Error.empty() ? LocalizationManager::GetTranslation("Connection error") : r.Error,
                  &FinalResWindow::UploadShare, false);
         return;
@@ -462,11 +437,7 @@ void FinalResWindow::OnShareUploaded(NetResponse r) {
     waiting_.End();
     Statistics::GA_DesignEvent("data_pvp_share");
     Statistics::GA_DesignEvent("share_win_Normal");
-    UserData* user = UserData::GetInstance();
-    const std::string url =
-        user->challenge_deeplink + "&race_id=" + answer.data.challenge_id + "&user_id=" + user->user_id;
-    SDKManager::ShareNormal(url, LocalizationManager::GetTranslation("Who will compete with me!"),
-                            LocalizationManager::GetTranslation("Hit the bullseye, who can beat me in the \"Vantoril™\"!"));
+    ChallengeShare::Share(*link);
 }
 
 void FinalResWindow::OnShareSuccess() {
@@ -522,137 +493,3 @@ void FinalResWindow::RetryTip(const std::string& text, void (FinalResWindow::*re
     else
         TipsDoubleButtonWindow::Ask(text, cancelText, retryText, {}, again);
 }
-
-// ---- the template ----
-
-namespace {
-
-engine::Text* Label(const std::string& name, engine::Transform* parent, Vector2 at, Vector2 size, int font,
-                    const std::string& text = "") {
-    engine::Text* t = WindowFactory::AddText(name, parent, size, font);
-    t->rectTransform()->SetAnchoredPosition(at);
-    t->SetText(text);
-    return t;
-}
-
-engine::GameObject* Picture(const std::string& name, engine::Transform* parent, Vector2 at, Vector2 size,
-                            const std::string& path, Color color = Color::white()) {
-    engine::Image* image = WindowFactory::AddImage(name, parent, size, color);
-    image->SetRaycastTarget(false);
-    WindowFactory::SetPicture(image, path);
-    image->rectTransform()->SetAnchoredPosition(at);
-    return image->gameObject();
-}
-
-UICoinAnimation* CoinFlight(const std::string& name, engine::Transform* parent, Vector2 at) {
-    engine::RectTransform* rt = WindowFactory::AddRect(name, parent, {100, 100});
-    rt->SetAnchoredPosition(at);
-    return UICoinAnimation::AddTo(rt, {100, 100});
-}
-
-engine::Button* Button(const std::string& name, engine::Transform* parent, Vector2 at, FinalResWindow* w,
-                       std::function<void()> click, const std::string& picture, const std::string& caption) {
-    engine::Button* b = WindowFactory::AddButton(name, parent, {220, 130}, w, std::move(click));
-    b->rectTransform()->SetAnchoredPosition(at);
-    WindowFactory::SetPicture(b, picture);
-    Label(name + "Txt", b->transform(), {0, -100}, {300, 60}, 34, caption);
-    return b;
-}
-
-void BuildFinalRes(engine::GameObject* root) {
-    auto* w = WindowFactory::MakeWindow<FinalResWindow>(root);
-    w->SetInteractableByState();
-    w->SetWindowLayer(UIWindowLayer::Normal);
-    // The exit's fade; the entrance plays its own.
-    w->SetFade(0.3f);
-    engine::Transform* t = root->transform();
-    WindowFactory::AddFullScreenImage("bg", t, Color(0.10f, 0.14f, 0.24f, 0.96f));
-    const auto T = [](const char* term) { return LocalizationManager::GetTranslation(term); };
-
-    w->selfWin = Picture("selfWin", t, {-270, 760}, {300, 110}, "duel/win_banner", Color(1.0f, 0.8f, 0.2f, 1));
-    Label("selfWinTxt", w->selfWin->transform(), {0, 0}, {300, 100}, 56, T("WIN"));
-    w->oppWin = Picture("oppWin", t, {270, 760}, {300, 110}, "duel/win_banner", Color(1.0f, 0.8f, 0.2f, 1));
-    Label("oppWinTxt", w->oppWin->transform(), {0, 0}, {300, 100}, 56, T("WIN"));
-    w->selfWin->SetActive(false);
-    w->oppWin->SetActive(false);
-
-    PlayerInfoComponent::Build(t, {-270, 500});
-    w->oppHead = WindowFactory::AddImage("oppHead", t, {200, 200}, Color(0.55f, 0.6f, 0.7f, 1.0f));
-    w->oppHead->rectTransform()->SetAnchoredPosition({270, 530});
-    WindowFactory::SetPicture(w->oppHead, "ui/guest");
-    w->Oppframe = WindowFactory::AddImage("Oppframe", t, {230, 230});
-    w->Oppframe->SetRaycastTarget(false);
-    w->Oppframe->rectTransform()->SetAnchoredPosition({270, 530});
-    w->oppName = Label("oppName", t, {270, 360}, {360, 70}, 40);
-
-    engine::Image* bubble = WindowFactory::AddImage("bubble", t, {240, 140}, Color(1, 1, 1, 0.95f));
-    bubble->SetRaycastTarget(false);
-    bubble->rectTransform()->SetAnchoredPosition({0, 640});
-    bubble->gameObject()->AddComponent<engine::CanvasGroup>();
-    Label("bubbleTxt", bubble->transform(), {0, 0}, {220, 100}, 48, "GG!")->SetColor(Color(0.1f, 0.1f, 0.15f, 1));
-    w->bubble = bubble->gameObject();
-    w->bubble->SetActive(false);
-
-    // One row per set, and the shoot-off's distances.
-    const float rowY[4] = {220, 100, -20, -140};
-    engine::GameObject* rows[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        engine::RectTransform* row = WindowFactory::AddRect("set" + std::to_string(i + 1), t, {1000, 110});
-        row->SetAnchoredPosition({0, rowY[i]});
-        rows[i] = row->gameObject();
-        // The scores sit between the row's title and its cups, clear of both.
-        Label("title", row, {0, 0}, {200, 80}, 36, i < 3 ? T("SET") + " " + std::to_string(i + 1) : T("Shoot off"));
-        w->selfScore[i] = Label("selfScore", row, {-225, 0}, {230, 90}, 52);
-        w->oppScore[i] = Label("oppScore", row, {225, 0}, {230, 90}, 52);
-        if (i == 3) continue;
-        w->selfEff[i] = Picture("selfEff", row, {-390, 0}, {130, 130}, "duel/cup_glow", Color(1, 0.9f, 0.4f, 0.5f));
-        w->oppEff[i] = Picture("oppEff", row, {390, 0}, {130, 130}, "duel/cup_glow", Color(1, 0.9f, 0.4f, 0.5f));
-        w->selfCups[i] = Picture("selfCup", row, {-390, 0}, {100, 100}, "duel/trophy");
-        w->oppCups[i] = Picture("oppCup", row, {390, 0}, {100, 100}, "duel/trophy");
-        w->selfNoCups[i] = Picture("selfNoCup", row, {-390, 0}, {100, 100}, "duel/trophy_slot");
-        w->oppNoCups[i] = Picture("oppNoCup", row, {390, 0}, {100, 100}, "duel/trophy_slot");
-    }
-    w->set3 = rows[2];
-    w->set4 = rows[3];
-
-    // The pot on both sides, and the chest.
-    engine::Image* selfPot = WindowFactory::AddImage("selfCoinObj", t, {320, 100}, Color(0.2f, 0.16f, 0.08f, 0.9f));
-    selfPot->rectTransform()->SetAnchoredPosition({-270, -300});
-    w->selfCoinObj = selfPot->rectTransform();
-    w->selfCoin = Label("selfCoin", selfPot->transform(), {20, 0}, {280, 90}, 46);
-    WindowFactory::SetLeadingPicture(w->selfCoin, "ui/coin");
-    w->selfCoin->gameObject()->AddComponent<NumberChange>()->txt = w->selfCoin;
-    w->coinAudio = w->selfCoin->gameObject()->AddComponent<engine::AudioSource>();
-    engine::Image* oppPot = WindowFactory::AddImage("oppCoinObj", t, {320, 100}, Color(0.2f, 0.16f, 0.08f, 0.9f));
-    oppPot->rectTransform()->SetAnchoredPosition({270, -300});
-    w->oppCoinObj = oppPot->rectTransform();
-    w->oppCoin = Label("oppCoin", oppPot->transform(), {20, 0}, {280, 90}, 46);
-    WindowFactory::SetLeadingPicture(w->oppCoin, "ui/coin");
-    w->oppCoin->gameObject()->AddComponent<NumberChange>()->txt = w->oppCoin;
-    w->coinAnimSelf = CoinFlight("coinAnimSelf", t, {-270, -300});
-    w->coinAnimOpp = CoinFlight("coinAnimOpp", t, {270, -300});
-    w->coinSprite = engine::Resources::Load<engine::Sprite>("ui/coin");
-    w->eff = Picture("eff", t, {0, -300}, {150, 150}, "ui/chest");
-    w->eff->SetActive(false);
-
-    engine::Image* full = WindowFactory::AddImage("fullObj", t, {760, 120}, Color(0.35f, 0.12f, 0.12f, 0.95f));
-    full->rectTransform()->SetAnchoredPosition({0, -450});
-    Label("fullTxt", full->transform(), {-110, 0}, {500, 100}, 34, T("Chest slots are full"));
-    engine::Button* quick = WindowFactory::AddButton("btnQuickOpen", full->transform(), {200, 90}, w, [w] { w->OnClickBox(); });
-    quick->rectTransform()->SetAnchoredPosition({260, 0});
-    Label("quickTxt", quick->transform(), {0, 0}, {200, 80}, 32, T("Open now"));
-    w->fullObj = full->gameObject();
-    w->fullObj->SetActive(false);
-
-    w->video = Button("btnVideo", t, {-200, -600}, w, [w] { w->OnClickVideo(); }, "ui/video", "");
-    w->videoTxt = w->video->transform()->Find("btnVideoTxt")->GetComponent<engine::Text>();
-    WindowFactory::SetLeadingPicture(w->videoTxt, "ui/coin");
-    Button("btnShare", t, {200, -600}, w, [w] { w->OnClickShare(); }, "ui/share", T("Share"));
-    Button("btnBack", t, {-330, -800}, w, [w] { w->OnClickBack(); }, "ui/back", T("Back"));
-    Button("btnAgain", t, {0, -800}, w, [w] { w->OnClickAgain(); }, "ui/retry", T("Again"));
-    Button("btnShop", t, {330, -800}, w, [w] { w->OnClickShop(); }, "ui/cart", T("Shop"));
-}
-
-}  // namespace
-
-REGISTER_WINDOW(FinalRes, BuildFinalRes);

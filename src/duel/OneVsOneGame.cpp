@@ -75,6 +75,10 @@ void OneVsOneGame::Awake() {
     NewRandomBow = engine::Random::Range(101, 129);
     NewRndomArrow = engine::Random::Range(201, 220);
     NewRndomSight = engine::Random::Range(301, 320);
+    AwakeCommon();
+}
+
+void OneVsOneGame::AwakeCommon() {
     SDKManager::SetChallengeEnable(false);
     UserData::GetInstance()->ClearTextureCacha();
     ResourcesManager::RemoveAll();
@@ -131,8 +135,7 @@ engine::Routine OneVsOneGame::LoadAssets() {
     co_await LoadCJ();
     co_await LoadTarget();
     co_await LoadDistance();
-    // The template carries no figures of the archers; their place in the load is kept.
-    co_await engine::NextFrame();
+    co_await LoadMan();
     co_await LoadHands();
     co_await LoadArrow();
     LoadOver();
@@ -151,14 +154,32 @@ engine::Routine OneVsOneGame::LoadCJ() {
     cj = engine::Instantiate(*asset, transform(), true);
 }
 
+TargetData* OneVsOneGame::MatchTarget() {
+    return Config::resData ? &Config::resData->data.target : nullptr;
+}
+
 std::string OneVsOneGame::TargetName() {
-    if (!Config::resData) return "Target_Basic";
-    GameShare::moveSpeed = Config::resData->data.target.speed;
-    return Config::resData->data.target.name;
+    TargetData* target = MatchTarget();
+    if (!target) return "Target_Basic";
+    GameShare::moveSpeed = target->speed;
+    return target->name;
 }
 
 int OneVsOneGame::SideOnTurn() {
     return Config::turn == RealPVPGameData::my_index ? 1 : 2;
+}
+
+engine::Routine OneVsOneGame::LoadMan() {
+    // This scene shows no figures of the archers; their place in the load is kept.
+    co_await engine::NextFrame();
+}
+
+std::string OneVsOneGame::MusicName() const {
+    return "BG" + std::to_string(Config::pvpEntry);
+}
+
+UIWindowName OneVsOneGame::HudWindow() const {
+    return UIWindowName::OneVsOneGame;
 }
 
 engine::Routine OneVsOneGame::LoadTarget() {
@@ -170,7 +191,7 @@ engine::Routine OneVsOneGame::LoadTarget() {
     if (!IsTemplate(*asset)) {
         engine::Debug::LogError("加载不存在的靶子：" + name);
         name = "Target_Basic";
-        if (Config::resData) Config::resData->data.target.name = name;
+        if (TargetData* target = MatchTarget()) target->name = name;
         co_await LoadInto("prefab/Target/" + name, asset);
     }
     if (!IsTemplate(*asset)) co_return;
@@ -299,10 +320,11 @@ void OneVsOneGame::PlaceArrow(const std::shared_ptr<engine::Asset>& asset, int s
 
 void OneVsOneGame::BeginPlay() {
     engine::Debug::Log("Mode: " + gameObject()->name() + " begins");
-    UnsafeMsgCenter::Send(MessageDefine::PLAY_IngameBGM, MicData("BG" + std::to_string(Config::pvpEntry), true));
+    UnsafeMsgCenter::Send(MessageDefine::PLAY_IngameBGM, MicData(MusicName(), true));
     const bool mineFirst = Config::IsMyTurn();
-    FlyIn(mineFirst ? ReadyPos1 : ReadyPos2, mineFirst ? Vector3::zero() : ReadyEuler2, [] {
-        if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::OneVsOneGame, true);
+    const UIWindowName hud = HudWindow();
+    FlyIn(mineFirst ? ReadyPos1 : ReadyPos2, mineFirst ? Vector3::zero() : ReadyEuler2, [hud] {
+        if (UIManager* ui = UIManager::Instance()) ui->Show(hud, true);
     });
 }
 
@@ -362,7 +384,10 @@ void OneVsOneGame::Update() {
     if (Config::counter < 0.0f) {
         startCount = false;
         Config::counter = Config::limite;
-        if (Config::IsMyTurn()) SelfTimeOut();
+        if (Config::IsMyTurn())
+            SelfTimeOut();
+        else
+            OppClockOut();
         UnsafeMsgCenter::Send(MessageDefine::Msg_StopCount);
         UnsafeMsgCenter::Send(MessageDefine::Msg_DisableAim);
         return;

@@ -24,7 +24,9 @@
 #include "engine/Handle.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "duel/PvpCondom.h"
 #include "gameplay/ShotModeController.h"
+#include "shell/UIWindowName.h"
 #include "shell/funmsg.h"
 
 class CombineHand;
@@ -98,16 +100,26 @@ public:
     void ShowBreak();
 
 protected:
-    // The opponent's gear (category ids) and the target template the match uses.
+    // What the members of the family change: the listeners and services every duel scene sets up on
+    // creation; the match's target (its record: a name without a template is written back as the basic
+    // one) and the template name and speed taken from it; the opponent's gear (category ids); the figures
+    // of the archers seen in the camera intro; the music and the HUD of the entrance; what the clock
+    // running out on either player's turn does (the local player's: the arrow is booked as not shot).
     struct Gear {
         int bow = 101;
         int arrow = 201;
         int sight = 301;
     };
-    virtual Gear OpponentGear();
+    void AwakeCommon();
+    virtual TargetData* MatchTarget();
     virtual std::string TargetName();
-    // The local player's clock ran out: the arrow is booked as not shot.
+    virtual Gear OpponentGear();
+    virtual engine::Routine LoadMan();
+    virtual std::string MusicName() const;
+    virtual UIWindowName HudWindow() const;
     virtual void SelfTimeOut();
+    virtual void OppClockOut() {}
+    void ShowHands(bool on);
     // The side (1 the local player's, 2 the opponent's) of the seat on turn.
     static int SideOnTurn();
     // Puts both targets and both signs at the current set's distance.
@@ -127,7 +139,6 @@ private:
     engine::Routine AwayCheck();
     void SetUpOpponentGear();
     void PlaceArrow(const std::shared_ptr<engine::Asset>& asset, int side);
-    void ShowHands(bool on);
 
     static inline engine::Handle<OneVsOneGame> inst_;
     engine::Handle<engine::GameObject> jianBa1_;

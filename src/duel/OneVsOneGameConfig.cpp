@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/GameData.h"
+#include "data/UserData.h"
 #include "duel/DuelRules.h"
 #include "duel/RealPVPGameData.h"
+#include "engine/Resources.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -124,16 +127,20 @@ std::shared_ptr<OneShotData> OneVsOneGameConfig::GetOppCurrentGrade() {
     // shot that is not there yet falls back to the opponent's previous one.
     if (GameShare::CurMode == 4) {
         if (auto shot = GetOppCurrentGradeLocal()) return shot;
-        return GetOppPreGrade();
+        return GetOppPreGrade(Player2Grades);
     }
     if (GameShare::CurMode != 5) return nullptr;
     return At(oppRecordData.grades, round, TurnIndex(turnCount + 1));
 }
 
+std::shared_ptr<OneShotData> OneVsOneGameConfig::GetOppPreGrade(const Grades& shots) {
+    if (turnCount > 0) return At(shots, round, TurnIndex(turnCount));
+    // The first shot of a set: the last shot of the set before (the shoot-off has one slot only).
+    return At(shots, round - 1, round - 1 == kShootOff ? 0 : 1);
+}
+
 std::shared_ptr<OneShotData> OneVsOneGameConfig::GetOppPreGrade() {
-    if (turnCount >= 1) return At(Player2Grades, round, TurnIndex(turnCount));
-    if (round > 1) return At(Player2Grades, round - 1, 1);
-    return nullptr;
+    return GetOppPreGrade(GameShare::CurMode == 4 ? Player2Grades : oppRecordData.grades);
 }
 
 int OneVsOneGameConfig::RoundTotal(const Grades& grades, int set) {
@@ -313,6 +320,111 @@ void OneVsOneGameConfig::CheckData(PvpCondom recording) {
     resData = std::move(recording);
 }
 
+namespace {
+
+std::shared_ptr<OneShotData> TimedOut() {
+    auto shot = std::make_shared<OneShotData>();
+    shot->valid = false;
+    shot->result = -1;
+    shot->distance = -1.0f;
+    shot->angle = -1.0f;
+    return shot;
+}
+
+int KnownItem(int id, int fallback) {
+    return GameData::GetInstance()->ItemData.count(id) ? id : fallback;
+}
+
+}  // namespace
+
+bool OneVsOneGameConfig::CheckChallengeData(DataPvpData& record) {
+    record.grades.resize(DuelRules::kShootOffSet);
+    for (auto& set : record.grades) set.resize(DuelRules::kArrowsPerSet);
+    int played = 0;
+    while (played < DuelRules::kShootOffSet && record.grades[static_cast<size_t>(played)][0]) ++played;
+    for (int set = 1; set <= DuelRules::kShootOffSet; ++set) {
+        auto& slots = record.grades[static_cast<size_t>(set - 1)];
+        const size_t arrows = set == kShootOff ? 1 : DuelRules::kArrowsPerSet;
+        for (size_t i = 0; i < slots.size(); ++i) {
+            auto& shot = slots[i];
+            if (set > played || i >= arrows) {
+                // Past the sets played, and the shoot-off's second slot, hold nothing to replay.
+                shot.reset();
+                continue;
+            }
+            if (!shot || (shot->valid && (!std::isfinite(shot->distance) || shot->distance < 0.0f))) {
+                shot = TimedOut();
+                continue;
+            }
+            shot->result = std::clamp(shot->result, DuelRules::kMinGrade, DuelRules::kMaxGrade);
+        }
+    }
+    if (played == 0) {
+        engine::Debug::LogWarning("OneVsOneGameConfig: the challenge record holds no set");
+        return false;
+    }
+    if (record.status.size() < DuelRules::kShootOffSet) {
+        OneRoundState last = record.status.empty() ? OneRoundState{kFallbackDistance, 0.0f} : record.status.back();
+        record.status.resize(DuelRules::kShootOffSet, last);
+    }
+    for (OneRoundState& state : record.status) {
+        if (!std::isfinite(state.distance) || state.distance <= 0.0f) state.distance = kFallbackDistance;
+        if (!std::isfinite(state.speed)) state.speed = 0.0f;
+    }
+    record.opp_info.bow = KnownItem(record.opp_info.bow, 101);
+    record.opp_info.arrow = KnownItem(record.opp_info.arrow, 201);
+    record.opp_info.sight = KnownItem(record.opp_info.sight, 301);
+    if (record.target.name.empty() || !engine::Resources::Load("prefab/Target/" + record.target.name))
+        record.target.name = "Target_Basic";
+    if (!std::isfinite(record.target.speed)) record.target.speed = 0.0f;
+    return true;
+}
+
+PlayerInfoData OneVsOneGameConfig::SelfInfo() {
+    UserData* user = UserData::GetInstance();
+    PlayerInfoData info;
+    info.user_name = user->user_name;
+    info.country = user->GetNation();
+    info.facebook_id = user->facebook_id;
+    info.head = user->selectHead;
+    info.bow = user->GetEquipBow();
+    info.arrow = user->GetEquipArrow();
+    info.sight = user->GetEquipSight();
+    return info;
+}
+
+namespace {
+
+const DataPvpData& KeepSelfRecord(const TargetData& target, const std::vector<OneRoundState>& status) {
+    DataPvpData record;
+    record.opp_info = OneVsOneGameConfig::SelfInfo();
+    record.grades = OneVsOneGameConfig::Player1Grades;
+    record.target = target;
+    record.status = status;
+    record.enrty = OneVsOneGameConfig::curEntry;
+    OneVsOneGameConfig::selfRecordData = std::move(record);
+    return *OneVsOneGameConfig::selfRecordData;
+}
+
+}  // namespace
+
+const DataPvpData& OneVsOneGameConfig::ConvertToDataPvpData(const PvpCondom& source) {
+    return KeepSelfRecord(source.data.target, source.data.status);
+}
+
+const DataPvpData& OneVsOneGameConfig::ConvertToDataPvpData(const DataPvpData& source) {
+    return KeepSelfRecord(source.target, source.status);
+}
+
+ChallengeUploadData OneVsOneGameConfig::GetSelfUploadData() {
+    ChallengeUploadData data;
+    data.my_info = SelfInfo();
+    data.grades = Player1Grades;
+    data.result = Player1WonSet > Player2WonSet ? 1 : Player1WonSet == Player2WonSet ? 2 : 0;
+    data.score = std::to_string(Player1WonSet) + ":" + std::to_string(Player2WonSet);
+    return data;
+}
+
 void OneVsOneGameConfig::ResetForTests() {
     pvpEntry = 1;
     curEntry = EntryData();
@@ -337,6 +449,7 @@ void OneVsOneGameConfig::ResetForTests() {
     resData.reset();
     challenge_id.clear();
     oppRecordData = DataPvpData();
+    selfRecordData.reset();
     rewardData.reset();
     loseGift.reset();
     LogicRound = 1;

@@ -78,6 +78,8 @@ public:
     // The friend challenge being played and the challenger's record it replays (mode 5).
     static inline std::string challenge_id;
     static inline DataPvpData oppRecordData;
+    // The local player's own record of the match just played, built when it is shared.
+    static inline std::optional<DataPvpData> selfRecordData;
     // What the finished duel paid, and the offer after a lost one.
     static inline std::optional<PvpRewardData> rewardData;
     static inline std::optional<LoseGiftData> loseGift;
@@ -115,7 +117,10 @@ public:
     static std::shared_ptr<OneShotData> GetOppCurrentGradeLocal();
     // The challenger's recorded arrow of the current shot (mode 5).
     static std::shared_ptr<OneShotData> GetOppCurrentGrade();
-    // The opponent's arrow of the shot before the current one (LAN: a shot that has not come through).
+    // The opponent's arrow one shot before the current one in `shots` (the same set's previous slot, or at
+    // the start of a set the last slot of the set before); with none given, the LAN duel's received arrows
+    // (a shot that has not come through) or the challenger's record.
+    static std::shared_ptr<OneShotData> GetOppPreGrade(const Grades& shots);
     static std::shared_ptr<OneShotData> GetOppPreGrade();
     // A set's total: -1 when neither of its slots was shot, else the grades of the shot ones with a miss
     // counting 0.
@@ -142,6 +147,21 @@ public:
     // short of arrows) gets random ones inside the rings, two for a set and one for the shoot-off; missing
     // sets and conditions are added so that every set of the match can be replayed.
     static void CheckData(PvpCondom recording);
+    // Makes a challenger's record from the server playable, or refuses it (false) when it holds no set:
+    // grades padded to 4 sets of 2 slots and the conditions to 4 sets; the played sets are the leading run
+    // of sets with a first arrow (later ones are dropped), and a missing or unreadable arrow inside them reads
+    // as a time-out; grades outside -1..11 are clamped; unknown gear becomes the first item of its kind and
+    // a target without a template the basic one.
+    static bool CheckChallengeData(DataPvpData& record);
+
+    // The local player's card as a challenge record carries it (name, nation, social id, head, gear).
+    static PlayerInfoData SelfInfo();
+    // The local player's record of this match for sharing, on the source's target and conditions (the
+    // recording in mode 3, the challenger's record in mode 5), kept in selfRecordData.
+    static const DataPvpData& ConvertToDataPvpData(const PvpCondom& source);
+    static const DataPvpData& ConvertToDataPvpData(const DataPvpData& source);
+    // The local player's challenge result: card, arrows, 1 won / 2 drawn / 0 lost, "own:opponent's".
+    static ChallengeUploadData GetSelfUploadData();
 
     // Every field back to its start value (an engine reset hook).
     static void ResetForTests();

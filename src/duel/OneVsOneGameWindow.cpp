@@ -112,6 +112,13 @@ void OneVsOneGameWindow::Start() {
 }
 
 void OneVsOneGameWindow::RegisterWindowEvent() {
+    RegisterDuelEvents();
+    Listen(MessageDefine::Msg_EmojiPanelCLosed, &OneVsOneGameWindow::OnEmojiPanelClosed);
+    Listen(MessageDefine::Msg_SendEmoji, &OneVsOneGameWindow::OnSendEmoji);
+    Listen(MessageDefine::Msg_InOpration, &OneVsOneGameWindow::OnInOpration);
+}
+
+void OneVsOneGameWindow::RegisterDuelEvents() {
     Listen(MessageDefine::Msg_ShowTurnAnim, &OneVsOneGameWindow::ShowTurnAnim);
     Listen(MessageDefine::Msg_ShowWindAnim, &OneVsOneGameWindow::ShowWindAnim);
     Listen(MessageDefine::Msg_StartCount, &OneVsOneGameWindow::OnStartCount);
@@ -124,9 +131,6 @@ void OneVsOneGameWindow::RegisterWindowEvent() {
     Listen(MessageDefine::Msg_ShowScoreAnim, &OneVsOneGameWindow::ShowScoreAnim);
     Listen(MessageDefine::Msg_SetChange, &OneVsOneGameWindow::OnSetChange);
     Listen(MessageDefine::Msg_ShowShootOffAnim, &OneVsOneGameWindow::ShowShootOffAnim);
-    Listen(MessageDefine::Msg_EmojiPanelCLosed, &OneVsOneGameWindow::OnEmojiPanelClosed);
-    Listen(MessageDefine::Msg_SendEmoji, &OneVsOneGameWindow::OnSendEmoji);
-    Listen(MessageDefine::Msg_InOpration, &OneVsOneGameWindow::OnInOpration);
 }
 
 void OneVsOneGameWindow::OnEnter() {
@@ -211,6 +215,7 @@ void OneVsOneGameWindow::OnTurnAnimOver() {
     if (anim) anim->SetBool("showTurn", false);
     turnAnim->SetActive(false);
     oppturn->SetActive(!Config::IsMyTurn());
+    if (set_red) set_red->SetActive(!Config::IsMyTurn());
     UnsafeMsgCenter::Send(MessageDefine::Msg_TurnAnimOver);
 }
 
@@ -243,8 +248,7 @@ void OneVsOneGameWindow::ShowWindAnim(const MsgData&) {
         auto it = rows.find(arrow * 100 + 1);
         r = it != rows.end() ? static_cast<float>(it->second.defend) : 0.0f;
     }
-    const char* format =
-        !Config::IsMyTurn() ? "  <color=#09FF6E>{0:F1}</color>" : " <color=#09FF6E>{0:F1}</color>";
+    const char* format = !Config::IsMyTurn() ? OppWindFormat() : " <color=#09FF6E>{0:F1}</color>";
     windText->SetText(T("WIND") + engine::Format(format, config->Wind * (1.0f - r / 100.0f)));
     windLose->SetText(engine::Format("-{0:F1}%", r));
 
@@ -286,7 +290,8 @@ void OneVsOneGameWindow::Update() {
     if (!progress || !progress->gameObject()->activeSelf()) return;
     const float limite = Config::limite > 0.0f ? Config::limite : 1.0f;
     progress->SetFillAmount(Config::counter / limite);
-    progress->SetColor(Config::counter <= kWarnSeconds ? engine::Color(1, 0, 0) : engine::Color(1, 1, 0));
+    progress->SetColor(ClockTurnsRed() && Config::counter <= kWarnSeconds ? engine::Color(1, 0, 0)
+                                                                           : engine::Color(1, 1, 0));
 }
 
 void OneVsOneGameWindow::OnShoot(const MsgData&) {

@@ -44,6 +44,8 @@ public:
     engine::Image* oppframe = nullptr;
     engine::Text* oppName = nullptr;
     engine::GameObject* oppturn = nullptr;
+    // A second marker of the opponent's turn on the set panel (not every HUD has one).
+    engine::GameObject* set_red = nullptr;
     engine::Text* setNum = nullptr;
     engine::Text* setScoreNum = nullptr;
     // Whose side the left of the panel is, and the countdown's title.
@@ -132,14 +134,26 @@ public:
 
     // The clip controller of the window's animator: "showTurn" and "showSetResult" each play their clip.
     static std::shared_ptr<engine::RuntimeAnimatorController> BannerController();
-    // Builds the HUD's controls on a window of this family (the window's template).
-    static void BuildHud(OneVsOneGameWindow* w, engine::GameObject* root);
+    // The HUD's layout into `w` on `root`; `withOpponent` adds the opponent's card on the top panel and the
+    // emoji button and bubbles (the recorded-opponent duel's own).
+    static void BuildHud(OneVsOneGameWindow* w, engine::GameObject* root, bool withOpponent);
 
     void Start() override;
     void Update() override;
     bool OnAnimationEvent(const std::string& functionName, const engine::AnimationEvent& event) override;
 
 protected:
+    // Sound effects and the end's sound.
+    static void PlayEffect(const std::string& clip);
+    // The listeners every duel HUD has (all but the emoji exchange's).
+    void RegisterDuelEvents();
+    // The opponent's arrow (category id) whose resistance the wind banner shows on the opponent's turn, and
+    // the banner's wind format for that turn.
+    virtual int OppArrowId();
+    virtual const char* OppWindFormat() const { return "  <color=#09FF6E>{0:F1}</color>"; }
+    // The clock bar turns red in the last seconds.
+    virtual bool ClockTurnsRed() const { return true; }
+
     void RegisterWindowEvent() override;
     void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
@@ -152,13 +166,9 @@ protected:
 
     // The player's emoji from the picker; the recorded opponent may answer it.
     virtual void OnSendEmoji(EmojiEnum e);
-    // The arrow the opponent shoots (category id), for the wind banner's resistance.
-    virtual int OppArrowId();
     void ShowOppEmoji(EmojiEnum e, const char* how);
     // Which side the camera goes back to after this shot.
     void SendCameraBack();
-    // Sound effects and the end's sound.
-    static void PlayEffect(const std::string& clip);
 
 private:
     void ShowTurnAnim(int seat);

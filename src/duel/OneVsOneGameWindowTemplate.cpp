@@ -41,11 +41,11 @@ engine::RectTransform* Place(engine::Graphic* g, Vector2 at) {
     return rt;
 }
 
-engine::Text* HudLabel(const std::string& name, engine::Transform* parent, Vector2 size, int font, Vector2 at,
-                    const Color& color = Color::white()) {
-    engine::Text* text = WindowFactory::AddText(name, parent, size, font);
+// A label in a colour: the HUD's texts are mostly not white.
+engine::Text* Tinted(const std::string& name, engine::Transform* parent, Vector2 size, int font, Vector2 at,
+                     const Color& color = Color::white()) {
+    engine::Text* text = WindowFactory::Label(name, parent, size, font, "", at);
     text->SetColor(color);
-    Place(text, at);
     return text;
 }
 
@@ -73,7 +73,7 @@ void TrophyRow(const char* side, engine::Transform* parent, float x0, float step
 
 }  // namespace
 
-void OneVsOneGameWindow::BuildHud(OneVsOneGameWindow* w, engine::GameObject* root) {
+void OneVsOneGameWindow::BuildHud(OneVsOneGameWindow* w, engine::GameObject* root, bool withOpponent) {
     w->SetInteractableByState();
     w->SetWindowLayer(UIWindowLayer::Normal);
     engine::Transform* t = root->transform();
@@ -86,18 +86,20 @@ void OneVsOneGameWindow::BuildHud(OneVsOneGameWindow* w, engine::GameObject* roo
     w->setBg->SetPivot({0.5f, 1.0f});
     w->setBg->SetAnchoredPosition({0.0f, -21.0f});
     engine::Transform* panel = top->transform();
-    w->setNum = HudLabel("setNum", panel, {360, 60}, 40, {0, 55});
-    w->setScoreNum = HudLabel("setScoreNum", panel, {360, 100}, 72, {0, -30}, kGold);
-    w->selfSide = HudLabel("selfSide", panel, {300, 50}, 32, {-330, 55}, w->txtblue);
+    w->setNum = Tinted("setNum", panel, {360, 60}, 40, {0, 55});
+    w->setScoreNum = Tinted("setScoreNum", panel, {360, 100}, 72, {0, -30}, kGold);
+    w->selfSide = Tinted("selfSide", panel, {300, 50}, 32, {-330, 55}, w->txtblue);
     TrophyRow("self", panel, -420.0f, 90.0f, -30.0f, w->selfTrophies, w->selfNoTrophies);
     TrophyRow("opp", panel, 150.0f, 90.0f, -30.0f, w->oppTrophies, w->oppNoTrophies);
-    w->oppHead = ShotHud::Decor("oppHead", panel, {120, 120}, Color::white());
-    WindowFactory::SetPicture(w->oppHead, "ui/guest");
-    Place(w->oppHead, {460, 20});
-    // The frame shows only once the matchmaking has chosen one.
-    w->oppframe = ShotHud::Decor("oppframe", panel, {140, 140}, Color(1, 1, 1, 0.0f));
-    Place(w->oppframe, {460, 20});
-    w->oppName = HudLabel("oppName", panel, {260, 44}, 30, {400, -88}, w->txtred);
+    if (withOpponent) {
+        w->oppHead = ShotHud::Decor("oppHead", panel, {120, 120}, Color::white());
+        WindowFactory::SetPicture(w->oppHead, "ui/guest");
+        Place(w->oppHead, {460, 20});
+        // The frame shows only once the matchmaking has chosen one.
+        w->oppframe = ShotHud::Decor("oppframe", panel, {140, 140}, Color(1, 1, 1, 0.0f));
+        Place(w->oppframe, {460, 20});
+        w->oppName = Tinted("oppName", panel, {260, 44}, 30, {400, -88}, w->txtred);
+    }
     engine::Image* turnMark = ShotHud::Decor("oppturn", panel, {26, 26}, w->txtred);
     WindowFactory::SetPicture(turnMark, "duel/mark");
     Place(turnMark, {250, -88});
@@ -124,14 +126,16 @@ void OneVsOneGameWindow::BuildHud(OneVsOneGameWindow* w, engine::GameObject* roo
     WindowFactory::SetPicture(pause, "ui/pause");
     w->pause = pause->gameObject();
 
-    // The emoji button (bottom left) and both sides' bubbles under the top panel.
-    engine::Button* emojiBtn =
-        WindowFactory::AddButton("BtnEmoji", t, {130, 130}, w, [w] { w->OnClickEmoji(); });
-    emojiBtn->rectTransform()->SetAnchoredPosition({-440, -780});
-    WindowFactory::SetPicture(emojiBtn, "emoji/3");
-    w->BtnEmoji = emojiBtn->gameObject();
-    w->selfEmoji = EmojiBubble("selfEmoji", t, {-300, 330});
-    w->oppEmoji = EmojiBubble("oppEmoji", t, {300, 330});
+    if (withOpponent) {
+        // The emoji button (bottom left) and both sides' bubbles under the top panel.
+        engine::Button* emojiBtn =
+            WindowFactory::AddButton("BtnEmoji", t, {130, 130}, w, [w] { w->OnClickEmoji(); });
+        emojiBtn->rectTransform()->SetAnchoredPosition({-440, -780});
+        WindowFactory::SetPicture(emojiBtn, "emoji/3");
+        w->BtnEmoji = emojiBtn->gameObject();
+        w->selfEmoji = EmojiBubble("selfEmoji", t, {-300, 330});
+        w->oppEmoji = EmojiBubble("oppEmoji", t, {300, 330});
+    }
 
     ShotHud::BuildWindBanner(w, t, kPanel);
 
@@ -139,8 +143,8 @@ void OneVsOneGameWindow::BuildHud(OneVsOneGameWindow* w, engine::GameObject* roo
     engine::Image* turn = ShotHud::Decor("turnAnim", t, {860, 230}, kPanel);
     Place(turn, {0, 260});
     w->turnAnim = turn->gameObject();
-    w->turnTxt = HudLabel("turnTxt", turn->transform(), {800, 90}, 64, {0, 40});
-    w->startSetNum = HudLabel("startSetNum", turn->transform(), {600, 60}, 44, {0, -50});
+    w->turnTxt = Tinted("turnTxt", turn->transform(), {800, 90}, 64, {0, 40});
+    w->startSetNum = Tinted("startSetNum", turn->transform(), {600, 60}, 44, {0, -50});
     engine::Image* red = ShotHud::Decor("start_red", turn->transform(), {40, 40}, w->txtred);
     WindowFactory::SetPicture(red, "duel/mark");
     Place(red, {-300, -50});
@@ -154,11 +158,11 @@ void OneVsOneGameWindow::BuildHud(OneVsOneGameWindow* w, engine::GameObject* roo
     Place(result, {0, 160});
     engine::Transform* r = result->transform();
     w->setResult = result->gameObject();
-    w->setResSetNum = HudLabel("setResSetNum", r, {500, 60}, 44, {0, 150});
-    w->setResDesc = HudLabel("setResDesc", r, {700, 90}, 66, {0, 60}, kGold);
-    w->setResScoreNumSelf = HudLabel("setResScoreNumSelf", r, {300, 130}, 110, {-220, -90}, w->txtblue);
-    HudLabel("setResColon", r, {60, 130}, 90, {0, -90})->SetText(":");
-    w->setResScoreNumOpp = HudLabel("setResScoreNumOpp", r, {300, 130}, 110, {220, -90}, w->txtred);
+    w->setResSetNum = Tinted("setResSetNum", r, {500, 60}, 44, {0, 150});
+    w->setResDesc = Tinted("setResDesc", r, {700, 90}, 66, {0, 60}, kGold);
+    w->setResScoreNumSelf = Tinted("setResScoreNumSelf", r, {300, 130}, 110, {-220, -90}, w->txtblue);
+    Tinted("setResColon", r, {60, 130}, 90, {0, -90})->SetText(":");
+    w->setResScoreNumOpp = Tinted("setResScoreNumOpp", r, {300, 130}, 110, {220, -90}, w->txtred);
     engine::Image* roundRed = ShotHud::Decor("round_red", r, {40, 40}, w->txtred);
     WindowFactory::SetPicture(roundRed, "duel/mark");
     Place(roundRed, {-200, 150});
@@ -178,9 +182,9 @@ void OneVsOneGameWindow::BuildHud(OneVsOneGameWindow* w, engine::GameObject* roo
     // A white band (the countdown shows it in white) with the numbers in red.
     w->shootOffBg = ShotHud::Decor("shootOffBg", t, {1080, 420}, Color::white());
     Place(w->shootOffBg, {0, 160});
-    w->shootOffTime = HudLabel("shootOffTime", w->shootOffBg->transform(), {400, 300}, 220, {0, -30},
+    w->shootOffTime = Tinted("shootOffTime", w->shootOffBg->transform(), {400, 300}, 220, {0, -30},
                             Color(0.80f, 0.10f, 0.10f));
-    w->shootOffTitle = HudLabel("shootOffTitle", w->shootOffBg->transform(), {900, 70}, 54, {0, 160},
+    w->shootOffTitle = Tinted("shootOffTitle", w->shootOffBg->transform(), {900, 70}, 54, {0, 160},
                              Color(0.15f, 0.15f, 0.2f));
     w->shootOffBg->gameObject()->SetActive(false);
 
@@ -191,7 +195,7 @@ void OneVsOneGameWindow::BuildHud(OneVsOneGameWindow* w, engine::GameObject* roo
 namespace {
 
 void BuildOneVsOneGame(engine::GameObject* root) {
-    OneVsOneGameWindow::BuildHud(WindowFactory::MakeWindow<OneVsOneGameWindow>(root), root);
+    OneVsOneGameWindow::BuildHud(WindowFactory::MakeWindow<OneVsOneGameWindow>(root), root, true);
 }
 
 }  // namespace

@@ -336,6 +336,11 @@ void LoginWindow::OnGetChallengeData(const NetResponse& r) {
         return;
     }
     ShellPlatform::ResetDeeplinkRaceId();
+    // A record that cannot be replayed is refused like a challenge the server does not know.
+    if (!OneVsOneGameConfig::CheckChallengeData(answer.data)) {
+        OnClickGiveupChallenge();
+        return;
+    }
     OneVsOneGameConfig::oppRecordData = answer.data;
     EnterChallenge();
 }

@@ -1,7 +1,8 @@
 // The archer's templates, built in code: the first-person hand "prefab/hero/bones" with its animator, the
 // bows "prefab/bow/gong_<id>" (skinned meshes on their own small skeleton, merged into the hand), the bow
 // effects "prefab/bow/gong_eff_<id>", the arrows "prefab/arrow/arrow_<id>" with the flight trail
-// "prefab/arrow/Effect_Arrow_Flying", and the sights "prefab/miaozhun/maozhun_<id>".
+// "prefab/arrow/Effect_Arrow_Flying", the sights "prefab/miaozhun/maozhun_<id>", and the full-body archer
+// "prefab/hero/hero_1" that the challenge's camera intro shows standing at each seat.
 //
 // Layout of the hand (metres, relative to its root, which the mode puts at the camera's ready pose): the
 // bow hand 0.55 ahead, the sight bone above it, the sight's crosshair 0.1 ahead of that, so that the aim
@@ -264,9 +265,27 @@ void BuildSight(GameObject* root, int id) {
           PrimitiveType::Cylinder, Color(0.25f, 0.8f, 0.2f));
 }
 
+// A standing archer seen from the intro camera: legs, body, head and the bow arm held out toward +z with a
+// bow, on the ground at the root (the mode moves it sideways to its seat, under the hand's ready pose).
+void BuildHero(GameObject* root) {
+    Transform* t = root->transform();
+    const Color cloth(0.22f, 0.36f, 0.62f);
+    const Color skin(0.93f, 0.76f, 0.62f);
+    const Color wood(0.45f, 0.28f, 0.12f);
+    for (float x : {-0.1f, 0.1f})
+        Paint(Node("leg", t, Vector3(x, 0.45f, 0.0f), Vector3(0.14f, 0.9f, 0.16f)), PrimitiveType::Cube,
+              Color(0.18f, 0.18f, 0.22f));
+    Paint(Node("body", t, Vector3(0.0f, 1.2f, 0.0f), Vector3(0.42f, 0.62f, 0.24f)), PrimitiveType::Cube, cloth);
+    Paint(Node("head", t, Vector3(0.0f, 1.66f, 0.0f), Vector3(0.24f, 0.26f, 0.24f)), PrimitiveType::Sphere, skin);
+    Paint(Node("bowArm", t, Vector3(-0.18f, 1.42f, 0.3f), Vector3(0.09f, 0.09f, 0.6f)), PrimitiveType::Cube, cloth);
+    Paint(Node("drawArm", t, Vector3(0.18f, 1.42f, 0.1f), Vector3(0.09f, 0.09f, 0.3f)), PrimitiveType::Cube, cloth);
+    Paint(Node("bow", t, Vector3(-0.18f, 1.42f, 0.62f), Vector3(0.04f, 1.1f, 0.04f)), PrimitiveType::Cube, wood);
+}
+
 [[maybe_unused]] const bool kRegistered = [] {
     using engine::Resources;
     Resources::RegisterTemplate("prefab/hero/bones", "bones", BuildHand);
+    Resources::RegisterTemplate("prefab/hero/hero_1", "hero_1", BuildHero);
     for (int id = kFirstBow; id <= kLastBow; ++id) {
         std::string n = std::to_string(id);
         Resources::RegisterTemplate("prefab/bow/gong_" + n, "gong_" + n,

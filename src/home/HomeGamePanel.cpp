@@ -1,5 +1,7 @@
 #include "home/HomeGamePanel.h"
 
+#include "minigame/ARGame.h"
+
 #include <algorithm>
 #include <string>
 
@@ -497,3 +499,7 @@ REGISTER_LOGIN_ANSWER(SocialAward, [](const LoginData& d) { HomeGamePanel::showA
     SingleEntry::SetPagerPage = [](int index) { HomeGamePanel::lastIndex = index; };
     return true;
 }();
+
+void HomeGamePanel::OnClickAR() {
+    ARGame::OnClickAR();
+}

@@ -54,8 +54,6 @@ public:
     static constexpr int kSocialRewardCash = 50;
     // How often a failed arena list is asked again in a row.
     static constexpr int kEntryRetries = 3;
-    // The bonus page takes the auto-jump flag from its Show callback through this (set by the chain).
-    static inline void (*SetBonusAutoJump)(BaseWindow* bonus, bool autoJump) = nullptr;
     // Set by every login: the next Home entry runs the chain.
     static inline bool chainPending = false;
     // How long the chain waits for last week's ladder answers, for a step's window to show, and for the
@@ -81,6 +79,8 @@ public:
     void BoxStep();
     // The gift rules from `firstRule` (1 bonus page, 2 offer, 3 random gift, 4 interstitial).
     void GiftStep(int firstRule);
+    // The bonus page takes the auto-jump flag from its Show callback through this (set by the bonus page).
+    static inline void (*SetBonusAutoJump)(BaseWindow* bonus, bool autoJump) = nullptr;
 
     std::string jump2wheel;
     std::vector<SingleEntry*> pvpEntrys;
@@ -122,7 +122,8 @@ public:
     void OnClickLogin();
     void OnClickRate();
     void OnClickCLoseRate();
-    void OnClickAR() {}
+    // The balloon game, when the setting "ar_game_enabled" allows it (off by default).
+    void OnClickAR();
     // One pager page back (-1) or on (+1).
     void TurnPage(int step);
     // The rate reward of the TOLVA channel: a verification code, then "tolva/star/reward".

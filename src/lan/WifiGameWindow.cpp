@@ -238,8 +238,9 @@ WifiPlayerInfoComponent* Card(const std::string& name, engine::Transform* parent
 
 void BuildWifiGame(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<WifiGameWindow>(root);
-    OneVsOneGameWindow::BuildHud(w, root);
-    // The recorded opponent's card has no place here: both LAN cards stand under the top panel.
+    // The emoji button and bubbles serve the exchange through the host; the recorded opponent's card has no
+    // place here: both LAN cards stand under the top panel.
+    OneVsOneGameWindow::BuildHud(w, root, true);
     for (engine::Graphic* g : {static_cast<engine::Graphic*>(w->oppHead), static_cast<engine::Graphic*>(w->oppframe),
                                static_cast<engine::Graphic*>(w->oppName)})
         if (g) g->gameObject()->SetActive(false);

@@ -55,6 +55,16 @@ bool DuelBot::Enter(int arena, int recording, int openingSeat) {
     return Running() != nullptr;
 }
 
+bool DuelBot::EnterChallenge(DataPvpData record) {
+    if (!Config::CheckChallengeData(record)) return false;
+    Config::oppRecordData = std::move(record);
+    Config::challenge_id = "c-test";
+    Config::curEntry = Config::oppRecordData.enrty;
+    GameShare::CurMode = 5;
+    ManagerScene::EnterGameMode(ManagerScene::DataPvpTemplate, false);
+    return Running() != nullptr;
+}
+
 DuelBot::Arrow DuelBot::Next() const {
     if (plan_.empty()) return Arrow::TimeOut;
     return shot_ < plan_.size() ? plan_[shot_] : plan_.back();
@@ -105,6 +115,14 @@ bool DuelBot::Run(const std::function<bool()>& done, float seconds, int& frames,
 }
 
 DuelBot::Outcome DuelBot::Play(int arena, int recording, int openingSeat, const Stepper& step, float dt) {
+    return PlayEntered([=] { return Enter(arena, recording, openingSeat); }, step, dt);
+}
+
+DuelBot::Outcome DuelBot::PlayChallenge(DataPvpData record, const Stepper& step, float dt) {
+    return PlayEntered([record] { return EnterChallenge(record); }, step, dt);
+}
+
+DuelBot::Outcome DuelBot::PlayEntered(const std::function<bool()>& enter, const Stepper& step, float dt) {
     Outcome out;
     shot_ = 0;
     const funmsg own(this, "own", [&out](const MsgData&) {
@@ -115,7 +133,7 @@ DuelBot::Outcome DuelBot::Play(int arena, int recording, int openingSeat, const 
         if (!Config::IsMyTurn() && theirs) out.oppGrades.push_back(theirs->result);
     });
     UnsafeMsgCenter::Instance().Register(MessageDefine::Msg_ScoreChange, own);
-    if (Enter(arena, recording, openingSeat)) {
+    if (enter()) {
         out.ended = Run(nullptr, kDuelSeconds, out.frames, step, dt);
         out.ended = out.ended && Running() == nullptr;
     }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "duel/ChallengeRecords.h"
+
 class DuelBot {
 public:
     enum class Arrow { Aimed, Straight, TimeOut };
@@ -37,6 +39,10 @@ public:
     // The duel is entered (false when the arena or the recording is missing).
     static bool Enter(int arena, int recording, int openingSeat);
     Outcome Play(int arena, int recording, int openingSeat, const Stepper& step = {}, float dt = kStep);
+    // A friend challenge against the record, entered as the login flow enters it (the record made playable
+    // first; false when it is refused).
+    static bool EnterChallenge(DataPvpData record);
+    Outcome PlayChallenge(DataPvpData record, const Stepper& step = {}, float dt = kStep);
     // Frames of dt until `done` or the duel's scene has closed, shooting on the player's turns; the frames
     // run are counted into `frames`.
     bool Run(const std::function<bool()>& done, float seconds, int& frames, const Stepper& step = {},
@@ -44,6 +50,7 @@ public:
 
 private:
     Arrow Next() const;
+    Outcome PlayEntered(const std::function<bool()>& enter, const Stepper& step, float dt);
 
     std::vector<Arrow> plan_;
     size_t shot_ = 0;
