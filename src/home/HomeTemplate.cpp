@@ -185,13 +185,14 @@ void BuildMatchPage(RectTransform* pageRoot, HomeGamePanel* panel) {
 
     panel->btnConnect = WindowFactory::LabelledButton("btnConnect", pageRoot, {420, 120}, panel, [panel] { panel->OnClickLogin(); }, T("Login"), {0, -470}, kAction)
                             ->gameObject();
-    engine::Button* rate = WindowFactory::LabelledButton("btnRate", pageRoot, {120, 120}, panel, [panel] { panel->OnClickRate(); }, "", {-250, -600}, kQuiet);
+    // In the margin beside the arena cards, clear of the chest row below them.
+    engine::Button* rate = WindowFactory::LabelledButton("btnRate", pageRoot, {110, 110}, panel, [panel] { panel->OnClickRate(); }, "", {-470, -170}, kQuiet);
     rate->GetComponent<engine::Image>()->SetColor(Color::white());
     WindowFactory::SetPicture(rate, "ui/rate");
-    WindowFactory::LabelledButton("btnCloseRate", rate->transform(), {50, 50}, panel, [panel] { panel->OnClickCLoseRate(); }, "x", {55, 55}, kQuiet);
+    WindowFactory::LabelledButton("btnCloseRate", rate->transform(), {50, 50}, panel, [panel] { panel->OnClickCLoseRate(); }, "x", {45, 45}, kQuiet, 26);
     panel->btnRate = rate->gameObject();
     panel->btnRate->SetActive(false);
-    panel->btnAR = WindowFactory::LabelledButton("btnAR", pageRoot, {120, 120}, panel, [panel] { panel->OnClickAR(); }, "AR", {250, -600}, kQuiet)
+    panel->btnAR = WindowFactory::LabelledButton("btnAR", pageRoot, {120, 120}, panel, [panel] { panel->OnClickAR(); }, "AR", {470, -170}, kQuiet)
                        ->gameObject();
     panel->btnAR->SetActive(false);
 }

@@ -145,13 +145,15 @@ void BuildCDKey(engine::GameObject* root) {
     engine::Image* bg = WF::AddImage("Bg", t, {900, 620}, engine::Color(0.14f, 0.18f, 0.28f, 0.97f));
     w->Bg = bg->rectTransform();
     WF::Label("titleTxt", w->Bg, {800, 90}, 52, T("Gift code"), {0, 230});
-    engine::Image* field = WF::AddImage("_inputField", w->Bg, {760, 120}, engine::Color(0.92f, 0.92f, 0.95f, 1));
+    engine::Image* field = WF::AddImage("_inputField", w->Bg, {760, 120}, engine::Color(0.84f, 0.86f, 0.9f, 1));
     field->rectTransform()->SetAnchoredPosition({0, 50});
     engine::Text* text = WF::Label("text", field->transform(), {720, 110}, 44, "");
     text->SetColor(engine::Color(0.1f, 0.1f, 0.15f, 1));
     engine::Text* hint = WF::Label("placeholder", field->transform(), {720, 110}, 40, T("Enter your gift code"));
     hint->SetColor(engine::Color(0.5f, 0.5f, 0.55f, 1));
     w->_inputField = field->gameObject()->AddComponent<engine::InputField>();
+    // The field keeps its own light colour rather than the white a tint would give it.
+    w->_inputField->SetTransition(engine::Selectable::Transition::None);
     w->_inputField->SetTextComponent(text);
     w->_inputField->SetPlaceholder(hint);
     WF::LabelledButton("btnObtain", w->Bg, {360, 120}, w, [w] { w->OnClickObtain(); }, T("Redeem"), {0, -180},

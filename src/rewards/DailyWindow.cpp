@@ -272,7 +272,7 @@ DailyCell* MakeCell(engine::Transform* parent, int index, const engine::Vector2&
     cell->icon = WF::AddImage("icon", bg->transform(), {120, 120});
     cell->icon->SetRaycastTarget(false);
     cell->num = WF::Label("num", bg->transform(), {size.x, 50}, 34, "", {0, -size.y / 2 + 34});
-    engine::Image* cur = WF::AddImage("current", bg->transform(), {size.x + 12, 8}, engine::Color(1, 1, 1, 1));
+    engine::Image* cur = WF::AddImage("current", bg->transform(), {size.x + 12, 8}, engine::Color(1.0f, 0.85f, 0.3f, 1));
     cur->rectTransform()->SetAnchoredPosition({0, -size.y / 2 - 6});
     cur->SetRaycastTarget(false);
     cell->current = cur->gameObject();
