@@ -80,8 +80,10 @@ TEST_F(RankTest, AShorterBoardRedrawsTheFirstRowsInPlaceAndDropsTheRestInOneFram
     ASSERT_EQ(list->Rows().size(), 4u);
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(list->Rows()[i], before[i]);
     EXPECT_EQ(NameOf(list->Rows()[0]), "new1");
+    // The dropped row is gone by the end of the frame: its life token says so (the object itself is freed).
+    const auto droppedRow = before[9]->Token();
     Frame();
-    EXPECT_FALSE(before[9]->IsAlive());
+    EXPECT_TRUE(droppedRow.expired());
 
     // An empty board with rows showing leaves none.
     CacheNational(Board(0));
