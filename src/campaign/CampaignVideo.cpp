@@ -24,6 +24,6 @@ void CampaignVideo::Show() {
 }
 
 void CampaignVideo::ResetForTests() {
-    availability = nullptr;
-    player = nullptr;
+    availability.Clear();
+    player.Clear();
 }

@@ -1,14 +1,14 @@
 #pragma once
 // The rewarded video the campaign windows offer (placement "Rewarded-01"). The platform bridge answers by
 // default; a test or a driver may stand in for the platform by setting the two functions.
-#include <functional>
+#include "engine/Hook.h"
 
 class CampaignVideo {
 public:
     // Unset: SDKManager::IsRewardADAvailable.
-    static inline std::function<bool()> availability;
+    static inline engine::Hook<bool()> availability;
     // Unset: SDKManager::ShowRewardVideo.
-    static inline std::function<void()> player;
+    static inline engine::Hook<void()> player;
 
     static bool IsAvailable();
     static void Show();

@@ -2,6 +2,7 @@
 // The pop-ups of other features that the duel screens open by window id, and the page Home opens at when
 // the lobby comes back: what the duel knows of windows it cannot name.
 #include "duel/ChallengeRecords.h"
+#include "engine/Hook.h"
 #include "shell/HomePageEnum.h"
 #include "shop/ShopRecords.h"
 
@@ -13,7 +14,7 @@ struct DuelPopUps {
     // The offer after a lost duel.
     static void ShowLoseGift(const LoseGiftData& offer);
     // The page the Home window opens at once the lobby is rebuilt; Home registers how it takes it.
-    static inline void (*SetHomeNextPage)(HomePageEnum page) = nullptr;
+    static inline engine::Hook<void(HomePageEnum page)> SetHomeNextPage;
     static void OpenHomeAt(HomePageEnum page) {
         if (SetHomeNextPage) SetHomeNextPage(page);
     }

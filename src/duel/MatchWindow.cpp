@@ -212,14 +212,6 @@ void MatchWindow::OnDidExit() {
 
 namespace {
 
-engine::Text* Label(const std::string& name, engine::Transform* parent, Vector2 at, Vector2 size, int font,
-                    const std::string& text = "") {
-    engine::Text* t = WindowFactory::AddText(name, parent, size, font);
-    t->rectTransform()->SetAnchoredPosition(at);
-    t->SetText(text);
-    return t;
-}
-
 UICoinAnimation* CoinFlight(const std::string& name, engine::Transform* parent, Vector2 at) {
     engine::RectTransform* rt = WindowFactory::AddRect(name, parent, {100, 100});
     rt->SetAnchoredPosition(at);
@@ -238,16 +230,16 @@ void BuildMatch(engine::GameObject* root) {
     w->coinSprite = w->coinSp;
 
     // The balances along the top.
-    w->CoinN = Label("CoinN", t, {-250, 860}, {360, 80}, 40);
+    w->CoinN = WindowFactory::Label("CoinN", t, {360, 80}, 40, "", {-250, 860});
     WindowFactory::SetLeadingPicture(w->CoinN, coinPath);
-    w->CashN = Label("CashN", t, {250, 860}, {360, 80}, 40);
+    w->CashN = WindowFactory::Label("CashN", t, {360, 80}, 40, "", {250, 860});
     WindowFactory::SetLeadingPicture(w->CashN, "ui/cash");
 
     // The player's side (left) and the opponent's (right).
     PlayerInfoComponent::Build(t, {-270, 330});
     w->selfImg = WindowFactory::AddImage("selfImg", t, {64, 64});
     w->selfImg->rectTransform()->SetAnchoredPosition({-340, -10});
-    w->selfFee = Label("selfFee", t, {-230, -10}, {240, 80}, 44);
+    w->selfFee = WindowFactory::Label("selfFee", t, {240, 80}, 44, "", {-230, -10});
     w->selfFee->gameObject()->AddComponent<NumberChange>()->txt = w->selfFee;
 
     w->oppHead = WindowFactory::AddImage("oppHead", t, {200, 200}, Color(0.55f, 0.6f, 0.7f, 1.0f));
@@ -259,32 +251,32 @@ void BuildMatch(engine::GameObject* root) {
     w->oppCountry = WindowFactory::AddImage("oppCountry", t, {90, 60});
     w->oppCountry->rectTransform()->SetAnchoredPosition({170, 230});
     WindowFactory::SetPicture(w->oppCountry, "ui/flag");
-    w->oppName = Label("oppName", t, {300, 190}, {360, 70}, 40, "?");
+    w->oppName = WindowFactory::Label("oppName", t, {360, 70}, 40, "?", {300, 190});
     WindowFactory::SetPicture(WindowFactory::AddImage("oppCoin", t, {64, 64}), coinPath)
         ->rectTransform()
         ->SetAnchoredPosition({200, -10});
-    w->oppFee = Label("oppFee", t, {310, -10}, {240, 80}, 44);
+    w->oppFee = WindowFactory::Label("oppFee", t, {240, 80}, 44, "", {310, -10});
     w->oppFee->gameObject()->AddComponent<NumberChange>()->txt = w->oppFee;
-    Label("vs", t, {0, 330}, {160, 120}, 80, "VS");
+    WindowFactory::Label("vs", t, {160, 120}, 80, "VS", {0, 330});
 
     // Searching, then the pot.
     w->searching = WindowFactory::AddRect("searching", t, {700, 120})->gameObject();
     w->searching->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, -260});
     w->matchText = WindowFactory::AddRect("matchText", w->searching->transform(), {700, 120})->gameObject();
-    Label("searchTxt", w->matchText->transform(), {-40, 0}, {640, 100}, 48,
-          engine::LocalizationManager::GetTranslation("Searching for opponent"));
-    w->dotTxt = Label("dotTxt", w->matchText->transform(), {350, 0}, {140, 100}, 48);
+    WindowFactory::Label("searchTxt", w->matchText->transform(), {640, 100}, 48,
+                         engine::LocalizationManager::GetTranslation("Searching for opponent"), {-40, 0});
+    w->dotTxt = WindowFactory::Label("dotTxt", w->matchText->transform(), {140, 100}, 48, "", {350, 0});
     w->searchOver = WindowFactory::AddRect("searchOver", t, {700, 120})->gameObject();
     w->searchOver->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, -260});
-    Label("foundTxt", w->searchOver->transform(), {0, 0}, {700, 100}, 48,
-          engine::LocalizationManager::GetTranslation("Opponent found"));
+    WindowFactory::Label("foundTxt", w->searchOver->transform(), {700, 100}, 48,
+                         engine::LocalizationManager::GetTranslation("Opponent found"), {0, 0});
     w->searchOver->SetActive(false);
 
     engine::Image* pot = WindowFactory::AddImage("totalObj", t, {420, 140}, Color(0.2f, 0.16f, 0.08f, 0.9f));
     pot->rectTransform()->SetAnchoredPosition({0, -440});
     w->totalObj = pot->gameObject();
     w->potTarget = pot->rectTransform();
-    w->totalFee = Label("totalFee", pot->transform(), {20, 0}, {360, 100}, 56, "0");
+    w->totalFee = WindowFactory::Label("totalFee", pot->transform(), {360, 100}, 56, "0", {20, 0});
     WindowFactory::SetLeadingPicture(w->totalFee, coinPath);
     w->totalFee->gameObject()->AddComponent<NumberChange>()->txt = w->totalFee;
     w->totalObj->SetActive(false);
@@ -295,8 +287,8 @@ void BuildMatch(engine::GameObject* root) {
     w->cancelObj = WindowFactory::AddButton("btnCancel", t, {360, 130}, w, [w] { w->OnCancel(); });
     w->cancelObj->rectTransform()->SetAnchoredPosition({0, -700});
     WindowFactory::SetPicture(w->cancelObj, "ui/close");
-    Label("cancelTxt", w->cancelObj->transform(), {0, -100}, {360, 60}, 36,
-          engine::LocalizationManager::GetTranslation("Cancel"));
+    WindowFactory::Label("cancelTxt", w->cancelObj->transform(), {360, 60}, 36,
+                         engine::LocalizationManager::GetTranslation("Cancel"), {0, -100});
     w->audio = root->AddComponent<engine::AudioSource>();
 }
 
@@ -305,9 +297,6 @@ void BuildMatch(engine::GameObject* root) {
 REGISTER_WINDOW(Match, BuildMatch);
 
 // An arena card hands the free entry over in the Show callback of this window.
-[[maybe_unused]] static const bool kFreeMatchConnected = [] {
-    SingleEntry::SetFreeMatch = [](BaseWindow* w, bool free) {
-        if (auto* match = dynamic_cast<MatchWindow*>(w)) match->FreeMatch = free;
-    };
-    return true;
-}();
+REGISTER_HOOK(FreeMatch, SingleEntry::SetFreeMatch, [](BaseWindow* w, bool free) {
+    if (auto* match = dynamic_cast<MatchWindow*>(w)) match->FreeMatch = free;
+});

@@ -252,7 +252,5 @@ REGISTER_VIDEO_REWARD(SingleEntryOnClickVideo2,
 REGISTER_VIDEO_STATE_RESET(ArenaCards, [] { SingleEntry::clickedVideo = false; });
 
 // The interstitial rules of joining an arena count the arena of the duel being set up.
-[[maybe_unused]] static const bool kArenaConnected = [] {
-    InterstitialController::CurrentArena = [] { return OneVsOneGameConfig::pvpEntry; };
-    return true;
-}();
+REGISTER_HOOK(CurrentArena, InterstitialController::CurrentArena,
+              [] { return OneVsOneGameConfig::pvpEntry; });

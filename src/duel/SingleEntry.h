@@ -14,6 +14,7 @@
 #include "data/EntryData.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Hook.h"
 #include "engine/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -36,10 +37,14 @@ public:
 
     // What the Match page registers: the free entry of arena 1 or 2 after a watched video (with the card's
     // row, for a player without the arena list), and the pager page to restore.
-    static inline void (*FreeEntry)(int arena, const EntryData* card) = nullptr;
-    static inline void (*SetPagerPage)(int index) = nullptr;
+    static inline engine::Hook<void(int arena, const EntryData* card)> FreeEntry;
+    static inline engine::Hook<void(int index)> SetPagerPage;
     // What the match screen registers to take FreeMatch from the Show callback of an entry.
-    static inline void (*SetFreeMatch)(BaseWindow* match, bool free) = nullptr;
+    static inline engine::Hook<void(BaseWindow* match, bool free)> SetFreeMatch;
+
+    // Builds an arena card on `card`: its component, the front (the arena, its fee and prize, the duel,
+    // video, LAN and rewards buttons) and the rewards face behind it. The Match page lays the cards out.
+    static SingleEntry* BuildCard(engine::RectTransform* card, int arena);
 
     // The arena row the card shows.
     EntryData data;

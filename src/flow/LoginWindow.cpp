@@ -536,7 +536,4 @@ void BuildLogin(engine::GameObject* root) {
 REGISTER_WINDOW(Login, BuildLogin);
 
 // The first login lasts until Home sees a logged-in player.
-[[maybe_unused]] static const bool kFirstLoginEndsAtHome = [] {
-    HomeWindow::SawLoggedInPlayer = [] { LoginWindow::firstLogin = false; };
-    return true;
-}();
+REGISTER_HOOK(FirstLoginEndsAtHome, HomeWindow::SawLoggedInPlayer, [] { LoginWindow::firstLogin = false; });

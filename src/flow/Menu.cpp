@@ -106,10 +106,12 @@ void BuildMenu(engine::GameObject* root) {
 
 [[maybe_unused]] const bool kMenuRegistered = [] {
     engine::Resources::RegisterTemplate(ManagerScene::MenuTemplate, "Menu", BuildMenu);
-    ManagerScene::SetLobbyGoToView = [](engine::GameObject* lobby, UIWindowName goToView) {
-        if (Menu* menu = lobby->GetComponent<Menu>()) menu->GoToView = goToView;
-    };
     return true;
 }();
+
+REGISTER_HOOK(LobbyGoToView, ManagerScene::SetLobbyGoToView,
+              [](engine::GameObject* lobby, UIWindowName goToView) {
+                  if (Menu* menu = lobby->GetComponent<Menu>()) menu->GoToView = goToView;
+              });
 
 }  // namespace

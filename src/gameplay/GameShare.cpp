@@ -1,5 +1,6 @@
 #include "gameplay/GameShare.h"
 
+#include "data/GameData.h"
 #include "engine/Engine.h"
 #include "net/BackgroundDownload.h"
 
@@ -27,11 +28,9 @@ void RestoreInitialValues() {
 }();
 
 // The player's own picture, once downloaded, is the one the play modes show.
-[[maybe_unused]] const bool kOwnHeadConnected = [] {
-    BackgroundDownload::OwnHeadDownloaded = [](const std::shared_ptr<engine::Texture2D>& picture) {
-        GameShare::player1Tex = picture;
-    };
-    return true;
-}();
+REGISTER_HOOK(OwnHead, BackgroundDownload::OwnHeadDownloaded,
+              [](const std::shared_ptr<engine::Texture2D>& picture) { GameShare::player1Tex = picture; });
+// Every product has its store price once GameData has read them all.
+REGISTER_HOOK(SkuPriceGot, GameData::SetSkuPriceGot, [] { GameShare::SkuPriceGot = true; });
 
 }  // namespace

@@ -494,11 +494,8 @@ void HomeGamePanel::RequestRateReward() {
 REGISTER_LOGIN_ANSWER(SocialAward, [](const LoginData& d) { HomeGamePanel::showAward = d.facebook_reward; });
 
 // The cards reach the page through these.
-[[maybe_unused]] static const bool kCardsConnected = [] {
-    SingleEntry::FreeEntry = &HomeGamePanel::EnterFree;
-    SingleEntry::SetPagerPage = [](int index) { HomeGamePanel::lastIndex = index; };
-    return true;
-}();
+REGISTER_HOOK(CardsFreeEntry, SingleEntry::FreeEntry, &HomeGamePanel::EnterFree);
+REGISTER_HOOK(CardsPagerPage, SingleEntry::SetPagerPage, [](int index) { HomeGamePanel::lastIndex = index; });
 
 void HomeGamePanel::OnClickAR() {
     ARGame::OnClickAR();

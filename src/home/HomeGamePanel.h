@@ -27,6 +27,7 @@
 #include "data/EntryData.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Hook.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -80,7 +81,7 @@ public:
     // The gift rules from `firstRule` (1 bonus page, 2 offer, 3 random gift, 4 interstitial).
     void GiftStep(int firstRule);
     // The bonus page takes the auto-jump flag from its Show callback through this (set by the bonus page).
-    static inline void (*SetBonusAutoJump)(BaseWindow* bonus, bool autoJump) = nullptr;
+    static inline engine::Hook<void(BaseWindow* bonus, bool autoJump)> SetBonusAutoJump;
 
     std::string jump2wheel;
     std::vector<SingleEntry*> pvpEntrys;

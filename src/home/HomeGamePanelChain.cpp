@@ -297,12 +297,9 @@ REGISTER_LOGIN_ANSWER(HomeChain, [](const LoginData& d) {
 });
 
 // The bonus page opened by the chain continues it with the rules after its own.
-[[maybe_unused]] static const bool kBonusContinues = [] {
-    HomeGamePanel::SetBonusAutoJump = [](BaseWindow* w, bool jump) {
-        if (auto* bonus = dynamic_cast<AllBonusWindow*>(w)) bonus->autoJump = jump;
-    };
-    AllBonusWindow::ContinueChain = [] {
-        if (HomeGamePanel* panel = HomeGamePanel::Live()) panel->GiftStep(2);
-    };
-    return true;
-}();
+REGISTER_HOOK(BonusAutoJump, HomeGamePanel::SetBonusAutoJump, [](BaseWindow* w, bool jump) {
+    if (auto* bonus = dynamic_cast<AllBonusWindow*>(w)) bonus->autoJump = jump;
+});
+REGISTER_HOOK(BonusContinuesChain, AllBonusWindow::ContinueChain, [] {
+    if (HomeGamePanel* panel = HomeGamePanel::Live()) panel->GiftStep(2);
+});

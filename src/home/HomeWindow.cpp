@@ -232,10 +232,8 @@ void HomeWindow::OnBack() {
 
 REGISTER_WINDOW(Home, HomeTemplate::Build);
 
-[[maybe_unused]] static const bool kHomePageConnected = [] {
-    HomePage::SetPage = [](BaseWindow* w, HomePageEnum page) {
-        if (auto* home = dynamic_cast<HomeWindow*>(w)) home->page = page;
-    };
-    DuelPopUps::SetHomeNextPage = [](HomePageEnum page) { HomeWindow::willGoto = page; };
-    return true;
-}();
+REGISTER_HOOK(HomeSetPage, HomePage::SetPage, [](BaseWindow* w, HomePageEnum page) {
+    if (auto* home = dynamic_cast<HomeWindow*>(w)) home->page = page;
+});
+REGISTER_HOOK(HomeNextPage, DuelPopUps::SetHomeNextPage,
+              [](HomePageEnum page) { HomeWindow::willGoto = page; });

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Hook.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -26,7 +27,7 @@ public:
     // The page the lobby controller gives Home after a game mode; set back to Match on every entry.
     static inline HomePageEnum willGoto = HomePageEnum::Match;
     // Home has seen a logged-in player (each time it enters); the login flow registers what that ends.
-    static inline void (*SawLoggedInPlayer)() = nullptr;
+    static inline engine::Hook<void()> SawLoggedInPlayer;
 
     HomePageEnum page = HomePageEnum::Match;
     // A "Msg_HomeShowPage" for the Shop page came: the Shop tab keeps the section its sender chose.

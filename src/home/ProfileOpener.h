@@ -3,6 +3,7 @@
 // from its own .cpp and takes what the row passes; until one does, the window is shown by id alone.
 #include <memory>
 
+#include "engine/Hook.h"
 #include "home/RankRecords.h"
 
 struct ProfileRequest {
@@ -14,6 +15,6 @@ struct ProfileRequest {
 
 class ProfileOpener {
 public:
-    static inline void (*Open)(const ProfileRequest& request) = nullptr;
+    static inline engine::Hook<void(const ProfileRequest& request)> Open;
     static void Show(const ProfileRequest& request);
 };

@@ -28,6 +28,7 @@
 #include "data/NetBaseData.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Hook.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Routine.h"
@@ -98,7 +99,7 @@ public:
     // The chest data arrived just now; the next chest request answers at once.
     static inline bool justGotBoxInfo = false;
     // Where the player's own downloaded picture goes besides the head cache; the shooting core registers it.
-    static inline void (*OwnHeadDownloaded)(const std::shared_ptr<engine::Texture2D>& picture) = nullptr;
+    static inline engine::Hook<void(const std::shared_ptr<engine::Texture2D>& picture)> OwnHeadDownloaded;
     int loseAdCout = 0;
 
     // The delay before retry number `retry` (0 the first).

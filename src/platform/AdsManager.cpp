@@ -24,14 +24,14 @@ void AdsManager::Start() {
     AdsService::AddListener(this);
     AdsService::Initialize(gameId, testMode);
     // The tip windows sit below the advertising service and reach it through this hook.
-    TipsDoubleButtonWindow::ShowInterstitial = &AdsManager::ShowInterstitial;
+    TipsDoubleButtonWindow::ShowInterstitial.Register(&AdsManager::ShowInterstitial);
     wired_ = true;
 }
 
 void AdsManager::OnDestroy() {
     AdsService::RemoveListener(this);
     if (instance.Get() == this) instance = {};
-    if (wired_) TipsDoubleButtonWindow::ShowInterstitial = nullptr;
+    if (wired_) TipsDoubleButtonWindow::ShowInterstitial.Clear();
 }
 
 void AdsManager::ShowReweardedVideo() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Hook.h"
 #include "engine/Json.h"
 #include "platform/PlatformRecords.h"
 
@@ -39,7 +40,7 @@ public:
     // The home page switch last made: 0 level map, 1 LAN duel, 2 inbox, 3 equipment, 4 rank.
     static inline int CurrentSwitchId = -1;
     // The arena (1 to 6) being joined, for the "join_arena" rules; the duel registers where it is kept.
-    static inline int (*CurrentArena)() = nullptr;
+    static inline engine::Hook<int()> CurrentArena;
     // The situation of the path in progress.
     static inline std::string CurrentBeginPath;
     // The rules of the player's country, in the configuration's order.

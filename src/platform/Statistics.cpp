@@ -14,12 +14,10 @@ std::string SceneSet() {
 }
 
 // The events of the clocks and of the login answer pass the same gates as every other event.
-[[maybe_unused]] const bool kEventsConnected = [] {
-    TimeManager::AdjustEvent = &Statistics::Adjust_Event;
-    UserData::AdjustEvent = &Statistics::Adjust_Event;
-    UserData::FastLoginEvent = &Statistics::FastLoginEvent;
-    return true;
-}();
+REGISTER_HOOK(ClockEvents, TimeManager::AdjustEvent, &Statistics::Adjust_Event);
+REGISTER_HOOK(LoginEvents, UserData::AdjustEvent, &Statistics::Adjust_Event);
+REGISTER_HOOK(FastLoginEvents, UserData::FastLoginEvent, &Statistics::FastLoginEvent);
+REGISTER_HOOK(ProgressEvents, GameData::AdjustEvent, &Statistics::Adjust_Event);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 // window continues the chain through ContinueChain once it has closed. Close and the back key (once
 // entered) close it, kept in the cache.
 #include "engine/GameObject.h"
+#include "engine/Hook.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "shell/BaseWindow.h"
@@ -13,7 +14,7 @@
 class AllBonusWindow : public BaseWindow {
 public:
     // Home's chain after the bonus page (set by the Match page).
-    static inline void (*ContinueChain)() = nullptr;
+    static inline engine::Hook<void()> ContinueChain;
 
     engine::RectTransform* bg = nullptr;
     engine::RectTransform* coins = nullptr;

@@ -26,6 +26,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Component.h"
+#include "engine/Hook.h"
 #include "engine/Routine.h"
 #include "engine/ui/Canvas.h"
 #include "shell/Subscriptions.h"
@@ -43,7 +44,7 @@ class UIManager;
 class BaseWindow : public engine::MonoBehaviour, public engine::IAnimationEventReceiver, public Subscriptions {
 public:
     // Told the id name of every window that enters (the platform bridge reports it as the current screen).
-    static inline std::function<void(const std::string& screen)> OnScreenEntered;
+    static inline engine::Hook<void(const std::string& screen)> OnScreenEntered;
 
     // Template settings, made by the window factories.
     void SetWindowLayer(UIWindowLayer layer) { _windowLayer = layer; }

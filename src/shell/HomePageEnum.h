@@ -2,6 +2,8 @@
 // The five pages of the home screen (also the boxed payload of "Msg_HomeShowPage") and the sections of its
 // shop page, with what windows below the home screen use of it: they cannot name the home window or the
 // shop page, so the page hook is registered by Home and the shop sections are kept here.
+#include "engine/Hook.h"
+
 enum class HomePageEnum { Inbox = 0, Equip = 1, Match = 2, Shop = 3, Rank = 4 };
 
 // The sections of the shop page.
@@ -11,7 +13,7 @@ class BaseWindow;
 
 struct HomePage {
     // The page a Home window about to enter opens at, set from the Show callback.
-    static inline void (*SetPage)(BaseWindow* home, HomePageEnum page) = nullptr;
+    static inline engine::Hook<void(BaseWindow* home, HomePageEnum page)> SetPage;
 
     // The shop section that the shop page scrolls to the next time it shows; set before sending
     // "Msg_HomeShowPage" with Shop. The shop page resets it to Normal once it has scrolled.

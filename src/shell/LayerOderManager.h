@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/Hook.h"
 #include "shell/Subscriptions.h"
 
 class LayerOderInterface {
@@ -16,7 +17,7 @@ class LayerOderManager : public Subscriptions {
 public:
     // Asked to quit when the key arrives with no panel; the platform bridge's exit when set, else the
     // engine application's quit.
-    static inline std::function<void()> QuitApplication;
+    static inline engine::Hook<void()> QuitApplication;
 
     // Made on first use (registers its "Msg_KeyBack" handler); Engine::Reset drops it.
     static LayerOderManager& GetInstance();

@@ -7,6 +7,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
+#include "engine/Hook.h"
 #include "engine/Transform.h"
 #include "shell/UIWindowName.h"
 
@@ -40,7 +41,7 @@ public:
     static engine::GameObject* CreateLobby(UIWindowName goToView);
     // How the lobby controller takes the window it opens; the lobby registers it with its template, so the
     // scene root needs to know nothing of the lobby.
-    static inline void (*SetLobbyGoToView)(engine::GameObject* lobby, UIWindowName goToView) = nullptr;
+    static inline engine::Hook<void(engine::GameObject* lobby, UIWindowName goToView)> SetLobbyGoToView;
 
     // Nothing is held any more (tests).
     static void ResetForTests();

@@ -23,6 +23,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Component.h"
+#include "engine/Hook.h"
 
 class TimeManager : public engine::MonoBehaviour {
 public:
@@ -69,7 +70,7 @@ public:
     // Returns true so that it can initialise a static (REGISTER_TIMER).
     static bool RegisterTimer(TimerStep step);
     // Where the analytics events of the clocks go (unset: nowhere).
-    static inline void (*AdjustEvent)(const std::string& token) = nullptr;
+    static inline engine::Hook<void(const std::string& token)> AdjustEvent;
 
     static void ServerSetNationalRankTime(int seconds);
     static void ServerSetGlobalRankTime(int seconds);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/Hook.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "shell/BaseWindow.h"
@@ -14,7 +15,7 @@ class TipsDoubleButtonWindow : public BaseWindow {
 public:
     // Shows an interstitial advertisement at once (set by the advertising wrapper while it runs); the right
     // button calls it before closing.
-    static inline std::function<void()> ShowInterstitial;
+    static inline engine::Hook<void()> ShowInterstitial;
 
     // Shows the question (texts already translated); the action of the pressed button runs once the tip
     // has closed, an empty action only closes. `async` false loads the tip at once instead of over frames.

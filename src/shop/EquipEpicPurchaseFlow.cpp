@@ -54,18 +54,16 @@ PurchaseFlow* FlowOf(EquipShopPanel* panel) {
     return flows.back().flow.get();
 }
 
-[[maybe_unused]] const bool kEpicPurchaseInstalled = [] {
-    EquipShopPanel::StartPurchase = [](EquipShopPanel* panel, const EquipEpicPurchase& purchase) {
-        PurchaseOrder order;
-        order.product = purchase.productId;
-        order.name = purchase.productName;
-        order.desc = purchase.description;
-        order.cents = purchase.cents;
-        order.price = purchase.cents / 100.0;
-        order.item_id = purchase.cateId;
-        FlowOf(panel)->Start(order);
-    };
-    return true;
-}();
+REGISTER_HOOK(EpicPurchase, EquipShopPanel::StartPurchase,
+              [](EquipShopPanel* panel, const EquipEpicPurchase& purchase) {
+                  PurchaseOrder order;
+                  order.product = purchase.productId;
+                  order.name = purchase.productName;
+                  order.desc = purchase.description;
+                  order.cents = purchase.cents;
+                  order.price = purchase.cents / 100.0;
+                  order.item_id = purchase.cateId;
+                  FlowOf(panel)->Start(order);
+              });
 
 }  // namespace

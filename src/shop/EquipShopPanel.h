@@ -22,6 +22,7 @@
 #include "data/GameData.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Hook.h"
 #include "engine/Resources.h"
 #include "engine/tween/Sequence.h"
 #include "engine/ui/Image.h"
@@ -29,6 +30,7 @@
 #include "shell/Subscriptions.h"
 #include "shell/UIPageView.h"
 #include "shell/UIWindowName.h"
+#include "shell/WaitingWindow.h"
 #include "shop/EquipRows.h"
 
 class EquipShopItemCell;
@@ -89,7 +91,7 @@ public:
     static constexpr float kBarSeconds = 0.3f;
 
     // The store purchase flow installs itself here; unset, Buy goes straight to the store.
-    static inline std::function<void(EquipShopPanel* panel, const EquipEpicPurchase& purchase)> StartPurchase;
+    static inline engine::Hook<void(EquipShopPanel* panel, const EquipEpicPurchase& purchase)> StartPurchase;
 
     const EquipPanelMember* member = nullptr;
 
@@ -172,4 +174,5 @@ private:
     // The turntable, checked: it may go before the panel when the page is destroyed.
     engine::Handle<engine::Transform> turntable_;
     engine::Handle<engine::Transform> camera_;
+    WaitingHold waiting_;
 };

@@ -102,8 +102,8 @@ TEST_F(CampaignLevelTest, TheExtraArrowContinuesTheLevel) {
 TEST_F(CampaignLevelTest, TheVideoArrowComesAfterItsVideoAndMissingItEndsInTheLoseWindow) {
     HttpNetWork::isLogin = true;
     int videos = 0;
-    CampaignVideo::availability = [] { return true; };
-    CampaignVideo::player = [&videos] { ++videos; };
+    CampaignVideo::availability.Register([] { return true; });
+    CampaignVideo::player.Register([&videos] { ++videos; });
     PlayLevel(1);
     ShootOut(kMissDrag);
     EndedIn(UIWindowName::SingleMoreArrow);

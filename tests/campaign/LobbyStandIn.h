@@ -16,8 +16,7 @@ public:
 inline const bool kLobbyStandInRegistered = [] {
     engine::Resources::RegisterTemplate(ManagerScene::MenuTemplate, "Menu",
                                         [](engine::GameObject* root) { root->AddComponent<LobbyStandIn>(); });
-    ManagerScene::SetLobbyGoToView = [](engine::GameObject* lobby, UIWindowName goToView) {
+    return ManagerScene::SetLobbyGoToView.Register([](engine::GameObject* lobby, UIWindowName goToView) {
         if (auto* stand = lobby->GetComponent<LobbyStandIn>()) stand->GoToView = goToView;
-    };
-    return true;
+    });
 }();

@@ -171,8 +171,8 @@ protected:
     void SetUp() override {
         MapWindowTest::SetUp();
         HttpNetWork::isLogin = true;
-        CampaignVideo::availability = [this] { return videoReady; };
-        CampaignVideo::player = [this] { ++videosShown; };
+        CampaignVideo::availability.Register([this] { return videoReady; });
+        CampaignVideo::player.Register([this] { ++videosShown; });
     }
     bool videoReady = true;
     int videosShown = 0;

@@ -18,8 +18,8 @@ protected:
         CampaignTest::SetUp();
         Build();
         HttpNetWork::isLogin = true;
-        CampaignVideo::availability = [this] { return videoReady; };
-        CampaignVideo::player = [this] { ++videosShown; };
+        CampaignVideo::availability.Register([this] { return videoReady; });
+        CampaignVideo::player.Register([this] { ++videosShown; });
         SingleGameConfig::config = GameData::GetInstance()->LevelDic.at(6);
         SingleGameConfig::GetInstance()->InitCurData();
         SingleGameConfig::GetInstance()->HitNum = 0;

@@ -23,8 +23,8 @@ TEST_F(AdsManagerTest, AnArenaCardIsPaidByTheVideoItStarted) {
         SCOPED_TRACE(c.arena);
         static std::vector<int> freeEntries;
         freeEntries.clear();
-        auto* previous = SingleEntry::FreeEntry;
-        SingleEntry::FreeEntry = [](int arena, const EntryData*) { freeEntries.push_back(arena); };
+        auto swapped =
+            SingleEntry::FreeEntry.Swap([](int arena, const EntryData*) { freeEntries.push_back(arena); });
         auto* card = engine::GameObject::Create("entry")->AddComponent<SingleEntry>();
         card->data.id = 7;
         SingleEntry::me = card;
@@ -39,7 +39,6 @@ TEST_F(AdsManagerTest, AnArenaCardIsPaidByTheVideoItStarted) {
         engine::Object::Destroy(card->gameObject());
         PlayVideo(c.type, ShowResult::Finished);
         EXPECT_EQ(freeEntries.size(), 1u);
-        SingleEntry::FreeEntry = previous;
         Frame();
     }
 }
@@ -55,7 +54,7 @@ TEST_F(AdsManagerTest, EveryVideoEventClearsTheCardsAskedForVideo) {
 }
 
 TEST_F(AdsManagerTest, TheArenaBeingJoinedIsTheOneTheInterstitialRulesCount) {
-    ASSERT_NE(InterstitialController::CurrentArena, nullptr);
+    ASSERT_TRUE(InterstitialController::CurrentArena.IsSet());
     OneVsOneGameConfig::pvpEntry = 4;
     EXPECT_EQ(InterstitialController::CurrentArena(), 4);
     OneVsOneGameConfig::pvpEntry = 0;

@@ -66,7 +66,7 @@ TEST_F(GameShareTest, ShotRecordTextNamesTheFourFields) {
 }
 
 TEST_F(GameShareTest, ThePlayersOwnDownloadedPictureIsTheOneThePlayModesShow) {
-    ASSERT_NE(BackgroundDownload::OwnHeadDownloaded, nullptr);
+    ASSERT_TRUE(BackgroundDownload::OwnHeadDownloaded.IsSet());
     auto picture = std::make_shared<engine::Texture2D>(2, 2);
     BackgroundDownload::OwnHeadDownloaded(picture);
     EXPECT_EQ(GameShare::player1Tex, picture);

@@ -2,6 +2,7 @@
 // label, the bonus button's wait for the daily data and the wheel button's top bar.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "home/HomeTestSupport.h"
@@ -16,12 +17,14 @@ protected:
     void SetUp() override {
         HomeTest::SetUp();
         freeMatch_ = -1;
-        SingleEntry::SetFreeMatch = [](BaseWindow*, bool free) { freeMatch_ = free ? 1 : 0; };
+        freeMatchHook_.emplace(SingleEntry::SetFreeMatch,
+                               [](BaseWindow*, bool free) { freeMatch_ = free ? 1 : 0; });
     }
     void TearDown() override {
-        SingleEntry::SetFreeMatch = nullptr;
+        freeMatchHook_.reset();
         HomeTest::TearDown();
     }
+    std::optional<decltype(SingleEntry::SetFreeMatch)::Override> freeMatchHook_;
     static inline int freeMatch_ = -1;  // what the match screen was given: -1 nothing, 0 paid, 1 free
 };
 

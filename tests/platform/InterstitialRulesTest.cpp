@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,20 +37,19 @@ protected:
         User()->user_id = "u5";
         InterstitialController::ResetForTests();
         arena = 0;
-        registeredArena = InterstitialController::CurrentArena;
-        InterstitialController::CurrentArena = [] { return arena; };
+        arenaHook.emplace(InterstitialController::CurrentArena, [] { return arena; });
         ASSERT_TRUE(InterstitialController::ReadRecord());
     }
     void TearDown() override {
         InterstitialController::ResetForTests();
-        InterstitialController::CurrentArena = registeredArena;
+        arenaHook.reset();
         PlatformTest::TearDown();
     }
     static LocalOperationData& Ops() { return *InterstitialController::OpData; }
 
     // The arena being joined, as the duel would report it.
     static inline int arena = 0;
-    int (*registeredArena)() = nullptr;
+    std::optional<decltype(InterstitialController::CurrentArena)::Override> arenaHook;
 };
 
 TEST_F(InterstitialRulesTest, OneRulePassesOnlyOnItsCountsAndCaps) {

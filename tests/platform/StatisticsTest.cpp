@@ -6,9 +6,13 @@
 class StatisticsTest : public PlayerDataTest {};
 
 TEST_F(StatisticsTest, TheEventsOfTheClocksAndOfTheLoginAnswerPassTheSameGates) {
-    EXPECT_EQ(TimeManager::AdjustEvent, &Statistics::Adjust_Event);
-    EXPECT_EQ(UserData::AdjustEvent, &Statistics::Adjust_Event);
-    EXPECT_EQ(UserData::FastLoginEvent, &Statistics::FastLoginEvent);
+    using Event = void (*)(const std::string&);
+    using DayEvent = void (*)(int);
+    ASSERT_TRUE(TimeManager::AdjustEvent.Target<Event>() && UserData::AdjustEvent.Target<Event>() &&
+                UserData::FastLoginEvent.Target<DayEvent>());
+    EXPECT_EQ(*TimeManager::AdjustEvent.Target<Event>(), &Statistics::Adjust_Event);
+    EXPECT_EQ(*UserData::AdjustEvent.Target<Event>(), &Statistics::Adjust_Event);
+    EXPECT_EQ(*UserData::FastLoginEvent.Target<DayEvent>(), &Statistics::FastLoginEvent);
     engine::LogCapture cap;
     const int64_t now = engine::Clock::NowUnixSeconds();
     ASSERT_TRUE(User()->JsonToUserData(LoginAnswer({{"created_at", std::to_string(now - 86400)}})));

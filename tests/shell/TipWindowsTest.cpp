@@ -33,8 +33,8 @@ protected:
         Open(UIWindowName::Home);
     }
     void TearDown() override {
-        TipsDoubleButtonWindow::ShowInterstitial = nullptr;
-        LayerOderManager::QuitApplication = nullptr;
+        TipsDoubleButtonWindow::ShowInterstitial.Clear();
+        LayerOderManager::QuitApplication.Clear();
         WindowTest::TearDown();
     }
 
@@ -147,9 +147,8 @@ TEST_F(TipWindowsTest, TipsClosedByOtherMeansRunNoAction) {
 
 TEST_F(TipWindowsTest, RightButtonShowsAnInterstitialBeforeClosingAndTheWindowIsRemadeForEachRequest) {
     std::vector<bool> showingAtInterstitial;
-    TipsDoubleButtonWindow::ShowInterstitial = [&] {
-        showingAtInterstitial.push_back(ui()->IsWindowInShowing(UIWindowName::TipsDoubleButton));
-    };
+    TipsDoubleButtonWindow::ShowInterstitial.Register(
+        [&] { showingAtInterstitial.push_back(ui()->IsWindowInShowing(UIWindowName::TipsDoubleButton)); });
     std::vector<std::string> ran;
     TipsDoubleButtonWindow* first =
         ShowDouble([&] { ran.push_back("left"); },
@@ -198,7 +197,7 @@ TEST_F(TipWindowsTest, DoubleTipIgnoresPressesWhileEnteringOrPaused) {
 
 TEST_F(TipWindowsTest, TipsPanelPopsInTakesTheQueuedBackKeyAndDestroysItself) {
     int quits = 0;
-    LayerOderManager::QuitApplication = [&] { ++quits; };
+    LayerOderManager::QuitApplication.Register([&] { ++quits; });
     engine::RectTransform* holder =
         engine::UI::CreateObject("holder", ui()->LayerRoot(UIWindowLayer::Normal));
     auto* panel = holder->gameObject()->AddComponent<TipsPanel>();

@@ -272,8 +272,8 @@ TEST_F(EquipmentTest, GetLeadsToTheChestSectionOfTheShopAndBuyHandsTheEpicProduc
     HomePage::shopGotoPage = ShopPageEnum::Normal;
 
     std::vector<EquipEpicPurchase> started;
-    const auto installed = EquipShopPanel::StartPurchase;
-    EquipShopPanel::StartPurchase = [&](EquipShopPanel*, const EquipEpicPurchase& e) { started.push_back(e); };
+    auto swapped = EquipShopPanel::StartPurchase.Swap(
+        [&](EquipShopPanel*, const EquipEpicPurchase& e) { started.push_back(e); });
     struct Case {
         engine::GameObject* panel;
         int cate;
@@ -292,7 +292,6 @@ TEST_F(EquipmentTest, GetLeadsToTheChestSectionOfTheShopAndBuyHandsTheEpicProduc
         EXPECT_EQ(started.back().cents, c.cents);
         EXPECT_EQ(started.back().cateId, c.cate);
     }
-    EquipShopPanel::StartPurchase = installed;
 }
 
 TEST_F(EquipmentTest, ThePageOffersTheRandomGiftEachTimeItShowsWhileOneIsActiveForALoggedInPlayer) {
