@@ -11,12 +11,14 @@
 #include "engine/File.h"
 #include "engine/Format.h"
 #include "engine/Json.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "shell/GameUtil.h"
+#include "shell/UnsafeMsgCenter.h"
 
 using engine::Application;
 using engine::Debug;
@@ -25,7 +27,6 @@ using engine::File;
 namespace {
 
 std::unique_ptr<GameData> g_instance;
-GameDataServices g_services;
 
 const char* const kConfigDb = "VT_config.sqlite";
 const char* const kSaveDb = "VT_save.sqlite";
@@ -85,7 +86,7 @@ GameData* GameData::GetInstance() {
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
-        engine::Engine::AddResetHook([] { g_instance.reset(); });
+        engine::Engine::AddResetHook(&GameData::ResetForTests);
     }
     g_instance.reset(new GameData());
     GameData& d = *g_instance;
@@ -103,14 +104,6 @@ void GameData::ResetForTests() {
     g_instance.reset();
     // A test may remove the folder next: queued progress writes land first.
     engine::File::FlushBackgroundWrites();
-}
-
-void GameData::SetServices(GameDataServices services) {
-    g_services = std::move(services);
-}
-
-const GameDataServices& GameData::Services() {
-    return g_services;
 }
 
 GameData::~GameData() {
@@ -498,13 +491,13 @@ bool GameData::GetSkuPrices() {
     std::vector<std::string> ids;
     for (const auto& [id, p] : PurchaseData) ids.push_back(id);
     for (const auto& id : ids) {
-        std::string price = g_services.GetSkuPrice ? g_services.GetSkuPrice(id) : std::string();
+        std::string price = GetSkuPrice(id);
         if (GameUtil::IsNullOrEmpty(price) || price == "wait") return false;
         auto it = PurchaseData.find(id);
         if (it != PurchaseData.end()) it->second.local_price = price;
     }
-    if (g_services.SetSkuPriceGot) g_services.SetSkuPriceGot();
-    if (g_services.SendMessage) g_services.SendMessage("Msg_SkuGot");
+    SetSkuPriceGot();
+    UnsafeMsgCenter::Instance().RunListener("Msg_SkuGot");
     return true;
 }
 
@@ -552,7 +545,7 @@ std::string GameData::GetTaskDesc(int taskType) {
                                          "Hit the bull's eye"};
     if (taskType < 1 || taskType > 4) return {};
     std::string term = kTerms[taskType - 1];
-    return g_services.Translate ? g_services.Translate(term) : term;
+    return engine::LocalizationManager::GetTranslation(term);
 }
 
 std::string GameData::GetLanguageImageString(const std::string& language) {

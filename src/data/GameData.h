@@ -23,30 +23,12 @@
 #include "data/LevelInfo.h"
 #include "data/OwnData.h"
 #include "data/ProjectConfig.h"
+#include "engine/Hook.h"
 
 struct sqlite3;
 
 // Kinds of equipment by category id: below 200 a bow, 201 to 299 an arrow, any other id a sight.
 enum class EquipKind { Bow, Arrow, Sight };
-
-// What GameData uses of other subsystems. Members left unset are skipped (the defaults are noted).
-struct GameDataServices {
-    // Platform bridge: the store's localised price of a product; "" or "wait" while unknown (unset: "").
-    std::function<std::string(const std::string& productId)> GetSkuPrice;
-    // Shot state: every product has its store price (sets SkuPriceGot).
-    std::function<void()> SetSkuPriceGot;
-    // Message centre: sends a message without payload.
-    std::function<void(const std::string& id)> SendMessage;
-    // Analytics facade: one attribution event by its token.
-    std::function<void(const std::string& token)> AdjustEvent;
-    // Localisation: the current translation of a term (unset: the term itself).
-    std::function<std::string(const std::string& term)> Translate;
-    // Player data: the equipped category of a kind (unset: 101, 201, 301), the red-dot list of a kind in the
-    // player's red-dot record (null or unset: no list), and saving that record.
-    std::function<int(EquipKind)> EquippedCategory;
-    std::function<std::vector<int>*(EquipKind)> DotList;
-    std::function<void()> WriteDotRecord;
-};
 
 class GameData {
 public:
@@ -83,8 +65,19 @@ public:
     static GameData* GetInstance();
     // Drops the instance (tests; also run by engine::Engine::Reset).
     static void ResetForTests();
-    static void SetServices(GameDataServices services);
-    static const GameDataServices& Services();
+
+    // What GameData takes from the layers above it, each registered by its owner (unset, the default noted):
+    // the store's localised price of a product, "" or "wait" while unknown (unset: ""; the flow's platform
+    // bridge); telling the shot state that every product has its store price (the shooting core); one
+    // attribution event by its token (unset: nowhere; the analytics).
+    static inline engine::Hook<std::string(const std::string& productId)> GetSkuPrice;
+    static inline engine::Hook<void()> SetSkuPriceGot;
+    static inline engine::Hook<void(const std::string& token)> AdjustEvent;
+    // The player data: the equipped category of a kind (unset: 101, 201, 301), the red-dot list of a kind in
+    // the player's red-dot record (null or unset: no list), and saving that record. UserData registers them.
+    static inline engine::Hook<int(EquipKind kind)> EquippedCategory;
+    static inline engine::Hook<std::vector<int>*(EquipKind kind)> DotList;
+    static inline engine::Hook<void()> WriteDotRecord;
 
     GameData(const GameData&) = delete;
     GameData& operator=(const GameData&) = delete;

@@ -12,6 +12,7 @@
 #include "engine/SaveFile.h"
 #include "engine/Settings.h"
 #include "shell/GameUtil.h"
+#include "shell/UnsafeMsgCenter.h"
 
 using engine::Debug;
 using engine::File;
@@ -75,12 +76,11 @@ const char* const kFreshProgress = "1!1,0";
 // ---- Owned equipment ----
 
 std::vector<int>* GameData::DotListOf(EquipKind kind) {
-    const auto& s = Services();
-    return s.DotList ? s.DotList(kind) : nullptr;
+    return DotList(kind);
 }
 
 void GameData::SaveDots() {
-    if (Services().WriteDotRecord) Services().WriteDotRecord();
+    WriteDotRecord();
 }
 
 void GameData::AddItem(int itemId, int amount, bool showDot) {
@@ -95,11 +95,10 @@ void GameData::AddItem(int itemId, int amount, bool showDot) {
 
     if (showDot) {
         EquipKind kind = KindOf(cateId);
-        const auto& s = Services();
-        int equipped = s.EquippedCategory ? s.EquippedCategory(kind)
-                                          : (kind == EquipKind::Bow     ? 101
-                                             : kind == EquipKind::Arrow ? 201
-                                                                        : 301);
+        const auto firstOfKind = [](EquipKind k) {
+            return k == EquipKind::Bow ? 101 : k == EquipKind::Arrow ? 201 : 301;
+        };
+        const int equipped = EquippedCategory.Or(firstOfKind, kind);
         if (cateId >= equipped) {
             bool qualifies = owned == OwnItemDic.end();
             if (!qualifies) {
@@ -121,7 +120,7 @@ void GameData::AddItem(int itemId, int amount, bool showDot) {
             }
         }
         SaveDots();
-        if (s.SendMessage) s.SendMessage("Msg_UpdateEquipDot");
+        UnsafeMsgCenter::Instance().RunListener("Msg_UpdateEquipDot");
     }
 
     if (owned != OwnItemDic.end()) {
@@ -402,7 +401,7 @@ void GameData::ReportMilestone(int level) {
         if (level > m.above) {
             engine::PlayerPrefs::SetInt(m.key, 1);
             std::string token = engine::Settings::GetString(std::string("adjust_token_") + m.key, "");
-            if (Services().AdjustEvent) Services().AdjustEvent(token);
+            AdjustEvent(token);
         }
         break;
     }

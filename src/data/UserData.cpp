@@ -27,7 +27,6 @@ using engine::PlayerPrefs;
 namespace {
 
 std::unique_ptr<UserData> g_instance;
-UserDataServices g_services;
 
 const char* const kCoinKey = "new_coin";
 const char* const kCashKey = "new_cash";
@@ -105,7 +104,6 @@ UserData* UserData::GetInstance() {
         engine::Engine::AddResetHook([] { g_instance.reset(); });
     }
     g_instance.reset(new UserData());
-    ConnectGameData();
     return g_instance.get();
 }
 
@@ -113,32 +111,21 @@ void UserData::ResetForTests() {
     g_instance.reset();
 }
 
-void UserData::SetServices(UserDataServices services) {
-    g_services = std::move(services);
-}
-
-const UserDataServices& UserData::Services() {
-    return g_services;
-}
-
-void UserData::ConnectGameData() {
-    GameDataServices s = GameData::Services();
-    s.EquippedCategory = [](EquipKind kind) {
-        UserData* u = GetInstance();
-        return kind == EquipKind::Bow     ? u->EquipedBowId
-               : kind == EquipKind::Arrow ? u->EquipedArrowId
-                                          : u->EquipedSightId;
-    };
-    s.DotList = [](EquipKind kind) -> std::vector<int>* {
-        UserData* u = GetInstance();
-        if (!u->dotRecord) return nullptr;
-        return kind == EquipKind::Bow     ? &u->dotRecord->bows
-               : kind == EquipKind::Arrow ? &u->dotRecord->arrows
-                                          : &u->dotRecord->sights;
-    };
-    s.WriteDotRecord = [] { GetInstance()->WriteDotRecord(); };
-    GameData::SetServices(std::move(s));
-}
+// GameData reads the equipped ids and keeps the red dots in the player's record.
+REGISTER_HOOK(EquippedCategory, GameData::EquippedCategory, [](EquipKind kind) {
+    UserData* u = UserData::GetInstance();
+    return kind == EquipKind::Bow     ? u->EquipedBowId
+           : kind == EquipKind::Arrow ? u->EquipedArrowId
+                                      : u->EquipedSightId;
+});
+REGISTER_HOOK(DotList, GameData::DotList, [](EquipKind kind) -> std::vector<int>* {
+    UserData* u = UserData::GetInstance();
+    if (!u->dotRecord) return nullptr;
+    return kind == EquipKind::Bow     ? &u->dotRecord->bows
+           : kind == EquipKind::Arrow ? &u->dotRecord->arrows
+                                      : &u->dotRecord->sights;
+});
+REGISTER_HOOK(WriteDotRecord, GameData::WriteDotRecord, [] { UserData::GetInstance()->WriteDotRecord(); });
 
 // ---- Loading and setters ----
 
@@ -337,12 +324,9 @@ bool UserData::JsonToUserData(const std::string& text) {
     UnsafeMsgCenter::Send(MessageDefine::Msg_RequestAdLimitInfo, 0);
     UnsafeMsgCenter::Send(MessageDefine::Msg_UploadCountry);
 
-    if (g_services.SocialNickName) {
-        std::optional<std::string> nick = g_services.SocialNickName();
-        if (nick && nick->empty()) {
-            if (g_services.SaveSocialNickName) g_services.SaveSocialNickName(d.nick_name);
-            facebook_name = d.nick_name;
-        }
+    if (std::optional<std::string> nick = SocialNickName(); nick && nick->empty()) {
+        SaveSocialNickName(d.nick_name);
+        facebook_name = d.nick_name;
     }
 
     ApplySceneDraw(d.test_percent);

@@ -19,17 +19,10 @@
 
 #include "data/ConfigRecords.h"
 #include "data/UserRecords.h"
+#include "engine/Hook.h"
 #include "engine/Resources.h"
 
-struct GameDataServices;
 struct LoginData;
-
-// What UserData uses of other subsystems. Members left unset are skipped (defaults noted).
-struct UserDataServices {
-    // Social login: the saved record's nickname (nullopt: no saved record) and saving a new nickname.
-    std::function<std::optional<std::string>()> SocialNickName;
-    std::function<void(const std::string&)> SaveSocialNickName;
-};
 
 class UserData {
 public:
@@ -104,16 +97,17 @@ public:
     // Returns true so that it can initialise a static.
     static bool RegisterLoginAnswer(LoginAnswerHook hook);
     // Where the login's analytics events go (unset: nowhere); the platform's analytics registers them.
-    static inline void (*AdjustEvent)(const std::string& token) = nullptr;
-    static inline void (*FastLoginEvent)(int day) = nullptr;
+    static inline engine::Hook<void(const std::string& token)> AdjustEvent;
+    static inline engine::Hook<void(int day)> FastLoginEvent;
 
-    // Made on first use; also connects the red-dot list and the equipped ids to GameData's services.
+    // Social login, registered by its manager: the saved record's nickname (nullopt or unset: no saved
+    // record) and saving a new nickname.
+    static inline engine::Hook<std::optional<std::string>()> SocialNickName;
+    static inline engine::Hook<void(const std::string& nickname)> SaveSocialNickName;
+
+    // Made on first use.
     static UserData* GetInstance();
     static void ResetForTests();
-    static void SetServices(UserDataServices services);
-    static const UserDataServices& Services();
-    // Fills the members of GameData's services that UserData answers, keeping the others.
-    static void ConnectGameData();
 
     UserData(const UserData&) = delete;
     UserData& operator=(const UserData&) = delete;

@@ -65,6 +65,5 @@ std::string WifiVerifyCodeFromCache() {
     return cache->GetCode().value_or("");
 }
 
-void ConnectHttpNetWorkToUserData() {
-    HttpNetWork::SetServices({PlayerInfoFromUserData, WifiVerifyCodeFromCache});
-}
+REGISTER_HOOK(PlayerInfo, HttpNetWork::PlayerInfoSource, &PlayerInfoFromUserData);
+REGISTER_HOOK(WifiVerifyCode, HttpNetWork::WifiVerifyCodeSource, &WifiVerifyCodeFromCache);

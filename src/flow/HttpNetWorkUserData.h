@@ -1,6 +1,7 @@
 #pragma once
 // Connects the server client to the player data: every request form reads the player's record, the build,
-// the address lookup and the purchase in progress at the moment it is built.
+// the address lookup and the purchase in progress at the moment it is built (the two functions below are
+// registered as HttpNetWork's sources).
 #include <string>
 
 #include "net/NetPlayerInfo.h"
@@ -9,5 +10,3 @@
 NetPlayerInfo PlayerInfoFromUserData();
 // The LAN duel's result code: the one in use, else the next queued one; "" while no user is logged in.
 std::string WifiVerifyCodeFromCache();
-// Points HttpNetWork's services at the two functions above. Start-up calls it once.
-void ConnectHttpNetWorkToUserData();

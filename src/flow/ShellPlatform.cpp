@@ -1,5 +1,7 @@
 #include "flow/ShellPlatform.h"
 
+#include "data/GameData.h"
+
 #include "platform/LoginPlatform.h"
 #include "platform/SDKManager.h"
 #include "platform/WechatManager.h"
@@ -40,6 +42,9 @@ void ShellPlatform::Comment() {
 std::string ShellPlatform::GetSkuPrice(const std::string& sku) {
     return SDKManager::GetSkuPrice(sku);
 }
+
+// GameData asks the store for the products' local prices.
+REGISTER_HOOK(SkuPrice, GameData::GetSkuPrice, &ShellPlatform::GetSkuPrice);
 std::string ShellPlatform::GetCountry() {
     return SDKManager::GetCountry();
 }

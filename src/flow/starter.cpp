@@ -80,21 +80,6 @@ void starter::ApplyDeviceSettings() {
     if (w > 0 && h > 0) engine::Screen::SetSize(w, h);
 }
 
-void starter::ConnectServices() {
-    GameDataServices data;
-    data.GetSkuPrice = [](const std::string& id) { return ShellPlatform::GetSkuPrice(id); };
-    data.SetSkuPriceGot = [] { GameShare::SkuPriceGot = true; };
-    data.SendMessage = [](const std::string& id) { UnsafeMsgCenter::Instance().RunListener(id); };
-    data.AdjustEvent = [](const std::string& token) { Statistics::Adjust_Event(token); };
-    data.Translate = [](const std::string& term) {
-        return engine::LocalizationManager::GetTranslation(term);
-    };
-    GameData::SetServices(std::move(data));
-    UserData::ConnectGameData();
-
-    ConnectHttpNetWorkToUserData();
-}
-
 void starter::Awake() {
     ApplyDeviceSettings();
     // The engine has no XR mode to turn off; certificates and host names are always verified by its web
@@ -105,7 +90,6 @@ void starter::Awake() {
     ShellPlatform::CreateBridge();
     SoundManager::GetInstance();
     KeyListener::GetInstance();
-    ConnectServices();
 
     GameData::GetInstance()->GetData();
     UserData::GetInstance()->LoadData();

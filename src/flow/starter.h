@@ -69,8 +69,6 @@ public:
     bool LoadLocalization();
     static std::string LocalizationFilePath();
 
-    // Wires the data, server and platform services to one another.
-    static void ConnectServices();
     static void ApplyDeviceSettings();
 
 private:

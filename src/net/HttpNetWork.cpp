@@ -24,11 +24,6 @@ namespace {
 constexpr const char* kConnectionError = "Connection error";
 constexpr int kDefaultTimeout = 15;
 
-HttpNetWorkServices& Services() {
-    static HttpNetWorkServices services;
-    return services;
-}
-
 // Requests in flight, so StopAllRequest can end their transfers at once.
 std::vector<VT::Net::WebRequest*>& InFlight() {
     static std::vector<VT::Net::WebRequest*> list;
@@ -43,12 +38,12 @@ struct InFlightEntry {
     InFlightEntry& operator=(const InFlightEntry&) = delete;
 };
 
-void EnsureResetHook() {
-    static bool added = false;
-    if (added) return;
-    added = true;
+// The login and connection flags are set by many callers without a client object, so the hook is there
+// from the start.
+[[maybe_unused]] const bool kResetHookAdded = [] {
     engine::Engine::AddResetHook([] { HttpNetWork::ResetForTests(); });
-}
+    return true;
+}();
 
 std::string ChannelName(const std::string& setting) {
     static constexpr std::array<const char*, 4> kNames = {"GooglePlay", "AppStore", "OPPO", "TOLVA"};
@@ -104,22 +99,14 @@ HttpNetWork::HttpNetWork() {
 
 void HttpNetWork::Awake() {
     BaseAllSceneSingleton<HttpNetWork>::Awake();
-    EnsureResetHook();
-}
-
-void HttpNetWork::SetServices(HttpNetWorkServices services) {
-    EnsureResetHook();
-    Services() = std::move(services);
 }
 
 NetPlayerInfo HttpNetWork::PlayerInfo() {
-    const auto& source = Services().PlayerInfo;
-    return source ? source() : DefaultPlayerInfo();
+    return PlayerInfoSource.Or(&DefaultPlayerInfo);
 }
 
 std::string HttpNetWork::WifiVerifyCode() {
-    const auto& source = Services().WifiVerifyCode;
-    return source ? source() : std::string();
+    return WifiVerifyCodeSource();
 }
 
 std::string HttpNetWork::ServerBaseUrl() {
@@ -137,7 +124,6 @@ void HttpNetWork::ResetForTests() {
     vertificationCode.clear();
     localIP.clear();
     signalSended = adidSended = idfaSended = gpsadidSended = false;
-    Services() = {};
 }
 
 bool HttpNetWork::IsAcceptedCode(std::string_view code) {

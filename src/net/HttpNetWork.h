@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Hook.h"
 #include "engine/Routine.h"
 #include "net/NetPlayerInfo.h"
 #include "net/NetResponse.h"
@@ -48,7 +49,11 @@ public:
     HttpNetWork();
     void Awake() override;
 
-    static void SetServices(HttpNetWorkServices services);
+    // What the requests' forms take from the player data, registered by the flow: the player's fields
+    // (unset: the build values from the settings and the engine, every player field empty) and the LAN duel's
+    // result code, the code in use, else a fresh one (unset: "").
+    static inline engine::Hook<NetPlayerInfo()> PlayerInfoSource;
+    static inline engine::Hook<std::string()> WifiVerifyCodeSource;
     static NetPlayerInfo PlayerInfo();
     static std::string WifiVerifyCode();
     static std::string ServerBaseUrl();

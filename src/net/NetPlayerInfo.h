@@ -1,6 +1,6 @@
 #pragma once
 // What the server client reads of the player, the build and the other subsystems when it builds a form.
-// The values are read through HttpNetWork's services at the moment each form is built.
+// The values are read through HttpNetWork's registered sources at the moment each form is built.
 #include <functional>
 #include <string>
 
@@ -47,11 +47,4 @@ struct NetPlayerInfo {
     std::string challenge_id;  // the friend challenge being played
     std::string my_index;      // this phone's player index in the LAN duel
     std::string entry_id;      // the arena entry of the LAN duel
-};
-
-struct HttpNetWorkServices {
-    // Unset: the build values from the settings and the engine, every player field empty.
-    std::function<NetPlayerInfo()> PlayerInfo;
-    // The LAN duel's result code: the code in use, else a fresh one (unset: "").
-    std::function<std::string()> WifiVerifyCode;
 };

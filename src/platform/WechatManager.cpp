@@ -126,24 +126,24 @@ bool CanNameFile(const std::string& id) {
 }  // namespace
 
 WechatManager* WechatManager::GetInstance() {
-    bool made = !_instance.Get();
-    WechatManager* manager = BaseAllSceneSingleton<WechatManager>::GetInstance();
-    if (made) ConnectUserData();
-    return manager;
+    return BaseAllSceneSingleton<WechatManager>::GetInstance();
 }
 
-void WechatManager::ConnectUserData() {
-    UserDataServices services = UserData::Services();
-    services.SocialNickName = [] {
-        return std::optional<std::string>(WechatManager::GetInstance()->MyWechatData().nickname);
-    };
-    services.SaveSocialNickName = [](const std::string& nickname) {
-        WechatManager* manager = WechatManager::GetInstance();
-        manager->MyWechatData().nickname = nickname;
-        manager->Write2Disk();
-    };
-    UserData::SetServices(std::move(services));
+std::optional<std::string> WechatManager::SavedNickName() {
+    if (!_instance.Get()) return std::nullopt;
+    return _instance.Get()->MyWechatData().nickname;
 }
+
+void WechatManager::SaveNickName(const std::string& nickname) {
+    WechatManager* manager = _instance.Get();
+    if (!manager) return;
+    manager->MyWechatData().nickname = nickname;
+    manager->Write2Disk();
+}
+
+// The login answer's nickname fills an empty one in the saved record, once the social login has started.
+REGISTER_HOOK(SocialNickName, UserData::SocialNickName, &WechatManager::SavedNickName);
+REGISTER_HOOK(SaveSocialNickName, UserData::SaveSocialNickName, &WechatManager::SaveNickName);
 
 void WechatManager::Awake() {
     BaseAllSceneSingleton<WechatManager>::Awake();

@@ -38,8 +38,10 @@ public:
     // The manager, made on first use with the saved record read; also answers UserData's social-nickname
     // services.
     static WechatManager* GetInstance();
-    // Connects UserData's social-nickname services to the manager (GetInstance does it).
-    static void ConnectUserData();
+    // The saved record's nickname and saving a new one, for the login answer (nullopt and nothing while the
+    // manager has not been made).
+    static std::optional<std::string> SavedNickName();
+    static void SaveNickName(const std::string& nickname);
 
     WechatData& MyWechatData() { return _data; }
     const std::string& WechatCode() const { return _wechatCode; }

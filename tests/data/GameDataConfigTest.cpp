@@ -1,10 +1,13 @@
 #include <sqlite3.h>
 
+#include <optional>
 #include <set>
 
 #include "DataTestSupport.h"
 #include "data/ConfigTable.h"
 #include "data/TargetRecord.h"
+#include "engine/Localization.h"
+#include "support/MessageLog.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
@@ -196,36 +199,38 @@ TEST_F(GameDataConfigTest, ChannelChoosesThePurchaseTable) {
 TEST_F(GameDataConfigTest, SkuPricesAreTakenOnlyWhenTheStoreKnowsThemAll) {
     GameData& d = Load();
     const std::string epic = "vantoril.shooting.free.game.android.bow.epic.1999";
-    std::vector<std::string> sent;
+    MessageLog sent({"Msg_SkuGot"});
     int gotFlag = 0;
     std::string answer = "wait";
-    GameDataServices store;
-    store.GetSkuPrice = [&](const std::string& id) { return id == epic ? answer : std::string("1,00 EUR"); };
-    store.SetSkuPriceGot = [&] { ++gotFlag; };
-    store.SendMessage = [&](const std::string& id) { sent.push_back(id); };
-    GameData::SetServices(store);
+    std::optional<decltype(GameData::GetSkuPrice)::Override> price;
+    price.emplace(GameData::GetSkuPrice,
+                  [&](const std::string& id) { return id == epic ? answer : std::string("1,00 EUR"); });
+    std::optional<decltype(GameData::SetSkuPriceGot)::Override> got;
+    got.emplace(GameData::SetSkuPriceGot, [&] { ++gotFlag; });
     for (const char* unknown : {"wait", "", "NULL"}) {
         answer = unknown;
         EXPECT_FALSE(d.GetSkuPrices()) << unknown;
         EXPECT_EQ(d.GetItemPriceLocal(epic), "$19.99");
     }
-    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(sent.seen.empty());
     EXPECT_EQ(gotFlag, 0);
 
     answer = "19,99 EUR";
     EXPECT_TRUE(d.GetSkuPrices());
     EXPECT_EQ(d.GetItemPriceLocal(epic), "19,99 EUR");
     EXPECT_EQ(d.GetItemPrice(epic), "$19.99");
-    EXPECT_EQ(sent, std::vector<std::string>{"Msg_SkuGot"});
+    EXPECT_EQ(sent.Ids(), std::vector<std::string>{"Msg_SkuGot"});
     EXPECT_EQ(gotFlag, 1);
 
     d.PurchaseData.clear();
-    GameData::SetServices({});
+    got.reset();
+    price.reset();
     EXPECT_TRUE(d.GetSkuPrices());  // nothing to ask for
 }
 
 TEST_F(GameDataConfigTest, TaskTextsAndLanguagePictures) {
     GameData& d = Load();
+    engine::LocalizationManager::ClearSources();  // the terms themselves, then a table's texts for them
     const std::pair<int, const char*> tasks[] = {{0, ""},
                                                  {1, "Get points"},
                                                  {2, "Hit 9th ring or higher"},
@@ -233,9 +238,7 @@ TEST_F(GameDataConfigTest, TaskTextsAndLanguagePictures) {
                                                  {4, "Hit the bull's eye"},
                                                  {5, ""}};
     for (const auto& [type, text] : tasks) EXPECT_EQ(d.GetTaskDesc(type), text) << type;
-    GameDataServices localisation;
-    localisation.Translate = [](const std::string& term) { return "[" + term + "]"; };
-    GameData::SetServices(localisation);
+    engine::LocalizationManager::ImportCSV("Key,Type,Desc,English\nGet points,Text,,[Get points]\n");
     EXPECT_EQ(d.GetTaskDesc(1), "[Get points]");
 
     const std::pair<const char*, const char*> languages[] = {

@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <optional>
 
 #include "DataTestSupport.h"
 #include "data/StringEncrypt.h"
 #include "engine/Codec.h"
 #include "engine/Engine.h"
 #include "engine/File.h"
+#include "support/MessageLog.h"
 #include "support/SaveFileTestSupport.h"
 
 using engine::LogCapture;
@@ -16,16 +18,20 @@ class ProgressTest : public DataTest {
 protected:
     // Red dots, equipped ids, messages and attribution events as the player data and centres would keep them.
     void Connect() {
-        GameDataServices s;
-        s.SendMessage = [this](const std::string& id) { messages.push_back(id); };
-        s.AdjustEvent = [this](const std::string& token) { events.push_back(token); };
-        s.EquippedCategory = [this](EquipKind k) { return equipped[static_cast<int>(k)]; };
-        s.DotList = [this](EquipKind k) { return &dots[static_cast<int>(k)]; };
-        s.WriteDotRecord = [this] { ++dotWrites; };
-        GameData::SetServices(s);
+        messages.emplace(std::vector<std::string>{"Msg_UpdateEquipDot", "Msg_SkuGot"});
+        adjust.emplace(GameData::AdjustEvent, [this](const std::string& token) { events.push_back(token); });
+        equippedHook.emplace(GameData::EquippedCategory,
+                             [this](EquipKind k) { return equipped[static_cast<int>(k)]; });
+        dotList.emplace(GameData::DotList, [this](EquipKind k) { return &dots[static_cast<int>(k)]; });
+        dotWrite.emplace(GameData::WriteDotRecord, [this] { ++dotWrites; });
     }
     void TearDown() override {
         engine::File::HoldBackgroundWritesForTests(false);
+        dotWrite.reset();
+        dotList.reset();
+        equippedHook.reset();
+        adjust.reset();
+        messages.reset();
         DataTest::TearDown();
     }
     std::string Scramble(const std::string& text) { return StringEncrypt::GetEncryptString(text, ""); }
@@ -45,8 +51,13 @@ protected:
 
     int equipped[3] = {101, 201, 301};
     std::vector<int> dots[3];
-    std::vector<std::string> messages, events;
+    std::vector<std::string> events;
     int dotWrites = 0;
+    std::optional<MessageLog> messages;
+    std::optional<decltype(GameData::AdjustEvent)::Override> adjust;
+    std::optional<decltype(GameData::EquippedCategory)::Override> equippedHook;
+    std::optional<decltype(GameData::DotList)::Override> dotList;
+    std::optional<decltype(GameData::WriteDotRecord)::Override> dotWrite;
 };
 
 TEST_F(ProgressTest, NewInstallStartsWithTheStartingItemsAndLevelOne) {
@@ -262,13 +273,13 @@ TEST_F(ProgressTest, RedDotsMarkNewOrUpgradableItemsAtOrAboveTheEquippedOne) {
     d.AddItem(205, 2, true);
     EXPECT_EQ(dots[1], std::vector<int>{205});  // once, though granted twice
     EXPECT_EQ(dotWrites, 2);
-    EXPECT_EQ(messages, (std::vector<std::string>{"Msg_UpdateEquipDot", "Msg_UpdateEquipDot"}));
+    EXPECT_EQ(messages->Ids(), (std::vector<std::string>{"Msg_UpdateEquipDot", "Msg_UpdateEquipDot"}));
 
     equipped[0] = 103;
     d.AddItem(102, 5, true);
     EXPECT_TRUE(dots[0].empty());  // below the equipped bow
     EXPECT_EQ(dotWrites, 3);
-    EXPECT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages->seen.size(), 3u);
 
     // Owned sight 301 at exp 4 needs 5: the grant of 3 is judged on 4, the next one on 7.
     d.OwnItemDic[301].exp = 4;

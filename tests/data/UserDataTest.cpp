@@ -375,7 +375,7 @@ TEST_F(UserDataTest, SceneDrawFollowsTheTestPercent) {
 TEST_F(UserDataTest, LoginDayEventCoversTheFirstThirtyOneDays) {
     int64_t now = engine::Clock::NowUnixSeconds();
     static std::vector<int> days;
-    UserData::FastLoginEvent = [](int day) { days.push_back(day); };
+    auto swapped = UserData::FastLoginEvent.Swap([](int day) { days.push_back(day); });
     struct Case {
         int64_t createdAgo;
         int day;  // 0: no event
@@ -390,7 +390,6 @@ TEST_F(UserDataTest, LoginDayEventCoversTheFirstThirtyOneDays) {
         ASSERT_TRUE(user->JsonToUserData(LoginAnswer({{"created_at", std::to_string(now - c.createdAgo)}})));
         EXPECT_EQ(days, c.day ? std::vector<int>{c.day} : std::vector<int>{});
     }
-    UserData::FastLoginEvent = nullptr;
 }
 
 TEST_F(UserDataTest, LaterSubsystemsTakeTheLoginAnswerWhereThePerUserRecordsAreRead) {
@@ -420,10 +419,8 @@ TEST_F(UserDataTest, ConsumptionEventsAreOneTime) {
 
 TEST_F(UserDataTest, EmptySocialNicknameTakesTheAnswersNickname) {
     std::optional<std::string> saved = std::string();
-    UserDataServices services;
-    services.SocialNickName = [&] { return saved; };
-    services.SaveSocialNickName = [&](const std::string& n) { saved = n; };
-    UserData::SetServices(services);
+    auto nickname = UserData::SocialNickName.Swap([&] { return saved; });
+    auto save = UserData::SaveSocialNickName.Swap([&](const std::string& n) { saved = n; });
     UserData* user = Restart();
     ASSERT_TRUE(user->JsonToUserData(LoginAnswer({{"nick_name", "Tell"}})));
     EXPECT_EQ(saved, "Tell");

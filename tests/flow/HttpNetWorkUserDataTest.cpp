@@ -38,7 +38,6 @@ protected:
         PurchaseDataCache::curPayIdentifier = "pack-9";
         OneVsOneGameConfig::challenge_id = "ch-7";
         OneVsOneGameConfig::curEntry.id = 3;
-        ConnectHttpNetWorkToUserData();
     }
     void TearDown() override {
         OneVsOneGameConfig::challenge_id.clear();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,15 +36,14 @@ protected:
         cache = DataCache::Instance();
         GameData::GetInstance()->GetData();
         // The fields the forms take from the player and the address lookup.
-        HttpNetWork::SetServices({[] {
-                                      NetPlayerInfo p;
-                                      p.user_id = UserData::GetInstance()->user_id;
-                                      const auto& ip = NetCache::Instance()->IPData;
-                                      p.country = ip ? ip->country : std::string();
-                                      p.ip_address = IPManager::GetIP();
-                                      return p;
-                                  },
-                                  {}});
+        playerSource.emplace(HttpNetWork::PlayerInfoSource, [] {
+            NetPlayerInfo p;
+            p.user_id = UserData::GetInstance()->user_id;
+            const auto& ip = NetCache::Instance()->IPData;
+            p.country = ip ? ip->country : std::string();
+            p.ip_address = IPManager::GetIP();
+            return p;
+        });
         HttpNetWork::isLogin = true;
         agent = engine::GameObject::Create("background")->AddComponent<BackgroundDownload>();
         for (const char* id :
@@ -77,7 +77,7 @@ protected:
         for (const Filled& c : cases) {
             SCOPED_TRACE(c.request);
             Send(c.request);
-            ASSERT_TRUE(RunUntil([&] { return messages.Count(Done(c.request)) == 1; }));
+            ASSERT_TRUE(RunUntil([&] { return messages.Count(Done(c.request)) == 1u; }));
             EXPECT_EQ(messages.Bools(Done(c.request)), std::vector<bool>{true});
             EXPECT_TRUE(c.stored());
         }
@@ -116,4 +116,5 @@ protected:
     UserData* user = nullptr;
     DataCache* cache = nullptr;
     BackgroundDownload* agent = nullptr;
+    std::optional<decltype(HttpNetWork::PlayerInfoSource)::Override> playerSource;
 };

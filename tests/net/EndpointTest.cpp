@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,8 @@ protected:
         player.curPayOder = "order-1";
         player.curPayIdentifier = "ident-1";
         player.my_index = "2";
-        HttpNetWork::SetServices({[this] { return player; }, [] { return std::string("wifi-code"); }});
+        playerSource.emplace(HttpNetWork::PlayerInfoSource, [this] { return player; });
+        codeSource.emplace(HttpNetWork::WifiVerifyCodeSource, [] { return std::string("wifi-code"); });
         HttpNetWork::localIP = server.hostUrl();
         net = HttpNetWork::GetInstance();
     }
@@ -97,6 +99,8 @@ protected:
 
     FakeGameServer server;
     NetPlayerInfo player;
+    std::optional<decltype(HttpNetWork::PlayerInfoSource)::Override> playerSource;
+    std::optional<decltype(HttpNetWork::WifiVerifyCodeSource)::Override> codeSource;
     HttpNetWork* net = nullptr;
 };
 

@@ -64,7 +64,7 @@ protected:
         engine::Application::ResetForTests();
         HttpNetWork::ResetForTests();
         player = TestPlayer();
-        HttpNetWork::SetServices({[this] { return player; }, {}});
+        playerSource.emplace(HttpNetWork::PlayerInfoSource, [this] { return player; });
         engine::LocalizationManager::ImportCSV(
             "Key,Type,Desc,English\n"
             "Connection error,Text,,T:connection\n"
@@ -110,6 +110,7 @@ protected:
 
     FakeGameServer server;
     NetPlayerInfo player;
+    std::optional<decltype(HttpNetWork::PlayerInfoSource)::Override> playerSource;
     HttpNetWork* net = nullptr;
     int breaks = 0;
     MsgData lastBreakPayload;

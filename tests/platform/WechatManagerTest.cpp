@@ -385,9 +385,9 @@ TEST_F(WechatManagerTest, AnOpenIdThatCannotNameAFileKeepsThePictureInMemoryOnly
 
 TEST_F(WechatManagerTest, GuestLoginsKeepTheirNicknameInTheRecord) {
     Manager();
-    ASSERT_TRUE(UserData::Services().SocialNickName);
-    EXPECT_EQ(UserData::Services().SocialNickName(), std::optional<std::string>(""));
-    UserData::Services().SaveSocialNickName("Guest 7");
+    ASSERT_TRUE(UserData::SocialNickName.IsSet());
+    EXPECT_EQ(UserData::SocialNickName(), std::optional<std::string>(""));
+    UserData::SaveSocialNickName("Guest 7");
     EXPECT_EQ(Restart()->MyWechatData().nickname, "Guest 7");
     EXPECT_EQ(User()->facebook_name, "Guest 7");
 }
