@@ -1,9 +1,16 @@
 #pragma once
-// The template of the home screen: the five page objects between the top bar and the tab row, the tab
-// toggles with the inbox and equipment dots, and the Match page's pager with its cards and side buttons.
-// Pages other than Match are filled by the feature registered for them (HomePageContent).
+// The template of the home screen: the five page objects between the top bar and the tab row and the tab
+// toggles with the inbox and equipment dots. Each page is filled by what is registered for it
+// (HomePageContent): the Match page by MatchPageTemplate.cpp, the others by their features.
+#include <string>
+
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 #include "shell/ProjectConst.h"
+
+namespace engine {
+class Text;
+}
 
 namespace HomeTemplate {
 
@@ -12,5 +19,8 @@ inline constexpr float kTopBarHeight = ProjectConst::LobbyBarHeight;
 inline constexpr float kTabRowHeight = 170.0f;
 
 void Build(engine::GameObject* root);
+// A red dot with its number, hidden until counted.
+engine::GameObject* AddDot(const std::string& name, engine::Transform* parent, engine::Vector2 at,
+                           engine::Text** text);
 
 }  // namespace HomeTemplate
