@@ -52,13 +52,13 @@ void BuyAimWindow::OnClickContinue() {
         ui->Show(UIWindowName::CashNotEnough, true);
         return;
     }
-    ui->Show(UIWindowName::Waiting, false);
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     OnGetRes("");
 }
 
 void BuyAimWindow::OnGetRes(const std::string&) {
+    waiting_.End();
     UIManager* ui = UIManager::Instance();
-    if (ui) ui->Close(UIWindowName::Waiting, true, false);
     NetBaseData answer;
     bool ok = false;
     if (LoadResJason* loader = LoadResJason::_instance.Get()) {

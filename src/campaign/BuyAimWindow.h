@@ -6,6 +6,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "shell/BaseWindow.h"
+#include "shell/WaitingWindow.h"
 
 class BuyAimWindow : public BaseWindow {
 public:
@@ -25,4 +26,6 @@ protected:
 
 private:
     void CloseSelf();
+
+    WaitingHold waiting_;
 };

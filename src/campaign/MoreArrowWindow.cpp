@@ -47,7 +47,7 @@ void MoreArrowWindow::OnClickContinue() {
     UserData* user = UserData::GetInstance();
     if (user->GetCash() >= kArrowCost) {
         if (LogsPurchase()) engine::Debug::Log("MoreArrow: buying one arrow for cash");
-        if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
+        waiting_.Begin(WaitingHold::kRequestLimitSeconds);
         OnDecrease();
         return;
     }
@@ -59,7 +59,7 @@ void MoreArrowWindow::OnClickContinue() {
 }
 
 void MoreArrowWindow::OnDecrease() {
-    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
+    waiting_.End();
     UserData* user = UserData::GetInstance();
     user->SetCash(user->GetCash() - kArrowCost, true);
     willContinue = true;

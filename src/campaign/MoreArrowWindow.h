@@ -9,6 +9,7 @@
 #include "engine/Localization.h"
 #include "engine/ui/Button.h"
 #include "shell/BaseWindow.h"
+#include "shell/WaitingWindow.h"
 #include "shell/WindowRegistry.h"
 #include "shell/funmsg.h"
 
@@ -90,4 +91,5 @@ private:
     bool Closing() const { return curState == UIWindowState::Exit || curState == UIWindowState::None; }
 
     bool waitingVideo = false;
+    WaitingHold waiting_;
 };

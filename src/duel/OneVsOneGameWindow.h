@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+#include "duel/ChallengeRecords.h"
+#include "duel/EmojiEnum.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/SkeletonAnimation.h"
@@ -26,9 +28,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "duel/ChallengeRecords.h"
-#include "duel/EmojiEnum.h"
 #include "shell/BaseWindow.h"
+#include "shell/WaitingWindow.h"
 #include "shell/funmsg.h"
 
 class Emoji;
@@ -193,4 +194,7 @@ private:
     void StopWarning();
     // The last arrow of a set (or of the shoot-off) has just been shown.
     bool LastArrowOfSet() const;
+
+    // Up from the last arrow until the result screen replaces the duel.
+    WaitingHold waiting_;
 };

@@ -99,7 +99,7 @@ void ShowResultScreen() {
 }  // namespace
 
 void OneVsOneGameWindow::OnSHowFinalRes() {
-    if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::Waiting, false);
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     // Level set points are no win: only strictly more set points are.
     const bool won = Config::IsWin();
     PlayEffect(won ? "win" : "fail");
@@ -138,11 +138,13 @@ void OneVsOneGameWindow::OnUploadRes() {
     }
     if (cache->ladder_level == -1) UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_RequestRankInfo);
     Statistics::GA_DesignEvent("get_chest_" + std::to_string(reward.box_quality));
+    waiting_.End();
     ShowResultScreen();
 }
 
 void OneVsOneGameWindow::OnUploadFail() {
     LoseGiftData offer = ReadAnswer<LoseGiftCondom>("fail").data;
     if (GameData::GetInstance()->ItemData.count(offer.item_id)) Config::loseGift = offer;
+    waiting_.End();
     ShowResultScreen();
 }

@@ -36,7 +36,7 @@ void LobbyWindow::OnClickHead() {
     if (!MayTouch()) return;
     UIManager* ui = UIManager::Instance();
     if (headBtn) headBtn->SetInteractable(false);
-    if (ui) ui->Show(UIWindowName::Waiting, false);
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     auto career = std::make_shared<CareerCondom>();
     LoadResJason* loader = LoadResJason::_instance.Get();
     std::string error;
@@ -44,7 +44,7 @@ void LobbyWindow::OnClickHead() {
         loader && engine::JsonUtility::TryFromJson(loader->LoadResourceTextfile("career"), *career, &error);
     if (headBtn) headBtn->SetInteractable(true);
     tryTime = 0;
-    if (ui) ui->Close(UIWindowName::Waiting);
+    waiting_.End();
     if (!read) {
         engine::Debug::LogError("LobbyWindow: the career record cannot be read " + error);
         return;

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "shell/BaseWindow.h"
+#include "shell/WaitingWindow.h"
 #include "shell/funmsg.h"
 
 class LobbyWindow : public BaseWindow {
@@ -40,4 +41,6 @@ protected:
 private:
     // The avatar and balances are refused while a wheel spins, and offer the login while logged out.
     bool MayTouch() const;
+
+    WaitingHold waiting_;
 };

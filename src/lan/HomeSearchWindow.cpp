@@ -297,7 +297,7 @@ void HomeSearchWindow::OnClickDecrease() {
 
 void HomeSearchWindow::OnClickBetWindow() {
     if (engine::Application::internetReachability() != engine::NetworkReachability::ReachableViaLocalAreaNetwork) {
-        ShowSingleTip("wifi_attention");
+        TipsSingleButtonWindow::Tell(T("wifi_attention"), T("OK"));
         return;
     }
     if (!HttpNetWork::isLogin) {
@@ -360,7 +360,7 @@ void HomeSearchWindow::OnClickCreateRoom() {
     my_room.bet = bets[static_cast<size_t>(betIndex)];
     RealPVPGameData::selfData = OwnCard(1, my_room.bet, arena.id);
     isInMyRoom = true;
-    ShowWaiting(true);
+    waiting_.Begin(kWaitingLimitSeconds);
     StartBroadcast();
     // The own echo is awaited from here, for a while.
     searcher_->SetAnnouncing(true);
@@ -368,7 +368,7 @@ void HomeSearchWindow::OnClickCreateRoom() {
 }
 
 void HomeSearchWindow::RequestCreateRoom() {
-    ShowWaiting(true);
+    waiting_.Begin(kWaitingLimitSeconds);
     HttpNetWork::GetInstance()->CreateRoom(my_room.id, std::to_string(bets[static_cast<size_t>(betIndex)]),
                                            NetCallback(this, [this](NetResponse r) { OnCreateRoom(std::move(r)); }));
 }
@@ -377,7 +377,7 @@ void HomeSearchWindow::OnCreateRoom(NetResponse reply) {
     NetBaseData answer;
     const bool made = !reply.IsError && engine::JsonMapper::TryToObject(reply.Data, answer) && answer.code == "200";
     if (!made) {
-        ShowWaiting(false);
+        waiting_.End();
         engine::Handle<HomeSearchWindow> self(this);
         TipsDoubleButtonWindow::Ask(
             T("wifi_attention"), T("Cancel"), T("Retry"),
@@ -394,7 +394,7 @@ void HomeSearchWindow::OnCreateRoom(NetResponse reply) {
     if (content) content->SetActive(false);
     if (betWindow) betWindow->SetActive(false);
     ShowRoomPanel();
-    ShowWaiting(false);
+    waiting_.End();
     engine::Debug::Log("LAN: hosting room " + my_room.show_id);
 }
 
@@ -407,9 +407,9 @@ void HomeSearchWindow::CancelCreate() {
 void HomeSearchWindow::EchoTimedOut() {
     engine::Debug::LogWarning("LAN: the room advert did not come back; no room is announced");
     StopBroadcast();
-    ShowWaiting(false);
+    waiting_.End();
     BackToBrowsing();
-    ShowSingleTip("wifi_no_echo");
+    TipsSingleButtonWindow::Tell(T("wifi_no_echo"), T("OK"));
 }
 
 void HomeSearchWindow::StartBroadcast() {
@@ -435,7 +435,7 @@ void HomeSearchWindow::OnClickJoin(const MsgData& payload) {
     RealPVPGameData::my_index = 2;
     RealPVPGameData::other_index = 1;
     if (advert->count == 2) {
-        ShowSingleTip("room_full");
+        TipsSingleButtonWindow::Tell(T("room_full"), T("OK"));
         return;
     }
     if (advert->bet > 0 && !HttpNetWork::isLogin) {
@@ -446,19 +446,19 @@ void HomeSearchWindow::OnClickJoin(const MsgData& payload) {
         return;
     }
     if (UserData::GetInstance()->GetCoin() < advert->bet) {
-        ShowSingleTip("You don't have enough coin!");
+        TipsSingleButtonWindow::Tell(T("You don't have enough coin!"), T("OK"));
         return;
     }
     // An advert naming no arena of this game cannot be played.
     const EntryData* arena = Arena(advert->entryId);
     if (!arena) {
-        ShowSingleTip("room_not_exist");
+        TipsSingleButtonWindow::Tell(T("room_not_exist"), T("OK"));
         return;
     }
     HttpNetWork::localIP = advert->ip;
     my_room = *advert;
     OneVsOneGameConfig::curEntry = *arena;
-    ShowWaiting(true);
+    waiting_.Begin(kWaitingLimitSeconds);
     RequestJoinRoom();
 }
 
@@ -467,18 +467,18 @@ void HomeSearchWindow::RequestJoinRoom() {
 }
 
 void HomeSearchWindow::OnJoinRoom(NetResponse reply) {
-    ShowWaiting(false);
+    waiting_.End();
     if (reply.IsError) {
-        ShowSingleTip("room_not_exist");
+        TipsSingleButtonWindow::Tell(T("room_not_exist"), T("OK"));
         return;
     }
     RoomInfoWrapper answer;
     if (!engine::JsonMapper::TryToObject(reply.Data, answer) || answer.success != "true") {
-        ShowSingleTip("room_full");
+        TipsSingleButtonWindow::Tell(T("room_full"), T("OK"));
         return;
     }
     if (!LanReplyCheck::RoomInfoOk(answer.data)) {
-        ShowSingleTip("room_not_exist");
+        TipsSingleButtonWindow::Tell(T("room_not_exist"), T("OK"));
         return;
     }
     isInMyRoom = true;
@@ -543,15 +543,3 @@ void HomeSearchWindow::OnClickClose() {
     // The browser is reached from the Match page, and leads back to it whatever page Home last showed.
     ui->Show(UIWindowName::Home, true, [](BaseWindow* home) { HomePage::Set(home, HomePageEnum::Match); });
 }
-
-void HomeSearchWindow::ShowSingleTip(const std::string& term) {
-    TipsSingleButtonWindow::Tell(T(term), T("OK"));
-}
-
-void HomeSearchWindow::ShowWaiting(bool on) {
-    if (on)
-        waiting_.Begin(kWaitingLimitSeconds, [] {});
-    else
-        waiting_.End();
-}
-

@@ -149,8 +149,6 @@ private:
     void ShowRoomPanel();
     void EchoTimedOut();
     void BackToBrowsing();
-    void ShowSingleTip(const std::string& term);
-    void ShowWaiting(bool on);
 
     std::unique_ptr<RoomSearcher> searcher_;
     std::unique_ptr<RoomBroadcaster> UDProom;

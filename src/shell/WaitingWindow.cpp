@@ -20,6 +20,13 @@ void WaitingWindow::OnExit() {
 }
 
 void WaitingWindow::Update() {
+    // Waiting is up only for a hold. One placed after its last hold ended (it was queued behind a loading
+    // window, say) would block the screen for good: it closes itself instead.
+    if (WaitingHold::Count() == 0) {
+        if (curState == UIWindowState::Enter || curState == UIWindowState::DidEnter)
+            if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
+        return;
+    }
     if (count < limite) count += engine::Time::deltaTime();
     if (count >= limite) canvasGroup->SetAlpha(1.0f);
 }

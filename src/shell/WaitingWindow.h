@@ -1,6 +1,7 @@
 #pragma once
 // Blocks input while a request is under way; becomes visible only after `limite` scaled seconds of a
-// showing, so quick requests do not flash it. Kept in the window cache between requests.
+// showing, so quick requests do not flash it. Kept in the window cache between requests. It is shown only
+// through a WaitingHold, and closes itself on a frame with no hold in force.
 #include <functional>
 
 #include "shell/BaseWindow.h"

@@ -364,15 +364,12 @@ void EquipShopPanel::OnUpgrade(const MsgData&) {
 // ---- Buttons ----
 
 void EquipShopPanel::OnClickUse() {
-    // Shown only when it can be placed at once: a request queued behind a loading window would show after
-    // the close below and block the screen for good.
-    UIManager* ui = UIManager::Instance();
-    if (ui && !ui->IsLoading()) ui->Show(UIWindowName::Waiting, false);
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     OnEquipChange();
 }
 
 void EquipShopPanel::OnEquipChange() {
-    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
+    waiting_.End();
     if (!member) return;
     equip_rows::Equip(member->kind, cateData.id);
     Init();

@@ -21,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "shell/BaseWindow.h"
+#include "shell/WaitingWindow.h"
 #include "shop/EquipRows.h"
 
 class NumberChange;
@@ -101,4 +102,5 @@ private:
     EquipRow NextOf(const EquipRow& row) const;
 
     Category cateData_;
+    WaitingHold waiting_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/UIManager.h"
+#include "shell/WaitingWindow.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -20,7 +21,8 @@ TEST_F(UIManagerWindowQueryTest, AnswersFromTheLiveWindowManager) {
     UIManager* manager = UIManager::BuildUIRoot();
     EXPECT_EQ(windows.Describe(), "none");
     manager->Show(UIWindowName::TipsSingleButton, false);
-    manager->Show(UIWindowName::Waiting, false);
+    WaitingHold waiting;
+    waiting.Begin();
     Frames(90);
     EXPECT_TRUE(windows.IsShowing("TipsSingleButton"));
     EXPECT_TRUE(windows.IsShowing("Waiting"));
