@@ -129,18 +129,7 @@ void BuildChallengeRecord(engine::GameObject* rootObject) {
     engine::RectTransform* view = WindowFactory::AddStretched("scroll", t);
     view->SetOffsetMax({0, -400});
     view->SetOffsetMin({0, 20});
-    view->gameObject()->AddComponent<engine::Image>()->SetColor(Color(0, 0, 0, 0));
-    view->gameObject()->AddComponent<engine::RectMask2D>();
-    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->SetHorizontal(false);
-    scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
-    w->root = engine::UI::CreateObject("root", view);
-    w->root->SetAnchorMin({0, 1});
-    w->root->SetAnchorMax({1, 1});
-    w->root->SetPivot({0.5f, 1});
-    w->root->SetSizeDelta({0, 0});
-    w->root->SetAnchoredPosition({0, 0});
-    scroll->SetContent(w->root);
+    w->root = WindowFactory::ScrollList(view, "root", Color(0, 0, 0, 0), true);
     w->cellPrefab = std::make_shared<engine::GameObjectTemplate>(
         "ChallengeCareerCell", BuildCell,
         [](const std::string& name) { return engine::GameObject::CreateWith<engine::RectTransform>(name, nullptr); });

@@ -41,14 +41,6 @@ engine::RectTransform* Place(engine::Graphic* g, Vector2 at) {
     return rt;
 }
 
-// A label in a colour: the HUD's texts are mostly not white.
-engine::Text* Tinted(const std::string& name, engine::Transform* parent, Vector2 size, int font, Vector2 at,
-                     const Color& color = Color::white()) {
-    engine::Text* text = WindowFactory::Label(name, parent, size, font, "", at);
-    text->SetColor(color);
-    return text;
-}
-
 // One row of trophy slots: the empty slot, the won trophy and the not-won mark for sets 1 to 3.
 void TrophyRow(const char* side, engine::Transform* parent, float x0, float step, float y,
                std::array<engine::GameObject*, 3>& won, std::array<engine::GameObject*, 3>& notWon) {
@@ -86,9 +78,11 @@ void OneVsOneGameWindow::BuildHud(OneVsOneGameWindow* w, engine::GameObject* roo
     w->setBg->SetPivot({0.5f, 1.0f});
     w->setBg->SetAnchoredPosition({0.0f, -21.0f});
     engine::Transform* panel = top->transform();
-    w->setNum = Tinted("setNum", panel, {360, 60}, 40, {0, 55});
-    w->setScoreNum = Tinted("setScoreNum", panel, {360, 100}, 72, {0, -30}, kGold);
-    w->selfSide = Tinted("selfSide", panel, {300, 50}, 32, {-330, 55}, w->txtblue);
+    w->setNum = WindowFactory::Label("setNum", panel, {360, 60}, 40, "", {0, 55});
+    w->setScoreNum = WindowFactory::Label("setScoreNum", panel, {360, 100}, 72, "", {0, -30});
+    w->setScoreNum->SetColor(kGold);
+    w->selfSide = WindowFactory::Label("selfSide", panel, {300, 50}, 32, "", {-330, 55});
+    w->selfSide->SetColor(w->txtblue);
     TrophyRow("self", panel, -420.0f, 90.0f, -30.0f, w->selfTrophies, w->selfNoTrophies);
     TrophyRow("opp", panel, 150.0f, 90.0f, -30.0f, w->oppTrophies, w->oppNoTrophies);
     if (withOpponent) {
@@ -98,7 +92,8 @@ void OneVsOneGameWindow::BuildHud(OneVsOneGameWindow* w, engine::GameObject* roo
         // The frame shows only once the matchmaking has chosen one.
         w->oppframe = ShotHud::Decor("oppframe", panel, {140, 140}, Color(1, 1, 1, 0.0f));
         Place(w->oppframe, {460, 20});
-        w->oppName = Tinted("oppName", panel, {260, 44}, 30, {400, -88}, w->txtred);
+        w->oppName = WindowFactory::Label("oppName", panel, {260, 44}, 30, "", {400, -88});
+        w->oppName->SetColor(w->txtred);
     }
     engine::Image* turnMark = ShotHud::Decor("oppturn", panel, {26, 26}, w->txtred);
     WindowFactory::SetPicture(turnMark, "duel/mark");
@@ -143,8 +138,8 @@ void OneVsOneGameWindow::BuildHud(OneVsOneGameWindow* w, engine::GameObject* roo
     engine::Image* turn = ShotHud::Decor("turnAnim", t, {860, 230}, kPanel);
     Place(turn, {0, 260});
     w->turnAnim = turn->gameObject();
-    w->turnTxt = Tinted("turnTxt", turn->transform(), {800, 90}, 64, {0, 40});
-    w->startSetNum = Tinted("startSetNum", turn->transform(), {600, 60}, 44, {0, -50});
+    w->turnTxt = WindowFactory::Label("turnTxt", turn->transform(), {800, 90}, 64, "", {0, 40});
+    w->startSetNum = WindowFactory::Label("startSetNum", turn->transform(), {600, 60}, 44, "", {0, -50});
     engine::Image* red = ShotHud::Decor("start_red", turn->transform(), {40, 40}, w->txtred);
     WindowFactory::SetPicture(red, "duel/mark");
     Place(red, {-300, -50});
@@ -158,11 +153,14 @@ void OneVsOneGameWindow::BuildHud(OneVsOneGameWindow* w, engine::GameObject* roo
     Place(result, {0, 160});
     engine::Transform* r = result->transform();
     w->setResult = result->gameObject();
-    w->setResSetNum = Tinted("setResSetNum", r, {500, 60}, 44, {0, 150});
-    w->setResDesc = Tinted("setResDesc", r, {700, 90}, 66, {0, 60}, kGold);
-    w->setResScoreNumSelf = Tinted("setResScoreNumSelf", r, {300, 130}, 110, {-220, -90}, w->txtblue);
-    Tinted("setResColon", r, {60, 130}, 90, {0, -90})->SetText(":");
-    w->setResScoreNumOpp = Tinted("setResScoreNumOpp", r, {300, 130}, 110, {220, -90}, w->txtred);
+    w->setResSetNum = WindowFactory::Label("setResSetNum", r, {500, 60}, 44, "", {0, 150});
+    w->setResDesc = WindowFactory::Label("setResDesc", r, {700, 90}, 66, "", {0, 60});
+    w->setResDesc->SetColor(kGold);
+    w->setResScoreNumSelf = WindowFactory::Label("setResScoreNumSelf", r, {300, 130}, 110, "", {-220, -90});
+    w->setResScoreNumSelf->SetColor(w->txtblue);
+    WindowFactory::Label("setResColon", r, {60, 130}, 90, ":", {0, -90});
+    w->setResScoreNumOpp = WindowFactory::Label("setResScoreNumOpp", r, {300, 130}, 110, "", {220, -90});
+    w->setResScoreNumOpp->SetColor(w->txtred);
     engine::Image* roundRed = ShotHud::Decor("round_red", r, {40, 40}, w->txtred);
     WindowFactory::SetPicture(roundRed, "duel/mark");
     Place(roundRed, {-200, 150});
@@ -182,10 +180,12 @@ void OneVsOneGameWindow::BuildHud(OneVsOneGameWindow* w, engine::GameObject* roo
     // A white band (the countdown shows it in white) with the numbers in red.
     w->shootOffBg = ShotHud::Decor("shootOffBg", t, {1080, 420}, Color::white());
     Place(w->shootOffBg, {0, 160});
-    w->shootOffTime = Tinted("shootOffTime", w->shootOffBg->transform(), {400, 300}, 220, {0, -30},
-                            Color(0.80f, 0.10f, 0.10f));
-    w->shootOffTitle = Tinted("shootOffTitle", w->shootOffBg->transform(), {900, 70}, 54, {0, 160},
-                             Color(0.15f, 0.15f, 0.2f));
+    w->shootOffTime =
+        WindowFactory::Label("shootOffTime", w->shootOffBg->transform(), {400, 300}, 220, "", {0, -30});
+    w->shootOffTime->SetColor(Color(0.80f, 0.10f, 0.10f));
+    w->shootOffTitle =
+        WindowFactory::Label("shootOffTitle", w->shootOffBg->transform(), {900, 70}, 54, "", {0, 160});
+    w->shootOffTitle->SetColor(Color(0.15f, 0.15f, 0.2f));
     w->shootOffBg->gameObject()->SetActive(false);
 
     w->anim = root->AddComponent<engine::Animator>();

@@ -150,14 +150,6 @@ void PvpRewardWindow::OnEnableQuik(const MsgData&) {
 
 namespace {
 
-engine::Text* Label(const std::string& name, engine::Transform* parent, Vector2 at, Vector2 size, int font,
-                    const std::string& text = "") {
-    engine::Text* t = WindowFactory::AddText(name, parent, size, font);
-    t->rectTransform()->SetAnchoredPosition(at);
-    t->SetText(text);
-    return t;
-}
-
 // The halves, the opponent's card and both pot texts.
 void BuildCommon(PvpResultWindow* w, engine::GameObject* root) {
     w->SetWindowLayer(UIWindowLayer::Normal);
@@ -176,9 +168,9 @@ void BuildCommon(PvpResultWindow* w, engine::GameObject* root) {
     w->oppHead = WindowFactory::AddImage("oppHead", t, {220, 220}, Color(0.55f, 0.6f, 0.7f, 1.0f));
     w->oppHead->rectTransform()->SetAnchoredPosition({0, 520});
     WindowFactory::SetPicture(w->oppHead, "ui/guest");
-    w->oppName = Label("oppName", t, {0, 360}, {600, 80}, 48);
-    w->selfCoin = Label("selfCoin", t, {-250, 0}, {360, 100}, 60);
-    w->oppCoin = Label("oppCoin", t, {250, 0}, {360, 100}, 60);
+    w->oppName = WindowFactory::Label("oppName", t, {600, 80}, 48, "", {0, 360});
+    w->selfCoin = WindowFactory::Label("selfCoin", t, {360, 100}, 60, "", {-250, 0});
+    w->oppCoin = WindowFactory::Label("oppCoin", t, {360, 100}, 60, "", {250, 0});
     WindowFactory::SetLeadingPicture(w->selfCoin, "ui/coin");
     WindowFactory::SetLeadingPicture(w->oppCoin, "ui/coin");
     engine::Button* back = WindowFactory::AddButton("btnBack", t, {300, 130}, w, [w] { w->OnClickBack(); });
@@ -211,13 +203,13 @@ void BuildPvpReward(engine::GameObject* root) {
     w->red = engine::Resources::Load<engine::Sprite>("box/card_red");
     engine::Image* full = WindowFactory::AddImage("fullObj", t, {700, 100}, Color(0.35f, 0.12f, 0.12f, 0.95f));
     full->rectTransform()->SetAnchoredPosition({0, -420});
-    Label("fullTxt", full->transform(), {0, 0}, {680, 90}, 34,
-          engine::LocalizationManager::GetTranslation("Chest slots are full"));
+    WindowFactory::Label("fullTxt", full->transform(), {680, 90}, 34,
+                         engine::LocalizationManager::GetTranslation("Chest slots are full"), {0, 0});
     w->fullObj = full->gameObject();
     w->packBtn = WindowFactory::AddButton("packBtn", t, {260, 110}, w, [w] { w->OnClickPack(); });
     w->packBtn->rectTransform()->SetAnchoredPosition({0, -560});
-    Label("packTxt", w->packBtn->transform(), {0, 0}, {260, 90}, 34,
-          engine::LocalizationManager::GetTranslation("Open now"));
+    WindowFactory::Label("packTxt", w->packBtn->transform(), {260, 90}, 34,
+                         engine::LocalizationManager::GetTranslation("Open now"), {0, 0});
 }
 
 }  // namespace

@@ -111,17 +111,7 @@ void BuildCheckOut(engine::GameObject* root) {
     RectTransform* group = WindowFactory::AddRect("rankPanel", b, {1010, 700});
     group->SetAnchoredPosition({0, -190});
     RectTransform* view = WindowFactory::AddStretched("viewport", group);
-    view->gameObject()->AddComponent<engine::Image>()->SetColor(Color(0, 0, 0, 0.2f));
-    view->gameObject()->AddComponent<engine::RectMask2D>();
-    RectTransform* content = engine::UI::CreateObject("content", view);
-    content->SetAnchorMin({0, 1});
-    content->SetAnchorMax({1, 1});
-    content->SetPivot({0.5f, 1});
-    content->SetSizeDelta({0, 0});
-    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->SetContent(content);
-    scroll->SetViewport(view);
-    scroll->SetHorizontal(false);
+    RectTransform* content = WindowFactory::ScrollList(view, "content", Color(0, 0, 0, 0.2f), false);
     auto* last = group->gameObject()->AddComponent<LadderLastPage>();
     last->root = content;
     last->cellTemplate = RankPageTemplate::RowTemplate(true, 3);

@@ -110,20 +110,7 @@ namespace {
 RectTransform* ScrollList(Transform* parent) {
     const float h = kListTop - kListBottom;
     RectTransform* view = Area("viewport", parent, {kRowW + 40, h}, {0, (kListTop + kListBottom) * 0.5f});
-    view->gameObject()->AddComponent<engine::Image>()->SetColor(Color(0, 0, 0, 0.2f));
-    view->gameObject()->AddComponent<engine::RectMask2D>();
-    RectTransform* content = engine::UI::CreateObject("content", view);
-    content->SetAnchorMin({0, 1});
-    content->SetAnchorMax({1, 1});
-    content->SetPivot({0.5f, 1});
-    content->SetSizeDelta({0, 0});
-    content->SetAnchoredPosition({0, 0});
-    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->SetContent(content);
-    scroll->SetViewport(view);
-    scroll->SetHorizontal(false);
-    scroll->SetVertical(true);
-    return content;
+    return WindowFactory::ScrollList(view, "content", Color(0, 0, 0, 0.2f), false);
 }
 
 // The player's own line under a list.

@@ -75,18 +75,7 @@ void BuildHomeSearch(engine::GameObject* rootObject) {
     WindowFactory::Label("listTitle", list->transform(), {900, 80}, 46, T("wifi_rooms"), {0, 530});
     engine::RectTransform* view = WindowFactory::AddRect("scroll", list->transform(), {960, 860});
     view->SetAnchoredPosition({0, 40});
-    view->gameObject()->AddComponent<engine::Image>()->SetColor(engine::Color(0, 0, 0, 0));
-    view->gameObject()->AddComponent<engine::RectMask2D>();
-    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->SetHorizontal(false);
-    scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
-    w->root = engine::UI::CreateObject("root", view);
-    w->root->SetAnchorMin({0, 1});
-    w->root->SetAnchorMax({1, 1});
-    w->root->SetPivot({0.5f, 1});
-    w->root->SetSizeDelta({0, 0});
-    w->root->SetAnchoredPosition({0, 0});
-    scroll->SetContent(w->root);
+    w->root = WindowFactory::ScrollList(view, "root", engine::Color(0, 0, 0, 0), true);
     w->cellTemplate = std::make_shared<engine::GameObjectTemplate>("RoomCell", BuildRoomCell, [](const std::string& n) {
         return engine::GameObject::CreateWith<engine::RectTransform>(n, nullptr);
     });

@@ -4,6 +4,9 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UI.h"
 
 std::string WindowRegistry::DefaultPath(UIWindowName id) {
     return std::string("UIWindow/") + ToString(id) + "Window";
@@ -109,4 +112,21 @@ engine::Button* WindowFactory::LabelledButton(const std::string& name, engine::T
     engine::Text* t = Label(name + "Txt", b->transform(), {size.x - 20, size.y - 10}, fontSize, text);
     if (label) *label = t;
     return b;
+}
+
+engine::RectTransform* WindowFactory::ScrollList(engine::RectTransform* view, const std::string& contentName,
+                                                 const engine::Color& tint, bool clamped) {
+    view->gameObject()->AddComponent<engine::Image>()->SetColor(tint);
+    view->gameObject()->AddComponent<engine::RectMask2D>();
+    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
+    scroll->SetHorizontal(false);
+    if (clamped) scroll->SetMovementType(engine::ScrollRect::MovementType::Clamped);
+    engine::RectTransform* content = engine::UI::CreateObject(contentName, view);
+    content->SetAnchorMin({0, 1});
+    content->SetAnchorMax({1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 0});
+    content->SetAnchoredPosition({0, 0});
+    scroll->SetContent(content);
+    return content;
 }

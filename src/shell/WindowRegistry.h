@@ -94,4 +94,9 @@ public:
                                           std::function<void()> onClick, const std::string& text,
                                           const engine::Vector2& at, const engine::Color& color,
                                           int fontSize = 40, engine::Text** label = nullptr);
+    // Makes `view` a list the player drags up and down: an image of `tint` takes the drag, a RectMask2D clips
+    // to the view and a ScrollRect (stopping at the ends when `clamped`, else springing back) moves the
+    // content, a rect named `contentName` across the view's top that grows down from it. Returns the content.
+    static engine::RectTransform* ScrollList(engine::RectTransform* view, const std::string& contentName,
+                                             const engine::Color& tint, bool clamped);
 };

@@ -27,7 +27,6 @@ using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
 using equip_widgets::Bar;
-using equip_widgets::Label;
 using equip_widgets::TextButton;
 
 // Where the preview rig stands beside the page, out of sight of any other camera.
@@ -66,11 +65,11 @@ void BuildCell(engine::GameObject* root) {
     cell->img = WindowFactory::AddImage("img", rt, {170, 170});
     cell->img->rectTransform()->SetAnchoredPosition({0, 22});
     cell->img->SetRaycastTarget(false);
-    cell->itemName = Label("itemName", rt, {220, 44}, 24, "", {0, -98});
+    cell->itemName = WindowFactory::Label("itemName", rt, {220, 44}, 24, "", {0, -98});
     cell->lockObj = Badge("lockObj", rt, {70, 70}, {70, 80}, "ui/lock");
     cell->equiped = Badge("equiped", rt, {70, 70}, {-70, 80}, "equip/equipped");
     cell->upable = Badge("upable", rt, {60, 60}, {75, -40}, "equip/upgradable");
-    engine::Text* fresh = Label("newLabel", rt, {110, 44}, 28, "NEW", {-60, -40});
+    engine::Text* fresh = WindowFactory::Label("newLabel", rt, {110, 44}, 28, "NEW", {-60, -40});
     fresh->SetColor(Color(1, 0.85f, 0.2f, 1));
     cell->newLabel = fresh->gameObject();
     // Stored inactive: the pager activates an entry once it sits under the content.
@@ -117,30 +116,31 @@ EquipShopPanel* BuildPanel(EquipShopWindow* w, engine::Transform* page, const Eq
     p->equipRoot = turntable->transform();
     turntable->SetActive(false);
 
-    p->itemName = Label("itemName", r, {900, 70}, 48, "", {0, -125});
+    p->itemName = WindowFactory::Label("itemName", r, {900, 70}, 48, "", {0, -125});
     // What an owned item shows.
     engine::RectTransform* unlock = WindowFactory::AddRect("unlockPanel", r, {1000, 120});
     unlock->SetAnchoredPosition({0, -200});
     p->unlockPanel = unlock->gameObject();
-    Label("levelTitle", unlock, {120, 60}, 36, "Lv.", {-420, 0});
-    p->level = Label("level", unlock, {100, 60}, 40, "", {-330, 0});
+    WindowFactory::Label("levelTitle", unlock, {120, 60}, 36, "Lv.", {-420, 0});
+    p->level = WindowFactory::Label("level", unlock, {100, 60}, 40, "", {-330, 0});
     p->progressBar = Bar("progressBar", unlock, {560, 40}, {40, 0}, Color(0.3f, 0.75f, 0.95f, 1));
-    p->progress = Label("progress", p->progressBar->transform()->parent(), {560, 40}, 30, "", {0, 0});
+    p->progress =
+        WindowFactory::Label("progress", p->progressBar->transform()->parent(), {560, 40}, 30, "", {0, 0});
     // What a locked item shows.
     engine::RectTransform* lock = WindowFactory::AddRect("lockPanel", r, {1000, 120});
     lock->SetAnchoredPosition({0, -200});
     p->lockPanel = lock->gameObject();
     Badge("lockIcon", lock, {70, 70}, {-420, 0}, "ui/lock");
-    Label("lockTxt", lock, {500, 60}, 36, T("LOCKED"), {-100, 0});
+    WindowFactory::Label("lockTxt", lock, {500, 60}, 36, T("LOCKED"), {-100, 0});
 
     static const char* kBarNames[3][2] = {{"CONTROL", "PULL SPEED"}, {"DEFEND", ""}, {"AIM SPEED", "ZOOM"}};
     for (size_t i = 0; i < member.bars.size(); ++i) {
         const float y = -270.0f - 60.0f * static_cast<float>(i);
         const std::string n = std::to_string(i + 1);
-        Label("attr" + n, r, {240, 50}, 30, T(kBarNames[static_cast<int>(member.kind)][i]), {-370, y},
-              engine::TextAnchor::MiddleLeft);
+        WindowFactory::Label("attr" + n, r, {240, 50}, 30, T(kBarNames[static_cast<int>(member.kind)][i]),
+                             {-370, y}, engine::TextAnchor::MiddleLeft);
         p->bars.push_back(Bar("progressBar" + n, r, {480, 30}, {60, y}, Color(0.95f, 0.7f, 0.2f, 1)));
-        p->nums.push_back(Label("Num" + n, r, {140, 50}, 30, "", {390, y}));
+        p->nums.push_back(WindowFactory::Label("Num" + n, r, {140, 50}, 30, "", {390, y}));
     }
 
     const Color green(0.25f, 0.7f, 0.3f, 1), orange(0.95f, 0.6f, 0.15f, 1), blue(0.2f, 0.5f, 0.9f, 1);
@@ -149,7 +149,8 @@ EquipShopPanel* BuildPanel(EquipShopWindow* w, engine::Transform* page, const Eq
     engine::Button* up = TextButton("upgradeBtn", unlock, {300, 100}, p, [p] { p->OnClickUpgrade(); }, T("UPGRADE"),
                                     {200, -210}, green);
     p->upgradeBtn = up->gameObject();
-    p->upgradeArrow = Label("upgradeArrow", up->transform(), {40, 60}, 44, "^", {125, 0})->gameObject();
+    p->upgradeArrow =
+        WindowFactory::Label("upgradeArrow", up->transform(), {40, 60}, 44, "^", {125, 0})->gameObject();
     p->upgradeLight = WindowFactory::AddImage("upgradeLight", up->transform(), {300, 100}, Color(1, 1, 0.6f, 0.2f))
                           ->gameObject();
     p->BtnGet = TextButton("BtnGet", lock, {300, 100}, p, [p] { p->OnClickGet(); }, T("GET"), {-160, -210}, orange)
@@ -157,7 +158,7 @@ EquipShopPanel* BuildPanel(EquipShopWindow* w, engine::Transform* page, const Eq
     engine::Button* buy = TextButton("BtnBuy", lock, {300, 100}, p, [p] { p->OnClickBuy(); }, T("BUY"), {-160, -210},
                                      green);
     p->BtnBuy = buy->gameObject();
-    p->TxtPrice = Label("TxtPrice", lock, {300, 60}, 40, "", {200, -210});
+    p->TxtPrice = WindowFactory::Label("TxtPrice", lock, {300, 60}, 40, "", {200, -210});
 
     auto cells = std::make_shared<engine::GameObjectTemplate>(
         "EquipShopItemCell", BuildCell,
@@ -174,7 +175,7 @@ engine::Toggle* Tab(const std::string& name, engine::Transform* parent, float x,
     box->rectTransform()->SetAnchoredPosition({x, kTabsY});
     engine::Image* on = WindowFactory::AddImage("on", box->transform(), {320, 100}, Color(0.95f, 0.65f, 0.15f, 1));
     on->SetRaycastTarget(false);
-    Label("label", box->transform(), {300, 90}, 40, text, {0, 0});
+    WindowFactory::Label("label", box->transform(), {300, 90}, 40, text, {0, 0});
     auto* t = box->gameObject()->AddComponent<engine::Toggle>();
     t->SetGraphic(on);
     t->SetGroup(group);
@@ -186,14 +187,14 @@ engine::Toggle* Tab(const std::string& name, engine::Transform* parent, float x,
 void BuildEquipPage(engine::GameObject* page) {
     engine::Transform* t = page->transform();
     auto* w = page->AddComponent<EquipShopWindow>();
-    w->myEquipTxt = Label("myEquipTxt", t, {600, 80}, 50, T("MY EQUIPMENT"), {0, kTitleY});
-    w->ownNum = Label("ownNum", t, {220, 70}, 40, "", {-410, kTitleY});
+    w->myEquipTxt = WindowFactory::Label("myEquipTxt", t, {600, 80}, 50, T("MY EQUIPMENT"), {0, kTitleY});
+    w->ownNum = WindowFactory::Label("ownNum", t, {220, 70}, 40, "", {-410, kTitleY});
 
     engine::Image* own = WindowFactory::AddImage("ownToggle", t, {220, 80}, Color(0.3f, 0.35f, 0.45f, 1));
     own->rectTransform()->SetAnchoredPosition({410, kTitleY});
     w->ownToggle = own->gameObject()->AddComponent<engine::Toggle>();
     w->ownToggle->SetIsOnWithoutNotify(false);
-    w->ownTxt = Label("ownTxt", own->transform(), {210, 70}, 36, T("OWNED"), {0, 0});
+    w->ownTxt = WindowFactory::Label("ownTxt", own->transform(), {210, 70}, 36, T("OWNED"), {0, 0});
 
     auto* group = WindowFactory::AddRect("tabs", t, {1000, 100})->gameObject()->AddComponent<engine::ToggleGroup>();
     w->bowToggle = Tab("bowToggle", t, -330, T("BOW"), group, &w->bowDot);

@@ -4,21 +4,14 @@
 
 namespace equip_widgets {
 
-engine::Text* Label(const std::string& name, engine::Transform* parent, const engine::Vector2& size, int fontSize,
-                    const std::string& text, const engine::Vector2& at, engine::TextAnchor anchor) {
-    engine::Text* t = WindowFactory::AddText(name, parent, size, fontSize, anchor);
-    t->SetText(text);
-    t->rectTransform()->SetAnchoredPosition(at);
-    return t;
-}
-
 engine::Button* TextButton(const std::string& name, engine::Transform* parent, const engine::Vector2& size,
                            const engine::Object* owner, std::function<void()> onClick, const std::string& text,
                            const engine::Vector2& at, const engine::Color& color) {
     engine::Button* b = WindowFactory::AddButton(name, parent, size, owner, std::move(onClick));
     b->rectTransform()->SetAnchoredPosition(at);
     if (auto* img = b->gameObject()->GetComponent<engine::Image>()) img->SetColor(color);
-    Label(name + "Txt", b->transform(), {size.x - 16, size.y - 10}, static_cast<int>(size.y * 0.42f), text, {0, 0});
+    WindowFactory::Label(name + "Txt", b->transform(), {size.x - 16, size.y - 10},
+                         static_cast<int>(size.y * 0.42f), text, {0, 0});
     return b;
 }
 

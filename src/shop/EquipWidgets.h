@@ -1,5 +1,6 @@
 #pragma once
-// The pieces the equipment templates are built of: labels, labelled buttons and horizontal fill bars.
+// The pieces the equipment templates are built of besides the window kit's labels: labelled buttons sized
+// to their text, horizontal fill bars and dots.
 #include <functional>
 #include <string>
 
@@ -10,9 +11,6 @@
 
 namespace equip_widgets {
 
-engine::Text* Label(const std::string& name, engine::Transform* parent, const engine::Vector2& size, int fontSize,
-                    const std::string& text, const engine::Vector2& at,
-                    engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter);
 // A button of that colour with a centred label "<name>Txt".
 engine::Button* TextButton(const std::string& name, engine::Transform* parent, const engine::Vector2& size,
                            const engine::Object* owner, std::function<void()> onClick, const std::string& text,

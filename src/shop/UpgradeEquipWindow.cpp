@@ -177,13 +177,12 @@ void UpgradeEquipWindow::OnClickUpgrade() {
     }
     // The button is hidden while nothing can be upgraded; a click that still arrives charges nothing.
     if (!CanUpgrade()) return;
-    // As for Use: only when it is placed at once, so that the close right after finds it.
-    if (ui && !ui->IsLoading()) ui->Show(UIWindowName::Waiting, false);
+    waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     OnEquipUpgrade();
 }
 
 void UpgradeEquipWindow::OnEquipUpgrade() {
-    if (UIManager* ui = UIManager::Instance()) ui->Close(UIWindowName::Waiting, true, false);
+    waiting_.End();
     Statistics::GA_DesignEvent(member->analyticsPrefix + std::to_string(static_cast<int>(cateData_.quality)));
     {
         // The price and the new level: one grant, so a kill never gives a free upgrade nor loses the coins.
@@ -269,7 +268,6 @@ void UpgradeEquipWindow::OnBack() {
 namespace {
 
 using equip_widgets::Bar;
-using equip_widgets::Label;
 using equip_widgets::TextButton;
 
 void BuildUpgrade(engine::GameObject* root, EquipKind kind) {
@@ -281,7 +279,8 @@ void BuildUpgrade(engine::GameObject* root, EquipKind kind) {
     engine::Transform* t = root->transform();
     engine::Image* panel = WindowFactory::AddImage("panel", t, {900, 1250}, engine::Color(0.16f, 0.2f, 0.28f, 1));
     engine::Transform* p = panel->transform();
-    Label("title", p, {700, 90}, 54, engine::LocalizationManager::GetTranslation("UPGRADE"), {0, 540});
+    WindowFactory::Label("title", p, {700, 90}, 54, engine::LocalizationManager::GetTranslation("UPGRADE"),
+                         {0, 540});
     TextButton("btnClose", p, {110, 110}, w, [w] { w->OnClickClose(); }, "X", {380, 560},
                engine::Color(0.75f, 0.25f, 0.2f, 1));
     w->bgImg = WindowFactory::AddImage("bgImg", p, {300, 300});
@@ -289,16 +288,17 @@ void BuildUpgrade(engine::GameObject* root, EquipKind kind) {
     w->upgradeSound = w->bgImg->gameObject()->AddComponent<engine::AudioSource>();
     w->upgradeSound->SetClip(engine::Resources::Load<engine::AudioClip>("music/unlocking"));
     w->itemIcon = WindowFactory::AddImage("itemIcon", w->bgImg->transform(), {240, 240});
-    w->itemName = Label("itemName", p, {800, 70}, 46, "", {0, 110});
-    Label("levelTitle", p, {200, 60}, 36, "Lv.", {-60, 40});
-    w->level = Label("level", p, {160, 60}, 40, "", {50, 40});
+    w->itemName = WindowFactory::Label("itemName", p, {800, 70}, 46, "", {0, 110});
+    WindowFactory::Label("levelTitle", p, {200, 60}, 36, "Lv.", {-60, 40});
+    w->level = WindowFactory::Label("level", p, {160, 60}, 40, "", {50, 40});
     // A deep blue bar under white figures: they stay readable full or empty.
     w->expProgress = Bar("expProgress", p, {640, 44}, {0, -30}, engine::Color(0.16f, 0.45f, 0.82f, 1));
-    w->expTxt = Label("expTxt", w->expProgress->transform()->parent(), {640, 44}, 32, "", {0, 0});
+    w->expTxt =
+        WindowFactory::Label("expTxt", w->expProgress->transform()->parent(), {640, 44}, 32, "", {0, 0});
     w->expTxt->SetColor(engine::Color::white());
     w->expCounter = w->expTxt->gameObject()->AddComponent<NumberChange>();
     w->expCounter->txt = w->expTxt;
-    w->upArrow = Label("upArrow", p, {60, 60}, 48, "^", {360, -30})->gameObject();
+    w->upArrow = WindowFactory::Label("upArrow", p, {60, 60}, 48, "^", {360, -30})->gameObject();
     w->upLight = WindowFactory::AddImage("upLight", p, {680, 70}, engine::Color(1, 0.9f, 0.3f, 0.25f))->gameObject();
     w->upLight->GetComponent<engine::Image>()->rectTransform()->SetAnchoredPosition({0, -30});
     static const char* kNames[2][2] = {{"CONTROL", "PULL SPEED"}, {"ZOOM", "AIM SPEED"}};
@@ -306,11 +306,11 @@ void BuildUpgrade(engine::GameObject* root, EquipKind kind) {
         const float y = -140.0f - 120.0f * static_cast<float>(i);
         const std::string n = std::to_string(i + 1);
         const char* title = kind == EquipKind::Arrow ? "DEFEND" : kNames[kind == EquipKind::Sight][i];
-        Label("attr" + n, p, {260, 50}, 32, engine::LocalizationManager::GetTranslation(title), {-280, y + 40},
-              engine::TextAnchor::MiddleLeft);
+        WindowFactory::Label("attr" + n, p, {260, 50}, 32, engine::LocalizationManager::GetTranslation(title),
+                             {-280, y + 40}, engine::TextAnchor::MiddleLeft);
         w->progressBar.push_back(Bar("progressBar" + n, p, {520, 36}, {-60, y}, engine::Color(0.95f, 0.7f, 0.2f, 1)));
-        w->progress.push_back(Label("progress" + n, p, {160, 50}, 32, "", {290, y}));
-        w->add.push_back(Label("add" + n, p, {160, 50}, 32, "", {290, y + 40}));
+        w->progress.push_back(WindowFactory::Label("progress" + n, p, {160, 50}, 32, "", {290, y}));
+        w->add.push_back(WindowFactory::Label("add" + n, p, {160, 50}, 32, "", {290, y + 40}));
         auto* ps = engine::UI::CreateObject("par" + n, p)->gameObject();
         ps->SetActive(false);
         (i == 0 ? w->par1 : w->par2) = ps->AddComponent<engine::ParticleSystem>();
@@ -325,11 +325,12 @@ void BuildUpgrade(engine::GameObject* root, EquipKind kind) {
             ->gameObject()
             ->AddComponent<engine::ParticleSystem>();
     w->parFrame->SetActive(false);
-    engine::Text* priceTxt = Label("price", p, {300, 70}, 44, "", {0, -420});
+    engine::Text* priceTxt = WindowFactory::Label("price", p, {300, 70}, 44, "", {0, -420});
     WindowFactory::SetLeadingPicture(priceTxt, "ui/coin");
     w->price = priceTxt;
-    w->msg = Label("msg", p, {700, 50}, 30, engine::LocalizationManager::GetTranslation("Not enough coins"),
-                   {0, -480})->gameObject();
+    w->msg = WindowFactory::Label("msg", p, {700, 50}, 30,
+                                  engine::LocalizationManager::GetTranslation("Not enough coins"), {0, -480})
+                 ->gameObject();
     engine::Button* up = TextButton("upgrade", p, {420, 120}, w, [w] { w->OnClickUpgrade(); },
                                     engine::LocalizationManager::GetTranslation("UPGRADE"), {0, -560},
                                     engine::Color(0.25f, 0.7f, 0.3f, 1));
