@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/GameData.h"
+#include "data/PurchaseDataCache.h"
 #include "data/UserData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -17,6 +18,12 @@ std::unique_ptr<DataCache> g_instance;
 void AddOnce(std::vector<int>& list, int value) {
     if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
 }
+
+// The purchase in progress is the process's: a reset forgets it.
+[[maybe_unused]] const bool kPurchaseResetAdded = [] {
+    engine::Engine::AddResetHook(&PurchaseDataCache::ResetForTests);
+    return true;
+}();
 
 }  // namespace
 

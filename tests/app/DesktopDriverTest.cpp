@@ -9,6 +9,7 @@
 #include "archery/Driver.h"
 #include "engine/render/PixelBuffer.h"
 #include "support/RunCommand.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -25,22 +26,6 @@ RunOutput Headless(const std::string& args) {
         "env -u DISPLAY -u WAYLAND_DISPLAY " ARCHERY_TEST_BINARY_DIR "/app/archery " + args + " 2>&1");
     return {run.ExitCode(), std::move(run.output)};
 }
-
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "desktop_driver_XXXXXX").string();
-        if (mkdtemp(tmpl.data())) path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 }  // namespace
 
@@ -68,7 +53,7 @@ TEST(DesktopDriverTest, WindowIsAskedForWithItsOwnFlagAndExcludesHeadless) {
 }
 
 TEST(DesktopDriverTest, ScreenshotWritesThePngOfTheFrameAndWindowFallsBackToHeadless) {
-    TempDir dir;
+    test_support::TempDir dir("desktop_driver");
     fs::path shot = dir.path() / "frame.png";
     fs::path script = dir.path() / "shot.txt";
     std::ofstream(script) << "frames 3\nscreenshot " << shot.string() << "\nquit\n";
@@ -83,7 +68,7 @@ TEST(DesktopDriverTest, ScreenshotWritesThePngOfTheFrameAndWindowFallsBackToHead
 }
 
 TEST(DesktopDriverTest, ScreenshotNeedsAFileAndReportsOneItCannotWrite) {
-    TempDir dir;
+    test_support::TempDir dir("desktop_driver");
     fs::path script = dir.path() / "bad.txt";
     std::ofstream(script) << "screenshot\n";
     RunOutput r =

@@ -13,6 +13,7 @@
 
 #include "engine/render/PixelBuffer.h"
 #include "support/RunCommand.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -89,9 +90,9 @@ void ExpectAPicture(const engine::PixelBuffer& p, const std::string& name) {
 }  // namespace
 
 TEST(DesktopRenderTest, HomeAndALevelBeforeAndAfterOneArrowAreDrawnToPngsThatDifferWhereTheyShould) {
-    std::string tmpl = (fs::temp_directory_path() / "desktop_render_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    const fs::path dir = tmpl;
+    const test_support::TempDir folder("desktop_render");
+    ASSERT_FALSE(folder.path().empty());
+    const fs::path& dir = folder.path();
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data" / "prefs.json") << kPrefs;
     std::ofstream(dir / "render.txt") << kScript;
@@ -127,7 +128,4 @@ TEST(DesktopRenderTest, HomeAndALevelBeforeAndAfterOneArrowAreDrawnToPngsThatDif
     EXPECT_GE(Differing(before, after, hit), 2);
     const Box changes[] = {hud, hit, aimButton};
     EXPECT_LE(Differing(before, after, all, changes, 3), 20);
-
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/RunCommand.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -127,10 +128,7 @@ struct Session {
     std::string result;  // what the session script printed
     std::string out;     // the game's output and trace
 
-    ~Session() {
-        std::error_code ec;
-        if (!dir.empty()) fs::remove_all(dir, ec);
-    }
+    ~Session() { test_support::RemoveTempDir(dir); }
 };
 
 bool ToolsMissing() {
@@ -140,9 +138,8 @@ bool ToolsMissing() {
 }
 
 void RunSession(const char* body, Session& s) {
-    std::string tmpl = (fs::temp_directory_path() / "desktop_xvfb_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    s.dir = tmpl;
+    s.dir = test_support::MakeTempDir("desktop_xvfb");
+    ASSERT_FALSE(s.dir.empty());
     std::ofstream(s.dir / "session.sh") << kPrelude << body;
     std::string command = "timeout 90 xvfb-run -a -s '-screen 0 1280x1024x24' bash " +
                           (s.dir / "session.sh").string() + " " ARCHERY_TEST_BINARY_DIR "/app/archery " +

@@ -23,6 +23,7 @@
 #include "engine/ui/Toggle.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -57,9 +58,8 @@ class ScriptRunnerTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "script_prefs_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("script_prefs");
+        ASSERT_FALSE(dir_.empty());
         Application::SetPersistentDataPath(dir_.string());
         PlayerPrefs::ResetForTests();
         BuildScene();
@@ -69,8 +69,7 @@ protected:
         Application::ClearQuit();
         PlayerPrefs::ResetForTests();
         Application::ResetForTests();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        test_support::RemoveTempDir(dir_);
     }
 
     static RectTransform* Rect(const char* name, Transform* parent, Vector2 centre, Vector2 size) {

@@ -21,6 +21,7 @@
 #include "net/HttpNetWork.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 #include "support/TraceCapture.h"
 
 namespace fs = std::filesystem;
@@ -31,9 +32,8 @@ class ScriptedServerTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "scripted_server_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("scripted_server");
+        ASSERT_FALSE(dir_.empty());
         engine::Application::ResetForTests();
         engine::Application::SetPersistentDataPath(dir_.string());
         engine::Settings::ResetForTests();
@@ -48,8 +48,7 @@ protected:
         server.reset();
         engine::Settings::ResetForTests();
         HttpNetWork::ResetForTests();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        test_support::RemoveTempDir(dir_);
     }
 
     // Loads the script (and starts the server when it uses one); false with the reason in `err`.

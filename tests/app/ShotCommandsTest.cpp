@@ -12,6 +12,7 @@
 #include "engine/Application.h"
 #include "engine/PlayerPrefs.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -19,9 +20,8 @@ class ShotCommandsTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "shot_commands_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("shot_commands");
+        ASSERT_FALSE(dir_.empty());
         engine::Application::ResetForTests();
         engine::PlayerPrefs::ResetForTests();
         engine::Application::SetPersistentDataPath(dir_.string());
@@ -31,8 +31,7 @@ protected:
         GameData::ResetForTests();
         engine::PlayerPrefs::ResetForTests();
         engine::Application::ResetForTests();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        test_support::RemoveTempDir(dir_);
     }
 
     struct Result {

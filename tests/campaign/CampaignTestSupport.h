@@ -29,6 +29,7 @@
 #include "shell/GameUtil.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowTestSupport.h"
+#include "support/TempDir.h"
 
 class CampaignTest : public WindowTest {
 protected:
@@ -37,9 +38,8 @@ protected:
 
     void SetUp() override {
         WindowTest::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "campaign_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("campaign_test");
+        ASSERT_FALSE(dir_.empty());
         ResetAll();
         engine::Application::SetPersistentDataPath(dir_.string());
         GameData* game = GameData::GetInstance();
@@ -59,19 +59,14 @@ protected:
     }
     void TearDown() override {
         UnsafeMsgCenter::Instance().Dispose();
-        ResetAll();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
         WindowTest::TearDown();
+        ResetAll();
+        test_support::RemoveTempDir(dir_);
     }
     static void ResetAll() {
-        UserData::ResetForTests();
-        DataCache::ResetForTests();
-        GameData::ResetForTests();
         engine::Application::ResetForTests();
         engine::Settings::ResetForTests();
         engine::PlayerPrefs::ResetForTests();
-        CampaignVideo::ResetForTests();
         HttpNetWork::isLogin = false;
         GameShare::CurMode = 1;
         SDKManager::videoPos = "coin";

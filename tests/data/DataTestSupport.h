@@ -14,26 +14,23 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 class DataTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "data_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("data_test");
+        ASSERT_FALSE(dir_.empty());
         ResetAll();
         engine::Application::SetPersistentDataPath(dir_.string());
     }
     void TearDown() override {
-        ResetAll();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
         EngineTest::TearDown();
+        ResetAll();
+        test_support::RemoveTempDir(dir_);
     }
     static void ResetAll() {
-        GameData::ResetForTests();
-        GameData::SetServices({});
         engine::Application::ResetForTests();
         engine::Settings::ResetForTests();
         engine::PlayerPrefs::ResetForTests();

@@ -22,12 +22,14 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
-#include "engine/SaveCommit.h"
 #include "engine/Resources.h"
+#include "engine/SaveCommit.h"
 #include "engine/Settings.h"
 #include "shell/LoadResJason.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "support/EngineFixture.h"
+#include "support/MessageLog.h"
+#include "support/TempDir.h"
 
 // Unix seconds of a local (offset 0) date.
 inline int64_t UnixAt(int year, int month, int day, int hour = 12) {
@@ -38,33 +40,20 @@ class PlayerDataTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "player_data_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("player_data");
+        ASSERT_FALSE(dir_.empty());
         ResetAll();
         engine::Application::SetPersistentDataPath(dir_.string());
         engine::Clock::SetLocalOffsetSeconds(0);
         SetToday(2025, 6, 15);
     }
     void TearDown() override {
-        ResetAll();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
         EngineTest::TearDown();
+        ResetAll();
+        test_support::RemoveTempDir(dir_);
     }
     static void ResetAll() {
-        UserData::ResetForTests();
-        UserData::SetServices({});
-        DataCache::ResetForTests();
-        VerifyCodeCache::ResetForTests();
-        PurchaseDataCache::ResetForTests();
-        GameData::ResetForTests();
-        GameData::SetServices({});
-        Grant::ResetForTests();
-        engine::Application::ResetForTests();
-        engine::Settings::ResetForTests();
-        engine::PlayerPrefs::ResetForTests();
-        engine::Clock::ResetForTests();
+        ResetProcessState();
         engine::Resources::Unregister("json/verificationcode");
     }
     static void SetToday(int year, int month, int day, int hour = 12) {
@@ -114,38 +103,4 @@ protected:
     bool Exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
 
     std::filesystem::path dir_;
-};
-
-// Records every message of the given ids with its payload, in order.
-class MessageLog {
-public:
-    explicit MessageLog(std::vector<std::string> ids) : ids_(std::move(ids)) {
-        for (const auto& id : ids_)
-            UnsafeMsgCenter::Instance().Register(
-                id, funmsg(this, id, [this, id](const MsgData& data) { seen.emplace_back(id, data); }));
-    }
-    ~MessageLog() {
-        for (const auto& id : ids_)
-            UnsafeMsgCenter::Instance().Remove(id, funmsg(this, id, [](const MsgData&) {}));
-    }
-    MessageLog(const MessageLog&) = delete;
-    MessageLog& operator=(const MessageLog&) = delete;
-
-    size_t Count(const std::string& id) const {
-        size_t n = 0;
-        for (const auto& [seenId, data] : seen) n += seenId == id;
-        return n;
-    }
-    template <class T>
-    std::vector<T> Payloads(const std::string& id) const {
-        std::vector<T> out;
-        for (const auto& [seenId, data] : seen)
-            if (seenId == id && std::any_cast<T>(&data)) out.push_back(*std::any_cast<T>(&data));
-        return out;
-    }
-
-    std::vector<std::pair<std::string, MsgData>> seen;
-
-private:
-    std::vector<std::string> ids_;
 };

@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -16,16 +17,14 @@ namespace {
 class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "engine_app_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("engine_app");
+        ASSERT_FALSE(dir_.empty());
         Application::ResetForTests();
     }
     void TearDown() override {
         Application::ResetForTests();
         Settings::ResetForTests();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        test_support::RemoveTempDir(dir_);
     }
     fs::path dir_;
 };

@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/File.h"
 #include "engine/Log.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -23,13 +24,11 @@ namespace {
 class FileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "engine_file_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("engine_file");
+        ASSERT_FALSE(dir_.empty());
     }
     void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        test_support::RemoveTempDir(dir_);
         Application::ResetForTests();
     }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/Application.h"
+#include "support/TempDir.h"
 
 using engine::InstallCipher;
 namespace fs = std::filesystem;
@@ -16,17 +17,15 @@ namespace {
 class InstallCipherTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "install_cipher_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("install_cipher");
+        ASSERT_FALSE(dir_.empty());
         engine::Application::SetPersistentDataPath(dir_.string());
         InstallCipher::ResetForTests();
     }
     void TearDown() override {
         InstallCipher::ResetForTests();
         engine::Application::ResetForTests();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        test_support::RemoveTempDir(dir_);
     }
     fs::path dir_;
 };

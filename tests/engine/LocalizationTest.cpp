@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 using engine::LocalizationManager;
 using Encoding = engine::LocalizationManager::Encoding;
@@ -26,10 +27,8 @@ class LocalizationTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("loc_test_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
+        dir_ = test_support::MakeTempDir("loc_test");
+        ASSERT_FALSE(dir_.empty());
         std::filesystem::create_directories(dir_ / "Resources");
         // No default table unless a test writes one.
         engine::Application::SetAssetsPath(dir_.string());
@@ -37,7 +36,7 @@ protected:
     void TearDown() override {
         EngineTest::TearDown();
         engine::Application::ResetForTests();
-        std::filesystem::remove_all(dir_);
+        test_support::RemoveTempDir(dir_);
     }
     std::string WriteFile(const std::string& name, const std::string& bytes) {
         auto path = dir_ / name;

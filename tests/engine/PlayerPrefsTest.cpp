@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "support/SaveFileTestSupport.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -20,9 +21,8 @@ namespace {
 class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "engine_prefs_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("engine_prefs");
+        ASSERT_FALSE(dir_.empty());
         // A folder that does not exist yet: the first save creates it.
         Application::SetPersistentDataPath((dir_ / "data").string());
         PlayerPrefs::ResetForTests();
@@ -31,8 +31,7 @@ protected:
         File::HoldBackgroundWritesForTests(false);
         PlayerPrefs::ResetForTests();
         Application::ResetForTests();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        test_support::RemoveTempDir(dir_);
     }
     fs::path PrefsFile() const { return dir_ / "data" / "prefs.json"; }
     std::string Slurp() const {

@@ -14,6 +14,7 @@
 #include "engine/SpriteLook.h"
 #include "engine/Time.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -24,9 +25,8 @@ class ResourcesTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "engine_resources_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("engine_resources");
+        ASSERT_FALSE(dir_.empty());
         old_assets_ = Application::assetsPath();
         Application::SetAssetsPath((dir_ / "assets").string());
     }
@@ -35,8 +35,7 @@ protected:
         for (auto& p : providers_) Resources::RegisterProvider(p, nullptr);
         Application::SetAssetsPath(old_assets_);
         EngineTest::TearDown();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        test_support::RemoveTempDir(dir_);
     }
     // Writes a file under the assets folder's Resources/.
     void Put(const std::string& relative, const std::string& content) {

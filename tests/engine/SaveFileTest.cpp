@@ -16,6 +16,7 @@
 #include "engine/File.h"
 #include "engine/Log.h"
 #include "support/SaveFileTestSupport.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -43,9 +44,8 @@ pid_t EndedPid() {
 class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "save_file_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("save_file");
+        ASSERT_FALSE(dir_.empty());
         Application::SetPersistentDataPath(dir_.string());
         Clock::SetFake(DateTime(2025, 3, 4, 5, 6, 7, DateTimeKind::Utc).ToUnixSeconds() * 1000);
         Clock::SetLocalOffsetSeconds(0);
@@ -55,8 +55,7 @@ protected:
         File::FlushBackgroundWrites();
         Clock::ResetForTests();
         Application::ResetForTests();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        test_support::RemoveTempDir(dir_);
     }
     std::string Path(const std::string& name = "coins.json") const { return (dir_ / name).string(); }
     void Raw(const std::string& name, const std::string& text) const {

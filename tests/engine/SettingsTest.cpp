@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -16,17 +17,15 @@ namespace {
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "engine_settings_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("engine_settings");
+        ASSERT_FALSE(dir_.empty());
         Application::SetAssetsPath(dir_.string());
         Settings::ResetForTests();
     }
     void TearDown() override {
         Settings::ResetForTests();
         Application::ResetForTests();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        test_support::RemoveTempDir(dir_);
     }
     void WriteSettings(const std::string& json) { std::ofstream(dir_ / "settings.json") << json; }
 

@@ -24,19 +24,20 @@
 #include "engine/WebRequest.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "flow/HttpNetWorkUserData.h"
 #include "gameplay/GameShare.h"
 #include "lan/HomeSearchWindow.h"
 #include "lan/HttpServer.h"
 #include "lan/RoomBroadcaster.h"
 #include "lan/RoomCell.h"
 #include "net/HttpNetWork.h"
-#include "flow/HttpNetWorkUserData.h"
 #include "shell/GameUtil.h"
 #include "shell/MessageDefine.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/TipsSingleButtonWindow.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowTestSupport.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -56,13 +57,11 @@ class HomeSearchWindowTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "lan_window_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("lan_window");
+        ASSERT_FALSE(dir_.empty());
         ResetAll();
         engine::Application::SetPersistentDataPath(dir_.string());
         GameData::GetInstance()->GetData();
-        ConnectHttpNetWorkToUserData();
         udpPort = FreePort(SOCK_DGRAM);
         httpPort = FreePort(SOCK_STREAM);
         engine::Settings::Set("lan_udp_port", std::to_string(udpPort));
@@ -80,13 +79,9 @@ protected:
         UnsafeMsgCenter::Instance().Dispose();
         WindowTest::TearDown();
         ResetAll();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        test_support::RemoveTempDir(dir_);
     }
     static void ResetAll() {
-        UserData::ResetForTests();
-        GameData::ResetForTests();
-        HttpNetWork::ResetForTests();
         RealPVPGameData::ResetForTests();
         OneVsOneGameConfig::curEntry = EntryData();
         HomeSearchWindow::lastEnterIndex = 0;

@@ -15,14 +15,14 @@
 #include "shell/UnsafeMsgCenter.h"
 #include "support/EngineFixture.h"
 #include "support/ShotScene.h"
+#include "support/TempDir.h"
 
 class ShotTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "shot_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("shot_test");
+        ASSERT_FALSE(dir_.empty());
         engine::Application::ResetForTests();
         engine::Settings::ResetForTests();
         engine::PlayerPrefs::ResetForTests();
@@ -35,8 +35,7 @@ protected:
         engine::Application::ResetForTests();
         engine::Settings::ResetForTests();
         engine::PlayerPrefs::ResetForTests();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        test_support::RemoveTempDir(dir_);
     }
     ShotScene& Scene(const ShotSceneOptions& options = {}) {
         scene_ = std::make_unique<ShotScene>(options);

@@ -10,7 +10,7 @@ namespace {
 using M = MessageDefine;
 
 TEST_F(HomeTest, TheCreditsRollFromBelowTheCanvasPastItsTopInThirtySecondsAndClose) {
-    MessageRecorder music;
+    MessageLog music;
     music.Watch(M::PLAY_LobbyBGM);
     ui()->Show(UIWindowName::Credits, true);
     ASSERT_TRUE(RunUntil([&] { return Win<CreditsWindow>(UIWindowName::Credits) != nullptr; }));
@@ -23,11 +23,11 @@ TEST_F(HomeTest, TheCreditsRollFromBelowTheCanvasPastItsTopInThirtySecondsAndClo
     EXPECT_TRUE(Showing(UIWindowName::Credits));
     EXPECT_TRUE(Gone(UIWindowName::Credits, 16.0f));
     EXPECT_NEAR(w->root->anchoredPosition().y, height * 0.5f + CreditsWindow::kRollLength, 1.0f);
-    EXPECT_EQ(music.Count(M::PLAY_LobbyBGM), 1);
+    EXPECT_EQ(music.Count(M::PLAY_LobbyBGM), 1u);
 }
 
 TEST_F(HomeTest, TappingTheCreditsTwiceClosesThemOnce) {
-    MessageRecorder music;
+    MessageLog music;
     music.Watch(M::PLAY_LobbyBGM);
     ui()->Show(UIWindowName::Credits, true);
     ASSERT_TRUE(Entered(UIWindowName::Credits));
@@ -36,7 +36,7 @@ TEST_F(HomeTest, TappingTheCreditsTwiceClosesThemOnce) {
     w->OnClick();
     EXPECT_TRUE(w->trigger->triggers.empty());
     EXPECT_TRUE(Gone(UIWindowName::Credits));
-    EXPECT_EQ(music.Count(M::PLAY_LobbyBGM), 1);
+    EXPECT_EQ(music.Count(M::PLAY_LobbyBGM), 1u);
 }
 
 TEST_F(HomeTest, TheSpecialThanksContactAsksALoggedOutPlayerToLogIn) {

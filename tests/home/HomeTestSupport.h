@@ -12,6 +12,7 @@
 
 #include "data/DataCache.h"
 #include "data/GameData.h"
+#include "data/PlayerDataTestSupport.h"
 #include "data/UserData.h"
 #include "duel/DuelCache.h"
 #include "duel/OneVsOneGameConfig.h"
@@ -31,16 +32,15 @@
 #include "shell/MessageDefine.h"
 #include "shell/TipsDoubleButtonWindow.h"
 #include "shell/UnsafeMsgCenter.h"
-#include "data/PlayerDataTestSupport.h"
 #include "shell/WindowTestSupport.h"
+#include "support/TempDir.h"
 
 class HomeTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "home_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("home_test");
+        ASSERT_FALSE(dir_.empty());
         ResetAll();
         engine::Application::SetPersistentDataPath(dir_.string());
         GameData::GetInstance()->GetData();
@@ -63,15 +63,11 @@ protected:
     }
     void TearDown() override {
         UnsafeMsgCenter::Instance().Dispose();
-        ResetAll();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
         WindowTest::TearDown();
+        ResetAll();
+        test_support::RemoveTempDir(dir_);
     }
     static void ResetAll() {
-        UserData::ResetForTests();
-        DataCache::ResetForTests();
-        GameData::ResetForTests();
         InterstitialController::ResetForTests();
         engine::Application::ResetForTests();
         engine::Settings::ResetForTests();

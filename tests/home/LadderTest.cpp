@@ -203,11 +203,11 @@ TEST_F(CheckOutTest, LastWeekWithoutRowsShowsThisWeeksGroupWithOkAndCountsAsSeen
     EXPECT_TRUE(w->rankPanel->activeSelf());
     EXPECT_EQ(RankCache::Instance()->rankCheckOutData->rank.size(), 8u);
     EXPECT_EQ(SeenWeek(), "2025-W24");
-    MessageRecorder closed;
+    MessageLog closed;
     closed.Watch(M::Msg_LadderClose);
     w->OnClickOK();
     ASSERT_TRUE(Gone(UIWindowName::LadderCheckOut));
-    EXPECT_EQ(closed.Count(M::Msg_LadderClose), 1);
+    EXPECT_EQ(closed.Count(M::Msg_LadderClose), 1u);
 }
 
 TEST_F(CheckOutTest, ARefusedClaimGrantsNothingLetsThePlayerLeaveAndKeepsTheWeekUnseen) {

@@ -28,6 +28,7 @@
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowTestSupport.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -37,9 +38,8 @@ class LuckyWheelTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "wheel_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("wheel_test");
+        ASSERT_FALSE(dir_.empty());
         ResetAll();
         engine::Application::SetPersistentDataPath(dir_.string());
         engine::Clock::SetFake(1'767'000'000'000);
@@ -56,19 +56,12 @@ protected:
     }
     void TearDown() override {
         UnsafeMsgCenter::Instance().Dispose();
-        ResetAll();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
         WindowTest::TearDown();
+        ResetAll();
+        test_support::RemoveTempDir(dir_);
     }
     static void ResetAll() {
-        UserData::ResetForTests();
-        DataCache::ResetForTests();
-        GameData::ResetForTests();
-        engine::Application::ResetForTests();
-        engine::Settings::ResetForTests();
-        engine::PlayerPrefs::ResetForTests();
-        engine::Clock::ResetForTests();
+        ResetProcessState();
         HttpNetWork::isLogin = false;
         LobbyWindow::canTouch = true;
         UIManager::isrotatingwheel = false;

@@ -46,13 +46,13 @@ TEST_F(RankTest, ABoardBuildsOneRowThenFourAFrameFromThePlaceTemplates) {
 }
 
 TEST_F(RankTest, ABoardMadeAgainWithinTheReuseWindowShowsTheCachedBoardAndItsPrizesWithoutAsking) {
-    MessageRecorder asked;
+    MessageLog asked;
     asked.Watch(M::Msg_RequestNationalInfo);
     CacheNational(Board(3));
     RankWindow* w = OpenRank();
     RankNationalPage* page = PageOf(w, 0);
     Frames(5);
-    EXPECT_EQ(asked.Count(M::Msg_RequestNationalInfo), 0);
+    EXPECT_EQ(asked.Count(M::Msg_RequestNationalInfo), 0u);
     EXPECT_EQ(page->rankPage->Rows().size(), 3u);
     EXPECT_EQ(page->rewards[0]->text(), "5,000");
     EXPECT_EQ(page->rewards[6]->text(), "400");
@@ -63,7 +63,7 @@ TEST_F(RankTest, ABoardMadeAgainWithinTheReuseWindowShowsTheCachedBoardAndItsPri
     w->globalToggle->SetIsOn(true);
     w->nationalToggle->SetIsOn(true);
     Frame();
-    EXPECT_EQ(asked.Count(M::Msg_RequestNationalInfo), 1);
+    EXPECT_EQ(asked.Count(M::Msg_RequestNationalInfo), 1u);
     EXPECT_TRUE(page->waiting->activeSelf());
 }
 
@@ -175,10 +175,10 @@ TEST_F(RankRowTest, APictureIsAskedForUnderTheRightKeyAndNeverForAnEmptyOne) {
         {"", "http://pic/3.png", "", ""},                // ... but not under an empty name
         {"", "", "Ann", ""},                             // nothing to fetch
     };
-    MessageRecorder asked;
+    MessageLog asked;
     asked.Watch(M::Msg_DownLoadHead);
     for (const auto& c : cases) {
-        asked.entries.clear();
+        asked.seen.clear();
         RankCellData r = Row(4);
         r.head_id = 0;
         r.facebook_id = c.facebook;
@@ -186,11 +186,11 @@ TEST_F(RankRowTest, APictureIsAskedForUnderTheRightKeyAndNeverForAnEmptyOne) {
         r.name = c.name;
         RankCell* cell = MakeRow(r);
         if (std::string(c.key).empty()) {
-            EXPECT_EQ(asked.entries.size(), 0u) << c.facebook << c.url;
+            EXPECT_EQ(asked.seen.size(), 0u) << c.facebook << c.url;
             continue;
         }
-        ASSERT_EQ(asked.entries.size(), 1u) << c.facebook << c.url;
-        auto job = std::any_cast<std::shared_ptr<TextureDownloadUnit>>(asked.entries[0].data);
+        ASSERT_EQ(asked.seen.size(), 1u) << c.facebook << c.url;
+        auto job = std::any_cast<std::shared_ptr<TextureDownloadUnit>>(asked.seen[0].second);
         EXPECT_EQ(job->id, c.key);
         EXPECT_EQ(Sprite(cell->head), "head_1");
     }

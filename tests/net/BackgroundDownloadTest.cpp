@@ -82,7 +82,7 @@ TEST_F(NetRefreshTest, ARegisteredRowReadsStoresAndTimesOnlyAnAcceptedAnswerOfAL
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         stored = timers = requested = 0;
-        messages.entries.clear();
+        messages.seen.clear();
         HttpNetWork::isLogin = c.loggedIn;
         cachedNow = c.cached;
         Answer("testrow", c.answer);
@@ -99,7 +99,7 @@ TEST_F(NetRefreshTest, ARowThatDoesNotAnswerStoresWithoutACompletionMessage) {
     Answer("testrow", R"({"code":"200","success":"true","value":3})");
     Send(kQuietRequest);
     EXPECT_EQ(stored, 3);
-    EXPECT_EQ(messages.Count(Done(kQuietRequest)), 0);
+    EXPECT_EQ(messages.Count(Done(kQuietRequest)), 0u);
 }
 
 TEST_F(NetRefreshTest, ListenersLeaveWithTheComponent) {
@@ -115,12 +115,12 @@ TEST_F(NetRefreshTest, ListenersLeaveWithTheComponent) {
 TEST_F(BackgroundDownloadTest, TheLevelProgressIsReadForALoggedInPlayerOnly) {
     ExpectEachAnswersWithTheCacheFilled(
         {{M::Msg_RequestLevelInfo, [] { return GameData::GetInstance()->GetServerNormalLevel; }}});
-    messages.entries.clear();
+    messages.seen.clear();
     ExpectLoggedOutAnswersFalseWithoutReading({{M::Msg_RequestLevelInfo, "checkpoint"}});
-    messages.entries.clear();
+    messages.seen.clear();
     ExpectRefusedAnswersFalse(
         {{M::Msg_RequestLevelInfo, "checkpoint", R"({"code":"200","success":"false"})"}});
-    EXPECT_EQ(messages.Count(M::Msg_UploadLevel), 0);
+    EXPECT_EQ(messages.Count(M::Msg_UploadLevel), 0u);
 }
 
 TEST_F(BackgroundDownloadTest, LoggedOutNoOrdersGoUp) {
@@ -160,9 +160,9 @@ TEST_F(BackgroundDownloadTest, LevelReconciliationNeverTakesALevelOrAStarAwayFro
         game->ConvertStringToLevels(local);
         game->WriteLevel2Local();
         engine::PlayerPrefs::SetString("CURRENT_LEVEL_", c.saved);
-        int uploads = messages.Count(M::Msg_UploadLevel);
+        const size_t uploads = messages.Count(M::Msg_UploadLevel);
         Send(M::Msg_RequestLevelInfo);
-        EXPECT_EQ(messages.Count(M::Msg_UploadLevel) - uploads, c.upload ? 1 : 0);
+        EXPECT_EQ(messages.Count(M::Msg_UploadLevel) - uploads, c.upload ? 1u : 0u);
         EXPECT_EQ(game->ConvertLevelsToString(), c.after);
         EXPECT_EQ(game->LevelSync, c.syncedAfter);
         // One truth at the next start: the file holds it, and the copy no longer undercuts it.

@@ -29,49 +29,15 @@
 #include "shell/UnsafeMsgCenter.h"
 #include "support/EngineFixture.h"
 #include "support/FakeGameServer.h"
-
-// Every message of the watched ids, with its payload, in order.
-class MessageRecorder {
-public:
-    struct Entry {
-        std::string id;
-        MsgData data;
-    };
-
-    void Watch(const std::string& id) {
-        UnsafeMsgCenter::Instance().Register(id, funmsg(this, id, [this, id](const MsgData& d) {
-                                                 entries.push_back({id, d});
-                                             }));
-    }
-    int Count(const std::string& id) const {
-        int n = 0;
-        for (const Entry& e : entries) n += e.id == id ? 1 : 0;
-        return n;
-    }
-    // The boxed bools sent with the id, in order.
-    std::vector<bool> Bools(const std::string& id) const {
-        std::vector<bool> out;
-        for (const Entry& e : entries)
-            if (e.id == id) out.push_back(std::any_cast<bool>(e.data));
-        return out;
-    }
-    std::vector<std::string> Texts(const std::string& id) const {
-        std::vector<std::string> out;
-        for (const Entry& e : entries)
-            if (e.id == id) out.push_back(std::any_cast<std::string>(e.data));
-        return out;
-    }
-
-    std::vector<Entry> entries;
-};
+#include "support/MessageLog.h"
+#include "support/TempDir.h"
 
 class NetTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "net_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("net_test");
+        ASSERT_FALSE(dir_.empty());
         ResetAll();
         engine::Application::SetPersistentDataPath(dir_.string());
         engine::Settings::Set("server_base_url", server.baseUrl());
@@ -82,24 +48,14 @@ protected:
     void TearDown() override {
         for (const std::string& path : registered_) engine::Resources::Unregister(path);
         UnsafeMsgCenter::Instance().Dispose();
+        EngineTest::TearDown();
         ResetAll();
         engine::WebRequest::SetLoopbackOnly(false);
         TextureDownloader::AllowLoopbackHttpForTests(false);
-        EngineTest::TearDown();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        test_support::RemoveTempDir(dir_);
     }
     static void ResetAll() {
-        UserData::ResetForTests();
-        UserData::SetServices({});
-        DataCache::ResetForTests();
-        VerifyCodeCache::ResetForTests();
-        PurchaseDataCache::ResetForTests();
-        GameData::ResetForTests();
-        GameData::SetServices({});
-        HttpNetWork::ResetForTests();
         SelectServiceWindow::ResetForTests();
-        TimeManager::ResetForTests();
         engine::Application::ResetForTests();
         engine::Settings::ResetForTests();
         engine::PlayerPrefs::ResetForTests();
@@ -139,7 +95,7 @@ protected:
     std::filesystem::path dir_;
     FakeGameServer server;
     LoadResJason* loader = nullptr;
-    MessageRecorder messages;
+    MessageLog messages;
 
 private:
     std::vector<std::string> registered_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/Time.h"
 #include "net/BackgroundDownload.h"
@@ -70,13 +71,14 @@ TEST_F(PictureTest, PoolsAreChildrenOfTheAgent) {
 TEST_F(PictureTest, DownloadedPictureIsStoredAnnouncedAndCachedOnDisk) {
     static std::shared_ptr<engine::Texture2D> own;
     own.reset();
-    auto* registered = BackgroundDownload::OwnHeadDownloaded;
-    BackgroundDownload::OwnHeadDownloaded = [](const std::shared_ptr<engine::Texture2D>& p) { own = p; };
+    std::optional<decltype(BackgroundDownload::OwnHeadDownloaded)::Override> swapped;
+    swapped.emplace(BackgroundDownload::OwnHeadDownloaded,
+                    [](const std::shared_ptr<engine::Texture2D>& p) { own = p; });
     server.SetReply("/heads/p1.png", Reply::Raw(Png(4, 2)));
     UserData::GetInstance()->facebook_id = "p1";
     auto job = Job("p1", "p1.png");
     Send(M::Msg_DownLoadHead, job);
-    ASSERT_TRUE(RunUntil([&] { return messages.Count(M::Msg_HeadDownloaded) == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return messages.Count(M::Msg_HeadDownloaded) == 1u; }));
     EXPECT_EQ(messages.Texts(M::Msg_HeadDownloaded), std::vector<std::string>{"p1"});
     auto tex = UserData::GetInstance()->GetTexture("p1");
     ASSERT_TRUE(tex);
@@ -86,14 +88,14 @@ TEST_F(PictureTest, DownloadedPictureIsStoredAnnouncedAndCachedOnDisk) {
     EXPECT_EQ(tex->GetPixel(0, 1).r, 255) << "the top row of the file is the top row of the picture";
     EXPECT_EQ(tex->GetPixel(0, 0).g, 255);
     EXPECT_EQ(own, tex) << "the player's own picture";
-    BackgroundDownload::OwnHeadDownloaded = registered;
+    swapped.reset();
     EXPECT_TRUE(std::filesystem::exists(TextureDownloader::CachePath(job->path)));
     EXPECT_TRUE(AllFree());
 
     // The same address again, under another id: served from the disk without a download.
     UserData::GetInstance()->ClearTextureCacha();
     Send(M::Msg_DownLoadHead, Job("p2", "p1.png"));
-    ASSERT_TRUE(RunUntil([&] { return messages.Count(M::Msg_HeadDownloaded) == 2; }));
+    ASSERT_TRUE(RunUntil([&] { return messages.Count(M::Msg_HeadDownloaded) == 2u; }));
     EXPECT_EQ(Requests("/heads/p1.png"), 1u);
     ASSERT_TRUE(UserData::GetInstance()->GetTexture("p2"));
     EXPECT_EQ(UserData::GetInstance()->GetTexture("p2")->width(), 4);
@@ -119,7 +121,7 @@ TEST_F(PictureTest, FailingPictureIsTriedTwiceTwoSecondsApartThenTheWorkerIsFree
         RunFor(3.0f);
         EXPECT_EQ(Requests(std::string("/heads/") + c.file), 2u);
     }
-    EXPECT_EQ(messages.Count(M::Msg_HeadDownloaded), 0);
+    EXPECT_EQ(messages.Count(M::Msg_HeadDownloaded), 0u);
     EXPECT_TRUE(UserData::GetInstance()->heads.empty());
 }
 
@@ -135,7 +137,7 @@ TEST_F(PictureTest, OnlyHttpsAddressesAreFetched) {
     }
     RunFor(3.0f);
     EXPECT_EQ(server.RequestCount(), 0u);
-    EXPECT_EQ(messages.Count(M::Msg_HeadDownloaded), 0);
+    EXPECT_EQ(messages.Count(M::Msg_HeadDownloaded), 0u);
     EXPECT_TRUE(TextureDownloader::IsFetchable("https://pictures.example.com/1.png"));
 }
 
@@ -151,7 +153,7 @@ TEST_F(PictureTest, QueueDropsTheSameUnitAndIdsBeingDownloaded) {
     EXPECT_EQ(agent->busyDownloader.size(), 1u) << "one job starts per frame";
     Send(M::Msg_DownLoadHead, Job("a", "a.png"));
     EXPECT_EQ(agent->downloadQueue.size(), 1u) << "an id being downloaded is dropped";
-    ASSERT_TRUE(RunUntil([&] { return messages.Count(M::Msg_HeadDownloaded) == 2; }));
+    ASSERT_TRUE(RunUntil([&] { return messages.Count(M::Msg_HeadDownloaded) == 2u; }));
 }
 
 TEST_F(PictureTest, NameRequestersFailTheirJobsInsteadOfStayingBusy) {
@@ -162,7 +164,7 @@ TEST_F(PictureTest, NameRequestersFailTheirJobsInsteadOfStayingBusy) {
     EXPECT_TRUE(agent->fbQueue.empty()) << "later ids are not starved by the first five";
     EXPECT_TRUE(agent->busyRequester.empty());
     EXPECT_EQ(agent->freeRequester.size(), 5u);
-    EXPECT_EQ(messages.Count(M::Msg_FBRequested), 0);
+    EXPECT_EQ(messages.Count(M::Msg_FBRequested), 0u);
     EXPECT_TRUE(UserData::GetInstance()->fbNames.empty());
 }
 

@@ -28,14 +28,14 @@
 #include "shell/TimeManager.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowTestSupport.h"
+#include "support/TempDir.h"
 
 class ChestTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "chest_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("chest_test");
+        ASSERT_FALSE(dir_.empty());
         ResetAll();
         engine::Application::SetPersistentDataPath(dir_.string());
         GameData::GetInstance()->GetData();
@@ -55,19 +55,12 @@ protected:
     }
     void TearDown() override {
         UnsafeMsgCenter::Instance().Dispose();
-        ResetAll();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
         WindowTest::TearDown();
+        ResetAll();
+        test_support::RemoveTempDir(dir_);
     }
     static void ResetAll() {
-        UserData::ResetForTests();
-        DataCache::ResetForTests();
-        GameData::ResetForTests();
-        engine::Application::ResetForTests();
-        engine::Settings::ResetForTests();
-        engine::PlayerPrefs::ResetForTests();
-        engine::Clock::ResetForTests();
+        ResetProcessState();
         TimeManager::SetCardTimeMoment = 0;
         HttpNetWork::isLogin = false;
         SDKManager::videoPos = "coin";

@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "shell/TransformExtension.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 using engine::DateTime;
 using engine::DateTimeKind;
@@ -336,9 +337,9 @@ TEST(GameUtilMd5, BytesDigestLogsItsSteps) {
 }
 
 TEST(GameUtilMd5, FileDigestOrNoneWhenUnreadable) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "gameutil_md5_XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    const std::filesystem::path dir = tmpl;
+    const test_support::TempDir folder("gameutil_md5");
+    ASSERT_FALSE(folder.path().empty());
+    const std::filesystem::path& dir = folder.path();
     const std::string path = (dir / "db.bytes").string();
     std::ofstream(path, std::ios::binary) << "abc";
 
@@ -348,5 +349,4 @@ TEST(GameUtilMd5, FileDigestOrNoneWhenUnreadable) {
     cap.Clear();
     EXPECT_EQ(GameUtil::BuildFileMd5((dir / "missing").string()), std::nullopt);
     EXPECT_EQ(cap.Count(engine::LogLevel::Error), 1u);
-    std::filesystem::remove_all(dir);
 }

@@ -15,6 +15,7 @@
 #include "shell/LoadResJason.h"
 #include "shell/ResourcesPathGetter.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 using engine::Asset;
 using engine::LogCapture;
@@ -33,9 +34,8 @@ class ResourcesManagerTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "shell_resources_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("shell_resources");
+        ASSERT_FALSE(dir_.empty());
         old_assets_ = engine::Application::assetsPath();
         engine::Application::SetAssetsPath(dir_.string());
         Put("json/login.json", R"({"code":"200"})");
@@ -45,8 +45,7 @@ protected:
     void TearDown() override {
         engine::Application::SetAssetsPath(old_assets_);
         EngineTest::TearDown();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        test_support::RemoveTempDir(dir_);
     }
     void Put(const std::string& relative, const std::string& content) {
         fs::path p = dir_ / "Resources" / relative;

@@ -22,6 +22,7 @@
 #include "shell/MessageDefine.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::AudioClip;
@@ -37,9 +38,8 @@ class SoundManagerTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "sound_prefs_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("sound_prefs");
+        ASSERT_FALSE(dir_.empty());
         engine::Application::SetPersistentDataPath(dir_.string());
         engine::PlayerPrefs::ResetForTests();
         for (const auto& [name, length] : kClips)
@@ -50,8 +50,7 @@ protected:
         EngineTest::TearDown();
         engine::PlayerPrefs::ResetForTests();
         engine::Application::ResetForTests();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        test_support::RemoveTempDir(dir_);
     }
 
     static SoundManager* Sounds() { return SoundManager::GetInstance(); }

@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "shell/UnsafeMsgCenter.h"
 #include "support/EngineFixture.h"
+#include "support/TempDir.h"
 
 // Milliseconds since the Unix epoch of a wall-clock time at UTC offset `offsetSeconds`.
 inline int64_t LocalMillis(int year, int month, int day, int hour, int minute, int second = 0,
@@ -35,9 +36,8 @@ class WidgetTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "shell_widgets_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("shell_widgets");
+        ASSERT_FALSE(dir_.empty());
         ResetAll();
         engine::Application::SetPersistentDataPath(dir_.string());
         engine::Clock::SetLocalOffsetSeconds(0);
@@ -48,8 +48,7 @@ protected:
         listeners_.clear();
         EngineTest::TearDown();
         ResetAll();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        test_support::RemoveTempDir(dir_);
     }
     static void ResetAll() {
         engine::Settings::ResetForTests();

@@ -31,14 +31,14 @@
 #include "shell/UnsafeMsgCenter.h"
 #include "shell/WindowTestSupport.h"
 #include "support/FakeGameServer.h"
+#include "support/TempDir.h"
 
 class ShopTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "shop_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        dir_ = test_support::MakeTempDir("shop_test");
+        ASSERT_FALSE(dir_.empty());
         ResetAll();
         engine::Application::SetPersistentDataPath(dir_.string());
         engine::Settings::Set("server_base_url", server.baseUrl());
@@ -71,19 +71,13 @@ protected:
     }
     void TearDown() override {
         UnsafeMsgCenter::Instance().Dispose();
+        WindowTest::TearDown();
         ResetAll();
         engine::WebRequest::SetLoopbackOnly(false);
         engine::WebRequest::SetTimeoutClock({});
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-        WindowTest::TearDown();
+        test_support::RemoveTempDir(dir_);
     }
     static void ResetAll() {
-        UserData::ResetForTests();
-        DataCache::ResetForTests();
-        PurchaseDataCache::ResetForTests();
-        GameData::ResetForTests();
-        HttpNetWork::ResetForTests();
         SDKManager::ResetForTests();
         engine::Application::ResetForTests();
         engine::Settings::ResetForTests();
