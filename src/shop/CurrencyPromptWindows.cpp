@@ -5,6 +5,7 @@
 #include "engine/tween/TweenExtensions.h"
 #include "engine/tween/UITweens.h"
 #include "engine/ui/Image.h"
+#include "data/Grant.h"
 #include "data/UserData.h"
 #include "net/AcceptedAnswer.h"
 #include "net/HttpNetWork.h"
@@ -96,14 +97,17 @@ void CurrencyPromptWindow::OnReward(const NetResponse& r) {
         return;
     }
     UserData* user = UserData::GetInstance();
+    Grant grant("prompt video reward");
     if (CashReward()) {
         user->SetCash(answer.data.current_cash, false);
+        grant.Commit();
         OnClickClose();
         AddCurrencyWindow::Pop(CurrencyAnimType::Cash, 2);
         return;
     }
     const int64_t gained = answer.data.current_coin - user->GetCoin();
     user->SetCoin(answer.data.current_coin, false);
+    grant.Commit();
     AddCurrencyWindow::Pop(CurrencyAnimType::Coin, static_cast<int>(gained > 0 ? gained : 0));
     UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_InitDot);
 }
