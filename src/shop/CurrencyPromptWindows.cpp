@@ -182,10 +182,9 @@ void BuildPrompt(engine::GameObject* root, const char* message, bool go, bool wi
     close->rectTransform()->SetAnchoredPosition({380, 270});
     WindowFactory::SetPicture(close, "ui/close");
     if (go) {
-        engine::Button* b = WindowFactory::AddButton("btnGoto", w->Bg, {320, 120}, w, [w] { w->OnClickGoto(); });
-        b->rectTransform()->SetAnchoredPosition({withVideo ? -180.0f : 0.0f, -210});
-        WindowFactory::AddText("gotoTxt", b->transform(), {300, 100}, 44)
-            ->SetText(engine::LocalizationManager::GetTranslation("Go to shop"));
+        WindowFactory::LabelledButton("btnGoto", w->Bg, {320, 120}, w, [w] { w->OnClickGoto(); },
+                                      engine::LocalizationManager::GetTranslation("Go to shop"),
+                                      {withVideo ? -180.0f : 0.0f, -210}, engine::Color(0.23f, 0.65f, 0.33f, 1), 44);
     }
     if (withVideo) {
         w->video = WindowFactory::AddButton("btnVideo", w->Bg, {320, 120}, w, [w] { w->OnClickVideo(); });
