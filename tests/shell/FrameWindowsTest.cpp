@@ -131,23 +131,44 @@ TEST_F(FrameWindowsTest, WaitingBecomesVisibleOnlyAfterItsDelayOnEveryShowing) {
         }
         return most;
     };
-    ui()->Show(UIWindowName::Waiting, false);
+    WaitingHold hold;
+    hold.Begin();
     BaseWindow* waiting = ui()->GetWindow(UIWindowName::Waiting);
+    ASSERT_NE(waiting, nullptr);
     EXPECT_EQ(maxAlpha(1.4f), 0.0f);
-    ui()->Close(UIWindowName::Waiting);  // closed early: never seen
+    hold.End();  // closed early: never seen
     ASSERT_EQ(waiting->CurState(), UIWindowState::None);
 
-    ui()->Show(UIWindowName::Waiting, false);
+    hold.Begin();
     EXPECT_EQ(maxAlpha(1.4f), 0.0f);
     EXPECT_EQ(maxAlpha(0.2f), 1.0f);
     EXPECT_TRUE(waiting->GetCanvasGroup()->interactable());
-    ui()->Close(UIWindowName::Waiting);
+    hold.End();
 
     // The cached object waits again.
-    ui()->Show(UIWindowName::Waiting, false);
+    hold.Begin();
     EXPECT_EQ(ui()->GetWindow(UIWindowName::Waiting), waiting);
     EXPECT_EQ(maxAlpha(1.4f), 0.0f);
     EXPECT_EQ(maxAlpha(0.2f), 1.0f);
+}
+
+TEST_F(FrameWindowsTest, AWaitingPlacedWithNoHoldInForceClosesItself) {
+    // As a Waiting queued behind a loading window is placed after the request's hold has ended.
+    ui()->Show(UIWindowName::Waiting, false);
+    BaseWindow* waiting = ui()->GetWindow(UIWindowName::Waiting);
+    ASSERT_NE(waiting, nullptr);
+    Frames(3);
+    EXPECT_FALSE(ui()->IsWindowInShowing(UIWindowName::Waiting));
+    EXPECT_EQ(waiting->GetCanvasGroup()->alpha(), 0.0f) << "never seen";
+
+    // With a hold it stays up until the hold ends.
+    WaitingHold hold;
+    hold.Begin();
+    Frames(120);
+    EXPECT_TRUE(ui()->IsWindowInShowing(UIWindowName::Waiting));
+    hold.End();
+    Frames(3);
+    EXPECT_FALSE(ui()->IsWindowInShowing(UIWindowName::Waiting));
 }
 
 TEST_F(FrameWindowsTest, BgSwitchesItsPictureOnRequestWhileItShows) {
