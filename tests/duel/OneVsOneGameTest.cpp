@@ -12,6 +12,8 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Camera.h"
+#include "engine/Screen.h"
 #include "gameplay/DistanceBar.h"
 #include "gameplay/FollowTarget.h"
 #include "gameplay/SingleHeroContrl.h"
@@ -303,5 +305,46 @@ TEST_F(OneVsOneGameTest, ALostDuelTakesTheRewardAnswerAndAnOfferOnlyForAKnownIte
         EXPECT_EQ(UserData::GetInstance()->GetCoin(), 500);
         EXPECT_EQ(Count(MessageDefine::Msg_CoinUpdate), 1);
         EXPECT_EQ(Count(MessageDefine::Msg_CashUpdate), 1);
+    }
+}
+
+// At every distance a duel is shot from, in every arena, the player's own face stands in the middle of the
+// aim view under its "You" board, and an arrow released the moment the sight is up, without turning,
+// lands in its gold.
+TEST_F(OneVsOneGameTest, AStraightShotFromTheCentredSightHitsTheOwnFacesGoldAtEveryDistance) {
+    const float distances[] = {18, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65};
+    int arena = 0;
+    for (float d : distances) {
+        arena = arena % 6 + 1;
+        SCOPED_TRACE("arena " + std::to_string(arena) + " at " + std::to_string(static_cast<int>(d)) + " m");
+        ASSERT_TRUE(DuelBot::Enter(arena, 1, 1));
+        // Recording 1 shoots at a still face; every set at this distance and without wind.
+        ASSERT_TRUE(Config::resData.has_value());
+        for (OneRoundState& set : Config::resData->data.status) set = OneRoundState{d, 0.0f};
+        ASSERT_TRUE(StepUntil([] { return Game() && Game()->startCount; }, 30.0f));
+        OneVsOneGame* game = Game();
+        ASSERT_NE(game->JianBa1(), nullptr);
+        EXPECT_NEAR(game->JianBa1()->transform()->position().z, d, 1e-4f);
+        engine::Transform* mark = game->JianBa1()->transform()->Find("ownMark");
+        ASSERT_NE(mark, nullptr);
+        EXPECT_TRUE(mark->gameObject()->activeInHierarchy());
+
+        SingleHeroContrl* shooter = game->contrl1.Get();
+        const engine::Vector2 at(540, 960);
+        engine::Input::InjectTouch(0, engine::TouchPhase::Began, at);
+        ASSERT_TRUE(StepUntil([shooter] { return shooter->cameraFollowPos; }, 10.0f));
+        const engine::Vector3 centre = Config::CurTarget1->GetTargetCenter(0)->position();
+        const engine::Vector3 seen = engine::Camera::main()->WorldToScreenPoint(centre);
+        EXPECT_NEAR(seen.x / static_cast<float>(engine::Screen::width()), 0.5f, 0.03f);
+        EXPECT_NEAR(seen.y / static_cast<float>(engine::Screen::height()), 0.5f, 0.03f);
+        EXPECT_GT(seen.z, 0.0f);
+        engine::Input::InjectTouch(0, engine::TouchPhase::Ended, at);
+        ASSERT_TRUE(StepUntil([] { return Config::GetSelfGrade(1, 1) != nullptr; }, 2.0f));
+        auto booked = Config::GetSelfGrade(1, 1);
+        EXPECT_TRUE(booked->valid);
+        EXPECT_GE(booked->result, 10) << "distance from the centre " << booked->distance;
+        EXPECT_FALSE(Config::ownArrowOnOtherFace);
+        UnsafeMsgCenter::Send(MessageDefine::CLOSE_ONEVSONE);
+        RunFor(0.1f);
     }
 }
