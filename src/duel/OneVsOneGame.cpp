@@ -27,6 +27,7 @@
 #include "gameplay/DistanceBar.h"
 #include "gameplay/FollowTarget.h"
 #include "gameplay/GameShare.h"
+#include "gameplay/ShotRules.h"
 #include "gameplay/SingleHeroContrl.h"
 #include "gameplay/Target.h"
 #include "gameplay/TemplateParts.h"
@@ -397,6 +398,7 @@ void OneVsOneGame::OnWindAnimOver(const MsgData&) {
     SingleHeroContrl* mine = contrl1.Get();
     OneVsOneHeroContrl* theirs = contrl2.Get();
     if (Config::IsMyTurn()) {
+        RestOnOwnFace();
         if (mine) mine->Ready();
         if (theirs) theirs->UnReady();
     } else {
@@ -411,6 +413,22 @@ void OneVsOneGame::OnWindAnimOver(const MsgData&) {
     Config::counter = Config::limite;
     startCount = true;
     UnsafeMsgCenter::Send(MessageDefine::Msg_StartCount);
+}
+
+// A face that walks a path does so about a point higher than the sight's straight line: the archer and the
+// waiting view turn to rest on that point, so the player's own face is in the middle of the aim view.
+void OneVsOneGame::RestOnOwnFace() {
+    SingleHeroContrl* mine = contrl1.Get();
+    Target* own = Config::CurTarget1.Get();
+    if (!mine || !own) return;
+    const std::optional<Vector3> centre = own->PathCentre();
+    if (!centre) return;
+    const Vector3 sight = ShotRules::Current().ZoomPosition(mine->ZoomPos);
+    const Vector3 to = *centre - sight;
+    if (to.sqrMagnitude() < 1e-6f) return;
+    const engine::Quaternion aim = engine::Quaternion::LookRotation(to.normalized());
+    mine->SetRestAim(aim);
+    if (FollowTarget* follow = ShotCamera()) follow->transform()->SetRotation(aim);
 }
 
 void OneVsOneGame::OnShoot(const MsgData&) {
