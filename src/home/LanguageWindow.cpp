@@ -89,9 +89,10 @@ namespace {
 
 using WF = WindowFactory;
 
-// Each language by its own name, as a speaker looks for it.
-const char* const kNativeNames[] = {"中文(简体)", "中文(繁體)", "English",   "Français", "Deutsch", "Italiano",
-                                    "日本語",     "한국어",     "Português", "Español",  "Türkçe"};
+// Each language by the name its speakers look for; the languages of other scripts by their English names,
+// which every font of the game can draw.
+const char* const kNativeNames[] = {"Chinese",  "Chinese (Traditional)", "English",   "Français", "Deutsch", "Italiano",
+                                    "Japanese", "Korean",                "Português", "Español",  "Türkçe"};
 
 void BuildLanguage(engine::GameObject* root) {
     auto* w = WF::MakeWindow<LanguageWindow>(root);

@@ -66,11 +66,11 @@ engine::Image* EquipTab(ProfileWindow* w, engine::Transform* panel, const char* 
     tab->equipName = WF::Label("equipName", box->transform(), {620, 70}, 44, "", {130, 80}, engine::TextAnchor::MiddleLeft);
     tab->equipName->SetColor(kValue);
     WF::TermLabel("attr1Name", box->transform(), {250, 50}, 32, attr1, {-55, 10}, engine::TextAnchor::MiddleLeft);
-    tab->attr1Value = WF::Label("attr1Value", box->transform(), {120, 50}, 34, "", {390, 10});
+    tab->attr1Value = WF::Label("attr1Value", box->transform(), {130, 50}, 34, "", {370, 10}, engine::TextAnchor::MiddleRight);
     tab->progressBar1 = Bar(box->transform(), "progressBar1", -30);
     if (attr2) {
         WF::TermLabel("attr2Name", box->transform(), {250, 50}, 32, attr2, {-55, -70}, engine::TextAnchor::MiddleLeft);
-        tab->attr2Value = WF::Label("attr2Value", box->transform(), {120, 50}, 34, "", {390, -70});
+        tab->attr2Value = WF::Label("attr2Value", box->transform(), {130, 50}, 34, "", {370, -70}, engine::TextAnchor::MiddleRight);
         tab->progressBar2 = Bar(box->transform(), "progressBar2", -105);
     }
     return icon;
@@ -129,9 +129,9 @@ void BuildProfile(engine::GameObject* root) {
     engine::RectTransform* equip = WF::AddRect("EquipPanel", b, {900, 800});
     equip->SetAnchoredPosition({0, -60});
     w->EquipPanel = equip->gameObject();
-    w->bowImg = EquipTab<ProfileBow>(w, equip, "ProfileBow", "Stability", "Pull speed", 265);
-    w->arrowImg = EquipTab<ProfileArrow>(w, equip, "ProfileArrow", "Wind resistance", nullptr, 0);
-    w->sightImg = EquipTab<ProfileSight>(w, equip, "ProfileSight", "Aim speed", "Zoom", -265);
+    w->bowImg = EquipTab<ProfileBow>(w, equip, "ProfileBow", "Stability", "Pull speed", 200);
+    w->arrowImg = EquipTab<ProfileArrow>(w, equip, "ProfileArrow", "Wind resistance", nullptr, -60);
+    w->sightImg = EquipTab<ProfileSight>(w, equip, "ProfileSight", "Aim speed", "Zoom", -320);
     w->EquipPanel->SetActive(false);
 
     engine::Text* label = nullptr;
