@@ -33,8 +33,8 @@ engine::Text* FigureRow(engine::Transform* panel, const char* name, const char* 
     engine::Image* row = WF::AddImage(std::string(name) + "Row", panel, {900, 96}, kRow);
     row->SetRaycastTarget(false);
     row->rectTransform()->SetAnchoredPosition({0, y});
-    WF::TermLabel("label", row->transform(), {520, 86}, 40, term, {-170, 0}, engine::TextAnchor::MiddleLeft);
-    engine::Text* value = WF::Label(name, row->transform(), {330, 86}, 44, "", {265, 0}, engine::TextAnchor::MiddleRight);
+    WF::TermLabel("label", row->transform(), {600, 86}, 34, term, {-140, 0}, engine::TextAnchor::MiddleLeft);
+    engine::Text* value = WF::Label(name, row->transform(), {260, 86}, 44, "", {300, 0}, engine::TextAnchor::MiddleRight);
     value->SetColor(kValue);
     return value;
 }
@@ -65,11 +65,11 @@ engine::Image* EquipTab(ProfileWindow* w, engine::Transform* panel, const char* 
     icon->rectTransform()->SetAnchoredPosition({-330, 0});
     tab->equipName = WF::Label("equipName", box->transform(), {620, 70}, 44, "", {130, 80}, engine::TextAnchor::MiddleLeft);
     tab->equipName->SetColor(kValue);
-    WF::TermLabel("attr1Name", box->transform(), {250, 50}, 32, attr1, {-55, 10}, engine::TextAnchor::MiddleLeft);
+    WF::TermLabel("attr1Name", box->transform(), {460, 50}, 32, attr1, {50, 10}, engine::TextAnchor::MiddleLeft);
     tab->attr1Value = WF::Label("attr1Value", box->transform(), {130, 50}, 34, "", {370, 10}, engine::TextAnchor::MiddleRight);
     tab->progressBar1 = Bar(box->transform(), "progressBar1", -30);
     if (attr2) {
-        WF::TermLabel("attr2Name", box->transform(), {250, 50}, 32, attr2, {-55, -70}, engine::TextAnchor::MiddleLeft);
+        WF::TermLabel("attr2Name", box->transform(), {460, 50}, 32, attr2, {50, -70}, engine::TextAnchor::MiddleLeft);
         tab->attr2Value = WF::Label("attr2Value", box->transform(), {130, 50}, 34, "", {370, -70}, engine::TextAnchor::MiddleRight);
         tab->progressBar2 = Bar(box->transform(), "progressBar2", -105);
     }
