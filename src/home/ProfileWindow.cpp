@@ -142,7 +142,8 @@ void ProfileWindow::Open(const ProfileRequest& request) {
         if (!profile) return;
         profile->IsSelf = request.IsSelf;
         profile->ShowChallenge = request.IsSelf ? request.ShowChallenge : false;
-        if (request.CData) profile->CData = *request.CData;
+        // A card taken from the window cache forgets the player it showed last.
+        profile->CData = request.CData ? *request.CData : CareerData{};
         profile->RData = request.RData ? *request.RData : RankCellData{};
     });
 }
