@@ -146,6 +146,20 @@ TEST_F(ProfileTest, TheOwnCardCountsOnThisDeviceAndAnotherPlayersCardShowsThatPl
     for (engine::GameObject* go : {card->resetBtn->gameObject(), card->editPen, card->challengeBtn->gameObject()})
         EXPECT_FALSE(go->activeSelf()) << go->name();
     EXPECT_TRUE(card->ShowChallenge == false);
+
+    // The shop page makes the card close into the cache; the own card opened next is the own one.
+    HomePage::GoToShop(ShopPageEnum::Coin);
+    ASSERT_TRUE(Gone(UIWindowName::Profile));
+    EXPECT_EQ(HomePage::shopGotoPage, ShopPageEnum::Coin) << "the sender's section is kept";
+    ProfileRequest own;
+    own.ShowChallenge = true;
+    ProfileOpener::Show(own);
+    ASSERT_TRUE(Entered(UIWindowName::Profile));
+    card = Win<ProfileWindow>(UIWindowName::Profile);
+    EXPECT_EQ(card->recordTxt->text(), "2 / 3");
+    EXPECT_EQ(card->myName->text(), "Longbow");
+    EXPECT_TRUE(card->resetBtn->gameObject()->activeSelf());
+    EXPECT_TRUE(card->challengeBtn->gameObject()->activeSelf());
 }
 
 TEST_F(ProfileTest, AResetIsChargedOnceAtThePriceShownAndOnlyOnAnAcceptedAnswer) {
