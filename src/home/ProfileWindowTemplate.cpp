@@ -3,6 +3,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Toggle.h"
 #include "home/ProfileWindow.h"
+#include "home/CardTabs.h"
 #include "shell/WindowRegistry.h"
 
 namespace {
@@ -15,18 +16,6 @@ const engine::Color kValue(1.0f, 0.86f, 0.4f, 1);
 const engine::Color kBarBack(0.08f, 0.1f, 0.16f, 1);
 const engine::Color kBarFill(0.35f, 0.75f, 0.95f, 1);
 
-engine::Toggle* PageTab(engine::Transform* parent, const char* name, const char* term, float x,
-                        engine::ToggleGroup* group) {
-    engine::Image* box = WF::AddImage(name, parent, {420, 100}, engine::Color(0.22f, 0.27f, 0.4f, 1));
-    box->rectTransform()->SetAnchoredPosition({x, 0});
-    engine::Image* on = WF::AddImage("on", box->transform(), {420, 100}, engine::Color(0.95f, 0.7f, 0.2f, 1));
-    on->SetRaycastTarget(false);
-    auto* toggle = box->gameObject()->AddComponent<engine::Toggle>();
-    toggle->SetGraphic(on);
-    toggle->SetGroup(group);
-    WF::TermLabel("label", box->transform(), {400, 90}, 42, term);
-    return toggle;
-}
 
 // One line of the career page: what it counts on the left, the figure on the right.
 engine::Text* FigureRow(engine::Transform* panel, const char* name, const char* term, float y) {
@@ -112,8 +101,8 @@ void BuildProfile(engine::GameObject* root) {
     engine::RectTransform* tabs = WF::AddRect("tabs", b, {860, 100});
     tabs->SetAnchoredPosition({0, 380});
     auto* group = tabs->gameObject()->AddComponent<engine::ToggleGroup>();
-    w->careerToogle = PageTab(tabs, "careerToogle", "Career", -215, group);
-    PageTab(tabs, "equipToggle", "Equipment", 215, group);
+    w->careerToogle = CardTabs::Tab(tabs, "careerToogle", "Career", -215, 420, group);
+    CardTabs::Tab(tabs, "equipToggle", "Equipment", 215, 420, group);
     w->careerToogle->SetIsOnWithoutNotify(true);
 
     engine::RectTransform* career = WF::AddRect("CareerPanel", b, {900, 700});

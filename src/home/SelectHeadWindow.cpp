@@ -22,6 +22,7 @@
 #include "shell/TipsSingleButtonWindow.h"
 #include "shell/UIManager.h"
 #include "shell/UnsafeMsgCenter.h"
+#include "home/CardTabs.h"
 #include "shell/WindowRegistry.h"
 
 using engine::LocalizationManager;
@@ -245,18 +246,6 @@ using WF = WindowFactory;
 
 const engine::Color kCell(0.22f, 0.27f, 0.4f, 1);
 
-engine::Toggle* PageTab(engine::Transform* parent, const char* name, const char* term, float x,
-                        engine::ToggleGroup* group) {
-    engine::Image* box = WF::AddImage(name, parent, {400, 100}, engine::Color(0.22f, 0.27f, 0.4f, 1));
-    box->rectTransform()->SetAnchoredPosition({x, 0});
-    engine::Image* on = WF::AddImage("on", box->transform(), {400, 100}, engine::Color(0.95f, 0.7f, 0.2f, 1));
-    on->SetRaycastTarget(false);
-    auto* toggle = box->gameObject()->AddComponent<engine::Toggle>();
-    toggle->SetGraphic(on);
-    toggle->SetGroup(group);
-    WF::TermLabel("label", box->transform(), {380, 90}, 42, term);
-    return toggle;
-}
 
 engine::Vector2 GridAt(int i) {
     return {-360.0f + 180.0f * static_cast<float>(i % 5), 470.0f - 190.0f * static_cast<float>(i / 5)};
@@ -285,8 +274,8 @@ void BuildSelectHead(engine::GameObject* root) {
     engine::RectTransform* tabs = WF::AddRect("tabs", b, {820, 100});
     tabs->SetAnchoredPosition({0, 620});
     auto* group = tabs->gameObject()->AddComponent<engine::ToggleGroup>();
-    w->headToogle = PageTab(tabs, "headToogle", "Avatar", -205, group);
-    PageTab(tabs, "frameToggle", "Frame", 205, group);
+    w->headToogle = CardTabs::Tab(tabs, "headToogle", "Avatar", -205, 400, group);
+    CardTabs::Tab(tabs, "frameToggle", "Frame", 205, 400, group);
     w->headToogle->SetIsOnWithoutNotify(true);
 
     // The avatars: the social picture first, then the built-in heads.
