@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/Grant.h"
 #include "data/GameData.h"
 #include "data/LoginRecords.h"
 #include "data/UserData.h"
@@ -491,7 +492,10 @@ void HomeGamePanel::RequestRateReward() {
             return;
         }
         UserData* user = UserData::GetInstance();
-        user->SetCoin(user->GetCoin() + kRateRewardCoins, false);
+        {
+            Grant grant("rate reward");
+            user->SetCoin(user->GetCoin() + kRateRewardCoins, false);
+        }
         AddCurrencyWindow::Pop(CurrencyAnimType::Coin, kRateRewardCoins);
     }));
 }
