@@ -19,6 +19,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITweens.h"
 #include "home/LoginTip.h"
+#include "home/LuckyWheelSuperWindow.h"
 #include "home/WheelRecord.h"
 #include "net/AcceptedAnswer.h"
 #include "net/HttpNetWork.h"
@@ -99,6 +100,7 @@ void HomeGamePanel::Awake() {
     Listen(M::Msg_VideoOver, &HomeGamePanel::OnVideoOver);
     Listen(M::Msg_RewardAnimOver, &HomeGamePanel::OnRewardAnimOver);
     Listen(M::Msg_Jump2Wheel, &HomeGamePanel::OnJump2Wheel);
+    ListenLanguage(&HomeGamePanel::ShowFreeBadge);
     Listen(M::Msg_PopWheel, &HomeGamePanel::OnPopWheel);
     ListenChain();
 }
@@ -166,6 +168,8 @@ void HomeGamePanel::EnableSteps() {
     if (HttpNetWork::isLogin) {
         SingleEntry::showReward = false;
         UnsafeMsgCenter::Send(M::Msg_RewardStateChange);
+        // A super spin the last run took the price of but did not see stop.
+        if (!UIManager::isrotatingwheel) LuckyWheelSuperWindow::PayOwedSpin();
     }
     if (chainPending && HttpNetWork::isLogin) {
         chainPending = false;
@@ -180,8 +184,13 @@ void HomeGamePanel::OnInitDot(const MsgData&) {
     InitDot();
 }
 
-void HomeGamePanel::InitDot() {
+void HomeGamePanel::ShowFreeBadge() {
+    // The badge belongs to the English look; a language change shows or hides it at once.
     if (freeObj) freeObj->SetActive(engine::LocalizationManager::CurrentLanguage() == "English");
+}
+
+void HomeGamePanel::InitDot() {
+    ShowFreeBadge();
     if (!HttpNetWork::isLogin) return;
     UserData* user = UserData::GetInstance();
     RewardCache* rewards = RewardCache::Instance();

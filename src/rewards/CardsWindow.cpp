@@ -405,10 +405,10 @@ SingleSlot* BuildSlot(engine::Transform* parent, int position) {
         return p;
     };
     engine::RectTransform* empty = panelOf("emptyPanel");
-    WindowFactory::Label("emptyTxt", empty, {160, 50}, 26, "", {0, 0})->SetText(LocalizationManager::GetTranslation("Empty"));
+    WindowFactory::TermLabel("emptyTxt", empty, {160, 50}, 26, "Empty", {0, 0});
     slot->emptyPanel = empty->gameObject();
     engine::RectTransform* locked = panelOf("lockedPanel");
-    WindowFactory::Label("lockedTxt", locked, {166, 40}, 22, "", {0, -78})->SetText(LocalizationManager::GetTranslation("Tap to unlock"));
+    WindowFactory::TermLabel("lockedTxt", locked, {166, 40}, 22, "Tap to unlock", {0, -78});
     slot->lockedPanel = locked->gameObject();
     engine::RectTransform* cooling = panelOf("cooldownPanel");
     slot->timeTxt = WindowFactory::Label("timeTxt", cooling, {166, 40}, 26, "", {0, -78});
@@ -421,7 +421,7 @@ SingleSlot* BuildSlot(engine::Transform* parent, int position) {
     WindowFactory::SetLeadingPicture(slot->price, "ui/cash");
     slot->cooldownPanel = cooling->gameObject();
     engine::RectTransform* ready = panelOf("unlockPanel");
-    WindowFactory::Label("readyTxt", ready, {166, 40}, 26, "", {0, -78})->SetText(LocalizationManager::GetTranslation("OPEN"));
+    WindowFactory::TermLabel("readyTxt", ready, {166, 40}, 26, "OPEN", {0, -78});
     slot->unlockPanel = ready->gameObject();
     return slot;
 }
@@ -436,8 +436,7 @@ void BuildChest(CardsWindow* panel, engine::Transform* parent, bool master) {
     engine::Image* bg = button->GetComponent<engine::Image>();
     bg->SetColor(master ? engine::Color(0.35f, 0.2f, 0.45f) : engine::Color(0.2f, 0.3f, 0.45f));
     engine::Transform* t = button->transform();
-    WindowFactory::Label("nameTxt", t, {300, 40}, 28, "", {0, 70})
-        ->SetText(LocalizationManager::GetTranslation(master ? "MASTER CHEST" : "FREE CHEST"));
+    WindowFactory::TermLabel("nameTxt", t, {300, 40}, 28, master ? "MASTER CHEST" : "FREE CHEST", {0, 70});
     engine::Image* pack1 = Pack("pack1", t, master ? "chest/ui_chest_2" : "chest/ui_chest_1", {-46, 10});
     engine::Image* pack2 = Pack("pack2", t, master ? "chest/ui_chest_2" : "chest/ui_chest_1", {46, 10});
     pack2->transform()->SetSiblingIndex(pack1->transform()->GetSiblingIndex());

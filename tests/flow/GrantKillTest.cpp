@@ -18,6 +18,7 @@
 #include "duel/OneVsOneGameWindow.h"
 #include "engine/File.h"
 #include "engine/SaveCommit.h"
+#include "home/LuckyWheelSuperWindow.h"
 #include "net/HttpNetWork.h"
 #include "rewards/BonusWindow.h"
 #include "rewards/ChestBoxes.h"
@@ -155,6 +156,7 @@ protected:
              std::to_string(engine::PlayerPrefs::GetInt("EquipBow", 0));
         s += " bonus clock " + std::to_string(engine::PlayerPrefs::GetInt("BONUS_TIME", -1)) + " day " +
              std::to_string(engine::PlayerPrefs::GetInt("NewDailyRewardCurrentDay", 0));
+        s += " wheel owes " + engine::PlayerPrefs::GetString(LuckyWheelSuperWindow::kOwedKey, "none");
         for (const char* id : {"mail:m1", "mail:m2", "sevenday:1"})
             if (Grant::IsSettled(id)) s += std::string(" settled ") + id;
         BoxData chests;
@@ -315,6 +317,9 @@ TEST_F(GrantKillTest, AKillAtAnyPointOfAGrantLeavesAllOfItOrNone) {
              Inbox({Mail("m1", {{800, 250}, {20201, 2}}), Mail("m2", {{900, 15}, {30201, 1}})});
              DataCache::Instance()->GetAllReward(std::vector<std::string>{"m1", "m2"});
          }},
+        {"super wheel spin taken", [] {}, [] { LuckyWheelSuperWindow::TakeSpin(80, RewardData{800, 3000}); }},
+        {"owed super wheel prize paid", [] { LuckyWheelSuperWindow::TakeSpin(80, RewardData{20201, 2}); },
+         [] { LuckyWheelSuperWindow::PayOwedSpin(); }},
         {"gift code", [] {},
          [] { DataCache::Instance()->GetAllReward(std::vector<RewardData>{{800, 500}, {10301, 1}}); }},
     };
