@@ -25,6 +25,13 @@ engine::CanvasGroup* AddFace(const std::string& name, Transform* card) {
     return face->gameObject()->AddComponent<engine::CanvasGroup>();
 }
 
+// A button's label that keeps showing its term in the language of the moment.
+engine::Button* Follow(engine::Button* button, const char* term) {
+    if (engine::Transform* label = button ? button->transform()->GetChild(0) : nullptr)
+        WindowFactory::FollowTerm(label->gameObject()->GetComponent<engine::Text>(), term);
+    return button;
+}
+
 }  // namespace
 
 SingleEntry* SingleEntry::BuildCard(RectTransform* card, int arena) {
@@ -51,25 +58,28 @@ SingleEntry* SingleEntry::BuildCard(RectTransform* card, int arena) {
     WindowFactory::SetLeadingPicture(
         entry->Prize = WindowFactory::Label("Prize", front, {700, 70}, 44, "", {0, -140}), "ui/coin");
     const bool hasVideo = arena <= 2;
-    entry->self = WindowFactory::LabelledButton(
-        "btnDuel", front, {340, 120}, entry, [entry] { entry->OnClickSelf(); }, T("DUEL"),
-        {hasVideo ? -180.0f : 0.0f, -270}, kAction);
+    entry->self = Follow(WindowFactory::LabelledButton(
+                             "btnDuel", front, {340, 120}, entry, [entry] { entry->OnClickSelf(); }, "",
+                             {hasVideo ? -180.0f : 0.0f, -270}, kAction),
+                         "DUEL");
     if (hasVideo) {
         entry->video = WindowFactory::LabelledButton(
             "btnVideo", front, {340, 120}, entry, [entry] { entry->OnClickVideo(); }, T("Videon in loading"),
             {180, -270}, Color(0.3f, 0.65f, 0.35f, 1), 40, &entry->videoTxt);
         entry->video->SetInteractable(false);
     }
-    WindowFactory::LabelledButton(
-        "btnLan", front, {300, 100}, entry, [entry] { entry->OnClickWIFI(); }, T("LAN"), {-180, -410},
-        kQuiet);
-    WindowFactory::LabelledButton(
-        "btnReward", front, {300, 100}, entry, [entry] { entry->OnClickBtnReward(); }, T("Rewards"),
-        {180, -410}, kQuiet);
+    Follow(
+        WindowFactory::LabelledButton(
+            "btnLan", front, {300, 100}, entry, [entry] { entry->OnClickWIFI(); }, "", {-180, -410}, kQuiet),
+        "LAN");
+    Follow(WindowFactory::LabelledButton(
+               "btnReward", front, {300, 100}, entry, [entry] { entry->OnClickBtnReward(); }, "", {180, -410},
+               kQuiet),
+           "Rewards");
 
     entry->rewardBg = AddFace("rewardBg", card);
     Transform* back = entry->rewardBg->transform();
-    WindowFactory::Label("rewardTitle", back, {700, 80}, 46, T("Rewards"), {0, 400});
+    WindowFactory::TermLabel("rewardTitle", back, {700, 80}, 46, "Rewards", {0, 400});
     for (int i = 0; i < 3; ++i) {
         engine::Text* t = WindowFactory::Label("reward" + std::to_string(i + 1), back, {300, 80}, 44, "",
                                                {100, 250.0f - 110.0f * i});
@@ -78,9 +88,10 @@ SingleEntry* SingleEntry::BuildCard(RectTransform* card, int arena) {
     }
     entry->ladderBuff = WindowFactory::Label("ladder", back, {700, 80}, 34, "", {0, -120});
     entry->ladderBuff->gameObject()->SetActive(false);
-    WindowFactory::LabelledButton(
-        "btnBack", back, {300, 110}, entry, [entry] { entry->OnClickBtnBack(); }, T("Back"), {0, -400},
-        kQuiet);
+    Follow(
+        WindowFactory::LabelledButton(
+            "btnBack", back, {300, 110}, entry, [entry] { entry->OnClickBtnBack(); }, "", {0, -400}, kQuiet),
+        "Back");
     entry->rewardBg->SetAlpha(0.0f);
     entry->rewardBg->SetInteractable(false);
     entry->rewardBg->gameObject()->SetActive(false);

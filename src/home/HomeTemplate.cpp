@@ -25,10 +25,6 @@ const char* kTabPictures[HomeWindow::kPages] = {"ui/mail", "ui/bow", "ui/target"
 const Color kAction(0.95f, 0.62f, 0.15f, 1);
 const Color kDot(0.86f, 0.15f, 0.15f, 1);
 
-std::string T(const char* term) {
-    return engine::LocalizationManager::GetTranslation(term);
-}
-
 }  // namespace
 
 engine::GameObject* AddDot(const std::string& name, Transform* parent, Vector2 at, engine::Text** text) {
@@ -58,7 +54,7 @@ void Build(engine::GameObject* root) {
         if (const HomePageContent* content = HomePageContent::Of(page); content && content->build) {
             content->build(pageRoot->gameObject());
         } else {
-            WindowFactory::Label("titleTxt", pageRoot, {800, 120}, 60, T(kTabTerms[i]), {0, 500});
+            WindowFactory::TermLabel("titleTxt", pageRoot, {800, 120}, 60, kTabTerms[i], {0, 500});
         }
         pageRoot->gameObject()->SetActive(false);
     }
@@ -84,7 +80,7 @@ void Build(engine::GameObject* root) {
         const auto page = static_cast<HomePageEnum>(i);
         toggle->onValueChanged.AddListener(w, [w, page](bool isOn) { w->OnTab(page, isOn); });
         w->toggles[i] = toggle;
-        WindowFactory::Label("tabTxt", box->transform(), {200, 40}, 26, T(kTabTerms[i]), {0, -58});
+        WindowFactory::TermLabel("tabTxt", box->transform(), {200, 40}, 26, kTabTerms[i], {0, -58});
         if (page != HomePageEnum::Match) w->imgs.push_back(box);
     }
     w->InboxDot = AddDot("InboxDot", w->toggles[0]->transform(), {75, 55}, &w->InboxDotTxt);

@@ -10,18 +10,19 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITweens.h"
 #include "home/LoginTip.h"
+#include "home/ProfileOpener.h"
 #include "home/RankAnswerRecords.h"
 #include "home/RankCache.h"
 #include "net/HttpNetWork.h"
+#include "rewards/CashUpdater.h"
+#include "rewards/CoinUpdater.h"
 #include "shell/HomePageEnum.h"
 #include "shell/LoadResJason.h"
 #include "shell/MessageDefine.h"
+#include "shell/NumberChange.h"
 #include "shell/ProjectConst.h"
 #include "shell/UIManager.h"
 #include "shell/WindowRegistry.h"
-#include "rewards/CashUpdater.h"
-#include "rewards/CoinUpdater.h"
-#include "shell/NumberChange.h"
 
 bool LobbyWindow::MayTouch() const {
     if (!canTouch) return false;
@@ -50,7 +51,10 @@ void LobbyWindow::OnClickHead() {
         return;
     }
     RankCache::Instance()->careerData = std::make_shared<CareerData>(career->data);
-    if (ui) ui->Show(UIWindowName::Profile, true);
+    ProfileRequest own;
+    own.IsSelf = true;
+    own.ShowChallenge = true;
+    ProfileOpener::Show(own);
 }
 
 void LobbyWindow::OnClickCoinShop() {

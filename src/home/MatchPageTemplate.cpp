@@ -26,8 +26,11 @@ const Color kCard(0.22f, 0.3f, 0.45f, 1);
 const Color kAction(0.95f, 0.62f, 0.15f, 1);
 const Color kQuiet(0.55f, 0.6f, 0.68f, 1);
 
-std::string T(const char* term) {
-    return engine::LocalizationManager::GetTranslation(term);
+// A button's label that keeps showing its term in the language of the moment.
+engine::Button* Follow(engine::Button* button, const char* term) {
+    if (engine::Transform* label = button ? button->transform()->GetChild(0) : nullptr)
+        WindowFactory::FollowTerm(label->gameObject()->GetComponent<engine::Text>(), term);
+    return button;
 }
 
 RectTransform* CardPage(Transform* content, const std::string& name) {
@@ -52,23 +55,25 @@ void BuildPager(RectTransform* pageRoot, HomeGamePanel* panel) {
     content->SetAnchoredPosition({0, 0});
 
     RectTransform* single = CardPage(content, "campaignCard");
-    WindowFactory::Label("campaignTitle", single, {700, 90}, 56, T("CAMPAIGN"), {0, 400});
+    WindowFactory::TermLabel("campaignTitle", single, {700, 90}, 56, "CAMPAIGN", {0, 400});
     engine::Image* singlePicture = WindowFactory::AddImage("campaignImg", single, {560, 460});
     singlePicture->SetRaycastTarget(false);
     singlePicture->rectTransform()->SetAnchoredPosition({0, 60});
     WindowFactory::SetPicture(singlePicture, "ui/aim");
-    WindowFactory::LabelledButton(
-        "btnSingle", single, {420, 130}, panel, [panel] { panel->OnClickSingle(); }, T("PLAY"), {0, -330},
-        kAction);
+    Follow(WindowFactory::LabelledButton(
+               "btnSingle", single, {420, 130}, panel, [panel] { panel->OnClickSingle(); }, "", {0, -330},
+               kAction),
+           "PLAY");
 
     RectTransform* lan = CardPage(content, "lanCard");
-    WindowFactory::Label("lanTitle", lan, {700, 90}, 56, T("LAN DUEL"), {0, 400});
+    WindowFactory::TermLabel("lanTitle", lan, {700, 90}, 56, "LAN DUEL", {0, 400});
     engine::Image* lanPicture = WindowFactory::AddImage("lanImg", lan, {460, 460});
     lanPicture->SetRaycastTarget(false);
     lanPicture->rectTransform()->SetAnchoredPosition({0, 60});
     WindowFactory::SetPicture(lanPicture, "ui/bow");
-    WindowFactory::LabelledButton(
-        "btnWIFI", lan, {420, 130}, panel, [panel] { panel->OnClickWIFI(); }, T("PLAY"), {0, -330}, kAction);
+    Follow(WindowFactory::LabelledButton(
+               "btnWIFI", lan, {420, 130}, panel, [panel] { panel->OnClickWIFI(); }, "", {0, -330}, kAction),
+           "PLAY");
 
     for (int i = 1; i <= kArenaCards; ++i)
         panel->pvpEntrys.push_back(SingleEntry::BuildCard(CardPage(content, "arena" + std::to_string(i)), i));
@@ -101,7 +106,7 @@ void BuildPager(RectTransform* pageRoot, HomeGamePanel* panel) {
         kQuiet);
     bonus->GetComponent<engine::Image>()->SetColor(Color::white());
     WindowFactory::SetPicture(bonus, "ui/chest");
-    WindowFactory::Label("bonusTxt", panel->leftPanel, {200, 50}, 30, T("BONUS"), {0, -120});
+    WindowFactory::TermLabel("bonusTxt", panel->leftPanel, {200, 50}, 30, "BONUS", {0, -120});
     panel->leftDot = HomeTemplate::AddDot("leftDot", panel->leftPanel, {70, 70}, &panel->leftDotTxt);
 
     panel->rightPanel = WindowFactory::AddRect("rightPanel", pageRoot, {188, 188});
@@ -118,11 +123,13 @@ void BuildPager(RectTransform* pageRoot, HomeGamePanel* panel) {
         WindowFactory::Label("New_rewardTime", wheel, {220, 50}, 28, "FREE WHEEL", {-40, -120});
     // Nearer the middle than the bonus badge: the wheel sits against the screen's right edge.
     panel->rightDot = HomeTemplate::AddDot("rightDot", wheel, {55, 70}, &panel->rightDotTxt);
-    panel->freeObj = WindowFactory::Label("freeObj", wheel, {120, 44}, 30, "FREE", {-70, 80})->gameObject();
+    panel->freeObj =
+        WindowFactory::TermLabel("freeObj", wheel, {120, 44}, 30, "FREE", {-70, 80})->gameObject();
 
-    panel->btnConnect = WindowFactory::LabelledButton(
-                            "btnConnect", pageRoot, {420, 120}, panel, [panel] { panel->OnClickLogin(); },
-                            T("Login"), {0, -470}, kAction)
+    panel->btnConnect = Follow(WindowFactory::LabelledButton(
+                                   "btnConnect", pageRoot, {420, 120}, panel,
+                                   [panel] { panel->OnClickLogin(); }, "", {0, -470}, kAction),
+                               "Login")
                             ->gameObject();
     // In the margin beside the arena cards, clear of the chest row below them.
     engine::Button* rate = WindowFactory::LabelledButton(
