@@ -156,7 +156,8 @@ void OneVsOneGameWindow::BuildHud(OneVsOneGameWindow* w, engine::GameObject* roo
     w->turnAnim->SetActive(false);
 
     ShotHud::BuildScoreAndReticle(w, t);
-    w->otherFaceTip = Tinted("otherFaceTip", t, {900, 70}, 40, {0, -40}, kGold);
+    w->otherFaceTip = WindowFactory::Label("otherFaceTip", t, {900, 70}, 40, "", {0, -40});
+    w->otherFaceTip->SetColor(kGold);
     w->otherFaceTip->gameObject()->SetActive(false);
 
     // The set result.
