@@ -54,10 +54,7 @@ std::string T(const char* term) {
 // The career counters of this device that the card shows and a reset clears.
 const char* const kCareerCounters[] = {"M_TOTALWIN", "M_TOTALPLAY", "SHOOT11", "M_TOTAL_TWO_ROUND_VICTORY"};
 
-[[maybe_unused]] const bool kOpenerRegistered = [] {
-    ProfileOpener::Open = &ProfileWindow::Open;
-    return true;
-}();
+REGISTER_HOOK(ProfileOpen, ProfileOpener::Open, &ProfileWindow::Open);
 
 }  // namespace
 

@@ -245,7 +245,7 @@ TEST_F(ProfileTest, ARenameOfBlanksKeepsTheNameAndAnyOtherTextIsStoredAsTyped) {
 }
 
 TEST_F(ProfileTest, AnAvatarOrFrameBecomesTheChoiceOnlyOnAnAcceptedUpload) {
-    MessageRecorder sent;
+    MessageLog sent;
     for (const char* id : {M::Msg_SelectHead, M::Msg_HeadDownloaded, M::Msg_HeadFrameSelect, M::Msg_HeadFrameChange})
         sent.Watch(id);
     auto* w = OpenWindow<SelectHeadWindow>(UIWindowName::SelectHead);
@@ -266,7 +266,7 @@ TEST_F(ProfileTest, AnAvatarOrFrameBecomesTheChoiceOnlyOnAnAcceptedUpload) {
         ui()->Close(UIWindowName::TipsDoubleButton, false);
         RunUntil([] { return false; }, 0.5f);
     }
-    EXPECT_EQ(sent.Count(M::Msg_SelectHead), 0);
+    EXPECT_EQ(sent.Count(M::Msg_SelectHead), 0u);
 
     server.SetReply("head/image/upload", Reply::Json(R"({"code":"200","success":"true"})"));
     cell("head5")->OnClickSelf();
@@ -283,11 +283,11 @@ TEST_F(ProfileTest, AnAvatarOrFrameBecomesTheChoiceOnlyOnAnAcceptedUpload) {
     GameUtil::FindChild(w->FramePanel, "frame3")->GetComponent<SingleHeadFrame>()->OnClickSelf();
     ASSERT_TRUE(RunUntilNet([] { return UserData::GetInstance()->selectHeadFrame == 3; }));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("SELECTED_HEAD_FRAME", -1), 3);
-    EXPECT_EQ(sent.Count(M::Msg_HeadFrameChange), 1);
+    EXPECT_EQ(sent.Count(M::Msg_HeadFrameChange), 1u);
 }
 
 TEST_F(ProfileTest, TheLanguageWindowStartsFromTheLanguageInUseAndOKAppliesThePickAtOnce) {
-    MessageRecorder sent;
+    MessageLog sent;
     sent.Watch(M::Msg_UploadLanguage);
     auto* settings = OpenWindow<SettingWindow>(UIWindowName::Setting);
     engine::Text* title = GameUtil::FindChild(settings->gameObject(), "titleTxt")->GetComponent<engine::Text>();
@@ -314,7 +314,7 @@ TEST_F(ProfileTest, TheLanguageWindowStartsFromTheLanguageInUseAndOKAppliesThePi
     w->OnClickOk();
     EXPECT_EQ(engine::LocalizationManager::CurrentLanguage(), "French");
     EXPECT_EQ(engine::PlayerPrefs::GetString("language", ""), "french");
-    EXPECT_EQ(sent.Count(M::Msg_UploadLanguage), 1);
+    EXPECT_EQ(sent.Count(M::Msg_UploadLanguage), 1u);
     EXPECT_EQ(title->text(), "Paramètres") << "the open settings follow at once";
 }
 
