@@ -180,13 +180,15 @@ void CardsWindow::Update() {
     if (FreeChestTimer* timer = FreeChestTimer::Instance()) {
         if (timer->CanRewardNow()) {
             freeBtn->SetInteractable(true);
-            new_rem_timetext->SetText("OPEN NOW");
+            new_rem_timetext->SetText(LocalizationManager::GetTranslation("OPEN NOW"));
             Spring(freeAnim, 1.0f);
         } else {
             freeBtn->SetInteractable(false);
             const engine::TimeSpan left = timer->TimeUntilReward();
-            new_rem_timetext->SetText(
-                engine::Format("OPEN IN {0:00}:{1:00}:{2:00}", left.Hours(), left.Minutes(), left.Seconds()));
+            // Set every frame, so the label also follows a language change at once.
+            new_rem_timetext->SetText(engine::Format(
+                LocalizationManager::GetTranslation("OPEN IN {0}"),
+                engine::Format("{0:00}:{1:00}:{2:00}", left.Hours(), left.Minutes(), left.Seconds())));
             Spring(freeAnim, 0.0f);
         }
     }

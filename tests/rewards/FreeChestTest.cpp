@@ -57,6 +57,11 @@ TEST_F(FreeChestTest, AnOpeningGrantsTheChestAndTheNextOneIsTheAnswersSecondsFro
     engine::Clock::SetFake(1'800'000'000'000 + 2000);
     Frame();
     EXPECT_EQ(panel->new_rem_timetext->text(), "OPEN IN 05:59:58");
+    // The label follows a language change at once.
+    engine::LocalizationManager::SetCurrentLanguage("French");
+    Frame();
+    EXPECT_EQ(panel->new_rem_timetext->text(), "OUVERTURE DANS 05:59:58");
+    engine::LocalizationManager::SetCurrentLanguage("English");
 }
 
 TEST_F(FreeChestTest, ATapThatOpensNothingLeavesTheSixHourTimerAlone) {
