@@ -2,6 +2,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Engine.h"
+#include "engine/Localization.h"
 #include "engine/Time.h"
 #include "rewards/CardsWindow.h"
 #include "rewards/ChestBoxes.h"
