@@ -131,14 +131,14 @@ EquipShopPanel* BuildPanel(EquipShopWindow* w, engine::Transform* page, const Eq
     lock->SetAnchoredPosition({0, -200});
     p->lockPanel = lock->gameObject();
     Badge("lockIcon", lock, {70, 70}, {-420, 0}, "ui/lock");
-    Label("lockTxt", lock, {500, 60}, 36, T("LOCKED"), {-100, 0});
+    WindowFactory::FollowTerm(Label("lockTxt", lock, {500, 60}, 36, "", {-100, 0}), "LOCKED");
 
     static const char* kBarNames[3][2] = {{"CONTROL", "PULL SPEED"}, {"DEFEND", ""}, {"AIM SPEED", "ZOOM"}};
     for (size_t i = 0; i < member.bars.size(); ++i) {
         const float y = -270.0f - 60.0f * static_cast<float>(i);
         const std::string n = std::to_string(i + 1);
-        Label("attr" + n, r, {240, 50}, 30, T(kBarNames[static_cast<int>(member.kind)][i]), {-370, y},
-              engine::TextAnchor::MiddleLeft);
+        WindowFactory::FollowTerm(Label("attr" + n, r, {240, 50}, 30, "", {-370, y}, engine::TextAnchor::MiddleLeft),
+                                  kBarNames[static_cast<int>(member.kind)][i]);
         p->bars.push_back(Bar("progressBar" + n, r, {480, 30}, {60, y}, Color(0.95f, 0.7f, 0.2f, 1)));
         p->nums.push_back(Label("Num" + n, r, {140, 50}, 30, "", {390, y}));
     }
@@ -174,7 +174,7 @@ engine::Toggle* Tab(const std::string& name, engine::Transform* parent, float x,
     box->rectTransform()->SetAnchoredPosition({x, kTabsY});
     engine::Image* on = WindowFactory::AddImage("on", box->transform(), {320, 100}, Color(0.95f, 0.65f, 0.15f, 1));
     on->SetRaycastTarget(false);
-    Label("label", box->transform(), {300, 90}, 40, text, {0, 0});
+    WindowFactory::FollowTerm(Label("label", box->transform(), {300, 90}, 40, "", {0, 0}), text);
     auto* t = box->gameObject()->AddComponent<engine::Toggle>();
     t->SetGraphic(on);
     t->SetGroup(group);
@@ -186,19 +186,19 @@ engine::Toggle* Tab(const std::string& name, engine::Transform* parent, float x,
 void BuildEquipPage(engine::GameObject* page) {
     engine::Transform* t = page->transform();
     auto* w = page->AddComponent<EquipShopWindow>();
-    w->myEquipTxt = Label("myEquipTxt", t, {600, 80}, 50, T("MY EQUIPMENT"), {0, kTitleY});
+    w->myEquipTxt = WindowFactory::FollowTerm(Label("myEquipTxt", t, {600, 80}, 50, "", {0, kTitleY}), "MY EQUIPMENT");
     w->ownNum = Label("ownNum", t, {220, 70}, 40, "", {-410, kTitleY});
 
     engine::Image* own = WindowFactory::AddImage("ownToggle", t, {220, 80}, Color(0.3f, 0.35f, 0.45f, 1));
     own->rectTransform()->SetAnchoredPosition({410, kTitleY});
     w->ownToggle = own->gameObject()->AddComponent<engine::Toggle>();
     w->ownToggle->SetIsOnWithoutNotify(false);
-    w->ownTxt = Label("ownTxt", own->transform(), {210, 70}, 36, T("OWNED"), {0, 0});
+    w->ownTxt = WindowFactory::FollowTerm(Label("ownTxt", own->transform(), {210, 70}, 36, "", {0, 0}), "OWNED");
 
     auto* group = WindowFactory::AddRect("tabs", t, {1000, 100})->gameObject()->AddComponent<engine::ToggleGroup>();
-    w->bowToggle = Tab("bowToggle", t, -330, T("BOW"), group, &w->bowDot);
-    w->arrowToggle = Tab("arrowToggle", t, 0, T("ARROW"), group, &w->arrowDot);
-    w->sightToggle = Tab("sightToggle", t, 330, T("SIGHT"), group, &w->sightDot);
+    w->bowToggle = Tab("bowToggle", t, -330, "BOW", group, &w->bowDot);
+    w->arrowToggle = Tab("arrowToggle", t, 0, "ARROW", group, &w->arrowDot);
+    w->sightToggle = Tab("sightToggle", t, 330, "SIGHT", group, &w->sightDot);
     w->bowToggle->SetIsOnWithoutNotify(true);
 
     // The preview: a camera far beside the page drawing the shop layer into the texture the image shows.
