@@ -7,7 +7,6 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
-#include "engine/Localization.h"
 #include "engine/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Mask.h"
@@ -42,8 +41,11 @@ const Vector3 kTurntable[3] = {{0, -10, -420}, {-40, -50, -80}, {0, -175, -63}};
 // camera (the turntable's own rotation is reset whenever a model shows).
 const Vector3 kStandTilt[3] = {{0, 90, 0}, {0, 0, 0}, {90, 0, 0}};
 
-std::string T(const char* term) {
-    return engine::LocalizationManager::GetTranslation(term);
+// A button of TextButton whose label follows `term`, also through a language change made while it is hidden.
+engine::Button* Following(engine::Button* button, const char* term) {
+    if (engine::Transform* label = button->transform()->Find(button->gameObject()->name() + "Txt"))
+        WindowFactory::FollowTerm(label->GetComponent<engine::Text>(), term);
+    return button;
 }
 
 engine::GameObject* Badge(const std::string& name, engine::Transform* parent, const Vector2& size, const Vector2& at,
@@ -66,7 +68,8 @@ void BuildCell(engine::GameObject* root) {
     cell->img = WindowFactory::AddImage("img", rt, {170, 170});
     cell->img->rectTransform()->SetAnchoredPosition({0, 22});
     cell->img->SetRaycastTarget(false);
-    cell->itemName = Label("itemName", rt, {220, 44}, 24, "", {0, -98});
+    // Two lines of 18 letters: the longer languages' names fit under the picture.
+    cell->itemName = Label("itemName", rt, {220, 52}, 20, "", {0, -97});
     cell->lockObj = Badge("lockObj", rt, {70, 70}, {70, 80}, "ui/lock");
     cell->equiped = Badge("equiped", rt, {70, 70}, {-70, 80}, "equip/equipped");
     cell->upable = Badge("upable", rt, {60, 60}, {75, -40}, "equip/upgradable");
@@ -137,25 +140,30 @@ EquipShopPanel* BuildPanel(EquipShopWindow* w, engine::Transform* page, const Eq
     for (size_t i = 0; i < member.bars.size(); ++i) {
         const float y = -270.0f - 60.0f * static_cast<float>(i);
         const std::string n = std::to_string(i + 1);
-        WindowFactory::FollowTerm(Label("attr" + n, r, {240, 50}, 30, "", {-370, y}, engine::TextAnchor::MiddleLeft),
+        // Wide enough for the longer languages' names on one line (up to 22 letters).
+        WindowFactory::FollowTerm(Label("attr" + n, r, {320, 50}, 24, "", {-350, y}, engine::TextAnchor::MiddleLeft),
                                   kBarNames[static_cast<int>(member.kind)][i]);
         p->bars.push_back(Bar("progressBar" + n, r, {480, 30}, {60, y}, Color(0.95f, 0.7f, 0.2f, 1)));
         p->nums.push_back(Label("Num" + n, r, {140, 50}, 30, "", {390, y}));
     }
 
     const Color green(0.25f, 0.7f, 0.3f, 1), orange(0.95f, 0.6f, 0.15f, 1), blue(0.2f, 0.5f, 0.9f, 1);
-    p->btnUse = TextButton("btnUse", unlock, {260, 100}, p, [p] { p->OnClickUse(); }, T("USE"), {-200, -210}, blue)
+    p->btnUse = Following(TextButton("btnUse", unlock, {260, 100}, p, [p] { p->OnClickUse(); }, "", {-200, -210},
+                                     blue),
+                          "USE")
                     ->gameObject();
-    engine::Button* up = TextButton("upgradeBtn", unlock, {300, 100}, p, [p] { p->OnClickUpgrade(); }, T("UPGRADE"),
-                                    {200, -210}, green);
+    engine::Button* up = Following(
+        TextButton("upgradeBtn", unlock, {300, 100}, p, [p] { p->OnClickUpgrade(); }, "", {200, -210}, green),
+        "UPGRADE");
     p->upgradeBtn = up->gameObject();
     p->upgradeArrow = Label("upgradeArrow", up->transform(), {40, 60}, 44, "^", {125, 0})->gameObject();
     p->upgradeLight = WindowFactory::AddImage("upgradeLight", up->transform(), {300, 100}, Color(1, 1, 0.6f, 0.2f))
                           ->gameObject();
-    p->BtnGet = TextButton("BtnGet", lock, {300, 100}, p, [p] { p->OnClickGet(); }, T("GET"), {-160, -210}, orange)
+    p->BtnGet = Following(TextButton("BtnGet", lock, {300, 100}, p, [p] { p->OnClickGet(); }, "", {-160, -210}, orange),
+                          "GET")
                     ->gameObject();
-    engine::Button* buy = TextButton("BtnBuy", lock, {300, 100}, p, [p] { p->OnClickBuy(); }, T("BUY"), {-160, -210},
-                                     green);
+    engine::Button* buy =
+        Following(TextButton("BtnBuy", lock, {300, 100}, p, [p] { p->OnClickBuy(); }, "", {-160, -210}, green), "BUY");
     p->BtnBuy = buy->gameObject();
     p->TxtPrice = Label("TxtPrice", lock, {300, 60}, 40, "", {200, -210});
 
