@@ -1,5 +1,6 @@
 #include "rewards/CardsWindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -103,7 +104,7 @@ void CardsWindow::OnGetBoxInfo(bool ok) {
 
 void CardsWindow::OnLocalized() {
     if (!freeData || !masterData) return;
-    if (freeData->count > 0) freeTimeTxt->SetText(LocalizationManager::GetTranslation("TAP TO OPEN"));
+    ShowFreeChestTime();
     if (masterData->count > 0 && masterData->progress > 9)
         masterTimeTxt->SetText(LocalizationManager::GetTranslation("TAP TO OPEN"));
 }
@@ -122,8 +123,6 @@ void CardsWindow::Init() {
         Tint(freePack1, false);
         Tint(freePack2, false);
     } else {
-        freeTimeTxt->SetText(LocalizationManager::GetTranslation("TAP TO OPEN"));
-        Spring(freeAnim, 1.0f);
         Tint(freePack1, true);
         Tint(freePack2, freeData->count >= 2);
     }
@@ -163,6 +162,7 @@ void CardsWindow::Init() {
         }
     }
     inited = true;
+    ShowFreeChestTime();
 }
 
 void CardsWindow::TickChest(FreeBoxData* chest, engine::Text* label) {
@@ -176,24 +176,41 @@ void CardsWindow::TickChest(FreeBoxData* chest, engine::Text* label) {
     label->SetText(LocalizationManager::GetTranslation("NEXT") + ": " + GameUtil::ConvertToTimeStr(remaining));
 }
 
-void CardsWindow::Update() {
-    if (FreeChestTimer* timer = FreeChestTimer::Instance()) {
-        if (timer->CanRewardNow()) {
-            freeBtn->SetInteractable(true);
-            new_rem_timetext->SetText(LocalizationManager::GetTranslation("OPEN NOW"));
-            Spring(freeAnim, 1.0f);
-        } else {
-            freeBtn->SetInteractable(false);
-            const engine::TimeSpan left = timer->TimeUntilReward();
-            // Set every frame, so the label also follows a language change at once.
-            new_rem_timetext->SetText(engine::Format(
-                LocalizationManager::GetTranslation("OPEN IN {0}"),
-                engine::Format("{0:00}:{1:00}:{2:00}", left.Hours(), left.Minutes(), left.Seconds())));
-            Spring(freeAnim, 0.0f);
+// The free chest is gated twice: the chest data must hold one (its count comes back on the card clock) and
+// the device's own six hours must be over. Both labels count down to the later of the two, so they never
+// disagree, and "TAP TO OPEN" shows only on a tile that a tap opens.
+void CardsWindow::ShowFreeChestTime() {
+    FreeChestTimer* timer = FreeChestTimer::Instance();
+    const bool deviceDue = !timer || timer->CanRewardNow();
+    const bool drawn = canvas && canvas->blocksRaycasts() && freeData;
+    int left = deviceDue ? 0 : static_cast<int>(std::ceil(timer->TimeUntilReward().TotalSeconds()));
+    if (drawn && freeData->count == 0) {
+        const int data = static_cast<int>(std::ceil(freeData->reset_time - TimeManager::GetCardThroughTime()));
+        if (data <= 0) {
+            freeData->count = 1;
+            Init();
+            return;
         }
+        left = std::max(left, data);
     }
+    const bool ready = deviceDue && (!drawn || freeData->count >= 1);
+    if (freeBtn) freeBtn->SetInteractable(ready);
+    Spring(freeAnim, ready ? 1.0f : 0.0f);
+    if (ready) {
+        new_rem_timetext->SetText(LocalizationManager::GetTranslation("OPEN NOW"));
+        if (drawn) freeTimeTxt->SetText(LocalizationManager::GetTranslation("TAP TO OPEN"));
+        return;
+    }
+    // Written every frame, so the label also follows a language change at once.
+    new_rem_timetext->SetText(engine::Format(LocalizationManager::GetTranslation("OPEN IN {0}"),
+                                             engine::Format("{0:00}:{1:00}:{2:00}", left / 3600, left / 60 % 60,
+                                                            left % 60)));
+    if (drawn) freeTimeTxt->SetText(LocalizationManager::GetTranslation("NEXT") + ": " + GameUtil::ConvertToTimeStr(left));
+}
+
+void CardsWindow::Update() {
+    ShowFreeChestTime();
     if (!canvas || !canvas->blocksRaycasts()) return;
-    TickChest(freeData, freeTimeTxt);
     TickChest(masterData, masterTimeTxt);
 }
 

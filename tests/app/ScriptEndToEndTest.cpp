@@ -156,8 +156,8 @@ TEST_P(PlayScriptPictures, AreTheSameDrawnByOneOrManyThreads) {
     ASSERT_TRUE(WIFEXITED(run.status)) << run.output;
     for (int i = 0; i < count; ++i) {
         engine::PixelBuffer one, many;
-        ASSERT_TRUE(engine::PixelBuffer::LoadPNG(shot(i, 1), one)) << "frame " << i << " was not written";
-        ASSERT_TRUE(engine::PixelBuffer::LoadPNG(shot(i, 6), many)) << "frame " << i << " was not written";
+        ASSERT_TRUE(engine::PixelBuffer::LoadPNG(shot(i, 1), one)) << "frame " << i << " was not written\n" << run.output;
+        ASSERT_TRUE(engine::PixelBuffer::LoadPNG(shot(i, 6), many)) << "frame " << i << " was not written\n" << run.output;
         EXPECT_TRUE(one.bytes() == many.bytes()) << "frame " << i << " differs";
     }
     fs::remove_all(shots);
