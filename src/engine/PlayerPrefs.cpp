@@ -1,6 +1,7 @@
 #include "engine/PlayerPrefs.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -25,6 +26,7 @@ using Value = std::variant<int, float, std::string>;
 struct PrefsState {
     bool loaded = false;
     std::string folder;  // the persistent folder the values belong to
+    uint64_t folder_version = 0;  // the folder setting's version when it was last compared
     std::map<std::string, Value> values;
     bool dirty = false;  // changed since the last successful save
 };
@@ -140,8 +142,12 @@ void LoadLocked(const std::string& folder) {
 }
 
 void EnsureLoadedLocked() {
+    // Every read asks; the folder's text is only fetched and compared when the setting has moved.
+    const uint64_t version = Application::persistentDataPathVersion();
+    if (g_prefs.loaded && g_prefs.folder_version == version) return;
     std::string folder = Application::persistentDataPath();
     if (!g_prefs.loaded || g_prefs.folder != folder) LoadLocked(folder);
+    g_prefs.folder_version = version;
 }
 
 // Queues the write unless `wait`, which writes at once (after any queued write) and keeps the change
