@@ -33,6 +33,8 @@ struct PrefsState {
 
 std::mutex g_mutex;
 PrefsState g_prefs;
+// Moves on every change of what the store holds (a value set or deleted, a load, a reset); never goes back.
+uint64_t g_values_version = 1;
 
 std::string PrefsPath(const std::string& folder) {
     return folder + "/prefs.json";
@@ -108,6 +110,7 @@ bool ReadEntries(const std::string& text, std::map<std::string, Value>& out, boo
 }
 
 void LoadLocked(const std::string& folder) {
+    ++g_values_version;
     g_prefs.values.clear();
     g_prefs.loaded = true;
     g_prefs.folder = folder;
@@ -180,6 +183,7 @@ void SetLocked(const std::string& key, Value value) {
     auto it = g_prefs.values.find(key);
     if (it != g_prefs.values.end() && it->second == value && !g_prefs.dirty) return;
     g_prefs.values[key] = std::move(value);
+    ++g_values_version;
     g_prefs.dirty = true;
     SaveLocked(false);
 }
@@ -235,6 +239,7 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
     std::lock_guard lock(g_mutex);
     EnsureLoadedLocked();
     if (g_prefs.values.erase(key) == 0) return;
+    ++g_values_version;
     g_prefs.dirty = true;
     SaveLocked(false);
 }
@@ -243,6 +248,7 @@ void PlayerPrefs::DeleteAll() {
     std::lock_guard lock(g_mutex);
     EnsureLoadedLocked();
     g_prefs.values.clear();
+    ++g_values_version;
     g_prefs.dirty = true;
     SaveLocked(false);
 }
@@ -255,16 +261,24 @@ void PlayerPrefs::Save() {
     SaveLocked(true);
 }
 
+uint64_t PlayerPrefs::Version() {
+    std::lock_guard lock(g_mutex);
+    EnsureLoadedLocked();
+    return g_values_version;
+}
+
 void PlayerPrefs::ReloadForTests() {
     std::lock_guard lock(g_mutex);
     File::FlushBackgroundWrites();
     g_prefs = PrefsState{};
+    ++g_values_version;
 }
 
 void PlayerPrefs::ResetForTests() {
     std::lock_guard lock(g_mutex);
     File::FlushBackgroundWrites();
     g_prefs = PrefsState{};
+    ++g_values_version;
 }
 
 }  // namespace engine
