@@ -59,6 +59,7 @@
 //   show WINDOW                  shows the window by its id name, as a button would
 //   notice TEXT                  the server notice with that text, shown as on the way into Home
 //   type PATH TEXT               types TEXT into the text field at PATH and ends the editing
+//   resource NAME FIELD JSON     the shipped resource answer NAME with FIELD (dotted path) set to JSON
 //   login off                    the player is no longer logged in, as playing offline leaves it
 // ChestCommands.h:
 //   quickopen BOX_ID QUALITY COST   the offer to open a won chest at once (all chest slots taken)

@@ -1,9 +1,12 @@
 #include "WindowCommands.h"
 
+#include <memory>
 #include <string>
 
 #include "ScriptRunner.h"
 #include "engine/GameObject.h"
+#include "engine/Json.h"
+#include "engine/Resources.h"
 #include "engine/ui/InputField.h"
 #include "home/HomeGamePanel.h"
 #include "net/HttpNetWork.h"
@@ -75,6 +78,53 @@ void AddWindowCommands(ScriptRunner& runner) {
             }
             field->SetTextAndEndEdit(text);
             r.StepFrames(1);
+            return Outcome::Next;
+        };
+    });
+    runner.AddCommand("resource", [](const ScriptLine& line, std::string& error) -> Action {
+        if (line.args.size() < 3) {
+            error = "usage: resource NAME FIELD JSON";
+            return nullptr;
+        }
+        std::string text = line.args[2];
+        for (size_t i = 3; i < line.args.size(); ++i) text += " " + line.args[i];
+        engine::JsonValue value;
+        if (!engine::TryParseJson(text, value)) {
+            error = "resource: the value is not JSON: " + text;
+            return nullptr;
+        }
+        return [name = line.args[0], field = line.args[1], value](ScriptRunner& r) {
+            const std::string path = "json/" + name;
+            auto asset = engine::Resources::Load<engine::TextAsset>(path);
+            engine::JsonValue answer;
+            if (!asset || !engine::TryParseJson(asset->text(), answer)) {
+                r.out() << "resource: no resource answer " << name << "\n";
+                return Outcome::Failed;
+            }
+            // FIELD is a dotted path; a number steps into a list.
+            engine::JsonValue* at = &answer;
+            size_t from = 0;
+            while (true) {
+                const size_t dot = field.find('.', from);
+                const std::string key = field.substr(from, dot == std::string::npos ? std::string::npos : dot - from);
+                if (at->is_array() && !key.empty() && key.find_first_not_of("0123456789") == std::string::npos) {
+                    const size_t index = std::stoul(key);
+                    if (index >= at->size()) {
+                        r.out() << "resource: " << name << " has no " << field << "\n";
+                        return Outcome::Failed;
+                    }
+                    at = &(*at)[index];
+                } else if (at->is_object()) {
+                    at = &(*at)[key];
+                } else {
+                    r.out() << "resource: " << name << " has no " << field << "\n";
+                    return Outcome::Failed;
+                }
+                if (dot == std::string::npos) break;
+                from = dot + 1;
+            }
+            *at = value;
+            engine::Resources::Register(path, std::make_shared<engine::TextAsset>(path, answer.dump()));
             return Outcome::Next;
         };
     });

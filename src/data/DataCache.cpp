@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/GameData.h"
+#include "data/Grant.h"
 #include "data/UserData.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -137,7 +138,12 @@ int DataCache::GenarateUnreadEmailNumber() const {
                                           [](const EmailCellData& m) { return !m.have_read; }));
 }
 
-void DataCache::Grant(const std::vector<RewardData>& rewards, bool countersJump) {
+void DataCache::Grant(const std::vector<RewardData>& rewards, bool countersJump,
+                      const std::vector<std::string>& settles, const std::string& label) {
+    // The balances, the owned items and the settled mail ids land together, so a kill never pays a mail
+    // twice nor takes it without its attachment.
+    ::Grant grant(label);
+    for (const std::string& id : settles) grant.Settles(id);
     UserData* user = UserData::GetInstance();
     bool items = false;
     for (const RewardData& r : rewards) {
@@ -152,18 +158,26 @@ void DataCache::Grant(const std::vector<RewardData>& rewards, bool countersJump)
     }
     if (items && !GameData::GetInstance()->RefreshAndUpdateItemTable())
         engine::Debug::LogError("DataCache: the granted equipment could not be saved");
+    if (!grant.Commit()) engine::Debug::LogError("DataCache: the grant \"" + label + "\" could not be saved");
+}
+
+std::string DataCache::MailGrantId(const std::string& mailId) {
+    return "mail:" + mailId;
 }
 
 std::vector<RewardData> DataCache::GetEmailReward(const std::string& id) {
     EmailCellData* mail = FindMail(id);
     if (!mail) return {};
     mail->have_read = true;
-    std::vector<RewardData> taken;
-    if (mail->have_attachment) {
-        mail->have_attachment = false;
-        taken = mail->rewards;
+    if (!mail->have_attachment) return {};
+    mail->have_attachment = false;
+    // A mail this device was already paid for (an answer repeated, a list fetched again) pays nothing.
+    if (::Grant::IsSettled(MailGrantId(id))) {
+        engine::Debug::LogWarning("DataCache: mail " + id + " was already claimed");
+        return {};
     }
-    Grant(taken, false);
+    std::vector<RewardData> taken = mail->rewards;
+    Grant(taken, false, {MailGrantId(id)}, "mail " + id);
     return taken;
 }
 
@@ -173,11 +187,17 @@ std::vector<RewardData> DataCache::GetAllReward() {
 
 std::vector<RewardData> DataCache::GetAllReward(const std::vector<std::string>& ids) {
     std::vector<RewardData> merged;
+    std::vector<std::string> settles;
     if (inboxData) {
         for (auto& mail : inboxData->list) {
             if (!mail.have_attachment || std::find(ids.begin(), ids.end(), mail.id) == ids.end()) continue;
             mail.have_read = true;
             mail.have_attachment = false;
+            if (::Grant::IsSettled(MailGrantId(mail.id))) {
+                engine::Debug::LogWarning("DataCache: mail " + mail.id + " was already claimed");
+                continue;
+            }
+            settles.push_back(MailGrantId(mail.id));
             for (const RewardData& r : mail.rewards) {
                 auto it = std::find_if(merged.begin(), merged.end(),
                                        [&r](const RewardData& m) { return m.item_id == r.item_id; });
@@ -188,11 +208,11 @@ std::vector<RewardData> DataCache::GetAllReward(const std::vector<std::string>& 
             }
         }
     }
-    Grant(merged, true);
+    if (!settles.empty()) Grant(merged, true, settles, "mails");
     return merged;
 }
 
 std::vector<RewardData> DataCache::GetAllReward(const std::vector<RewardData>& rewards) {
-    Grant(rewards, true);
+    Grant(rewards, true, {}, "gift code");
     return rewards;
 }

@@ -85,12 +85,15 @@ public:
     int GenarateUnreadEmailNumber() const;
 
     // Take the attachments and grant them: coins and cash through UserData, equipment through GameData,
-    // whose item table is then saved.
+    // whose item table is then saved, as one grant that settles each mail's id (MailGrantId): a mail
+    // already settled on this device grants nothing again.
     std::vector<RewardData> GetEmailReward(const std::string& id);
     std::vector<RewardData> GetAllReward();
     // The same for the mails of `ids` only (those that still hold their attachment).
     std::vector<RewardData> GetAllReward(const std::vector<std::string>& ids);
     std::vector<RewardData> GetAllReward(const std::vector<RewardData>& rewards);
+    // The id a mail's claim settles.
+    static std::string MailGrantId(const std::string& mailId);
 
 private:
     struct SlotEntry {
@@ -101,7 +104,8 @@ private:
     };
 
     DataCache();
-    static void Grant(const std::vector<RewardData>& rewards, bool countersJump);
+    static void Grant(const std::vector<RewardData>& rewards, bool countersJump,
+                      const std::vector<std::string>& settles, const std::string& label);
 
     std::vector<SlotEntry> slots_;
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/DataCache.h"
+#include "data/Grant.h"
 #include "data/NetBaseData.h"
 #include "data/UserData.h"
 #include "duel/ChallengeShare.h"
@@ -409,7 +410,10 @@ void FinalResWindow::OnVideoCoins(NetResponse r) {
                  &FinalResWindow::RequestVideoCoins);
         return;
     }
-    UserData::GetInstance()->SetCoin(answer.data.current_coin, true);
+    {
+        Grant grant("duel video coins");
+        UserData::GetInstance()->SetCoin(answer.data.current_coin, true);
+    }
     waiting_.End();
     DuelPopUps::ShowCurrency(false, videoCoin);
 }
@@ -474,7 +478,10 @@ void FinalResWindow::OnShareReward(NetResponse r) {
         return;
     }
     UserData* user = UserData::GetInstance();
-    user->SetCash(user->GetCash() + user->share_reward, false);
+    {
+        Grant grant("share reward");
+        user->SetCash(user->GetCash() + user->share_reward, false);
+    }
     waiting_.End();
     DuelPopUps::ShowCurrency(true, user->share_reward);
 }

@@ -252,7 +252,10 @@ void Resources::Register(const std::string& path, std::shared_ptr<Asset> asset) 
         Unregister(path);
         return;
     }
-    R().registered[path] = std::move(asset);
+    State& s = R();
+    // What is registered wins over a file of the same path read before.
+    s.disk_cache.erase(path);
+    s.registered[path] = std::move(asset);
 }
 
 void Resources::Unregister(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "data/Grant.h"
 #include "data/UserData.h"
 #include "engine/Localization.h"
 #include "home/ChangeNationSureWindow.h"
@@ -175,9 +176,13 @@ void FlagWindow::OnChangeAnswer(const NetResponse& response) {
                                   {"data.cash", AnswerField::Balance},
                                   {"data.country.name", AnswerField::Text}})) {
             UserData* user = UserData::GetInstance();
-            user->SetCash(answer.data.cash, true);
-            user->SetCoin(answer.data.coin, true);
-            user->SetNation(answer.data.country.name);
+            {
+                // The price and the new nation are saved together.
+                Grant grant("nation change");
+                user->SetCash(answer.data.cash, true);
+                user->SetCoin(answer.data.coin, true);
+                user->SetNation(answer.data.country.name);
+            }
             user->FreeNationCount = answer.data.country.count;
             user->ChangeNationCost = answer.data.country.cost;
             if (ui) ui->Close(WindowName());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/Grant.h"
 #include "data/GameData.h"
 #include "data/LoginRecords.h"
 #include "data/UserData.h"
@@ -18,6 +19,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITweens.h"
 #include "home/LoginTip.h"
+#include "home/LuckyWheelSuperWindow.h"
 #include "home/WheelRecord.h"
 #include "net/AcceptedAnswer.h"
 #include "net/HttpNetWork.h"
@@ -165,6 +167,8 @@ void HomeGamePanel::EnableSteps() {
     if (HttpNetWork::isLogin) {
         SingleEntry::showReward = false;
         UnsafeMsgCenter::Send(M::Msg_RewardStateChange);
+        // A super spin the last run took the price of but did not see stop.
+        if (!UIManager::isrotatingwheel) LuckyWheelSuperWindow::PayOwedSpin();
     }
     if (chainPending && HttpNetWork::isLogin) {
         chainPending = false;
@@ -485,7 +489,10 @@ void HomeGamePanel::RequestRateReward() {
             return;
         }
         UserData* user = UserData::GetInstance();
-        user->SetCoin(user->GetCoin() + kRateRewardCoins, false);
+        {
+            Grant grant("rate reward");
+            user->SetCoin(user->GetCoin() + kRateRewardCoins, false);
+        }
         AddCurrencyWindow::Pop(CurrencyAnimType::Coin, kRateRewardCoins);
     }));
 }

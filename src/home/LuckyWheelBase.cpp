@@ -206,7 +206,6 @@ engine::Routine LuckyWheelBase::BeginSpin() {
     UIManager::isrotatingwheel = true;
     curAngle -= 360.0f * std::ceil(curAngle / 360.0f);
     oldAngle -= 360.0f * std::ceil(oldAngle / 360.0f);
-    result.index = engine::Random::Range(0, 10);
     UserData* user = UserData::GetInstance();
     result.current_coin = user->GetCoin();
     result.current_cash = user->GetCash();
@@ -225,25 +224,42 @@ engine::Routine LuckyWheelBase::BeginSpin() {
     Grant();
 }
 
-void LuckyWheelBase::GrantPrize() {
-    const RewardData prize = PrizeOf(result.index);
-    ::Grant grant("wheel prize");
-    result.reward = prize;
-    UserData* user = UserData::GetInstance();
+void LuckyWheelBase::DrawSpin() {
+    result.index = engine::Random::Range(0, 10);
+}
+
+void LuckyWheelBase::PayPrize(const RewardData& prize) {
     if (prize.item_id == 800 || prize.item_id == 900) {
-        cindexcash = prize.count;
+        UserData* user = UserData::GetInstance();
         // Added to the balance as it is now: what a purchase or restore brought during the spin stays.
         if (prize.item_id == 800)
             user->SetCoin(user->GetCoin() + prize.count, false);
         else
             user->SetCash(user->GetCash() + prize.count, false);
-        grant.Commit();
-        AddCurrencyWindow::Pop(prize.item_id == 800 ? CurrencyAnimType::Coin : CurrencyAnimType::Cash, prize.count);
         return;
     }
+    if (prize.item_id == 0) return;
     GameData* game = GameData::GetInstance();
     game->AddItem(prize.item_id, prize.count, true);
     game->RefreshAndUpdateItemTable();
-    grant.Commit();
+}
+
+void LuckyWheelBase::ShowPrize(const RewardData& prize) {
+    if (prize.item_id == 800 || prize.item_id == 900) {
+        cindexcash = prize.count;
+        AddCurrencyWindow::Pop(prize.item_id == 800 ? CurrencyAnimType::Coin : CurrencyAnimType::Cash, prize.count);
+        return;
+    }
     GetItemWindow::Pop(prize);
+}
+
+void LuckyWheelBase::GrantPrize() {
+    const RewardData prize = PrizeOf(result.index);
+    result.reward = prize;
+    {
+        ::Grant grant("wheel prize");
+        PayPrize(prize);
+        grant.Commit();
+    }
+    ShowPrize(prize);
 }

@@ -109,6 +109,12 @@ protected:
     void UnlockAfterSpin();
     // The prize of result.index, granted once on the live balances, and its pop-up.
     void GrantPrize();
+    // Adds a prize to the live balances or the owned items (no pop-up); the caller's grant commits it.
+    static void PayPrize(const RewardData& prize);
+    // The prize's pop-up (the coin or cash flight, or the item card).
+    void ShowPrize(const RewardData& prize);
+    // Draws the sector the next spin stops on (result.index); called before BeginSpin.
+    void DrawSpin();
     engine::Routine BeginSpin();
     void ShowBalances();
     void CloseTo(UIWindowName next, bool anim);

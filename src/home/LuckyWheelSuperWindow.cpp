@@ -1,6 +1,8 @@
 #include "home/LuckyWheelSuperWindow.h"
 
+#include "data/Grant.h"
 #include "data/UserData.h"
+#include "engine/PlayerPrefs.h"
 #include "engine/Format.h"
 #include "engine/Localization.h"
 #include "home/LobbyWindow.h"
@@ -91,16 +93,52 @@ void LuckyWheelSuperWindow::OnGetSpinResult() {
         return;
     }
     LuckyWheelData* record = WheelRecord::Current();
-    UserData* user = UserData::GetInstance();
-    user->SetCash(user->GetCash() - (record ? record->super_cost : 0), true);
     result = answer.data;
+    DrawSpin();
+    TakeSpin(record ? record->super_cost : 0, PrizeOf(result.index));
+    UserData* user = UserData::GetInstance();
     if (record) record->super_cost = 100;
     user->freeSpin = false;
     StartCoroutine(BeginSpin());
 }
 
+void LuckyWheelSuperWindow::TakeSpin(int cost, const RewardData& prize) {
+    UserData* user = UserData::GetInstance();
+    ::Grant grant("super wheel spin");
+    user->SetCash(user->GetCash() - cost, true);
+    engine::PlayerPrefs::SetString(kOwedKey, user->user_id + "|" + std::to_string(prize.item_id) + "|" +
+                                                 std::to_string(prize.count));
+    grant.Commit();
+}
+
+RewardData LuckyWheelSuperWindow::PayOwedSpin() {
+    const std::string owed = engine::PlayerPrefs::GetString(kOwedKey, "");
+    if (owed.empty()) return {};
+    const std::string& user = UserData::GetInstance()->user_id;
+    const size_t a = owed.find('|');
+    const size_t b = a == std::string::npos ? a : owed.find('|', a + 1);
+    if (b == std::string::npos || owed.compare(0, a, user) != 0 || a != user.size()) {
+        // Another player's spin stays owed to that player; a record that does not read is dropped.
+        if (b == std::string::npos) engine::PlayerPrefs::DeleteKey(kOwedKey);
+        return {};
+    }
+    RewardData prize;
+    try {
+        prize = RewardData(std::stoi(owed.substr(a + 1, b - a - 1)), std::stoi(owed.substr(b + 1)));
+    } catch (const std::exception&) {
+        engine::PlayerPrefs::DeleteKey(kOwedKey);
+        return {};
+    }
+    ::Grant grant("super wheel prize");
+    PayPrize(prize);
+    engine::PlayerPrefs::DeleteKey(kOwedKey);
+    grant.Commit();
+    return prize;
+}
+
 void LuckyWheelSuperWindow::Grant() {
-    GrantPrize();
+    result.reward = PayOwedSpin();
+    ShowPrize(result.reward);
     UnlockAfterSpin();
     UIManager::isrotatingwheel = false;
 }

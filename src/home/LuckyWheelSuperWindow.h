@@ -4,6 +4,10 @@
 // of the player's own) and a discount badge while the record says so. Short of cash the player is told so
 // (GotoCashShop) or, when the login chose direct jumps, taken to the shop's cash section. After the prize's
 // pop-up the record is refreshed ("spin"). A refused spin answer takes no cash and offers "Continue".
+//
+// The price and the prize the spin will pay are saved together when the answer comes, and the prize with
+// the owed record cleared when the wheel stops: a run that ends during the spin pays the owed prize at the
+// next Home entry of the same player, so the price is never taken for nothing.
 #include "engine/GameObject.h"
 #include "home/LuckyWheelBase.h"
 
@@ -24,6 +28,13 @@ public:
     void OnClickCancel();
     void OnClickNormal();
     void OnClickClose();
+
+    // Takes `cost` cash and records `prize` as owed to the current player, in one commit.
+    static void TakeSpin(int cost, const RewardData& prize);
+    // Pays the prize a taken spin still owes the current player and clears the record, in one commit;
+    // the prize paid, or an empty one when nothing was owed.
+    static RewardData PayOwedSpin();
+    static constexpr const char* kOwedKey = "SuperWheelOwed";
 
 protected:
     const RewardData* PrizeTable() const override;

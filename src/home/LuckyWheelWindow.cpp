@@ -151,6 +151,7 @@ void LuckyWheelWindow::OnGetSpinResult() {
     if (LuckyWheelData* record = WheelRecord::Current()) record->cost = 100;
     UserData::GetInstance()->freeSpin = false;
     if (btnVideo) btnVideo->SetInteractable(false);
+    DrawSpin();
     StartCoroutine(BeginSpin());
 }
 

@@ -4,6 +4,7 @@
 
 #include "data/GameData.h"
 #include "engine/Engine.h"
+#include "engine/Localization.h"
 #include "engine/Settings.h"
 #include "shell/UIManager.h"
 #include "shell/WindowRegistry.h"
@@ -150,11 +151,26 @@ void AdTestIntertitialSelecter::Awake() {
 
 namespace {
 
-engine::Toggle* AddToggle(const std::string& name, engine::Transform* parent, const engine::Vector2& size) {
-    engine::Image* box = WindowFactory::AddImage(name, parent, size);
+const engine::Color kField(0.86f, 0.89f, 0.95f, 1);
+const engine::Color kCheck(0.23f, 0.65f, 0.33f, 1);
+
+std::string T(const char* term) {
+    return engine::LocalizationManager::GetTranslation(term);
+}
+
+// A box with a check mark that shows while it is on, and its caption to the right.
+engine::Toggle* AddToggle(const std::string& name, engine::Transform* parent, const engine::Vector2& size,
+                          const std::string& caption) {
+    engine::Image* box = WindowFactory::AddImage(name, parent, size, kField);
     auto* t = box->gameObject()->AddComponent<engine::Toggle>();
+    engine::Image* mark = WindowFactory::AddImage("Checkmark", box->transform(), size * 0.6f, kCheck);
+    mark->SetRaycastTarget(false);
+    t->SetGraphic(mark);
     t->SetIsOnWithoutNotify(true);
-    WindowFactory::AddText("Label", box->transform(), {size.x * 2.0f, size.y}, 32)->SetText(name);
+    engine::Text* label = WindowFactory::AddText("Label", box->transform(), {300, size.y}, 34,
+                                                 engine::TextAnchor::MiddleLeft);
+    label->rectTransform()->SetAnchoredPosition({size.x / 2 + 20 + 150, 0});
+    label->SetText(caption);
     return t;
 }
 
@@ -164,7 +180,7 @@ void AddSelectors(const std::string& groupName, engine::Transform* panel, float 
     group->SetAnchoredPosition({x, 0});
     float y = 450.0f;
     for (const char* network : SelectServiceWindow::kAdNetworks) {
-        engine::Toggle* t = AddToggle(network, group, {80, 80});
+        engine::Toggle* t = AddToggle(network, group, {80, 80}, network);
         t->rectTransform()->SetAnchoredPosition({-100, y});
         t->gameObject()->AddComponent<Selector>()->pWindow = w;
         y -= 120.0f;
@@ -178,8 +194,11 @@ void BuildSelectService(engine::GameObject* root) {
     w->SetWindowLayer(UIWindowLayer::Normal);
     w->SetCacheLevel(CacheImportance::Normal);
     engine::Transform* rt = root->transform();
+    // A start window of its own: nothing of the lobby shows through.
+    WindowFactory::AddFullScreenImage("bg", rt, engine::Color(0.12f, 0.15f, 0.23f, 1));
+    WindowFactory::Label("title", rt, {900, 100}, 56, T("Game server"), {0, 640});
 
-    engine::Image* drop = WindowFactory::AddImage("btnDrop", rt, {700, 120});
+    engine::Image* drop = WindowFactory::AddImage("btnDrop", rt, {700, 120}, kField);
     drop->rectTransform()->SetAnchoredPosition({0, 500});
     w->btnDrop = drop->gameObject()->AddComponent<engine::Dropdown>();
     w->btnDrop->SetCaptionText(WindowFactory::AddText("Label", drop->transform(), {680, 110}, 40));
@@ -187,26 +206,23 @@ void BuildSelectService(engine::GameObject* root) {
     w->btnDrop->SetValueWithoutNotify(2);
     w->btnDrop->RefreshShownValue();
 
-    w->toggle = AddToggle("toggle", rt, {100, 100});
+    w->toggle = AddToggle("toggle", rt, {100, 100}, T("Force events"));
     w->toggle->SetIsOnWithoutNotify(false);
-    w->toggle->rectTransform()->SetAnchoredPosition({-200, 300});
+    w->toggle->rectTransform()->SetAnchoredPosition({-300, 300});
 
     engine::Button* adSetting =
         WindowFactory::AddButton("btnAdSetting", rt, {400, 120}, w, [w] { w->OnClickAdSetting(); });
     adSetting->rectTransform()->SetAnchoredPosition({0, 100});
     WindowFactory::SetPicture(adSetting, "ui/settings");
-    WindowFactory::AddButton("btnEnter", rt, {400, 140}, w, [w] { w->OnClickEnter(); })
-        ->rectTransform()
-        ->SetAnchoredPosition({0, -600});
+    WindowFactory::LabelledButton("btnEnter", rt, {400, 140}, w, [w] { w->OnClickEnter(); }, T("Continue"),
+                                  {0, -600}, kCheck, 48);
 
-    engine::Image* panel = WindowFactory::AddImage("AdPanel", rt, {1000, 1500});
+    engine::Image* panel = WindowFactory::AddImage("AdPanel", rt, {1000, 1500}, engine::Color(0.2f, 0.25f, 0.35f, 1));
     w->AdPanel = panel->gameObject();
     AddSelectors<AdTestSelecter>("rewarded", panel->transform(), -250.0f, w);
     AddSelectors<AdTestIntertitialSelecter>("intertitial", panel->transform(), 250.0f, w);
-    WindowFactory::AddButton("btnCloseSetting", panel->transform(), {300, 120}, w,
-                             [w] { w->OnClickCloseSetting(); })
-        ->rectTransform()
-        ->SetAnchoredPosition({0, -680});
+    WindowFactory::LabelledButton("btnCloseSetting", panel->transform(), {300, 120}, w,
+                                  [w] { w->OnClickCloseSetting(); }, T("Close"), {0, -680}, kField, 44);
     w->AdPanel->SetActive(false);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/Grant.h"
 #include "data/GameData.h"
 #include "data/UserData.h"
 #include "engine/Format.h"
@@ -208,18 +209,26 @@ void BonusWindow::OnClickFree() {
     GetFreeCoin();
 }
 
+void BonusWindow::GrantFreeCoins() {
+    // The coins and the restarted clock: one grant, so a kill neither loses the coins nor lets them be
+    // claimed again at once.
+    Grant grant("free coins");
+    engine::PlayerPrefs::SetInt("BONUS_TIME", kPrefClockSeconds);
+    UserData* user = UserData::GetInstance();
+    user->SetCoin(user->GetCoin() + kFreeCoins, false);
+    if (engine::PlayerPrefs::HasKey("push_freeCoin")) engine::PlayerPrefs::DeleteKey("push_freeCoin");
+    grant.Commit();
+}
+
 void BonusWindow::GetFreeCoin() {
     BonusCondom answer;
     const bool read = BackgroundDownload::ReadAnswer("rewardfreecoin", answer);
-    UserData* user = UserData::GetInstance();
-    engine::PlayerPrefs::SetInt("BONUS_TIME", kPrefClockSeconds);
-    user->SetCoin(user->GetCoin() + kFreeCoins, false);
+    GrantFreeCoins();
     if (inboxData) {
         inboxData->receive = false;
         if (read) inboxData->reset_time = answer.data.reset_time;
     }
     TimeManager::ServerSetBonusTime();
-    if (engine::PlayerPrefs::HasKey("push_freeCoin")) engine::PlayerPrefs::DeleteKey("push_freeCoin");
     RewardCache::Instance()->bonus = false;
     AddCurrencyWindow::Pop(CurrencyAnimType::Coin, kFreeCoins);
     Init();
@@ -313,13 +322,17 @@ void BonusWindow::OnGetVideoReward(const NetResponse& r) {
         return;
     }
     UserData* user = UserData::GetInstance();
-    if (cash) {
-        user->SetCash(answer.data.current_cash, false);
-        AddCurrencyWindow::Pop(CurrencyAnimType::Cash, inboxData ? inboxData->video_cash : 0);
-    } else {
-        user->SetCoin(answer.data.current_coin, false);
-        AddCurrencyWindow::Pop(CurrencyAnimType::Coin, inboxData ? inboxData->video_coin : 0);
+    {
+        Grant grant(cash ? "bonus video cash" : "bonus video coins");
+        if (cash)
+            user->SetCash(answer.data.current_cash, false);
+        else
+            user->SetCoin(answer.data.current_coin, false);
     }
+    if (cash)
+        AddCurrencyWindow::Pop(CurrencyAnimType::Cash, inboxData ? inboxData->video_cash : 0);
+    else
+        AddCurrencyWindow::Pop(CurrencyAnimType::Coin, inboxData ? inboxData->video_coin : 0);
     UnsafeMsgCenter::Send(M::Msg_InitDot);
     Init();
 }

@@ -65,6 +65,8 @@ public:
 
     // Builds the panel under `parent` for the bonus window; returns its object.
     static engine::GameObject* Build(engine::Transform* parent, AllBonusWindow* owner);
+    // The hourly free coins and the restarted clock, saved as one grant.
+    static void GrantFreeCoins();
 
     // Today's video target, frozen for the day in "VideoTaskLimit" and "VideoTaskDate".
     static int VideoTarget(const BonusData& data);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/Grant.h"
 #include "data/GameData.h"
 #include "data/UserData.h"
 #include "engine/Format.h"
@@ -216,6 +217,25 @@ void DailyWindow::OnClickLogin() {
     UnsafeMsgCenter::Send(M::Msg_ReLogin);
 }
 
+void DailyWindow::GrantDay(const RewardData& prize) {
+    // The prize, the counted day and the closed gate go together: one grant, whenever the process dies.
+    const int counted = engine::PlayerPrefs::GetInt(kDayKey, 0) + 1;
+    Grant grant("seven-day reward " + std::to_string(counted));
+    grant.Settles("sevenday:" + std::to_string(counted));
+    engine::PlayerPrefs::SetInt(kDayKey, counted);
+    DailyRewardController::Ensure()->ResetNextRewardTime();
+    UserData* user = UserData::GetInstance();
+    if (prize.item_id == 800) {
+        user->SetCoin(user->GetCoin() + prize.count, false);
+    } else if (prize.item_id == 900) {
+        user->SetCash(user->GetCash() + prize.count, false);
+    } else {
+        GameData::GetInstance()->AddItem(prize.item_id, prize.count, true);
+        GameData::GetInstance()->RefreshAndUpdateItemTable();
+    }
+    grant.Commit();
+}
+
 void DailyWindow::OnGetRewardSuccess(int day) {
     auto& daily = RewardCache::Instance()->dailyData;
     // One grant per claimed day: a second answer for the same claim finds the day already counted.
@@ -230,20 +250,10 @@ void DailyWindow::OnGetRewardSuccess(int day) {
     BackgroundDownload::ReadAnswer("reward", answer);
     const RewardData prize = PrizeOf(day, answer.data.reward);
     UserData* user = UserData::GetInstance();
-    // The prize, the counted day and the closed gate go together.
-    engine::PlayerPrefs::SetInt(kDayKey, engine::PlayerPrefs::GetInt(kDayKey, 0) + 1);
-    DailyRewardController::Ensure()->ResetNextRewardTime();
+    GrantDay(prize);
     daily->receive_days = engine::PlayerPrefs::GetInt(kDayKey, 0);
     daily->receive = false;
     user->dailyRewardReceive = false;
-    if (prize.item_id == 800) {
-        user->SetCoin(user->GetCoin() + prize.count, false);
-    } else if (prize.item_id == 900) {
-        user->SetCash(user->GetCash() + prize.count, false);
-    } else {
-        GameData::GetInstance()->AddItem(prize.item_id, prize.count, true);
-        GameData::GetInstance()->RefreshAndUpdateItemTable();
-    }
     UnsafeMsgCenter::Send(M::Msg_InitDot);
     Init();
     if (prize.item_id == 800) {

@@ -61,6 +61,8 @@ public:
     static engine::GameObject* Build(engine::Transform* parent, AllBonusWindow* owner);
     // The prize of day index d (0..6); another d gives the resource answer's reward.
     static RewardData PrizeOf(int d, const RewardData& fallback);
+    // The prize, the next counted day and the closed six-hour gate, saved as one grant.
+    static void GrantDay(const RewardData& prize);
 
     void Init();
     void InitVideo(const MsgData& = {});

@@ -1,5 +1,6 @@
 #include "shop/CoinShopCoinPanel.h"
 
+#include "data/Grant.h"
 #include "data/GameData.h"
 #include "data/UserData.h"
 #include "engine/Format.h"
@@ -98,8 +99,12 @@ void CoinShopCoinPanel::OnCoinSuccess(const NetResponse& response) {
         return;
     }
     UserData* user = UserData::GetInstance();
-    user->SetCash(answer.data.current_cash, true);
-    user->SetCoin(answer.data.current_coin, false);
+    {
+        // The cash paid and the coins bought: one grant.
+        Grant grant("coin pack " + std::to_string(currentId));
+        user->SetCash(answer.data.current_cash, true);
+        user->SetCoin(answer.data.current_coin, false);
+    }
     const auto& packs = GameData::GetInstance()->CoinData;
     auto it = packs.find(currentId);
     AddCurrencyWindow::Pop(CurrencyAnimType::Coin, it == packs.end() ? 0 : it->second.realNum);

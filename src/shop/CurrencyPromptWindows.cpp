@@ -5,6 +5,7 @@
 #include "engine/tween/TweenExtensions.h"
 #include "engine/tween/UITweens.h"
 #include "engine/ui/Image.h"
+#include "data/Grant.h"
 #include "data/UserData.h"
 #include "net/AcceptedAnswer.h"
 #include "net/HttpNetWork.h"
@@ -96,14 +97,17 @@ void CurrencyPromptWindow::OnReward(const NetResponse& r) {
         return;
     }
     UserData* user = UserData::GetInstance();
+    Grant grant("prompt video reward");
     if (CashReward()) {
         user->SetCash(answer.data.current_cash, false);
+        grant.Commit();
         OnClickClose();
         AddCurrencyWindow::Pop(CurrencyAnimType::Cash, 2);
         return;
     }
     const int64_t gained = answer.data.current_coin - user->GetCoin();
     user->SetCoin(answer.data.current_coin, false);
+    grant.Commit();
     AddCurrencyWindow::Pop(CurrencyAnimType::Coin, static_cast<int>(gained > 0 ? gained : 0));
     UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_InitDot);
 }
@@ -178,10 +182,9 @@ void BuildPrompt(engine::GameObject* root, const char* message, bool go, bool wi
     close->rectTransform()->SetAnchoredPosition({380, 270});
     WindowFactory::SetPicture(close, "ui/close");
     if (go) {
-        engine::Button* b = WindowFactory::AddButton("btnGoto", w->Bg, {320, 120}, w, [w] { w->OnClickGoto(); });
-        b->rectTransform()->SetAnchoredPosition({withVideo ? -180.0f : 0.0f, -210});
-        WindowFactory::AddText("gotoTxt", b->transform(), {300, 100}, 44)
-            ->SetText(engine::LocalizationManager::GetTranslation("Go to shop"));
+        WindowFactory::LabelledButton("btnGoto", w->Bg, {320, 120}, w, [w] { w->OnClickGoto(); },
+                                      engine::LocalizationManager::GetTranslation("Go to shop"),
+                                      {withVideo ? -180.0f : 0.0f, -210}, engine::Color(0.23f, 0.65f, 0.33f, 1), 44);
     }
     if (withVideo) {
         w->video = WindowFactory::AddButton("btnVideo", w->Bg, {320, 120}, w, [w] { w->OnClickVideo(); });

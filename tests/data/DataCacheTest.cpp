@@ -1,4 +1,6 @@
+#include "data/Grant.h"
 #include "data/OwnData.h"
+#include "engine/File.h"
 #include "data/PlayerDataTestSupport.h"
 #include "shell/MessageDefine.h"
 
@@ -123,6 +125,21 @@ TEST_F(DataCacheTest, AClaimOfChosenMailsGrantsOnlyThoseStillHoldingTheirAttachm
     // The same answer again grants nothing.
     EXPECT_TRUE(cache->GetAllReward(std::vector<std::string>{"m1", "m2", "m3"}).empty());
     EXPECT_EQ(User()->GetCoin(), coins + 100);
+
+    // A mail list that still shows them with their attachments, in this run or the next, pays none twice.
+    for (bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after a restart" : "in the same run");
+        if (restarted) {
+            ASSERT_TRUE(engine::File::FlushBackgroundWrites());
+            Grant::ResetForTests();
+        }
+        cache = CacheWithInbox({Mail("m1", {{800, 100}}), Mail("m2", {{800, 40}}), Mail("m3", {{900, 20}})});
+        EXPECT_TRUE(cache->GetEmailReward("m2").empty());
+        EXPECT_TRUE(cache->GetAllReward(std::vector<std::string>{"m1", "m3"}).empty());
+        EXPECT_FALSE(cache->inboxData->list[0].have_attachment);
+        EXPECT_EQ(User()->GetCoin(), coins + 100);
+        EXPECT_EQ(User()->GetCash(), cash + 20);
+    }
 }
 
 TEST_F(DataCacheTest, OneMailsAttachmentIsGrantedWithAnimatedCountersAndSaved) {

@@ -11,15 +11,19 @@
 #include <vector>
 
 #include "campaign/SingleGameConfig.h"
+#include "data/DataCache.h"
 #include "data/Grant.h"
 #include "data/PlayerDataTestSupport.h"
 #include "duel/OneVsOneGameConfig.h"
 #include "duel/OneVsOneGameWindow.h"
 #include "engine/File.h"
 #include "engine/SaveCommit.h"
+#include "home/LuckyWheelSuperWindow.h"
 #include "net/HttpNetWork.h"
+#include "rewards/BonusWindow.h"
 #include "rewards/ChestBoxes.h"
 #include "rewards/ChestGrant.h"
+#include "rewards/DailyWindow.h"
 #include "rewards/RewardCache.h"
 #include "shop/EquipRows.h"
 #include "shop/PendingPurchases.h"
@@ -53,6 +57,21 @@ OpenBoxReward TenCards() {
     reward.cash = 4;
     for (int i = 0; i < 10; ++i) reward.cards.push_back(OpenBoxOneCard{i % 2 ? 20201 : 10201, 1 + i, false});
     return reward;
+}
+
+EmailCellData Mail(const std::string& id, std::vector<RewardData> rewards) {
+    EmailCellData mail;
+    mail.id = id;
+    mail.have_attachment = true;
+    mail.rewards = std::move(rewards);
+    return mail;
+}
+
+// The inbox as the server's mail list leaves it in memory (it is not saved on the device).
+void Inbox(std::vector<EmailCellData> mails) {
+    auto inbox = std::make_shared<EmailListData>();
+    inbox->list = std::move(mails);
+    DataCache::Instance()->inboxData = inbox;
 }
 
 struct Row {
@@ -135,6 +154,11 @@ protected:
              engine::PlayerPrefs::GetString("CURRENT_LEVEL_", "");
         s += " wins " + std::to_string(engine::PlayerPrefs::GetInt("MULTIPLAYER_WIN_COUNT", 0)) + " bow " +
              std::to_string(engine::PlayerPrefs::GetInt("EquipBow", 0));
+        s += " bonus clock " + std::to_string(engine::PlayerPrefs::GetInt("BONUS_TIME", -1)) + " day " +
+             std::to_string(engine::PlayerPrefs::GetInt("NewDailyRewardCurrentDay", 0));
+        s += " wheel owes " + engine::PlayerPrefs::GetString(LuckyWheelSuperWindow::kOwedKey, "none");
+        for (const char* id : {"mail:m1", "mail:m2", "sevenday:1"})
+            if (Grant::IsSettled(id)) s += std::string(" settled ") + id;
         BoxData chests;
         EXPECT_TRUE(ChestBoxes::LoadLocal(chests));
         s += " free " + std::to_string(chests.free_box.count) + " master " +
@@ -279,6 +303,25 @@ TEST_F(GrantKillTest, AKillAtAnyPointOfAGrantLeavesAllOfItOrNone) {
              }
              rules->CalResult();
          }},
+        {"free coins", [] { engine::PlayerPrefs::SetInt("BONUS_TIME", 0); },
+         [] { BonusWindow::GrantFreeCoins(); }},
+        {"seven-day item", [] {}, [] { DailyWindow::GrantDay(RewardData{20201, 3}); }},
+        {"seven-day cash", [] {}, [] { DailyWindow::GrantDay(RewardData{900, 20}); }},
+        {"mail claimed", [] {},
+         [] {
+             Inbox({Mail("m1", {{800, 250}, {20201, 2}})});
+             DataCache::Instance()->GetEmailReward("m1");
+         }},
+        {"mails claimed at once", [] {},
+         [] {
+             Inbox({Mail("m1", {{800, 250}, {20201, 2}}), Mail("m2", {{900, 15}, {30201, 1}})});
+             DataCache::Instance()->GetAllReward(std::vector<std::string>{"m1", "m2"});
+         }},
+        {"super wheel spin taken", [] {}, [] { LuckyWheelSuperWindow::TakeSpin(80, RewardData{800, 3000}); }},
+        {"owed super wheel prize paid", [] { LuckyWheelSuperWindow::TakeSpin(80, RewardData{20201, 2}); },
+         [] { LuckyWheelSuperWindow::PayOwedSpin(); }},
+        {"gift code", [] {},
+         [] { DataCache::Instance()->GetAllReward(std::vector<RewardData>{{800, 500}, {10301, 1}}); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -248,6 +248,38 @@ TEST_F(LuckyWheelTest, ASuperSpinTakesThePriceThenGrantsTheSectorOnce) {
     Frames(5);
     EXPECT_EQ(UserData::GetInstance()->GetCoin(), 3120);
     EXPECT_EQ(WheelRecord::Current()->super_cost, 80) << "the refresh took the record in again";
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(LuckyWheelSuperWindow::kOwedKey)) << "the stop settled the spin";
+}
+
+TEST_F(LuckyWheelTest, APrizeOwedByASpinTheRunDidNotSeeStopIsPaidOnceToItsOwnPlayer) {
+    struct Case {
+        const char* owed;
+        int coinAfter;
+        bool keptOwed;
+    };
+    const Case cases[] = {
+        {"u1|800|3000", 3120, false},   // this player's spin: paid once, the record cleared
+        {"u2|800|3000", 120, true},     // another player's: left for that player
+        {"u1|800", 120, false},         // a record that does not read is dropped
+        {"u1|eight|3000", 120, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.owed);
+        UserData* user = UserData::GetInstance();
+        user->user_id = "u1";
+        user->SetCoin(120, true);
+        engine::PlayerPrefs::SetString(LuckyWheelSuperWindow::kOwedKey, c.owed);
+        LuckyWheelSuperWindow::PayOwedSpin();
+        LuckyWheelSuperWindow::PayOwedSpin();
+        EXPECT_EQ(user->GetCoin(), c.coinAfter);
+        EXPECT_EQ(engine::PlayerPrefs::HasKey(LuckyWheelSuperWindow::kOwedKey), c.keptOwed);
+        engine::PlayerPrefs::DeleteKey(LuckyWheelSuperWindow::kOwedKey);
+    }
+    // The price and the owed prize are taken together.
+    UserData::GetInstance()->SetCash(80, true);
+    LuckyWheelSuperWindow::TakeSpin(80, RewardData{900, 50});
+    EXPECT_EQ(UserData::GetInstance()->GetCash(), 0);
+    EXPECT_EQ(engine::PlayerPrefs::GetString(LuckyWheelSuperWindow::kOwedKey, ""), "u1|900|50");
 }
 
 }  // namespace
