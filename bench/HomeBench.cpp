@@ -106,6 +106,15 @@ void BM_EnterHome(benchmark::State& state) {
 }
 BENCHMARK(BM_EnterHome)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Out of line so that an instruction count can be collected over the switches alone.
+[[gnu::noinline]] void SwitchPages(int switches) {
+    for (int i = 0; i < switches; ++i) {
+        UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_HomeShowPage,
+                                                MsgData(static_cast<HomePageEnum>(i % HomeWindow::kPages)));
+        engine::Engine::Step(kStep);
+    }
+}
+
 void BM_HomePageSwitches(benchmark::State& state) {
     engine::Debug::SetEcho(false);
     Census before, after;
@@ -127,11 +136,7 @@ void BM_HomePageSwitches(benchmark::State& state) {
         for (int i = 0; i < 60; ++i) engine::Engine::Step(kStep);
         before = Take();
         state.ResumeTiming();
-        for (int i = 0; i < 1000; ++i) {
-            UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_HomeShowPage,
-                                                    MsgData(static_cast<HomePageEnum>(i % HomeWindow::kPages)));
-            engine::Engine::Step(kStep);
-        }
+        SwitchPages(1000);
         state.PauseTiming();
         UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_HomeShowPage, MsgData(HomePageEnum::Match));
         for (int i = 0; i < 60; ++i) engine::Engine::Step(kStep);

@@ -181,9 +181,10 @@ void SetLocked(const std::string& key, Value value) {
     EnsureLoadedLocked();
     // Writing a value the store already holds would cost a synced file write and change nothing.
     auto it = g_prefs.values.find(key);
-    if (it != g_prefs.values.end() && it->second == value && !g_prefs.dirty) return;
+    const bool same = it != g_prefs.values.end() && it->second == value;
+    if (same && !g_prefs.dirty) return;
+    if (!same) ++g_values_version;
     g_prefs.values[key] = std::move(value);
-    ++g_values_version;
     g_prefs.dirty = true;
     SaveLocked(false);
 }

@@ -20,10 +20,15 @@ DateTime RewardTimer::GetNextRewardTime() {
     const uint64_t version = engine::PlayerPrefs::Version();
     int64_t packed = 0;
     if (version == keptVersion_) {
+        if (keptEmpty_) return now;
         packed = keptPacked_;
     } else {
         const std::string text = engine::PlayerPrefs::GetString(Key(), "");
-        if (text.empty()) return now;
+        keptEmpty_ = text.empty();
+        if (keptEmpty_) {
+            keptVersion_ = version;
+            return now;
+        }
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), packed);
         if (error != std::errc() || end != text.data() + text.size()) {
             engine::Debug::LogWarning(std::string("RewardTimer: ") + Key() + " holds no moment; the reward is due");

@@ -45,7 +45,9 @@ public:
     void Update() override { CanRewardNow(); }
 
 private:
-    // The stored moment as last read, and the preferences' version it was read at (0: none).
+    // The stored moment as last read (or that none is stored), and the preferences' version it was read at
+    // (0: none).
     uint64_t keptVersion_ = 0;
     int64_t keptPacked_ = 0;
+    bool keptEmpty_ = false;
 };
