@@ -30,6 +30,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "shell/SwapToggle.h"
 #include "shell/UnsafeMsgCenter.h"
 
 using engine::GameObject;
@@ -129,7 +130,10 @@ bool CentreOf(GameObject* go, Vector2& out) {
 bool IsClickable(GameObject* go) {
     auto* button = go->GetComponent<engine::Button>();
     auto* toggle = go->GetComponent<engine::Toggle>();
-    return (button && button->isActiveAndEnabled()) || (toggle && toggle->isActiveAndEnabled());
+    // The settings' on/off switches are toggles of their own kind.
+    auto* swap = go->GetComponent<SwapToggle>();
+    return (button && button->isActiveAndEnabled()) || (toggle && toggle->isActiveAndEnabled()) ||
+           (swap && swap->isActiveAndEnabled());
 }
 
 // A preference as the text it holds, with its type; false when unset.

@@ -233,7 +233,12 @@ void BuildGuide(engine::GameObject* root) {
     w->step2 = Panel("step2", t, "Release to shoot");
     // The wind step waits for a tap anywhere.
     engine::Image* tap = WindowFactory::AddFullScreenImage("step3", t, engine::Color(0, 0, 0, 0.01f));
-    WindowFactory::AddText("hint", tap->transform(), {860, 180}, 44)->SetText("Mind the wind! Tap to go on");
+    // Its words sit on the same backing as the other steps', above the target rather than over it.
+    engine::Image* backing =
+        ShotHud::Decor("backing", tap->transform(), {900, 200}, engine::Color(0.1f, 0.12f, 0.18f, 0.7f));
+    backing->rectTransform()->SetAnchoredPosition({0, 520});
+    backing->SetRaycastTarget(false);
+    WindowFactory::AddText("hint", backing->transform(), {860, 180}, 44)->SetText("Mind the wind! Tap to go on");
     auto* trigger = tap->gameObject()->AddComponent<engine::EventTrigger>();
     engine::Handle<GuideWindow> self(w);
     trigger->Add(engine::EventTriggerType::PointerDown, [self](engine::PointerEventData&) {

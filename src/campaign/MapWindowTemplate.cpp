@@ -59,7 +59,9 @@ void BuildLevelButton(engine::GameObject* rootObject, const std::shared_ptr<engi
                                                    engine::Color(1, 0.9f, 0.1f, 1));
         s->SetRaycastTarget(false);
         WindowFactory::SetPicture(s, "ui/star");
-        s->rectTransform()->SetAnchoredPosition({-50.0f + 50.0f * i, -95.0f});
+        // Over the tile's lower edge: the map opens with the newest level 100 under the star bar, and the
+        // stars of the level before it must lie wholly above the view then, not half under the bar.
+        s->rectTransform()->SetAnchoredPosition({-50.0f + 50.0f * i, -70.0f});
         s->gameObject()->SetActive(false);
         *stars[i] = s->gameObject();
     }

@@ -56,6 +56,8 @@ void DuelShotRules::OnAimed(const engine::Vector3& point, bool hit) {
     std::shared_ptr<OneShotData> grade = mine->GetGradeByHitPosPvp(point, RealPVPGameData::my_index);
     // The end of a ray that hit nothing can line up with a centre far behind the target.
     if (!hit) grade->result = -1;
+    Target* struck = GameShare::HitTarget.Get();
+    Config::ownArrowOnOtherFace = hit && struck && struck != mine;
     Config::SetCurrentGrade(grade);
 }
 

@@ -1,5 +1,6 @@
 #include "duel/OneVsOneGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,19 +12,25 @@
 #include "duel/OneVsOneHeroContrl.h"
 #include "duel/RealPVPGameData.h"
 #include "engine/Clock.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
+#include "engine/Renderer.h"
 #include "engine/Time.h"
 #include "engine/tween/TweenExtensions.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "gameplay/ArrowCotrl.h"
 #include "gameplay/Breath.h"
 #include "gameplay/CombineHand.h"
 #include "gameplay/DistanceBar.h"
 #include "gameplay/FollowTarget.h"
 #include "gameplay/GameShare.h"
+#include "gameplay/ShotRules.h"
 #include "gameplay/SingleHeroContrl.h"
 #include "gameplay/Target.h"
+#include "gameplay/TemplateParts.h"
 #include "platform/SDKManager.h"
 #include "platform/Statistics.h"
 #include "shell/MessageDefine.h"
@@ -62,6 +69,37 @@ template <class Row>
 Row LevelOne(const std::map<int, Row>& table, int category) {
     auto it = table.find(category * 100 + 1);
     return it != table.end() ? it->second : Row{};
+}
+
+// A blue board saying "You" over the local player's face, so that of the two faces side by side the player
+// knows which one counts. It stands clear above the frame's highest part and takes no arrow.
+void MarkOwnFace(engine::GameObject* target) {
+    engine::Transform* t = target->transform();
+    float top = t->position().y + 2.5f;
+    bool any = false;
+    for (engine::MeshRenderer* part : target->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        const float y = part->bounds().max().y;
+        top = any ? std::max(top, y) : y;
+        any = true;
+    }
+    const engine::Color blue(0.16f, 0.46f, 0.92f);
+    engine::GameObject* mark =
+        TemplateParts::Node("ownMark", t, Vector3(0.0f, top - t->position().y + 0.55f, -0.05f));
+    TemplateParts::Paint(TemplateParts::Node("board", mark->transform(), Vector3::zero(), Vector3(1.5f, 0.6f, 0.04f)),
+                         engine::PrimitiveType::Cube, blue);
+    TemplateParts::Paint(TemplateParts::Node("tip", mark->transform(), Vector3(0.0f, -0.36f, 0.0f),
+                                             Vector3(0.26f, 0.26f, 0.04f), Vector3(0.0f, 0.0f, 45.0f)),
+                         engine::PrimitiveType::Cube, blue);
+    engine::GameObject* label = engine::GameObject::CreateWith<engine::RectTransform>("label", mark->transform());
+    auto* rect = static_cast<engine::RectTransform*>(label->transform());
+    rect->SetSizeDelta(engine::Vector2(120, 46));
+    rect->SetLocalPosition(Vector3(0.0f, 0.0f, -0.03f));
+    rect->SetLocalScale(Vector3(0.012f, 0.012f, 0.012f));
+    auto* text = label->AddComponent<engine::Text>();
+    text->SetFontSize(34);
+    text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    text->SetColor(engine::Color::white());
+    text->SetText(engine::LocalizationManager::GetTranslation("You"));
 }
 
 }  // namespace
@@ -205,6 +243,7 @@ engine::Routine OneVsOneGame::LoadTarget() {
         if (target) target->PlayerIndex = seat == 1 ? RealPVPGameData::my_index : RealPVPGameData::other_index;
         (seat == 1 ? jianBa1_ : jianBa2_) = go;
         (seat == 1 ? Config::CurTarget1 : Config::CurTarget2) = target;
+        if (seat == 1) MarkOwnFace(go);
     }
 }
 
@@ -359,6 +398,7 @@ void OneVsOneGame::OnWindAnimOver(const MsgData&) {
     SingleHeroContrl* mine = contrl1.Get();
     OneVsOneHeroContrl* theirs = contrl2.Get();
     if (Config::IsMyTurn()) {
+        RestOnOwnFace();
         if (mine) mine->Ready();
         if (theirs) theirs->UnReady();
     } else {
@@ -367,11 +407,28 @@ void OneVsOneGame::OnWindAnimOver(const MsgData&) {
     }
     GameShare::HitCollider = false;
     Config::CurGrade = 0;
+    Config::ownArrowOnOtherFace = false;
     for (Target* t : {Config::CurTarget1.Get(), Config::CurTarget2.Get()})
         if (t) t->HitSurface = nullptr;
     Config::counter = Config::limite;
     startCount = true;
     UnsafeMsgCenter::Send(MessageDefine::Msg_StartCount);
+}
+
+// A face that walks a path does so about a point higher than the sight's straight line: the archer and the
+// waiting view turn to rest on that point, so the player's own face is in the middle of the aim view.
+void OneVsOneGame::RestOnOwnFace() {
+    SingleHeroContrl* mine = contrl1.Get();
+    Target* own = Config::CurTarget1.Get();
+    if (!mine || !own) return;
+    const std::optional<Vector3> centre = own->PathCentre();
+    if (!centre) return;
+    const Vector3 sight = ShotRules::Current().ZoomPosition(mine->ZoomPos);
+    const Vector3 to = *centre - sight;
+    if (to.sqrMagnitude() < 1e-6f) return;
+    const engine::Quaternion aim = engine::Quaternion::LookRotation(to.normalized());
+    mine->SetRestAim(aim);
+    if (FollowTarget* follow = ShotCamera()) follow->transform()->SetRotation(aim);
 }
 
 void OneVsOneGame::OnShoot(const MsgData&) {

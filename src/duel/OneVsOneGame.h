@@ -132,6 +132,7 @@ protected:
 private:
     engine::Routine LoadAssets();
     engine::Routine LoadCJ();
+    void RestOnOwnFace();
     engine::Routine LoadTarget();
     engine::Routine LoadDistance();
     engine::Routine LoadHands();

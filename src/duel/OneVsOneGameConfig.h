@@ -60,6 +60,8 @@ public:
     static inline bool pvpover = false;
     // Set points are level after set 3 and the shoot-off follows.
     static inline bool willShootOff = false;
+    // The local player's arrow of this turn stuck in the opponent's face (it is graded from the own face).
+    static inline bool ownArrowOnOtherFace = false;
     static inline Grades Player1Grades;
     static inline Grades Player2Grades;
     static inline int Player1WonSet = 0;

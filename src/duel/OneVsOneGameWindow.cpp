@@ -390,6 +390,11 @@ void OneVsOneGameWindow::ShowScoreAnim(const MsgData&) {
     scoreImg->SetColor(engine::Color::white());
     scoreAnimTrans->SetAnchoredPosition({0.0f, 113.0f});
     scoreAnimObj->SetActive(true);
+    if (otherFaceTip) {
+        const bool other = Config::ownArrowOnOtherFace && Config::IsMyTurn();
+        if (other) otherFaceTip->SetText(T("Rival's face: scored from yours"));
+        otherFaceTip->gameObject()->SetActive(other);
+    }
     auto* group = scoreAnimObj->GetComponent<engine::CanvasGroup>();
     group->SetAlpha(1.0f);
 
@@ -423,6 +428,7 @@ void OneVsOneGameWindow::ShowScoreAnim(const MsgData&) {
         OneVsOneGameWindow* w = self.Get();
         if (!w) return;
         w->scoreAnimObj->SetActive(false);
+        if (w->otherFaceTip) w->otherFaceTip->gameObject()->SetActive(false);
         if (w->LastArrowOfSet())
             w->ShowSetResult();
         else

@@ -62,6 +62,8 @@ public:
     engine::RectTransform* scoreAnimTrans = nullptr;
     engine::Image* scoreImg = nullptr;
     engine::GameObject* scoreBot = nullptr;
+    // Under the score pop-up: the own arrow struck the opponent's face and was scored from the own face.
+    engine::Text* otherFaceTip = nullptr;
     // The turn banner: who shoots, the set and arrow, and the red marker of the opponent's turn.
     engine::GameObject* turnAnim = nullptr;
     engine::Text* turnTxt = nullptr;

@@ -139,6 +139,15 @@ void OneVsOneGameWindow::BuildHud(OneVsOneGameWindow* w, engine::GameObject* roo
 
     ShotHud::BuildWindBanner(w, t, kPanel);
 
+    // The cups that fly to the trophy slots, under the banners: the next turn's banner shows while they land.
+    for (const char* cup : {"selfCup", "oppCup"}) {
+        engine::Image* image = ShotHud::Decor(cup, t, {300, 300}, kGold);
+        WindowFactory::SetPicture(image, "duel/trophy");
+        (std::string(cup) == "selfCup" ? w->selfCupTrans : w->oppCupTrans) = Place(image, {0, 291});
+    }
+    w->selfCupTrans->gameObject()->SetActive(false);
+    w->oppCupTrans->gameObject()->SetActive(false);
+
     // The turn banner.
     engine::Image* turn = ShotHud::Decor("turnAnim", t, {860, 230}, kPanel);
     Place(turn, {0, 260});
@@ -152,6 +161,8 @@ void OneVsOneGameWindow::BuildHud(OneVsOneGameWindow* w, engine::GameObject* roo
     w->turnAnim->SetActive(false);
 
     ShotHud::BuildScoreAndReticle(w, t);
+    w->otherFaceTip = Tinted("otherFaceTip", t, {900, 70}, 40, {0, -40}, kGold);
+    w->otherFaceTip->gameObject()->SetActive(false);
 
     // The set result.
     engine::Image* result = ShotHud::Decor("setResult", t, {900, 420}, kPanel);
@@ -168,15 +179,6 @@ void OneVsOneGameWindow::BuildHud(OneVsOneGameWindow* w, engine::GameObject* roo
     Place(roundRed, {-200, 150});
     w->round_red = roundRed->gameObject();
     w->setResult->SetActive(false);
-
-    // The cups that fly to the trophy slots.
-    for (const char* cup : {"selfCup", "oppCup"}) {
-        engine::Image* image = ShotHud::Decor(cup, t, {300, 300}, kGold);
-        WindowFactory::SetPicture(image, "duel/trophy");
-        (std::string(cup) == "selfCup" ? w->selfCupTrans : w->oppCupTrans) = Place(image, {0, 291});
-    }
-    w->selfCupTrans->gameObject()->SetActive(false);
-    w->oppCupTrans->gameObject()->SetActive(false);
 
     // The shoot-off countdown.
     // A white band (the countdown shows it in white) with the numbers in red.

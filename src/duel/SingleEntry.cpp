@@ -97,7 +97,7 @@ void SingleEntry::OnLocalized() {
         Fee->SetText(T("ENTRY FEE:"));
     }
     ShowLadderLine();
-    if (video && videoTxt && video->IsInteractable()) videoTxt->SetText(T("FREE JOIN"));
+    if (video && videoTxt) videoTxt->SetText(T(video->IsInteractable() ? "FREE JOIN" : "Videon in loading"));
 }
 
 void SingleEntry::Start() {

@@ -164,10 +164,14 @@ void BuildHand(GameObject* root) {
 
 void BuildBow(GameObject* root, int id) {
     Transform* t = root->transform();
+    // Shown by itself (the equipment page, the offers) the bow stands braced, its tips and string a hand's
+    // breadth behind the grip, turned so that a viewer looking along z sees its curve and not its edge. In
+    // the hand only its skins are taken, drawn on the hand's own bones.
+    t->SetLocalEulerAngles(Vector3(0.0f, 90.0f, 0.0f));
     Transform* grip = Node("bow_grip", t)->transform();
-    Transform* up = Node("bow_up", grip, Vector3(0.0f, 0.6f, 0.05f))->transform();
-    Transform* down = Node("bow_down", grip, Vector3(0.0f, -0.6f, 0.05f))->transform();
-    Transform* string = Node("bow_string", grip)->transform();
+    Transform* up = Node("bow_up", grip, Vector3(0.0f, 0.58f, -0.2f))->transform();
+    Transform* down = Node("bow_down", grip, Vector3(0.0f, -0.58f, -0.2f))->transform();
+    Transform* string = Node("bow_string", grip, Vector3(0.0f, 0.0f, -0.21f))->transform();
     std::string name = "gong_" + std::to_string(id);
     Color limbs = ItemColor(id - kFirstBow, 0.6f, 0.8f);
     // Drawn from the bones they end up on in the hand, which carry the same names (the string's nock bends

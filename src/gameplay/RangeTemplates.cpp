@@ -2,10 +2,10 @@
 // built in code: a Backdrop (sky and ground colours) on the root and a few dozen primitives around it.
 //
 // Layout: the archer stands near the origin looking along +z; targets stand 10 to 70 m out, up to 3 m to
-// either side, and the widest (a sliding bar) reach 5 m further. So nothing stands within 9 m of x = 0
-// between the shooting line and the backstop, and nothing near the archer or the fly-in's start at
-// (6.95, 1.25, -1.01); what lies in that lane is flat paint on the ground. No part has a collider: the
-// arrows' ray casts must only ever meet targets.
+// either side, and the widest (a sliding bar) reach 5 m further. A duel puts its two archers and faces 7 m
+// to either side instead, 18 to 65 m out. So within 13 m of x = 0 nothing but flat paint and low fences
+// stands before the backstop, which stands beyond 70 m, and nothing near the archer or the fly-in's start
+// at (6.95, 1.25, -1.01). No part has a collider: the arrows' ray casts must only ever meet targets.
 #include <cmath>
 #include <iterator>
 #include <string>
@@ -174,20 +174,20 @@ void BuildMeadow(GameObject* root) {
     for (int d : {10, 20})
         CrossLine(t, "distance_" + std::to_string(d), static_cast<float>(d), -4.0f, 4.0f, 0.12f, kPaintWhite);
     // Fences: one long rail each side on posts.
-    for (float x : {-9.5f, 9.5f}) {
+    for (float x : {-13.5f, 13.5f}) {
         Transform* fence = Group(t, x < 0 ? "fence_l" : "fence_r", x, 0);
         Box(fence, "rail", Vector3(0, 0.9f, 17.0f), Vector3(0.08f, 0.12f, 30.0f), kWood);
         for (int i = 0; i < 4; ++i)
             Box(fence, "post_" + std::to_string(i), Vector3(0, 0.55f, 4.0f + 10.0f * static_cast<float>(i)),
                 Vector3(0.14f, 1.1f, 0.14f), kWood);
     }
-    Mound(t, "berm", Vector3(0, 0, 31.0f), Vector3(36.0f, 2.6f, 6.0f), Color(0.30f, 0.50f, 0.22f));
+    Mound(t, "berm", Vector3(0, 0, 76.0f), Vector3(36.0f, 2.6f, 6.0f), Color(0.30f, 0.50f, 0.22f));
     const Color leaves(0.22f, 0.46f, 0.18f), leaves2(0.30f, 0.52f, 0.20f);
-    Broadleaf(t, "tree_0", -11.0f, 24.0f, 9.0f, leaves);
-    Broadleaf(t, "tree_1", 12.0f, 30.0f, 10.0f, leaves2);
-    Broadleaf(t, "tree_2", -7.0f, 40.0f, 11.0f, leaves2);
-    Broadleaf(t, "tree_3", 6.0f, 44.0f, 9.0f, leaves);
-    Broadleaf(t, "tree_4", -16.0f, 48.0f, 12.0f, leaves);
+    Broadleaf(t, "tree_0", -16.0f, 24.0f, 9.0f, leaves);
+    Broadleaf(t, "tree_1", 17.0f, 30.0f, 10.0f, leaves2);
+    Broadleaf(t, "tree_2", -19.0f, 40.0f, 11.0f, leaves2);
+    Broadleaf(t, "tree_3", 17.0f, 46.0f, 9.0f, leaves);
+    Broadleaf(t, "tree_4", -18.0f, 56.0f, 12.0f, leaves);
     Broadleaf(t, "tree_5", 17.0f, 52.0f, 11.0f, leaves2);
     Mound(t, "hill_l", Vector3(-60.0f, 0, 220.0f), Vector3(180.0f, 30.0f, 60.0f), Color(0.46f, 0.62f, 0.50f));
     Mound(t, "hill_r", Vector3(80.0f, 0, 260.0f), Vector3(220.0f, 42.0f, 60.0f), Color(0.52f, 0.66f, 0.58f));
@@ -199,9 +199,9 @@ void BuildOldMeadow(GameObject* root) {
                   Color(0.40f, 0.58f, 0.28f), Color(0.74f, 0.80f, 0.78f)});
     Transform* t = root->transform();
     CrossLine(t, "shooting_line", 0.45f, -5.0f, 5.0f, 0.2f, kPaintWhite);
-    Box(t, "hedge", Vector3(0, 1.0f, 34.0f), Vector3(30.0f, 2.0f, 1.2f), Color(0.24f, 0.42f, 0.20f));
-    Broadleaf(t, "tree_0", -10.0f, 38.0f, 10.0f, Color(0.25f, 0.45f, 0.20f));
-    Broadleaf(t, "tree_1", 11.0f, 42.0f, 9.0f, Color(0.28f, 0.48f, 0.22f));
+    Box(t, "hedge", Vector3(0, 1.0f, 72.0f), Vector3(30.0f, 2.0f, 1.2f), Color(0.24f, 0.42f, 0.20f));
+    Broadleaf(t, "tree_0", -16.0f, 38.0f, 10.0f, Color(0.25f, 0.45f, 0.20f));
+    Broadleaf(t, "tree_1", 16.0f, 42.0f, 9.0f, Color(0.28f, 0.48f, 0.22f));
 }
 
 // Autumn woods: a log for the shooting line, a straw-bale backstop, trees in red, orange and gold along
@@ -215,17 +215,17 @@ void BuildAutumn(GameObject* root) {
     for (float x : {-5.5f, 5.5f})
         Strip(t, x < 0 ? "lane_l" : "lane_r", x, 3.0f, 38.0f, 0.18f, Color(0.82f, 0.78f, 0.62f));
     const Color straw(0.86f, 0.74f, 0.40f);
-    Box(t, "bales", Vector3(0, 0.6f, 40.0f), Vector3(20.0f, 1.2f, 1.4f), straw);
-    Box(t, "bales_top", Vector3(0, 1.6f, 40.0f), Vector3(12.0f, 0.8f, 1.2f), Color(0.80f, 0.68f, 0.36f));
+    Box(t, "bales", Vector3(0, 0.6f, 72.0f), Vector3(20.0f, 1.2f, 1.4f), straw);
+    Box(t, "bales_top", Vector3(0, 1.6f, 72.0f), Vector3(12.0f, 0.8f, 1.2f), Color(0.80f, 0.68f, 0.36f));
     const Color red(0.72f, 0.22f, 0.12f), orange(0.88f, 0.48f, 0.14f), gold(0.90f, 0.70f, 0.20f),
         brown(0.58f, 0.36f, 0.16f);
     struct Tree {
         float x, z, h;
         Color crown;
     };
-    const Tree trees[] = {{-10.0f, 30.0f, 10.0f, orange}, {-13.0f, 42.0f, 12.0f, red},
-                          {-10.5f, 55.0f, 11.0f, gold},   {11.0f, 33.0f, 11.0f, gold},
-                          {14.0f, 45.0f, 12.0f, orange},  {11.5f, 58.0f, 10.0f, red},
+    const Tree trees[] = {{-16.5f, 30.0f, 10.0f, orange}, {-18.0f, 42.0f, 12.0f, red},
+                          {-17.0f, 55.0f, 11.0f, gold},   {17.0f, 33.0f, 11.0f, gold},
+                          {18.0f, 45.0f, 12.0f, orange},  {16.5f, 58.0f, 10.0f, red},
                           {-20.0f, 50.0f, 14.0f, brown},  {21.0f, 54.0f, 14.0f, red}};
     for (size_t i = 0; i < std::size(trees); ++i)
         Broadleaf(t, "tree_" + std::to_string(i), trees[i].x, trees[i].z, trees[i].h, trees[i].crown);
@@ -264,14 +264,14 @@ void BuildCanyon(GameObject* root) {
         Color(0.78f, 0.48f, 0.34f));
     Box(t, "mesa_1", Vector3(35.0f, 11.0f, 260.0f), Vector3(50.0f, 22.0f, 40.0f), Color(0.82f, 0.56f, 0.40f));
     Box(t, "butte", Vector3(5.0f, 20.0f, 300.0f), Vector3(14.0f, 40.0f, 14.0f), Color(0.74f, 0.44f, 0.30f));
-    Cactus(t, "cactus_0", -9.5f, 26.0f, 4.0f);
-    Cactus(t, "cactus_1", 10.0f, 34.0f, 5.0f);
-    Cactus(t, "cactus_2", -11.0f, 44.0f, 3.5f);
+    Cactus(t, "cactus_0", -15.0f, 26.0f, 4.0f);
+    Cactus(t, "cactus_1", 15.5f, 34.0f, 5.0f);
+    Cactus(t, "cactus_2", -15.0f, 44.0f, 3.5f);
     const Color stone(0.66f, 0.46f, 0.32f);
-    Mound(t, "boulder_0", Vector3(-9.0f, 0, 18.0f), Vector3(2.0f, 1.0f, 1.6f), stone);
-    Mound(t, "boulder_1", Vector3(12.0f, 0, 24.0f), Vector3(3.0f, 1.6f, 2.4f), stone);
-    Mound(t, "boulder_2", Vector3(-12.5f, 0, 38.0f), Vector3(3.4f, 2.0f, 3.0f), rockDark);
-    Box(t, "adobe", Vector3(0, 1.1f, 50.0f), Vector3(24.0f, 2.2f, 1.0f), Color(0.80f, 0.60f, 0.42f));
+    Mound(t, "boulder_0", Vector3(-15.0f, 0, 18.0f), Vector3(2.0f, 1.0f, 1.6f), stone);
+    Mound(t, "boulder_1", Vector3(16.0f, 0, 24.0f), Vector3(3.0f, 1.6f, 2.4f), stone);
+    Mound(t, "boulder_2", Vector3(-16.5f, 0, 38.0f), Vector3(3.4f, 2.0f, 3.0f), rockDark);
+    Box(t, "adobe", Vector3(0, 1.1f, 72.0f), Vector3(24.0f, 2.2f, 1.0f), Color(0.80f, 0.60f, 0.42f));
 }
 
 // Snowfield: a dark wooden shooting line, red lane flags painted on the snow, firs with snow on their tops,
@@ -291,16 +291,16 @@ void BuildSnow(GameObject* root) {
     struct Tree {
         float x, z, h;
     };
-    const Tree firs[] = {{-10.0f, 34.0f, 9.0f},  {-13.0f, 46.0f, 12.0f}, {-11.0f, 60.0f, 10.0f},
-                         {10.5f, 38.0f, 10.0f},  {14.0f, 52.0f, 12.0f},  {11.0f, 66.0f, 9.0f},
+    const Tree firs[] = {{-17.0f, 34.0f, 9.0f},  {-19.0f, 46.0f, 12.0f}, {-18.0f, 60.0f, 10.0f},
+                         {17.5f, 38.0f, 10.0f},  {19.0f, 52.0f, 12.0f},  {17.0f, 66.0f, 9.0f},
                          {-24.0f, 70.0f, 15.0f}, {25.0f, 74.0f, 14.0f}};
     for (size_t i = 0; i < std::size(firs); ++i)
         Fir(t, "fir_" + std::to_string(i), firs[i].x, firs[i].z, firs[i].h, needles, &snow);
     const Color bank(0.94f, 0.96f, 1.0f);
-    Mound(t, "wall", Vector3(0, 0, 60.0f), Vector3(30.0f, 2.4f, 4.0f), bank);
-    Mound(t, "bank_l", Vector3(-12.0f, 0, 22.0f), Vector3(6.0f, 1.2f, 4.0f), bank);
-    Mound(t, "bank_r", Vector3(13.0f, 0, 28.0f), Vector3(8.0f, 1.5f, 5.0f), bank);
-    Transform* man = Group(t, "snowman", -7.5f, 22.0f);
+    Mound(t, "wall", Vector3(0, 0, 74.0f), Vector3(30.0f, 2.4f, 4.0f), bank);
+    Mound(t, "bank_l", Vector3(-17.0f, 0, 22.0f), Vector3(6.0f, 1.2f, 4.0f), bank);
+    Mound(t, "bank_r", Vector3(18.0f, 0, 28.0f), Vector3(8.0f, 1.5f, 5.0f), bank);
+    Transform* man = Group(t, "snowman", -15.0f, 20.0f);
     Shape(man, "body", PrimitiveType::Sphere, Vector3(0, 0.6f, 0), Vector3(1.2f, 1.2f, 1.2f), snow);
     Shape(man, "head", PrimitiveType::Sphere, Vector3(0, 1.5f, 0), Vector3(0.75f, 0.75f, 0.75f), snow);
     Shape(man, "nose", PrimitiveType::Capsule, Vector3(0.05f, 1.5f, -0.4f), Vector3(0.1f, 0.3f, 0.1f),
@@ -337,14 +337,14 @@ void BuildBeach(GameObject* root) {
                   10.0f + 30.0f * f, 0.8f, Color(0.70f, 0.86f, 0.92f));
     }
     Strip(t, "wave_side", shoreX + 9.0f, 20.0f, 70.0f, 0.8f, Color(0.70f, 0.86f, 0.92f));
-    Palm(t, "palm_0", -9.5f, 30.0f, 8.0f, 1.4f);
-    Palm(t, "palm_1", -12.0f, 44.0f, 10.0f, -1.4f);
-    Palm(t, "palm_2", -10.0f, 60.0f, 9.0f, 1.0f);
+    Palm(t, "palm_0", -17.0f, 30.0f, 8.0f, 1.4f);
+    Palm(t, "palm_1", -18.0f, 44.0f, 10.0f, -1.4f);
+    Palm(t, "palm_2", -17.0f, 60.0f, 9.0f, 1.0f);
     Palm(t, "palm_3", -20.0f, 54.0f, 11.0f, 2.2f);
-    Palm(t, "palm_4", 10.0f, 64.0f, 9.0f, -1.2f);
+    Palm(t, "palm_4", -15.0f, 74.0f, 9.0f, -1.2f);
     const Color shades[] = {Color(0.92f, 0.22f, 0.22f), Color(0.98f, 0.80f, 0.20f),
                             Color(0.20f, 0.70f, 0.60f)};
-    const float shadeAt[][2] = {{-10.5f, 22.0f}, {9.5f, 30.0f}, {-11.5f, 52.0f}};
+    const float shadeAt[][2] = {{-16.0f, 22.0f}, {-16.0f, 36.0f}, {-16.5f, 52.0f}};
     for (int i = 0; i < 3; ++i) {
         Transform* s = Group(t, "sunshade_" + std::to_string(i), shadeAt[i][0], shadeAt[i][1]);
         Shape(s, "pole", PrimitiveType::Cylinder, Vector3(0, 1.2f, 0), Vector3(0.08f, 2.4f, 0.08f), surf);
@@ -352,7 +352,7 @@ void BuildBeach(GameObject* root) {
         Box(s, "towel", Vector3(0.9f, kPaint, 0.4f), Vector3(0.9f, kPaint, 1.8f), shades[(i + 1) % 3],
             Vector3(0, 15.0f, 0));
     }
-    Transform* tower = Group(t, "lifeguard_tower", 10.5f, 44.0f);
+    Transform* tower = Group(t, "lifeguard_tower", -17.0f, 66.0f);
     const Color white(0.94f, 0.94f, 0.92f), red(0.86f, 0.20f, 0.18f);
     for (float x : {-0.9f, 0.9f})
         for (float z : {-0.9f, 0.9f})
@@ -382,7 +382,7 @@ void BuildStadium(GameObject* root) {
                 Vector3(side * (19.0f + 4.0f * f), 1.5f + 2.5f * f, 45.0f),
                 Vector3(4.0f, 3.0f + 5.0f * f, 100.0f), seats[i]);
         }
-        Box(stand, "board", Vector3(side * 12.0f, 0.5f, 40.0f), Vector3(0.2f, 1.0f, 70.0f),
+        Box(stand, "board", Vector3(side * 13.5f, 0.5f, 40.0f), Vector3(0.2f, 1.0f, 70.0f),
             side < 0 ? Color(0.95f, 0.75f, 0.15f) : Color(0.20f, 0.65f, 0.90f));
     }
     Transform* rear = Group(t, "stand_rear", 0, 100.0f);

@@ -266,6 +266,15 @@ void SingleHeroContrl::OnVertical(const MsgData&) {
     if (!canOp || !hand || !ShootCameraTrans) return;
     cameraPos = hand->GetCamera();
     ZoomPos = ShotRules::Current().ZoomPosition(ZoomPos);
+    // An archer resting turned takes the sight's place turned with it about its own pivot, so that the
+    // crosshair stays on the line of sight.
+    if (restTurned_) {
+        const Vector3 pivot = myTransform->position();
+        engine::Transform* parent = ShootCameraTrans->parent();
+        const Vector3 zoom = parent ? parent->TransformPoint(ZoomPos) : ZoomPos;
+        const Vector3 turned = pivot + restAim_ * (zoom - pivot);
+        ZoomPos = parent ? parent->InverseTransformPoint(turned) : turned;
+    }
     engine::Handle<SingleHeroContrl> self(this);
     CameraMoveTween = engine::DOLocalMove(ShootCameraTrans, ZoomPos, kZoomMoveTime / AnimatorSpeed())
                           ->SetEase(engine::Ease::OutSine)
@@ -310,7 +319,15 @@ void SingleHeroContrl::ResetTouch() {
     curTouchPos = curTouchPos1 = curTouchPos2 = kNone;
 }
 
+void SingleHeroContrl::SetRestAim(const engine::Quaternion& aim) {
+    restAim_ = aim;
+    restTurned_ = true;
+    myTransform->SetRotation(aim);
+}
+
 void SingleHeroContrl::ResetPos() {
+    restAim_ = engine::Quaternion::identity();
+    restTurned_ = false;
     myTransform->SetEulerAngles(Vector3::zero());
     if (hand) hand->Idle();
 }

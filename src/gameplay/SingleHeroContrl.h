@@ -59,6 +59,9 @@ public:
     void UnReady() { canOp = false; }
     // Aim back to straight ahead, rig to idle.
     void ResetPos();
+    // Turns the archer to rest on `aim`: the sight at full draw looks along it, as if the player had turned
+    // that far. Identity is straight ahead; ResetPos goes back to it.
+    void SetRestAim(const engine::Quaternion& aim);
     // Aborts a draw where it is (the shot clock ran out); the camera stays where it is.
     void TimeOut();
     // The release.
@@ -70,6 +73,8 @@ public:
     void LateUpdate() override;
 
 private:
+    engine::Quaternion restAim_ = engine::Quaternion::identity();
+    bool restTurned_ = false;
     void OnVertical(const MsgData& data);
     bool TouchOverUI() const;
     void TakeStartPoint();

@@ -282,6 +282,22 @@ Transform* Target::GetTargetCenter(int i) const {
     return TargetCenterTrans[static_cast<size_t>(i)];
 }
 
+std::optional<Vector3> Target::PathCentre() const {
+    bool any = false;
+    Vector3 lo, hi;
+    for (const engine::Transform* w : WayPoints) {
+        if (!w) continue;
+        const Vector3 p = w->position();
+        lo = any ? Vector3::Min(lo, p) : p;
+        hi = any ? Vector3::Max(hi, p) : p;
+        any = true;
+    }
+    if (!any) return std::nullopt;
+    Vector3 centre = (lo + hi) * 0.5f;
+    centre.z = transform()->position().z;
+    return centre;
+}
+
 Vector3 Target::GetHitPosByDistance(float r) {
     int face = TargetCenterTrans.size() > 1
                    ? engine::Random::Range(0, static_cast<int>(TargetCenterTrans.size()))

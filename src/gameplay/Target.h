@@ -3,6 +3,7 @@
 // frame, grades hit points by their distance from the nearest face centre, makes hit points for a distance
 // (duel replays) and pauses and resumes its movers on "Msg_EnableTargetMove".
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,9 @@ public:
     int GetGradeByDistance(float d) const;
     // Face i's centre, or null.
     engine::Transform* GetTargetCenter(int i) const;
+    // Where a face that walks a path is on average: the middle of its way points, in the faces' plane.
+    // Nothing for a face that does not walk.
+    std::optional<engine::Vector3> PathCentre() const;
     // A point in a centre's plane at distance r from it (a random face, a random whole degree).
     engine::Vector3 GetHitPosByDistance(float r);
     // The same around the first face's centre at the given angle in degrees.

@@ -100,6 +100,7 @@ void HomeGamePanel::Awake() {
     Listen(M::Msg_VideoOver, &HomeGamePanel::OnVideoOver);
     Listen(M::Msg_RewardAnimOver, &HomeGamePanel::OnRewardAnimOver);
     Listen(M::Msg_Jump2Wheel, &HomeGamePanel::OnJump2Wheel);
+    ListenLanguage(&HomeGamePanel::ShowFreeBadge);
     Listen(M::Msg_PopWheel, &HomeGamePanel::OnPopWheel);
     ListenChain();
 }
@@ -183,8 +184,13 @@ void HomeGamePanel::OnInitDot(const MsgData&) {
     InitDot();
 }
 
-void HomeGamePanel::InitDot() {
+void HomeGamePanel::ShowFreeBadge() {
+    // The badge belongs to the English look; a language change shows or hides it at once.
     if (freeObj) freeObj->SetActive(engine::LocalizationManager::CurrentLanguage() == "English");
+}
+
+void HomeGamePanel::InitDot() {
+    ShowFreeBadge();
     if (!HttpNetWork::isLogin) return;
     UserData* user = UserData::GetInstance();
     RewardCache* rewards = RewardCache::Instance();

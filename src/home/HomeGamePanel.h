@@ -134,6 +134,8 @@ public:
     void OnGetSpinInfo();
     // Recounts the bonus and wheel dots.
     void InitDot();
+    // The "FREE" badge on the wheel, shown in English only.
+    void ShowFreeBadge();
     // The fee check of an arena (the handler of "Msg_ClickEntryCell").
     void OnClickEntryCell(int arena);
 

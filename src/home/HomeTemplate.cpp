@@ -41,6 +41,13 @@ std::string T(const char* term) {
     return engine::LocalizationManager::GetTranslation(term);
 }
 
+// A button's label that keeps showing its term in the language of the moment.
+engine::Button* Follow(engine::Button* button, const char* term) {
+    if (engine::Transform* label = button ? button->transform()->GetChild(0) : nullptr)
+        WindowFactory::FollowTerm(label->gameObject()->GetComponent<engine::Text>(), term);
+    return button;
+}
+
 // A red dot with its number, hidden until counted.
 engine::GameObject* AddDot(const std::string& name, Transform* parent, Vector2 at, engine::Text** text) {
     engine::Image* dot = WindowFactory::AddImage(name, parent, {64, 64}, kDot);
@@ -89,17 +96,17 @@ void BuildArenaCard(RectTransform* card, HomeGamePanel* panel, int arena) {
     entry->Fee = WindowFactory::Label("Fee", front, {700, 70}, 40, T("ENTRY FEE:"), {0, -60});
     WindowFactory::SetLeadingPicture(entry->Prize = WindowFactory::Label("Prize", front, {700, 70}, 44, "", {0, -140}), "ui/coin");
     const bool hasVideo = arena <= 2;
-    entry->self = WindowFactory::LabelledButton("btnDuel", front, {340, 120}, entry, [entry] { entry->OnClickSelf(); }, T("DUEL"), {hasVideo ? -180.0f : 0.0f, -270}, kAction);
+    entry->self = Follow(WindowFactory::LabelledButton("btnDuel", front, {340, 120}, entry, [entry] { entry->OnClickSelf(); }, "", {hasVideo ? -180.0f : 0.0f, -270}, kAction), "DUEL");
     if (hasVideo) {
         entry->video = WindowFactory::LabelledButton("btnVideo", front, {340, 120}, entry, [entry] { entry->OnClickVideo(); }, T("Videon in loading"), {180, -270}, Color(0.3f, 0.65f, 0.35f, 1), 40, &entry->videoTxt);
         entry->video->SetInteractable(false);
     }
-    WindowFactory::LabelledButton("btnLan", front, {300, 100}, entry, [entry] { entry->OnClickWIFI(); }, T("LAN"), {-180, -410}, kQuiet);
-    WindowFactory::LabelledButton("btnReward", front, {300, 100}, entry, [entry] { entry->OnClickBtnReward(); }, T("Rewards"), {180, -410}, kQuiet);
+    Follow(WindowFactory::LabelledButton("btnLan", front, {300, 100}, entry, [entry] { entry->OnClickWIFI(); }, "", {-180, -410}, kQuiet), "LAN");
+    Follow(WindowFactory::LabelledButton("btnReward", front, {300, 100}, entry, [entry] { entry->OnClickBtnReward(); }, "", {180, -410}, kQuiet), "Rewards");
 
     entry->rewardBg = AddFace("rewardBg", card);
     Transform* back = entry->rewardBg->transform();
-    WindowFactory::Label("rewardTitle", back, {700, 80}, 46, T("Rewards"), {0, 400});
+    WindowFactory::TermLabel("rewardTitle", back, {700, 80}, 46, "Rewards", {0, 400});
     for (int i = 0; i < 3; ++i) {
         engine::Text* t = WindowFactory::Label("reward" + std::to_string(i + 1), back, {300, 80}, 44, "", {100, 250.0f - 110.0f * i});
         WindowFactory::SetLeadingPicture(t, "ui/chest");
@@ -107,7 +114,7 @@ void BuildArenaCard(RectTransform* card, HomeGamePanel* panel, int arena) {
     }
     entry->ladderBuff = WindowFactory::Label("ladder", back, {700, 80}, 34, "", {0, -120});
     entry->ladderBuff->gameObject()->SetActive(false);
-    WindowFactory::LabelledButton("btnBack", back, {300, 110}, entry, [entry] { entry->OnClickBtnBack(); }, T("Back"), {0, -400}, kQuiet);
+    Follow(WindowFactory::LabelledButton("btnBack", back, {300, 110}, entry, [entry] { entry->OnClickBtnBack(); }, "", {0, -400}, kQuiet), "Back");
     entry->rewardBg->SetAlpha(0.0f);
     entry->rewardBg->SetInteractable(false);
     entry->rewardBg->gameObject()->SetActive(false);
@@ -126,20 +133,20 @@ void BuildMatchPage(RectTransform* pageRoot, HomeGamePanel* panel) {
     content->SetAnchoredPosition({0, 0});
 
     RectTransform* single = CardPage(content, "campaignCard");
-    WindowFactory::Label("campaignTitle", single, {700, 90}, 56, T("CAMPAIGN"), {0, 400});
+    WindowFactory::TermLabel("campaignTitle", single, {700, 90}, 56, "CAMPAIGN", {0, 400});
     engine::Image* singlePicture = WindowFactory::AddImage("campaignImg", single, {560, 460});
     singlePicture->SetRaycastTarget(false);
     singlePicture->rectTransform()->SetAnchoredPosition({0, 60});
     WindowFactory::SetPicture(singlePicture, "ui/aim");
-    WindowFactory::LabelledButton("btnSingle", single, {420, 130}, panel, [panel] { panel->OnClickSingle(); }, T("PLAY"), {0, -330}, kAction);
+    Follow(WindowFactory::LabelledButton("btnSingle", single, {420, 130}, panel, [panel] { panel->OnClickSingle(); }, "", {0, -330}, kAction), "PLAY");
 
     RectTransform* lan = CardPage(content, "lanCard");
-    WindowFactory::Label("lanTitle", lan, {700, 90}, 56, T("LAN DUEL"), {0, 400});
+    WindowFactory::TermLabel("lanTitle", lan, {700, 90}, 56, "LAN DUEL", {0, 400});
     engine::Image* lanPicture = WindowFactory::AddImage("lanImg", lan, {460, 460});
     lanPicture->SetRaycastTarget(false);
     lanPicture->rectTransform()->SetAnchoredPosition({0, 60});
     WindowFactory::SetPicture(lanPicture, "ui/bow");
-    WindowFactory::LabelledButton("btnWIFI", lan, {420, 130}, panel, [panel] { panel->OnClickWIFI(); }, T("PLAY"), {0, -330}, kAction);
+    Follow(WindowFactory::LabelledButton("btnWIFI", lan, {420, 130}, panel, [panel] { panel->OnClickWIFI(); }, "", {0, -330}, kAction), "PLAY");
 
     for (int i = 1; i <= kArenaCards; ++i) BuildArenaCard(CardPage(content, "arena" + std::to_string(i)), panel, i);
 
@@ -166,7 +173,7 @@ void BuildMatchPage(RectTransform* pageRoot, HomeGamePanel* panel) {
     engine::Button* bonus = WindowFactory::LabelledButton("btnBonus", panel->leftPanel, {170, 170}, panel, [panel] { panel->OnCliclAllBonus(); }, "", {0, 0}, kQuiet);
     bonus->GetComponent<engine::Image>()->SetColor(Color::white());
     WindowFactory::SetPicture(bonus, "ui/chest");
-    WindowFactory::Label("bonusTxt", panel->leftPanel, {200, 50}, 30, T("BONUS"), {0, -120});
+    WindowFactory::TermLabel("bonusTxt", panel->leftPanel, {200, 50}, 30, "BONUS", {0, -120});
     panel->leftDot = AddDot("leftDot", panel->leftPanel, {70, 70}, &panel->leftDotTxt);
 
     panel->rightPanel = WindowFactory::AddRect("rightPanel", pageRoot, {188, 188});
@@ -181,9 +188,9 @@ void BuildMatchPage(RectTransform* pageRoot, HomeGamePanel* panel) {
     panel->New_rewardTime = WindowFactory::Label("New_rewardTime", wheel, {220, 50}, 28, "FREE WHEEL", {-40, -120});
     // Nearer the middle than the bonus badge: the wheel sits against the screen's right edge.
     panel->rightDot = AddDot("rightDot", wheel, {55, 70}, &panel->rightDotTxt);
-    panel->freeObj = WindowFactory::Label("freeObj", wheel, {120, 44}, 30, "FREE", {-70, 80})->gameObject();
+    panel->freeObj = WindowFactory::TermLabel("freeObj", wheel, {120, 44}, 30, "FREE", {-70, 80})->gameObject();
 
-    panel->btnConnect = WindowFactory::LabelledButton("btnConnect", pageRoot, {420, 120}, panel, [panel] { panel->OnClickLogin(); }, T("Login"), {0, -470}, kAction)
+    panel->btnConnect = Follow(WindowFactory::LabelledButton("btnConnect", pageRoot, {420, 120}, panel, [panel] { panel->OnClickLogin(); }, "", {0, -470}, kAction), "Login")
                             ->gameObject();
     // In the margin beside the arena cards, clear of the chest row below them.
     engine::Button* rate = WindowFactory::LabelledButton("btnRate", pageRoot, {110, 110}, panel, [panel] { panel->OnClickRate(); }, "", {-470, -170}, kQuiet);
@@ -221,7 +228,7 @@ void Build(engine::GameObject* root) {
         } else if (const HomePageContent* content = HomePageContent::Of(page); content && content->build) {
             content->build(pageRoot->gameObject());
         } else {
-            WindowFactory::Label("titleTxt", pageRoot, {800, 120}, 60, T(kTabTerms[i]), {0, 500});
+            WindowFactory::TermLabel("titleTxt", pageRoot, {800, 120}, 60, kTabTerms[i], {0, 500});
         }
         pageRoot->gameObject()->SetActive(false);
     }
@@ -247,7 +254,7 @@ void Build(engine::GameObject* root) {
         const auto page = static_cast<HomePageEnum>(i);
         toggle->onValueChanged.AddListener(w, [w, page](bool isOn) { w->OnTab(page, isOn); });
         w->toggles[i] = toggle;
-        WindowFactory::Label("tabTxt", box->transform(), {200, 40}, 26, T(kTabTerms[i]), {0, -58});
+        WindowFactory::TermLabel("tabTxt", box->transform(), {200, 40}, 26, kTabTerms[i], {0, -58});
         if (page != HomePageEnum::Match) w->imgs.push_back(box);
     }
     w->InboxDot = AddDot("InboxDot", w->toggles[0]->transform(), {75, 55}, &w->InboxDotTxt);

@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/UITweens.h"
 #include "home/LoginTip.h"
+#include "home/ProfileOpener.h"
 #include "home/RankAnswerRecords.h"
 #include "home/RankCache.h"
 #include "net/HttpNetWork.h"
@@ -50,7 +51,10 @@ void LobbyWindow::OnClickHead() {
         return;
     }
     RankCache::Instance()->careerData = std::make_shared<CareerData>(career->data);
-    if (ui) ui->Show(UIWindowName::Profile, true);
+    ProfileRequest own;
+    own.IsSelf = true;
+    own.ShowChallenge = true;
+    ProfileOpener::Show(own);
 }
 
 void LobbyWindow::OnClickCoinShop() {

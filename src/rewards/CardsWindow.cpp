@@ -1,5 +1,6 @@
 #include "rewards/CardsWindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -103,7 +104,7 @@ void CardsWindow::OnGetBoxInfo(bool ok) {
 
 void CardsWindow::OnLocalized() {
     if (!freeData || !masterData) return;
-    if (freeData->count > 0) freeTimeTxt->SetText(LocalizationManager::GetTranslation("TAP TO OPEN"));
+    ShowFreeChestTime();
     if (masterData->count > 0 && masterData->progress > 9)
         masterTimeTxt->SetText(LocalizationManager::GetTranslation("TAP TO OPEN"));
 }
@@ -122,8 +123,6 @@ void CardsWindow::Init() {
         Tint(freePack1, false);
         Tint(freePack2, false);
     } else {
-        freeTimeTxt->SetText(LocalizationManager::GetTranslation("TAP TO OPEN"));
-        Spring(freeAnim, 1.0f);
         Tint(freePack1, true);
         Tint(freePack2, freeData->count >= 2);
     }
@@ -163,6 +162,7 @@ void CardsWindow::Init() {
         }
     }
     inited = true;
+    ShowFreeChestTime();
 }
 
 void CardsWindow::TickChest(FreeBoxData* chest, engine::Text* label) {
@@ -176,22 +176,38 @@ void CardsWindow::TickChest(FreeBoxData* chest, engine::Text* label) {
     label->SetText(LocalizationManager::GetTranslation("NEXT") + ": " + GameUtil::ConvertToTimeStr(remaining));
 }
 
-void CardsWindow::Update() {
-    if (FreeChestTimer* timer = FreeChestTimer::Instance()) {
-        if (timer->CanRewardNow()) {
-            freeBtn->SetInteractable(true);
-            new_rem_timetext->SetText("OPEN NOW");
-            Spring(freeAnim, 1.0f);
-        } else {
-            freeBtn->SetInteractable(false);
-            const engine::TimeSpan left = timer->TimeUntilReward();
-            new_rem_timetext->SetText(
-                engine::Format("OPEN IN {0:00}:{1:00}:{2:00}", left.Hours(), left.Minutes(), left.Seconds()));
-            Spring(freeAnim, 0.0f);
+// The free chest is gated twice: the chest data must hold one (its count comes back on the card clock) and
+// the device's own six hours must be over. Both labels count down to the later of the two, so they never
+// disagree, and "TAP TO OPEN" shows only on a tile that a tap opens.
+void CardsWindow::ShowFreeChestTime() {
+    FreeChestTimer* timer = FreeChestTimer::Instance();
+    const bool deviceDue = !timer || timer->CanRewardNow();
+    const bool drawn = canvas && canvas->blocksRaycasts() && freeData;
+    int left = deviceDue ? 0 : static_cast<int>(std::ceil(timer->TimeUntilReward().TotalSeconds()));
+    if (drawn && freeData->count == 0) {
+        const int data = static_cast<int>(std::ceil(freeData->reset_time - TimeManager::GetCardThroughTime()));
+        if (data <= 0) {
+            freeData->count = 1;
+            Init();
+            return;
         }
+        left = std::max(left, data);
     }
+    const bool ready = deviceDue && (!drawn || freeData->count >= 1);
+    if (freeBtn) freeBtn->SetInteractable(ready);
+    Spring(freeAnim, ready ? 1.0f : 0.0f);
+    if (ready) {
+        new_rem_timetext->SetText("OPEN NOW");
+        if (drawn) freeTimeTxt->SetText(LocalizationManager::GetTranslation("TAP TO OPEN"));
+        return;
+    }
+    new_rem_timetext->SetText(engine::Format("OPEN IN {0:00}:{1:00}:{2:00}", left / 3600, left / 60 % 60, left % 60));
+    if (drawn) freeTimeTxt->SetText(LocalizationManager::GetTranslation("NEXT") + ": " + GameUtil::ConvertToTimeStr(left));
+}
+
+void CardsWindow::Update() {
+    ShowFreeChestTime();
     if (!canvas || !canvas->blocksRaycasts()) return;
-    TickChest(freeData, freeTimeTxt);
     TickChest(masterData, masterTimeTxt);
 }
 
@@ -389,10 +405,10 @@ SingleSlot* BuildSlot(engine::Transform* parent, int position) {
         return p;
     };
     engine::RectTransform* empty = panelOf("emptyPanel");
-    WindowFactory::Label("emptyTxt", empty, {160, 50}, 26, "", {0, 0})->SetText(LocalizationManager::GetTranslation("Empty"));
+    WindowFactory::TermLabel("emptyTxt", empty, {160, 50}, 26, "Empty", {0, 0});
     slot->emptyPanel = empty->gameObject();
     engine::RectTransform* locked = panelOf("lockedPanel");
-    WindowFactory::Label("lockedTxt", locked, {166, 40}, 22, "", {0, -78})->SetText(LocalizationManager::GetTranslation("Tap to unlock"));
+    WindowFactory::TermLabel("lockedTxt", locked, {166, 40}, 22, "Tap to unlock", {0, -78});
     slot->lockedPanel = locked->gameObject();
     engine::RectTransform* cooling = panelOf("cooldownPanel");
     slot->timeTxt = WindowFactory::Label("timeTxt", cooling, {166, 40}, 26, "", {0, -78});
@@ -405,7 +421,7 @@ SingleSlot* BuildSlot(engine::Transform* parent, int position) {
     WindowFactory::SetLeadingPicture(slot->price, "ui/cash");
     slot->cooldownPanel = cooling->gameObject();
     engine::RectTransform* ready = panelOf("unlockPanel");
-    WindowFactory::Label("readyTxt", ready, {166, 40}, 26, "", {0, -78})->SetText(LocalizationManager::GetTranslation("OPEN"));
+    WindowFactory::TermLabel("readyTxt", ready, {166, 40}, 26, "OPEN", {0, -78});
     slot->unlockPanel = ready->gameObject();
     return slot;
 }
@@ -420,8 +436,7 @@ void BuildChest(CardsWindow* panel, engine::Transform* parent, bool master) {
     engine::Image* bg = button->GetComponent<engine::Image>();
     bg->SetColor(master ? engine::Color(0.35f, 0.2f, 0.45f) : engine::Color(0.2f, 0.3f, 0.45f));
     engine::Transform* t = button->transform();
-    WindowFactory::Label("nameTxt", t, {300, 40}, 28, "", {0, 70})
-        ->SetText(LocalizationManager::GetTranslation(master ? "MASTER CHEST" : "FREE CHEST"));
+    WindowFactory::TermLabel("nameTxt", t, {300, 40}, 28, master ? "MASTER CHEST" : "FREE CHEST", {0, 70});
     engine::Image* pack1 = Pack("pack1", t, master ? "chest/ui_chest_2" : "chest/ui_chest_1", {-46, 10});
     engine::Image* pack2 = Pack("pack2", t, master ? "chest/ui_chest_2" : "chest/ui_chest_1", {46, 10});
     pack2->transform()->SetSiblingIndex(pack1->transform()->GetSiblingIndex());

@@ -100,4 +100,5 @@ private:
     WaitingHold waiting_;
     static inline engine::Handle<CardsWindow> live_;
     void TickChest(FreeBoxData* chest, engine::Text* label);
+    void ShowFreeChestTime();
 };

@@ -222,8 +222,9 @@ void OpenBoxWindow::BuildTemplate(OpenBoxWindow* w, engine::GameObject* root) {
     // The tap area covers the screen under everything else.
     w->bgTrigger = WindowFactory::AddButton("bgTrigger", t, {1080, 1920}, w, [w] { w->OnClickBox(); });
     w->bgTrigger->rectTransform()->StretchToParent();
-    w->bgTrigger->GetComponent<engine::Image>()->SetColor(engine::Color(0, 0, 0, 0.75f));
-    w->Bg = WindowFactory::AddFullScreenImage("Bg", t, engine::Color(0.02f, 0.02f, 0.06f, 0.6f))->gameObject();
+    w->bgTrigger->GetComponent<engine::Image>()->SetColor(engine::Color(0.03f, 0.04f, 0.10f, 1.0f));
+    // The reveal is a scene of its own: nothing of the page under it shows through.
+    w->Bg = WindowFactory::AddFullScreenImage("Bg", t, engine::Color(0.05f, 0.06f, 0.14f, 1.0f))->gameObject();
     w->Bg->GetComponent<engine::Image>()->SetRaycastTarget(false);
     // The chest, its lights, the counter and the title hang from one anchor above the middle; the summary
     // moves the chest and the title on it.

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/Localization.h"
+#include "engine/Localize.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
@@ -96,6 +98,21 @@ engine::Text* WindowFactory::Label(const std::string& name, engine::Transform* p
     t->rectTransform()->SetAnchoredPosition(at);
     if (!text.empty()) t->SetText(text);
     return t;
+}
+
+engine::Text* WindowFactory::TermLabel(const std::string& name, engine::Transform* parent, const engine::Vector2& size,
+                                       int fontSize, const std::string& term, const engine::Vector2& at,
+                                       engine::TextAnchor anchor) {
+    return FollowTerm(Label(name, parent, size, fontSize, "", at, anchor), term);
+}
+
+engine::Text* WindowFactory::FollowTerm(engine::Text* text, const std::string& term) {
+    if (!text) return text;
+    text->SetText(engine::LocalizationManager::GetTranslation(term));
+    auto* follow = text->gameObject()->GetComponent<engine::Localize>();
+    if (!follow) follow = text->gameObject()->AddComponent<engine::Localize>();
+    follow->SetTerm(term);
+    return text;
 }
 
 engine::Button* WindowFactory::LabelledButton(const std::string& name, engine::Transform* parent,

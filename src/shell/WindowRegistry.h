@@ -87,6 +87,13 @@ public:
     static engine::Text* Label(const std::string& name, engine::Transform* parent, const engine::Vector2& size,
                                int fontSize, const std::string& text, const engine::Vector2& at = {0, 0},
                                engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter);
+    // A label that always shows the term `term`: its translation now and after every language change
+    // (engine::Localize), so an open window follows the language choice. Only for texts no code rewrites.
+    static engine::Text* TermLabel(const std::string& name, engine::Transform* parent, const engine::Vector2& size,
+                                   int fontSize, const std::string& term, const engine::Vector2& at = {0, 0},
+                                   engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter);
+    // The same for a text made already (a LabelledButton's label); returns it.
+    static engine::Text* FollowTerm(engine::Text* text, const std::string& term);
     // A button tinted `color` at `at`, with its label "<name>Txt" filling it (`fontSize`); the label is handed
     // back through `label` when asked for.
     static engine::Button* LabelledButton(const std::string& name, engine::Transform* parent,

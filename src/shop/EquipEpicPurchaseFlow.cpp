@@ -6,6 +6,7 @@
 
 #include "engine/Handle.h"
 #include "shop/EquipShopPanel.h"
+#include "shop/EquipShopWindow.h"
 #include "shop/PurchaseFlow.h"
 
 namespace {
@@ -47,6 +48,7 @@ PurchaseFlow* FlowOf(EquipShopPanel* panel) {
         if (EquipShopPanel* owner = handle.Get()) {
             owner->DealDatas();
             owner->CreateCells();
+            if (owner->pWindow) owner->pWindow->FreshOwnNum();
         }
     };
     flows.push_back({handle, std::make_unique<PurchaseFlow>(std::move(p))});

@@ -1,6 +1,7 @@
 #include "shop/EquipShopCardsPanel.h"
 
 #include "engine/Format.h"
+#include "engine/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "net/HttpNetWork.h"
@@ -15,6 +16,9 @@ using M = MessageDefine;
 
 void EquipShopSingleCard::Draw() {
     if (price) price->SetText(engine::Format("{0:N0}", data.cost_cash));
+    if (nameTxt) nameTxt->SetText(engine::LocalizationManager::GetTranslation(PackInfoWindow::NameOf(data.id)));
+    if (chest)
+        WindowFactory::SetPicture(chest, "chest/ui_chest_" + std::to_string(PackInfoWindow::BoxOf(data.id)));
 }
 
 void EquipShopSingleCard::OnClick() {
@@ -73,10 +77,13 @@ void EquipShopCardsPanel::BuildTemplate(engine::RectTransform* section, EquipSho
     for (int k = 0; k < 3; ++k) {
         engine::Image* bg = WindowFactory::AddImage("card" + std::to_string(k + 1), content, {300, 340}, kColors[k]);
         bg->rectTransform()->SetAnchoredPosition({-330.0f + 330.0f * k, -10});
-        engine::Image* chest = WindowFactory::AddImage("chest", bg->transform(), {160, 160});
-        chest->rectTransform()->SetAnchoredPosition({0, 50});
+        engine::Image* chest = WindowFactory::AddImage("chest", bg->transform(), {170, 170});
+        chest->rectTransform()->SetAnchoredPosition({0, 28});
+        chest->SetRaycastTarget(false);
         WindowFactory::SetPicture(chest, "ui/chest");
         auto* card = bg->gameObject()->AddComponent<EquipShopSingleCard>();
+        card->chest = chest;
+        card->nameTxt = WindowFactory::Label("nameTxt", bg->transform(), {290, 50}, 32, "", {0, 138});
         engine::Button* buy =
             WindowFactory::AddButton("btnBuy", bg->transform(), {240, 80}, card, [card] { card->OnClick(); });
         buy->rectTransform()->SetAnchoredPosition({0, -110});

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/Component.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "shell/Subscriptions.h"
 #include "shop/ShopRecords.h"
@@ -12,6 +13,9 @@
 class EquipShopSingleCard : public engine::MonoBehaviour {
 public:
     engine::Text* price = nullptr;
+    // The pack's name and its chest, the one its reveal shows.
+    engine::Text* nameTxt = nullptr;
+    engine::Image* chest = nullptr;
     ShopCardsData data;
 
     void Draw();

@@ -32,12 +32,15 @@ void EquipShopWindow::Start() {
     OnBowChange(true);
     OnArrowChange(false);
     OnSightChange(false);
+    FreshOwnNum();
     Invoke("DelaySet", kDelaySet, [self] {
         if (EquipShopWindow* w = self.Get()) w->DelaySet();
     });
 }
 
 void EquipShopWindow::OnEnable() {
+    // Items come from chests and offers while the page is away too.
+    FreshOwnNum();
     if (HttpNetWork::isLogin && RewardCache::Instance()->day_active)
         if (UIManager* ui = UIManager::Instance()) ui->Show(UIWindowName::RandomGift, true);
 }
@@ -51,14 +54,17 @@ void EquipShopWindow::OnDestroy() {
 
 void EquipShopWindow::OnBowChange(bool on) {
     if (bowPanel) bowPanel->SetActive(on);
+    if (on) FreshOwnNum();
 }
 
 void EquipShopWindow::OnArrowChange(bool on) {
     if (arrowPanel) arrowPanel->SetActive(on);
+    if (on) FreshOwnNum();
 }
 
 void EquipShopWindow::OnSightChange(bool on) {
     if (sightPanel) sightPanel->SetActive(on);
+    if (on) FreshOwnNum();
 }
 
 void EquipShopWindow::OnValueChange(bool on) {

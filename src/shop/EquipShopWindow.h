@@ -5,8 +5,8 @@
 // draws the selected item's model into the page's render texture.
 //
 // Messages in: "Msg_UpdateEquipDot" (the tab dots are redrawn). Out: "Msg_EquipOwnStateChange" when the
-// filter changes. The store purchase flow calls FreshOwnNum after an epic purchase was granted; nothing
-// else writes the owned count.
+// filter changes. The owned count is written for the tab shown: when the page shows, when a tab is chosen and
+// after the store purchase flow granted an epic item.
 #include <memory>
 
 #include "engine/Camera.h"

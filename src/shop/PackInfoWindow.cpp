@@ -28,6 +28,12 @@ int PackInfoWindow::BoxOf(int packId) {
     return static_cast<int>(BoxLevel::Champion);
 }
 
+const char* PackInfoWindow::NameOf(int packId) {
+    if (packId == 1) return "Diamond Chest";
+    if (packId == 2) return "Ace Chest";
+    return "Champion Chest";
+}
+
 int PackInfoWindow::GetLevelByQuality(int quality) {
     return ::GetLevelByQuality(quality);
 }

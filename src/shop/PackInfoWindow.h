@@ -33,6 +33,8 @@ public:
     static void Open(const ShopCardsData& offer);
     // The chest kind the reveal shows for a pack id.
     static int BoxOf(int packId);
+    // The pack's name term: "Diamond Chest", "Ace Chest" or "Champion Chest", as its chest.
+    static const char* NameOf(int packId);
     // Present beside the other chest windows; nothing calls it.
     static int GetLevelByQuality(int quality);
 

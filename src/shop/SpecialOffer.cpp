@@ -104,6 +104,7 @@ void SpecialOffer::Init() {
     auto category = game->ItemData.find(sData.item_id);
     if (parts_.itemName && category != game->ItemData.end())
         parts_.itemName->SetText(engine::LocalizationManager::GetTranslation(category->second.name));
+    if (parts_.icon) WindowFactory::SetPicture(parts_.icon, "icon/" + std::to_string(sData.item_id));
     DrawPrice();
     if (parts_.coin) parts_.coin->SetText(engine::Format("{0:N0}", sData.coin));
     if (parts_.cash) parts_.cash->SetText(engine::Format("{0:N0}", sData.cash));
@@ -272,6 +273,11 @@ SpecialOfferParts SpecialOffer::BuildParts(engine::Image* bg, bool pack, const e
         (i == 0 ? p.progressBar1 : p.progressBar2) = bar;
     }
     p.original_price = text("original_price", {-150, -130}, {260, 60}, 36);
+    if (pack) {
+        p.icon = WindowFactory::AddImage("icon", t, {130, 130});
+        p.icon->rectTransform()->SetAnchoredPosition({-340, -150});
+        p.icon->SetRaycastTarget(false);
+    }
     engine::Button* buy = WindowFactory::AddButton("btnBuy", t, {300, 100}, owner, std::move(onBuy));
     buy->rectTransform()->SetAnchoredPosition({150, -130});
     buy->image()->SetColor(engine::Color(0.95f, 0.62f, 0.15f, 1));

@@ -31,6 +31,8 @@ struct SpecialOfferParts {
     engine::Image* Bg = nullptr;
     std::vector<std::shared_ptr<engine::Sprite>> frames;
     engine::Text* itemName = nullptr;
+    // The offered item's picture (the shop page's card).
+    engine::Image* icon = nullptr;
     engine::Text* coin = nullptr;
     engine::Text* cash = nullptr;
     engine::Text* price = nullptr;

@@ -235,3 +235,28 @@ TEST_F(DuelShotTest, TheNextArrowsCameraPoseIsOnTheSideOfTheShooterWhoFollows) {
         }
     }
 }
+
+TEST_F(DuelShotTest, AnArrowInTheRivalsFaceIsGradedFromTheOwnFaceAndMarkedSo) {
+    ShotScene& s = Scene();
+    Target* mine = SpawnTarget("Target_Basic", Vector3(-7, 0, 18));
+    Target* theirs = SpawnTarget("Target_Basic", Vector3(7, 0, 18));
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(theirs, nullptr);
+    auto rules = InstallDuel(mine, theirs, 18.0f);
+    (void)s;
+    ShotScene::Frame();
+    Config::turn = 1;
+    const Vector3 theirGold = theirs->GetTargetCenter(0)->position();
+    GameShare::HitTarget = theirs;
+    rules->OnAimed(theirGold, true);
+    EXPECT_TRUE(Config::ownArrowOnOtherFace);
+    auto graded = Config::GetSelfCurrentGrade();
+    ASSERT_NE(graded, nullptr);
+    EXPECT_LT(graded->result, 1) << "14 m from the own face";
+
+    const Vector3 ownGold = mine->GetTargetCenter(0)->position();
+    GameShare::HitTarget = mine;
+    rules->OnAimed(ownGold, true);
+    EXPECT_FALSE(Config::ownArrowOnOtherFace);
+    EXPECT_GE(Config::GetSelfCurrentGrade()->result, 10);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Camera.h"
+#include "engine/Screen.h"
 #include "gameplay/DistanceBar.h"
 #include "gameplay/FollowTarget.h"
 #include "gameplay/SingleHeroContrl.h"
@@ -304,4 +307,56 @@ TEST_F(OneVsOneGameTest, ALostDuelTakesTheRewardAnswerAndAnOfferOnlyForAKnownIte
         EXPECT_EQ(Count(MessageDefine::Msg_CoinUpdate), 1);
         EXPECT_EQ(Count(MessageDefine::Msg_CashUpdate), 1);
     }
+}
+
+// At every distance a duel is shot from, in every arena, the player's own face stands in the middle of the
+// aim view under its "You" board, and an arrow released the moment the sight is up, without turning,
+// lands in its gold. A face that walks a path has the middle of its path in the middle of the view.
+TEST_F(OneVsOneGameTest, AStraightShotFromTheCentredSightHitsTheOwnFacesGoldAtEveryDistance) {
+    const float distances[] = {18, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65};
+    struct Case {
+        int recording;
+        bool walks;
+    };
+    // Recording 1 shoots at a still face, 12 at one walking up and down, 13 at one walking an S.
+    const Case kinds[] = {{1, false}, {12, true}, {13, true}};
+    int arena = 0;
+    for (const Case& kind : kinds)
+        for (float d : distances) {
+            if (kind.walks && static_cast<int>(d) % 10 != 0) continue;
+            arena = arena % 6 + 1;
+            SCOPED_TRACE("recording " + std::to_string(kind.recording) + " in arena " + std::to_string(arena) +
+                         " at " + std::to_string(static_cast<int>(d)) + " m");
+            ASSERT_TRUE(DuelBot::Enter(arena, kind.recording, 1));
+            // Every set at this distance and without wind.
+            ASSERT_TRUE(Config::resData.has_value());
+            for (OneRoundState& set : Config::resData->data.status) set = OneRoundState{d, 0.0f};
+            ASSERT_TRUE(StepUntil([] { return Game() && Game()->startCount; }, 30.0f));
+            OneVsOneGame* game = Game();
+            ASSERT_NE(game->JianBa1(), nullptr);
+            EXPECT_NEAR(game->JianBa1()->transform()->position().z, d, 1e-4f);
+            engine::Transform* mark = game->JianBa1()->transform()->Find("ownMark");
+            ASSERT_NE(mark, nullptr);
+            EXPECT_TRUE(mark->gameObject()->activeInHierarchy());
+
+            SingleHeroContrl* shooter = game->contrl1.Get();
+            const engine::Vector2 at(540, 960);
+            engine::Input::InjectTouch(0, engine::TouchPhase::Began, at);
+            ASSERT_TRUE(StepUntil([shooter] { return shooter->cameraFollowPos; }, 10.0f));
+            const std::optional<engine::Vector3> path = Config::CurTarget1->PathCentre();
+            EXPECT_EQ(path.has_value(), kind.walks);
+            const engine::Vector3 centre = path ? *path : Config::CurTarget1->GetTargetCenter(0)->position();
+            const engine::Vector3 seen = engine::Camera::main()->WorldToScreenPoint(centre);
+            EXPECT_NEAR(seen.x / static_cast<float>(engine::Screen::width()), 0.5f, 0.008f);
+            EXPECT_NEAR(seen.y / static_cast<float>(engine::Screen::height()), 0.5f, 0.008f);
+            EXPECT_GT(seen.z, 0.0f);
+            engine::Input::InjectTouch(0, engine::TouchPhase::Ended, at);
+            ASSERT_TRUE(StepUntil([] { return Config::GetSelfGrade(1, 1) != nullptr; }, 2.0f));
+            auto booked = Config::GetSelfGrade(1, 1);
+            EXPECT_TRUE(booked->valid);
+            if (!kind.walks) EXPECT_GE(booked->result, 10) << "distance from the centre " << booked->distance;
+            EXPECT_FALSE(Config::ownArrowOnOtherFace);
+            UnsafeMsgCenter::Send(MessageDefine::CLOSE_ONEVSONE);
+            RunFor(0.1f);
+        }
 }

@@ -268,3 +268,26 @@ TEST_F(OneVsOneGameWindowTest, ResumeClosesThePauseTipAndLeavingGivesTheDuelUp) 
     // Nothing is recorded for a duel left so.
     EXPECT_FALSE(UserData::GetInstance()->pvpRecord && UserData::GetInstance()->pvpRecord->field != 0);
 }
+
+// An arrow of the player's that struck the rival's face is graded from the player's own face (often a miss):
+// the score pop-up says so, and only for the player's own arrow.
+TEST_F(OneVsOneGameWindowTest, TheScorePopUpSaysWhenThePlayersArrowStruckTheRivalsFace) {
+    struct Case {
+        int turn;
+        bool onOtherFace, told;
+    };
+    const Case cases[] = {{1, true, true}, {1, false, false}, {2, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.turn) + (c.onOtherFace ? " on the rival's face" : " on the own face"));
+        Config::turn = c.turn;
+        Config::CurGrade = -1;
+        Config::ownArrowOnOtherFace = c.onOtherFace;
+        Send(MessageDefine::Msg_ShowScoreAnim);
+        ASSERT_NE(Hud()->otherFaceTip, nullptr);
+        EXPECT_EQ(Hud()->otherFaceTip->gameObject()->activeInHierarchy(), c.told);
+        if (c.told) EXPECT_EQ(Hud()->otherFaceTip->text(), "Rival's face: scored from yours");
+        const int back = Count(MessageDefine::Msg_CameraGoBack);
+        ASSERT_TRUE(StepUntil([&] { return Count(MessageDefine::Msg_CameraGoBack) > back; }, 3.0f));
+        EXPECT_FALSE(Hud()->otherFaceTip->gameObject()->activeSelf()) << "gone with the pop-up";
+    }
+}

@@ -56,6 +56,27 @@ Bounds FromMinMax(const Vector3& mn, const Vector3& mx) {
     return b;
 }
 
+// The segment from a to b passes through the box (slab test).
+bool SegmentMeets(const Bounds& box, const Vector3& a, const Vector3& b) {
+    const Vector3 mn = box.min(), mx = box.max();
+    const float from[3] = {a.x, a.y, a.z}, to[3] = {b.x, b.y, b.z}, lo[3] = {mn.x, mn.y, mn.z},
+                hi[3] = {mx.x, mx.y, mx.z};
+    float t0 = 0.0f, t1 = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float d = to[i] - from[i];
+        if (std::fabs(d) < 1e-9f) {
+            if (from[i] < lo[i] || from[i] > hi[i]) return false;
+            continue;
+        }
+        float ta = (lo[i] - from[i]) / d, tb = (hi[i] - from[i]) / d;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 class RangeTemplatesTest : public ShotTest {};
@@ -90,6 +111,38 @@ TEST_F(RangeTemplatesTest, NothingStandsInTheLineOfFireNearTheArcherOrAtTheFlyIn
             EXPECT_FALSE(Overlaps(b, lane));
             EXPECT_GT(Distance(b, archer), 1.5f);
             EXPECT_GT(Distance(b, flyInStart), 2.0f);
+        }
+        engine::Object::DestroyImmediate(root);
+    }
+}
+
+// The duels play on the same ranges with the two faces 7 m to either side, 18 to 65 m out. From behind
+// either seat, the sight lines to every place its face can be (a slider's 5 m either way, a walker up to
+// 4 m high) cross nothing, so no part of the range hides a face or stands where a face would cut it.
+TEST_F(RangeTemplatesTest, NothingStandsBetweenEitherDuelSeatAndTheFacesItShootsAt) {
+    const float distances[] = {18, 20, 25, 30, 35, 40, 45, 50, 55, 60, 65};
+    const float across[] = {-5.7f, -3.0f, -1.5f, 0.0f, 1.5f, 3.0f, 5.7f};
+    const float heights[] = {0.9f, 1.7f, 2.6f, 3.8f};
+    for (const Range& r : kRanges) {
+        SCOPED_TRACE(r.path);
+        GameObject* root = Build(r.path);
+        ASSERT_NE(root, nullptr);
+        for (engine::MeshRenderer* part : root->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            const Bounds b = part->bounds();
+            bool blocks = false;
+            std::string where;
+            for (float seat : {-7.0f, 7.0f})
+                for (float d : distances)
+                    for (float dx : across)
+                        for (float h : heights) {
+                            if (blocks) break;
+                            const Vector3 eye(seat, 1.7f, -0.36f), face(seat + dx, h, d + 0.5f);
+                            if (SegmentMeets(b, eye, face)) {
+                                blocks = true;
+                                where = face.ToString();
+                            }
+                        }
+            EXPECT_FALSE(blocks) << part->name() << " hides the face at " << where;
         }
         engine::Object::DestroyImmediate(root);
     }

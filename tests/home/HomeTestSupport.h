@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/DataCache.h"
 #include "data/GameData.h"
@@ -59,6 +60,7 @@ protected:
                                 UIWindowName::SuperWheel, UIWindowName::AddCurrency,
                                 UIWindowName::LevelInfo, UIWindowName::OpenBox})
             Probe(id, {UIWindowLayer::Pop});
+        for (UIWindowName id : RealWindows()) Route(id, WindowRegistry::DefaultPath(id));
         Build();
     }
     void TearDown() override {
@@ -68,6 +70,8 @@ protected:
         std::filesystem::remove_all(dir_, ec);
         WindowTest::TearDown();
     }
+    // Windows a fixture takes from their real templates instead of the probes above.
+    virtual std::vector<UIWindowName> RealWindows() const { return {}; }
     static void ResetAll() {
         UserData::ResetForTests();
         DataCache::ResetForTests();

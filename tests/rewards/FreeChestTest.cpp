@@ -54,9 +54,24 @@ TEST_F(FreeChestTest, AnOpeningGrantsTheChestAndTheNextOneIsTheAnswersSecondsFro
     EXPECT_TRUE(next == "NEXT: 06:00:00" || next.rfind("NEXT: 05:59:5", 0) == 0) << next;
     EXPECT_EQ(panel->new_rem_timetext->text(), "OPEN IN 06:00:00");
     EXPECT_FALSE(panel->freeBtn->interactable());
+    // The device's six hours run on the wall clock, the chest data's on the card clock: both labels show the
+    // later of the two, so they never disagree.
     engine::Clock::SetFake(1'800'000'000'000 + 2000);
     Frame();
-    EXPECT_EQ(panel->new_rem_timetext->text(), "OPEN IN 05:59:58");
+    const std::string shown = panel->new_rem_timetext->text();
+    EXPECT_EQ(shown.substr(std::string("OPEN IN ").size()),
+              panel->freeTimeTxt->text().substr(std::string("NEXT: ").size()));
+    // The chest data has one again while the device's hours still run: the tile neither opens nor says so.
+    panel->freeData->count = 1;
+    Frame();
+    EXPECT_FALSE(panel->freeBtn->interactable());
+    EXPECT_EQ(panel->freeTimeTxt->text().rfind("NEXT: 05:59:5", 0), 0u) << panel->freeTimeTxt->text();
+    EXPECT_EQ(panel->new_rem_timetext->text().rfind("OPEN IN 05:59:5", 0), 0u);
+    engine::Clock::SetFake(1'800'000'000'000 + 6 * 3600 * 1000LL);
+    Frame();
+    EXPECT_TRUE(panel->freeBtn->interactable());
+    EXPECT_EQ(panel->freeTimeTxt->text(), "TAP TO OPEN");
+    EXPECT_EQ(panel->new_rem_timetext->text(), "OPEN NOW");
 }
 
 TEST_F(FreeChestTest, ATapThatOpensNothingLeavesTheSixHourTimerAlone) {

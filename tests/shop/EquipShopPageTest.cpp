@@ -76,24 +76,25 @@ TEST_F(EquipmentTest, TheOwnedFilterNamesTheOtherChoiceAndTurnsBothCarouselsToTh
     EXPECT_FALSE(Shows(p->ownedPageview->gameObject()));
 }
 
-TEST_F(EquipmentTest, TheOwnedCountOfTheActiveTabIsWrittenOnlyWhenAskedAgainstFixedTotals) {
+TEST_F(EquipmentTest, TheOwnedCountFollowsTheTabShownAgainstFixedTotals) {
     Own(10301, 0);
     Own(10501, 0);
     EquipShopWindow* w = BuildPage();
-    const std::string first = w->ownNum->text();
-    w->arrowToggle->SetIsOn(true);
-    Frames(2);
-    EXPECT_EQ(w->ownNum->text(), first) << "nothing but FreshOwnNum writes the count";
+    EXPECT_EQ(w->ownNum->text(), "3/28") << "the page opens on the bows";
     struct Case {
         engine::Toggle* tab;
         const char* count;
-    } cases[] = {{w->bowToggle, "3/28"}, {w->arrowToggle, "1/19"}, {w->sightToggle, "1/19"}};
+    } cases[] = {{w->arrowToggle, "1/19"}, {w->sightToggle, "1/19"}, {w->bowToggle, "3/28"}};
     for (const Case& c : cases) {
         c.tab->SetIsOn(true);
         Frames(2);
-        w->FreshOwnNum();
         EXPECT_EQ(w->ownNum->text(), c.count);
     }
+    // An item granted meanwhile (a chest, an offer) counts when the page shows again.
+    Own(10701, 0);
+    w->gameObject()->SetActive(false);
+    w->gameObject()->SetActive(true);
+    EXPECT_EQ(w->ownNum->text(), "4/28");
 }
 
 TEST_F(EquipmentTest, ATabDotShowsWhileItsKindHasADotAndTurningToTheEntryErasesItAndSavesTheRecord) {

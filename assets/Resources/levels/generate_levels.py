@@ -38,6 +38,10 @@ WIND_SHIFT = 0.06
 RING_9 = 0.155
 # Where an unaimed shot goes: this far beside the line straight ahead of the archer.
 SIGHT_X = 0.05
+# A windmill turns its faces (0.81 m round) on arms 1.3 m long about a hub 2.3 m up, while the line straight
+# ahead runs 1.7 m up: set this far aside, that line passes outside the ring the faces sweep, so they never
+# carry themselves into an unaimed shot.
+WINDMILL_CLEAR = 2.2
 
 
 def rounded(value, step):
@@ -67,13 +71,15 @@ def target_of(n):
     return TARGET_TYPES[1 + (n * 37) % pool]
 
 
-def offset_of(n, t, wind_max):
+def offset_of(n, t, wind_max, target):
     if n == 1:
         return 0.0
     side = 1 if (n * 7) % 4 < 2 else -1
     size = 0.5 + 2.0 * t ** 0.7
     # Never so small that the strongest wind could carry an unaimed shot into the 9 ring.
     size = max(size, SIGHT_X + RING_9 + WIND_SHIFT * wind_max + 0.1)
+    if target == "Windmill":
+        size = max(size, WINDMILL_CLEAR)
     return side * rounded(size, 0.1)
 
 
@@ -103,7 +109,7 @@ def level(n):
         "taskThreeNum": 1 + int(2 * t),
         "targetMoveSpeed": move_speed,
         "unlockStar": 0 if n <= 10 else int((n - 1) * 1.5),
-        "TargetOffset": offset_of(n, t, wind_max),
+        "TargetOffset": offset_of(n, t, wind_max, target),
         "WindMin": wind_min,
         "WindMax": wind_max,
     }

@@ -127,8 +127,9 @@ void DrawBow(const AddFn& add, const Transform& grip, const Vector3& up, const V
     const Vector3 axis = (up - down).normalized();
     const Quaternion turn =
         Quaternion::FromToRotation(grip.rotation() * Vector3::up(), axis) * grip.rotation();
-    const Color limbColor(riserColor.r * 0.3f + 0.05f, riserColor.g * 0.3f + 0.05f,
-                          riserColor.b * 0.3f + 0.05f, riserColor.a);
+    // The limbs carry the bow's own colour, as its icon shows them; only a little darker than the riser.
+    const Color limbColor(riserColor.r * 0.8f + 0.05f, riserColor.g * 0.8f + 0.05f,
+                          riserColor.b * 0.8f + 0.05f, riserColor.a);
     for (const Vector3& tip : {up, down}) {
         Vector3 riserEnd = g + (tip - g) * 0.42f;
         float riserLength = (riserEnd - g).magnitude();
