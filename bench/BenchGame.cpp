@@ -1,6 +1,7 @@
 #include "BenchGame.h"
 
 #include <stdlib.h>
+#include <time.h>
 
 #include <filesystem>
 #include <string>
@@ -45,6 +46,23 @@ void FreshGame(const char* name) {
     engine::LocalizationManager::Load();
     SoundManager::GetInstance();
     UIManager::BuildUIRoot();
+}
+
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+std::string Showing() {
+    std::string shown;
+    if (UIManager* ui = UIManager::Instance())
+        for (UIWindowLayer layer : {UIWindowLayer::Normal, UIWindowLayer::Fix, UIWindowLayer::Pop, UIWindowLayer::Top})
+            for (BaseWindow* w : ui->LayerWindows(layer))
+                if (w->IsAlive() && w->gameObject()->activeInHierarchy()) shown += (shown.empty() ? "" : "+") + w->name();
+    if (engine::GameObject* scene = ManagerScene::CurSceneController())
+        shown += (shown.empty() ? "" : " over ") + scene->name();
+    return shown.empty() ? "-" : shown;
 }
 
 void AddResourceAnswers() {

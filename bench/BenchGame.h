@@ -1,6 +1,8 @@
 #pragma once
 // What the benchmarks that play the game share: a new player's game for each pass, and the two slowest
 // frames of a run.
+#include <string>
+
 namespace bench {
 
 // Engine and preferences reset, a new empty data folder named after `name` in place of the previous
@@ -13,16 +15,23 @@ void AddSceneRoot();
 // The last pass's data folder removed.
 void RemoveScratchFolder();
 
+// CPU seconds of the calling thread: a machine busy with other work does not count against a frame.
+double ThreadSeconds();
+// What a slow frame was showing: the windows that are up, from the bottom layer, and the play scene's
+// controller under them ("-" when nothing).
+std::string Showing();
+
 // The two slowest frames seen, with their frame numbers.
 struct SlowFrames {
     double us[2] = {0, 0};
     int frame[2] = {-1, -1};
-    void Add(double t, int f) {
+    std::string what[2];
+    void Add(double t, int f, std::string shown = {}) {
         if (t > us[0]) {
-            us[1] = us[0], frame[1] = frame[0];
-            us[0] = t, frame[0] = f;
+            us[1] = us[0], frame[1] = frame[0], what[1] = std::move(what[0]);
+            us[0] = t, frame[0] = f, what[0] = std::move(shown);
         } else if (t > us[1]) {
-            us[1] = t, frame[1] = f;
+            us[1] = t, frame[1] = f, what[1] = std::move(shown);
         }
     }
 };

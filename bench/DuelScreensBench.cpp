@@ -69,6 +69,8 @@ double ThreadSeconds() {
 
 struct Timed {
     double worstUs = 0;
+    int worstFrame = -1;
+    std::string worstShowing;
     double worstWallUs = 0;
     double wall = 0;
     double sim = 0;
@@ -79,7 +81,11 @@ struct Timed {
         engine::Engine::Step(kStep);
         const double cpu = ThreadSeconds() - c0;
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-        worstUs = std::max(worstUs, cpu * 1e6);
+        if (cpu * 1e6 > worstUs) {
+            worstUs = cpu * 1e6;
+            worstFrame = frames;
+            worstShowing = bench::Showing();
+        }
         worstWallUs = std::max(worstWallUs, s * 1e6);
         wall += s;
         sim += kStep;
@@ -161,6 +167,8 @@ BENCHMARK(BM_FinalResOpensAndReveals)->Unit(benchmark::kMillisecond)->Iterations
 void BM_DuelLoopFromTheArenaCardBackToHome(benchmark::State& state) {
     engine::Debug::SetEcho(false);
     double wall = 0, sim = 0, worst = 0;
+    int worstFrame = -1;
+    std::string worstShowing;
     for (auto _ : state) {
         state.PauseTiming();
         FreshGame();
@@ -186,8 +194,14 @@ void BM_DuelLoopFromTheArenaCardBackToHome(benchmark::State& state) {
         }
         wall += t.wall;
         sim += t.sim;
-        worst = std::max(worst, t.worstUs);
+        if (t.worstUs > worst) {
+            worst = t.worstUs;
+            worstFrame = t.worstFrame;
+            worstShowing = t.worstShowing;
+        }
     }
+    state.counters["worst_frame_no"] = worstFrame;
+    state.SetLabel("worst frame showing " + worstShowing);
     state.counters["sim_per_wall"] = wall > 0 ? sim / wall : 0;
     state.counters["sim_s"] = sim / std::max<double>(1, static_cast<double>(state.iterations()));
     state.counters["worst_frame_us"] = worst;

@@ -2,7 +2,10 @@
 // - entering Home with its top bar from the request to one second after it takes input: the worst frame (the
 //   one that builds the template) and the second worst;
 // - 1,000 page switches through "Msg_HomeShowPage" over all five pages, a frame each: scene objects, live
-//   behaviours, routines, tweens and the message and language listeners of Home's pages, before and after.
+//   behaviours, routines, tweens and the message and language listeners of Home's pages, before and after;
+// - an idle Home frame (the Match page up, nothing touched), in thread CPU time;
+// - the first showing of each page (the Match page is where Home opens): the worst frame of each, tagged
+//   with its frame number after the switch.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -103,6 +106,15 @@ void BM_EnterHome(benchmark::State& state) {
 }
 BENCHMARK(BM_EnterHome)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Out of line so that an instruction count can be collected over the switches alone.
+[[gnu::noinline]] void SwitchPages(int switches) {
+    for (int i = 0; i < switches; ++i) {
+        UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_HomeShowPage,
+                                                MsgData(static_cast<HomePageEnum>(i % HomeWindow::kPages)));
+        engine::Engine::Step(kStep);
+    }
+}
+
 void BM_HomePageSwitches(benchmark::State& state) {
     engine::Debug::SetEcho(false);
     Census before, after;
@@ -124,11 +136,7 @@ void BM_HomePageSwitches(benchmark::State& state) {
         for (int i = 0; i < 60; ++i) engine::Engine::Step(kStep);
         before = Take();
         state.ResumeTiming();
-        for (int i = 0; i < 1000; ++i) {
-            UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_HomeShowPage,
-                                                    MsgData(static_cast<HomePageEnum>(i % HomeWindow::kPages)));
-            engine::Engine::Step(kStep);
-        }
+        SwitchPages(1000);
         state.PauseTiming();
         UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_HomeShowPage, MsgData(HomePageEnum::Match));
         for (int i = 0; i < 60; ++i) engine::Engine::Step(kStep);
@@ -151,5 +159,81 @@ void BM_HomePageSwitches(benchmark::State& state) {
     bench::RemoveScratchFolder();
 }
 BENCHMARK(BM_HomePageSwitches)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Home up at the Match page and settled (its entry chain, fades and first frames behind it).
+bool SettledHome() {
+    FreshLobby();
+    UIManager* ui = UIManager::Instance();
+    ui->Show(UIWindowName::Top, true);
+    ui->Show(UIWindowName::Home, true, [](BaseWindow* w) { HomePage::Set(w, HomePageEnum::Match); });
+    for (int i = 0; i < 600 && !(Home() && Home()->CurState() == UIWindowState::DidEnter); ++i)
+        engine::Engine::Step(kStep);
+    for (int i = 0; i < 300; ++i) engine::Engine::Step(kStep);
+    return Home() && Home()->CurState() == UIWindowState::DidEnter;
+}
+
+// Kept out of line so that an instruction count can be collected over these frames alone.
+[[gnu::noinline]] void IdleHomeFrames(int frames, double& cpu, double& worst) {
+    for (int i = 0; i < frames; ++i) {
+        const double c0 = bench::ThreadSeconds();
+        engine::Engine::Step(kStep);
+        const double s = bench::ThreadSeconds() - c0;
+        cpu += s;
+        worst = std::max(worst, s);
+    }
+}
+
+void BM_IdleHomeFrame(benchmark::State& state) {
+    engine::Debug::SetEcho(false);
+    if (!SettledHome()) state.SkipWithError("Home did not enter");
+    double cpu = 0, worst = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        IdleHomeFrames(600, cpu, worst);
+        frames += 600;
+    }
+    state.counters["cpu_us_per_frame"] = frames ? cpu * 1e6 / frames : 0;
+    state.counters["worst_frame_us"] = worst * 1e6;
+    state.counters["behaviours"] = static_cast<double>(engine::Engine::LiveBehaviourCount());
+    HttpNetWork::isLogin = false;
+    engine::Engine::Reset();
+    bench::RemoveScratchFolder();
+}
+BENCHMARK(BM_IdleHomeFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_HomeFirstTabs(benchmark::State& state) {
+    engine::Debug::SetEcho(false);
+    constexpr HomePageEnum kFirsts[] = {HomePageEnum::Inbox, HomePageEnum::Equip, HomePageEnum::Shop,
+                                        HomePageEnum::Rank};
+    constexpr const char* kNames[] = {"inbox", "equip", "shop", "rank"};
+    bench::SlowFrames worst[4];
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!SettledHome()) state.SkipWithError("Home did not enter");
+        state.ResumeTiming();
+        for (int p = 0; p < 4; ++p) {
+            const double c0 = bench::ThreadSeconds();
+            UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_HomeShowPage, MsgData(kFirsts[p]));
+            double sent = bench::ThreadSeconds() - c0;
+            for (int f = 0; f < 120; ++f) {
+                const double f0 = bench::ThreadSeconds();
+                engine::Engine::Step(kStep);
+                // The switch's own message counts with the frame that follows it.
+                worst[p].Add((bench::ThreadSeconds() - f0 + sent) * 1e6, f);
+                sent = 0;
+            }
+        }
+    }
+    for (int p = 0; p < 4; ++p) {
+        state.counters[std::string(kNames[p]) + "_worst_us"] = worst[p].us[0];
+        state.counters[std::string(kNames[p]) + "_worst_frame"] = worst[p].frame[0];
+        state.counters[std::string(kNames[p]) + "_second_us"] = worst[p].us[1];
+        state.counters[std::string(kNames[p]) + "_second_frame"] = worst[p].frame[1];
+    }
+    HttpNetWork::isLogin = false;
+    engine::Engine::Reset();
+    bench::RemoveScratchFolder();
+}
+BENCHMARK(BM_HomeFirstTabs)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

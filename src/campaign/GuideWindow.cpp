@@ -202,7 +202,7 @@ namespace {
 engine::GameObject* Panel(const std::string& name, engine::Transform* parent, const std::string& hint) {
     engine::Image* panel = ShotHud::Decor(name, parent, {900, 200}, engine::Color(0.1f, 0.12f, 0.18f, 0.7f));
     panel->rectTransform()->SetAnchoredPosition({0, 520});
-    WindowFactory::AddText("hint", panel->transform(), {860, 180}, 44)->SetText(hint);
+    WindowFactory::FollowTerm(WindowFactory::AddText("hint", panel->transform(), {860, 180}, 44), hint);
     panel->gameObject()->SetActive(false);
     return panel->gameObject();
 }
@@ -238,7 +238,8 @@ void BuildGuide(engine::GameObject* root) {
         ShotHud::Decor("backing", tap->transform(), {900, 200}, engine::Color(0.1f, 0.12f, 0.18f, 0.7f));
     backing->rectTransform()->SetAnchoredPosition({0, 520});
     backing->SetRaycastTarget(false);
-    WindowFactory::AddText("hint", backing->transform(), {860, 180}, 44)->SetText("Mind the wind! Tap to go on");
+    WindowFactory::FollowTerm(WindowFactory::AddText("hint", backing->transform(), {860, 180}, 44),
+                              "Mind the wind! Tap to go on");
     auto* trigger = tap->gameObject()->AddComponent<engine::EventTrigger>();
     engine::Handle<GuideWindow> self(w);
     trigger->Add(engine::EventTriggerType::PointerDown, [self](engine::PointerEventData&) {

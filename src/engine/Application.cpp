@@ -43,6 +43,7 @@ struct AppState {
 std::mutex g_mutex;
 std::mutex g_device_id_mutex;  // one generator of the id at a time
 AppState g_state;
+std::atomic<uint64_t> g_persistent_version{1};
 std::atomic<bool> g_quit{false};
 
 const char* kLanguageNames[] = {
@@ -199,6 +200,11 @@ std::string Application::persistentDataPath() {
 void Application::SetPersistentDataPath(const std::string& path) {
     std::lock_guard lock(g_mutex);
     g_state.persistent = path;
+    g_persistent_version.fetch_add(1, std::memory_order_release);
+}
+
+uint64_t Application::persistentDataPathVersion() {
+    return g_persistent_version.load(std::memory_order_acquire);
 }
 
 std::string Application::assetsPath() {

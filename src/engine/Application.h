@@ -1,6 +1,7 @@
 #pragma once
 // Process-wide facts about the running player: storage folders, platform, language, device id and the
 // quit request read by the frame loop. Everything a test needs to vary has a setter.
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -68,6 +69,9 @@ public:
     // else "./data".
     static std::string persistentDataPath();
     static void SetPersistentDataPath(const std::string& path);
+    // Moves on every SetPersistentDataPath: a reader that keeps what it read from the folder compares this
+    // number each call instead of the path's text.
+    static uint64_t persistentDataPathVersion();
 
     // Read-only shipped resources. Default: the ARCHERY_ASSETS_DIR compile definition.
     static std::string assetsPath();

@@ -118,10 +118,20 @@ void Clock::UseSystem() {
 
 int Clock::LocalOffsetSeconds() {
     if (g_offset_set) return g_offset;
-    std::time_t now = static_cast<std::time_t>(NowUnixSeconds());
+    // The zone's offset only moves on whole seconds, and the time-zone rules are costly to consult: a timer
+    // that asks every frame asks once a second.
+    thread_local int64_t cachedSecond = 0;
+    thread_local int cachedOffset = 0;
+    thread_local bool cached = false;
+    const int64_t second = NowUnixSeconds();
+    if (cached && second == cachedSecond) return cachedOffset;
+    std::time_t now = static_cast<std::time_t>(second);
     std::tm local{};
     if (!localtime_r(&now, &local)) return 0;
-    return static_cast<int>(local.tm_gmtoff);
+    cachedSecond = second;
+    cachedOffset = static_cast<int>(local.tm_gmtoff);
+    cached = true;
+    return cachedOffset;
 }
 
 void Clock::SetLocalOffsetSeconds(int seconds) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Handle.h"
@@ -19,6 +20,9 @@ class Component;
 namespace detail {
 int ComponentTypeSlot(const Component* c);
 int AssignComponentTypeSlot(const Component* c);
+// The number of a dynamic type in the look-up tables (-1 past their size); the same for every asker.
+int TypeSlotOf(const std::type_info& type);
+template <class T> void SetTypeSlot(const T* c);
 }
 
 class Component : public Object {
@@ -44,6 +48,7 @@ private:
     friend class Engine;
     friend int detail::ComponentTypeSlot(const Component* c);
     friend int detail::AssignComponentTypeSlot(const Component* c);
+    template <class T> friend void detail::SetTypeSlot(const T* c);
     GameObject* game_object_ = nullptr;
     // The number of the dynamic type for the look-up tables; -2 until first asked.
     mutable std::atomic<int> type_slot_{-2};
@@ -52,6 +57,12 @@ private:
 inline int detail::ComponentTypeSlot(const Component* c) {
     int slot = c->type_slot_.load(std::memory_order_relaxed);
     return slot != -2 ? slot : AssignComponentTypeSlot(c);
+}
+
+// For a component made as exactly T: its number is looked up once per type, not once per component.
+template <class T> void detail::SetTypeSlot(const T* c) {
+    static const int slot = TypeSlotOf(typeid(T));
+    c->type_slot_.store(slot, std::memory_order_relaxed);
 }
 
 // A component with an enabled switch.

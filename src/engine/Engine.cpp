@@ -49,6 +49,11 @@ struct State {
     std::vector<QueuedDestroy> destroy_queue;
     std::vector<DelayedDestroy> delayed_destroys;
     std::vector<System> systems;
+    // What a phase's walk runs: the systems as they stood when it began, rebuilt only after a change.
+    std::shared_ptr<const std::vector<System>> systems_snapshot;
+    // Set when a behaviour may have become ready to start (registered, woken or enabled), so that frames
+    // without one skip the walk over the behaviours still waiting for their object.
+    bool start_check = false;
     std::vector<std::function<void()>> reset_hooks;
     std::vector<GameObject*> constructing;
     int next_system_id = 1;
@@ -187,6 +192,7 @@ void Engine::RegisterBehaviour(MonoBehaviour* b) {
     s.behaviours.push_back(b);
     s.pending_start.push_back(b);
     ++s.live_behaviours;
+    s.start_check = true;
     b->has_update_ = OverridesUpdate(b);
     b->has_late_update_ = OverridesLateUpdate(b);
     if (b->has_update_ || b->has_late_update_) {
@@ -197,6 +203,7 @@ void Engine::RegisterBehaviour(MonoBehaviour* b) {
 }
 
 void Engine::Wake(MonoBehaviour* b) {
+    S().start_check = true;
     if (!b->awoken_) {
         b->awoken_ = true;
         Guard("Awake", [b] { b->Awake(); });
@@ -209,6 +216,7 @@ void Engine::EnableBehaviour(MonoBehaviour* b) {
         Wake(b);
         return;
     }
+    S().start_check = true;
     if (b->enabled_called_) return;
     b->enabled_called_ = true;
     Guard("OnEnable", [b] { b->OnEnable(); });
@@ -372,6 +380,7 @@ void Engine::Reset() {
     s.updaters.clear();
     s.live_updaters = 0;
     s.pending_start.clear();
+    s.start_check = false;
     s.routines.clear();
     s.delayed_calls.clear();
     s.destroy_queue.clear();
@@ -502,16 +511,21 @@ void Engine::RunDelayedCalls() {
 int Engine::AddSystem(SystemPhase phase, std::function<void()> step) {
     int id = S().next_system_id++;
     S().systems.push_back({id, phase, std::move(step)});
+    S().systems_snapshot.reset();
     return id;
 }
 
 void Engine::RemoveSystem(int id) {
     std::erase_if(S().systems, [id](const System& s) { return s.id == id; });
+    S().systems_snapshot.reset();
 }
 
 void Engine::RunSystems(SystemPhase phase) {
-    auto systems = S().systems;
-    for (auto& sys : systems)
+    auto& s = S();
+    if (!s.systems_snapshot) s.systems_snapshot = std::make_shared<const std::vector<System>>(s.systems);
+    // Held for the walk: a system added or removed by a step takes effect from the next walk.
+    std::shared_ptr<const std::vector<System>> systems = s.systems_snapshot;
+    for (auto& sys : *systems)
         if (sys.phase == phase) Guard("system", sys.step);
 }
 
@@ -555,19 +569,23 @@ void Engine::Step(float unscaledDelta) {
     RunSystems(SystemPhase::Input);
     RunSystems(SystemPhase::Early);
 
-    // Start: components that existed when the frame began and are active.
-    std::vector<MonoBehaviour*> starting;
-    std::erase_if(s.pending_start, [&](MonoBehaviour* b) {
-        if (b->awoken_ && b->IsAlive() && b->isActiveAndEnabled()) {
-            starting.push_back(b);
-            return true;
+    // Start: components that existed when the frame began and are active. Only a wake or an enable makes
+    // a waiting behaviour ready, so the walk runs only after one.
+    if (s.start_check && !s.pending_start.empty()) {
+        s.start_check = false;
+        std::vector<MonoBehaviour*> starting;
+        std::erase_if(s.pending_start, [&](MonoBehaviour* b) {
+            if (b->awoken_ && b->IsAlive() && b->isActiveAndEnabled()) {
+                starting.push_back(b);
+                return true;
+            }
+            return false;
+        });
+        for (auto* b : starting) {
+            if (!b->IsAlive() || b->started_) continue;
+            b->started_ = true;
+            Guard("Start", [b] { b->Start(); });
         }
-        return false;
-    });
-    for (auto* b : starting) {
-        if (!b->IsAlive() || b->started_) continue;
-        b->started_ = true;
-        Guard("Start", [b] { b->Start(); });
     }
 
     ForEachUpdater([](MonoBehaviour* b) {

@@ -14,13 +14,16 @@
 
 namespace engine {
 
-int detail::AssignComponentTypeSlot(const Component* c) {
-    int slot = 0;
+int detail::TypeSlotOf(const std::type_info& type) {
     static std::mutex mutex;
     static std::unordered_map<std::type_index, int> slots;
     std::lock_guard<std::mutex> lock(mutex);
-    auto [it, added] = slots.emplace(std::type_index(typeid(*c)), static_cast<int>(slots.size()));
-    slot = it->second < kMaxComponentTypes ? it->second : -1;
+    auto [it, added] = slots.emplace(std::type_index(type), static_cast<int>(slots.size()));
+    return it->second < kMaxComponentTypes ? it->second : -1;
+}
+
+int detail::AssignComponentTypeSlot(const Component* c) {
+    const int slot = TypeSlotOf(typeid(*c));
     c->type_slot_.store(slot, std::memory_order_relaxed);
     return slot;
 }
@@ -29,6 +32,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     std::unique_ptr<GameObject> go(new GameObject());
     go->SetName(name);
     auto t = std::make_unique<Transform>();
+    detail::SetTypeSlot(t.get());
     t->game_object_ = go.get();
     go->components_.push_back(std::move(t));
     return Engine::AdoptRoot(std::move(go), parent ? parent->gameObject() : nullptr);

@@ -148,6 +148,7 @@ GameObject* GameObject::CreateWith(const std::string& name, Transform* parent) {
     static_assert(std::is_base_of_v<Transform, TTransform>);
     auto* go = Create(name, parent);
     auto t = std::make_unique<TTransform>();
+    detail::SetTypeSlot(t.get());
     t->game_object_ = go;
     go->components_[0] = std::move(t);
     return go;
@@ -158,6 +159,7 @@ T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    detail::SetTypeSlot(raw);
     AttachComponent(std::move(component));
     OnComponentAdded(raw);
     return raw;

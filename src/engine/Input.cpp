@@ -72,6 +72,8 @@ void ApplyTouches() {
         t.deltaPosition = Vector2::zero();
         t.deltaTime = Time::unscaledDeltaTime();
     }
+    // Most frames bring nothing: no sets or queues are made for them.
+    if (s.touch_queue.empty()) return;
     std::set<int> began, deferred;
     std::deque<TouchEvent> later;
     for (const TouchEvent& e : s.touch_queue) {
@@ -125,9 +127,7 @@ void ApplyTouches() {
     s.touch_queue.swap(later);
 }
 
-void ApplyMouse() {
-    auto& s = S();
-    for (int b = 0; b < 3; ++b) s.mouse_down[b] = s.mouse_up[b] = false;
+void ApplyMouseEvents(State& s) {
     std::set<int> changed, deferred;
     std::deque<MouseEvent> later;
     for (const MouseEvent& e : s.mouse_queue) {
@@ -149,7 +149,12 @@ void ApplyMouse() {
         }
     }
     s.mouse_queue.swap(later);
+}
 
+void ApplyMouse() {
+    auto& s = S();
+    for (int b = 0; b < 3; ++b) s.mouse_down[b] = s.mouse_up[b] = false;
+    if (!s.mouse_queue.empty()) ApplyMouseEvents(s);
     if (s.simulate_mouse && !s.touches.empty()) {
         const Touch& t = s.touches.front();
         s.mouse_position = t.position;
@@ -169,6 +174,7 @@ void ApplyKeys() {
     auto& s = S();
     s.keys_down.clear();
     s.keys_up.clear();
+    if (s.key_queue.empty()) return;
     std::set<KeyCode> changed;
     std::deque<KeyEvent> later;
     for (const KeyEvent& e : s.key_queue) {

@@ -1,6 +1,7 @@
 #include "engine/PlayerPrefs.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -25,12 +26,15 @@ using Value = std::variant<int, float, std::string>;
 struct PrefsState {
     bool loaded = false;
     std::string folder;  // the persistent folder the values belong to
+    uint64_t folder_version = 0;  // the folder setting's version when it was last compared
     std::map<std::string, Value> values;
     bool dirty = false;  // changed since the last successful save
 };
 
 std::mutex g_mutex;
 PrefsState g_prefs;
+// Moves on every change of what the store holds (a value set or deleted, a load, a reset); never goes back.
+uint64_t g_values_version = 1;
 
 std::string PrefsPath(const std::string& folder) {
     return folder + "/prefs.json";
@@ -106,6 +110,7 @@ bool ReadEntries(const std::string& text, std::map<std::string, Value>& out, boo
 }
 
 void LoadLocked(const std::string& folder) {
+    ++g_values_version;
     g_prefs.values.clear();
     g_prefs.loaded = true;
     g_prefs.folder = folder;
@@ -140,8 +145,12 @@ void LoadLocked(const std::string& folder) {
 }
 
 void EnsureLoadedLocked() {
+    // Every read asks; the folder's text is only fetched and compared when the setting has moved.
+    const uint64_t version = Application::persistentDataPathVersion();
+    if (g_prefs.loaded && g_prefs.folder_version == version) return;
     std::string folder = Application::persistentDataPath();
     if (!g_prefs.loaded || g_prefs.folder != folder) LoadLocked(folder);
+    g_prefs.folder_version = version;
 }
 
 // Queues the write unless `wait`, which writes at once (after any queued write) and keeps the change
@@ -172,7 +181,9 @@ void SetLocked(const std::string& key, Value value) {
     EnsureLoadedLocked();
     // Writing a value the store already holds would cost a synced file write and change nothing.
     auto it = g_prefs.values.find(key);
-    if (it != g_prefs.values.end() && it->second == value && !g_prefs.dirty) return;
+    const bool same = it != g_prefs.values.end() && it->second == value;
+    if (same && !g_prefs.dirty) return;
+    if (!same) ++g_values_version;
     g_prefs.values[key] = std::move(value);
     g_prefs.dirty = true;
     SaveLocked(false);
@@ -229,6 +240,7 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
     std::lock_guard lock(g_mutex);
     EnsureLoadedLocked();
     if (g_prefs.values.erase(key) == 0) return;
+    ++g_values_version;
     g_prefs.dirty = true;
     SaveLocked(false);
 }
@@ -237,6 +249,7 @@ void PlayerPrefs::DeleteAll() {
     std::lock_guard lock(g_mutex);
     EnsureLoadedLocked();
     g_prefs.values.clear();
+    ++g_values_version;
     g_prefs.dirty = true;
     SaveLocked(false);
 }
@@ -249,16 +262,24 @@ void PlayerPrefs::Save() {
     SaveLocked(true);
 }
 
+uint64_t PlayerPrefs::Version() {
+    std::lock_guard lock(g_mutex);
+    EnsureLoadedLocked();
+    return g_values_version;
+}
+
 void PlayerPrefs::ReloadForTests() {
     std::lock_guard lock(g_mutex);
     File::FlushBackgroundWrites();
     g_prefs = PrefsState{};
+    ++g_values_version;
 }
 
 void PlayerPrefs::ResetForTests() {
     std::lock_guard lock(g_mutex);
     File::FlushBackgroundWrites();
     g_prefs = PrefsState{};
+    ++g_values_version;
 }
 
 }  // namespace engine

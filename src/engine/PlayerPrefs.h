@@ -3,6 +3,7 @@
 // copy is kept, and a damaged file gives way to it). Loaded on first use (and again after the persistent
 // folder changes); every Set/Delete queues a crash-safe write of the whole file for the background writer,
 // so a frame never waits for the disk. A key has one type: reading it as another type gives the default.
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -20,6 +21,9 @@ public:
     static void DeleteAll();
     // Writes unsaved changes and waits until the file is on disk (a failed save is retried here).
     static void Save();
+    // Moves whenever any value may have changed (set, deleted, loaded from another folder, reset): a
+    // reader asking every frame keeps what it derived from a value while the number stands.
+    static uint64_t Version();
 
     // Both let queued writes land, then forget the in-memory state (unsaved changes too); the next call
     // loads the file again.

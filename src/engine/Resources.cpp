@@ -90,18 +90,28 @@ std::string LastSegment(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool ReadTable(const std::string& file, JsonValue& out) {
+// The tables are looked up by key, never walked in file order, and a kept-order object of hundreds of
+// keys costs a linear search and a copy of every entry as it grows: they are read into sorted objects.
+using TableJson = nlohmann::json;
+
+bool ReadTable(const std::string& file, TableJson& out) {
     if (!File::Exists(file)) return false;
     std::string text, error;
     if (!File::ReadAllText(file, text)) return false;
-    if (!TryParseJson(text, out, &error) || !out.is_object()) {
+    try {
+        out = TableJson::parse(text.begin(), text.end());
+    } catch (const TableJson::exception& e) {
+        error = e.what();
+        out = TableJson();
+    }
+    if (!error.empty() || !out.is_object()) {
         Debug::LogError("Resources: unreadable table " + file + (error.empty() ? "" : ": " + error));
         return false;
     }
     return true;
 }
 
-float Number(const JsonValue& v, float fallback) {
+float Number(const TableJson& v, float fallback) {
     return v.is_number() ? v.get<float>() : fallback;
 }
 
@@ -117,7 +127,7 @@ void ReadTables(State& s) {
     s.sprites.clear();
     s.clips.clear();
 
-    JsonValue table;
+    TableJson table;
     if (ReadTable(dir + "/sprites.json", table)) {
         for (auto& [path, v] : table.items()) {
             SpriteEntry e;
@@ -134,14 +144,14 @@ void ReadTables(State& s) {
                     e.texture = t->get<std::string>();
                 if (auto d = v.find("draw"); d != v.end()) {
                     std::string error;
-                    e.look = SpriteLook::Parse(*d, error);
+                    e.look = SpriteLook::Parse(JsonValue(*d), error);
                     if (!e.look) Debug::LogError("Resources: sprite " + path + ": " + error);
                 }
             }
             s.sprites[path] = e;
         }
     }
-    table = JsonValue();
+    table = TableJson();
     if (ReadTable(dir + "/audio.json", table)) {
         for (auto& [path, v] : table.items()) {
             ClipEntry e;
@@ -153,7 +163,7 @@ void ReadTables(State& s) {
                 if (v.contains("frequency")) e.frequency = static_cast<int>(Number(v["frequency"], 44100));
                 if (auto r = v.find("synth"); r != v.end()) {
                     std::string error;
-                    if (!SoundRecipe::Parse(*r, e.sound, error))
+                    if (!SoundRecipe::Parse(JsonValue(*r), e.sound, error))
                         Debug::LogError("Resources: clip " + path + ": " + error);
                 }
             } else {

@@ -1,26 +1,9 @@
 #pragma once
 // The confirmation of a paid nation change (window ChangeNationSure = 13): the price in cash, Cancel and
-// Continue. Continue closes the window and, once it has closed, runs OnClickContinueButton (set by the
-// opener in the Show callback).
-#include <functional>
+// Continue (see PaidSureWindow); the opener sets OnClickContinueButton in the Show callback.
+#include "home/PaidSureWindow.h"
 
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "shell/BaseWindow.h"
-
-class ChangeNationSureWindow : public BaseWindow {
-public:
-    engine::RectTransform* Bg = nullptr;
-    engine::Text* price = nullptr;
-    bool clickSure = false;
-    std::function<void()> OnClickContinueButton;
-
-    void OnClickCancel();
-    void OnClickContinue();
-
+class ChangeNationSureWindow : public PaidSureWindow {
 protected:
-    void OnEnter() override;
-    engine::Routine EnterAnimatoion() override;
-    void OnDidExit() override;
-    void OnBack() override;
+    int Price() const override;
 };

@@ -89,10 +89,10 @@ namespace {
 
 using WF = WindowFactory;
 
-// Each language by the name its speakers look for; the languages of other scripts by their English names,
-// which every font of the game can draw.
-const char* const kNativeNames[] = {"Chinese",  "Chinese (Traditional)", "English",   "Français", "Deutsch", "Italiano",
-                                    "Japanese", "Korean",                "Português", "Español",  "Türkçe"};
+// Each language by the name its speakers look for, in its own script (the renderer falls back to a CJK
+// face for Chinese, Japanese and Korean).
+const char* const kNativeNames[] = {"简体中文", "繁體中文", "English",   "Français", "Deutsch", "Italiano",
+                                    "日本語",   "한국어",   "Português", "Español",  "Türkçe"};
 
 void BuildLanguage(engine::GameObject* root) {
     auto* w = WF::MakeWindow<LanguageWindow>(root);

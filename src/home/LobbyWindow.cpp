@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/UserData.h"
+#include "duel/PlayerInfoComponent.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/tween/Tween.h"
@@ -35,7 +36,6 @@ bool LobbyWindow::MayTouch() const {
 
 void LobbyWindow::OnClickHead() {
     if (!MayTouch()) return;
-    UIManager* ui = UIManager::Instance();
     if (headBtn) headBtn->SetInteractable(false);
     waiting_.Begin(WaitingHold::kRequestLimitSeconds);
     auto career = std::make_shared<CareerCondom>();
@@ -108,6 +108,11 @@ void BuildTop(engine::GameObject* root) {
     w->headBtn = WindowFactory::AddButton("btnHead", bar, {130, 130}, w, [w] { w->OnClickHead(); });
     w->headBtn->rectTransform()->SetAnchoredPosition({-460, 0});
     WindowFactory::SetPicture(w->headBtn, "ui/guest");
+    // The button shows the player's chosen head in the chosen frame and follows each accepted choice.
+    auto* own = w->headBtn->gameObject()->AddComponent<PlayerInfoComponent>();
+    own->head = w->headBtn->GetComponent<engine::Image>();
+    own->headFrame = WindowFactory::AddImage("headFrame", w->headBtn->transform(), {150, 150});
+    own->headFrame->SetRaycastTarget(false);
 
     engine::Button* coin = WindowFactory::AddButton("btnCoin", bar, {300, 100}, w, [w] { w->OnClickCoinShop(); });
     coin->rectTransform()->SetAnchoredPosition({-170, 0});

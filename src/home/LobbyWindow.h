@@ -1,6 +1,6 @@
 #pragma once
 // The top bar beside Home and the level map (window Top = 71, the first window of the fixed layer): the
-// avatar (the career card), the coin and cash balances that lead to their shop sections, and the settings.
+// avatar (the chosen head in its frame, the career card), the coin and cash balances that lead to their shop sections, and the settings.
 // It covers the top ProjectConst::LobbyBarHeight of the screen; the windows under it keep their buttons
 // below that. The balances are rolling counters (CoinUpdater, CashUpdater): "Msg_CoinUpdate" and
 // "Msg_CashUpdate" show a change at once or hold it for the coin flight, which rolls it in.

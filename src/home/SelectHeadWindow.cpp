@@ -61,13 +61,11 @@ void SelectHeadPanel::OnEnable() {
 }
 
 void SelectHeadPanel::Start() {
-    if (GameUtil::IsNullOrEmpty(SocialId())) {
-        if (fbHead) fbHead->SetActive(false);
-        return;
-    }
-    if (fbHead) fbHead->SetActive(true);
-    if (wechat)
+    const bool social = !GameUtil::IsNullOrEmpty(SocialId());
+    if (fbHead) fbHead->SetActive(social);
+    if (social && wechat)
         if (auto tex = UserData::GetInstance()->GetTexture(SocialId())) HeadPicture::Show(fbHeadImg, tex);
+    Relay();
 }
 
 // ---------------------------------------------------------------- avatar cells
@@ -324,3 +322,12 @@ void BuildSelectHead(engine::GameObject* root) {
 }  // namespace
 
 REGISTER_WINDOW(SelectHead, BuildSelectHead);
+
+void SelectHeadPanel::Relay() {
+    int shown = 0;
+    for (int i = 0; i < transform()->childCount(); ++i) {
+        auto* cell = dynamic_cast<engine::RectTransform*>(transform()->GetChild(i));
+        if (!cell || !cell->gameObject()->activeSelf() || !cell->gameObject()->GetComponent<SingleHead>()) continue;
+        cell->SetAnchoredPosition(GridAt(shown++));
+    }
+}

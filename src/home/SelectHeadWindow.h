@@ -34,6 +34,8 @@ public:
 
     void OnEnable() override;
     void Start() override;
+    // Lays the shown avatars out in grid order, so a hidden social picture leaves no hole.
+    void Relay();
 };
 
 // One avatar of the grid.

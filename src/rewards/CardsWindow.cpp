@@ -197,11 +197,14 @@ void CardsWindow::ShowFreeChestTime() {
     if (freeBtn) freeBtn->SetInteractable(ready);
     Spring(freeAnim, ready ? 1.0f : 0.0f);
     if (ready) {
-        new_rem_timetext->SetText("OPEN NOW");
+        new_rem_timetext->SetText(LocalizationManager::GetTranslation("OPEN NOW"));
         if (drawn) freeTimeTxt->SetText(LocalizationManager::GetTranslation("TAP TO OPEN"));
         return;
     }
-    new_rem_timetext->SetText(engine::Format("OPEN IN {0:00}:{1:00}:{2:00}", left / 3600, left / 60 % 60, left % 60));
+    // Written every frame, so the label also follows a language change at once.
+    new_rem_timetext->SetText(engine::Format(LocalizationManager::GetTranslation("OPEN IN {0}"),
+                                             engine::Format("{0:00}:{1:00}:{2:00}", left / 3600, left / 60 % 60,
+                                                            left % 60)));
     if (drawn) freeTimeTxt->SetText(LocalizationManager::GetTranslation("NEXT") + ": " + GameUtil::ConvertToTimeStr(left));
 }
 

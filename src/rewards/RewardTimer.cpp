@@ -16,13 +16,26 @@ TimeSpan RewardTimer::Period() const {
 
 DateTime RewardTimer::GetNextRewardTime() {
     const DateTime now = DateTime::Now();
-    const std::string text = engine::PlayerPrefs::GetString(Key(), "");
-    if (text.empty()) return now;
+    // Asked every frame: the stored moment is read again only once the preferences have changed.
+    const uint64_t version = engine::PlayerPrefs::Version();
     int64_t packed = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), packed);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        engine::Debug::LogWarning(std::string("RewardTimer: ") + Key() + " holds no moment; the reward is due");
-        return now;
+    if (version == keptVersion_) {
+        if (keptEmpty_) return now;
+        packed = keptPacked_;
+    } else {
+        const std::string text = engine::PlayerPrefs::GetString(Key(), "");
+        keptEmpty_ = text.empty();
+        if (keptEmpty_) {
+            keptVersion_ = version;
+            return now;
+        }
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), packed);
+        if (error != std::errc() || end != text.data() + text.size()) {
+            engine::Debug::LogWarning(std::string("RewardTimer: ") + Key() + " holds no moment; the reward is due");
+            return now;
+        }
+        keptVersion_ = version;
+        keptPacked_ = packed;
     }
     DateTime next = DateTime::FromBinary(packed).ToLocal();
     if (next - now > Period()) {

@@ -10,6 +10,7 @@
 //
 // A wall clock set back would otherwise hold the reward for the whole time it was moved back: a stored
 // moment more than one period ahead of now is re-armed at now plus the period.
+#include <cstdint>
 #include <string>
 
 #include "engine/Clock.h"
@@ -42,4 +43,11 @@ public:
     int GetRandomReward() const;
 
     void Update() override { CanRewardNow(); }
+
+private:
+    // The stored moment as last read (or that none is stored), and the preferences' version it was read at
+    // (0: none).
+    uint64_t keptVersion_ = 0;
+    int64_t keptPacked_ = 0;
+    bool keptEmpty_ = false;
 };

@@ -7,7 +7,6 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
-#include "engine/Localization.h"
 #include "engine/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Mask.h"
@@ -41,8 +40,11 @@ const Vector3 kTurntable[3] = {{0, -10, -420}, {-40, -50, -80}, {0, -175, -63}};
 // camera (the turntable's own rotation is reset whenever a model shows).
 const Vector3 kStandTilt[3] = {{0, 90, 0}, {0, 0, 0}, {90, 0, 0}};
 
-std::string T(const char* term) {
-    return engine::LocalizationManager::GetTranslation(term);
+// A button of TextButton whose label follows `term`, also through a language change made while it is hidden.
+engine::Button* Following(engine::Button* button, const char* term) {
+    if (engine::Transform* label = button->transform()->Find(button->gameObject()->name() + "Txt"))
+        WindowFactory::FollowTerm(label->GetComponent<engine::Text>(), term);
+    return button;
 }
 
 engine::GameObject* Badge(const std::string& name, engine::Transform* parent, const Vector2& size, const Vector2& at,
@@ -65,7 +67,8 @@ void BuildCell(engine::GameObject* root) {
     cell->img = WindowFactory::AddImage("img", rt, {170, 170});
     cell->img->rectTransform()->SetAnchoredPosition({0, 22});
     cell->img->SetRaycastTarget(false);
-    cell->itemName = WindowFactory::Label("itemName", rt, {220, 44}, 24, "", {0, -98});
+    // Two lines of 18 letters: the longer languages' names fit under the picture.
+    cell->itemName = WindowFactory::Label("itemName", rt, {220, 52}, 20, "", {0, -97});
     cell->lockObj = Badge("lockObj", rt, {70, 70}, {70, 80}, "ui/lock");
     cell->equiped = Badge("equiped", rt, {70, 70}, {-70, 80}, "equip/equipped");
     cell->upable = Badge("upable", rt, {60, 60}, {75, -40}, "equip/upgradable");
@@ -131,32 +134,37 @@ EquipShopPanel* BuildPanel(EquipShopWindow* w, engine::Transform* page, const Eq
     lock->SetAnchoredPosition({0, -200});
     p->lockPanel = lock->gameObject();
     Badge("lockIcon", lock, {70, 70}, {-420, 0}, "ui/lock");
-    WindowFactory::Label("lockTxt", lock, {500, 60}, 36, T("LOCKED"), {-100, 0});
+    WindowFactory::FollowTerm(WindowFactory::Label("lockTxt", lock, {500, 60}, 36, "", {-100, 0}), "LOCKED");
 
     static const char* kBarNames[3][2] = {{"CONTROL", "PULL SPEED"}, {"DEFEND", ""}, {"AIM SPEED", "ZOOM"}};
     for (size_t i = 0; i < member.bars.size(); ++i) {
         const float y = -270.0f - 60.0f * static_cast<float>(i);
         const std::string n = std::to_string(i + 1);
-        WindowFactory::Label("attr" + n, r, {240, 50}, 30, T(kBarNames[static_cast<int>(member.kind)][i]),
-                             {-370, y}, engine::TextAnchor::MiddleLeft);
+        // Wide enough for the longer languages' names on one line (up to 22 letters).
+        WindowFactory::FollowTerm(WindowFactory::Label("attr" + n, r, {320, 50}, 24, "", {-350, y}, engine::TextAnchor::MiddleLeft),
+                                  kBarNames[static_cast<int>(member.kind)][i]);
         p->bars.push_back(Bar("progressBar" + n, r, {480, 30}, {60, y}, Color(0.95f, 0.7f, 0.2f, 1)));
         p->nums.push_back(WindowFactory::Label("Num" + n, r, {140, 50}, 30, "", {390, y}));
     }
 
     const Color green(0.25f, 0.7f, 0.3f, 1), orange(0.95f, 0.6f, 0.15f, 1), blue(0.2f, 0.5f, 0.9f, 1);
-    p->btnUse = TextButton("btnUse", unlock, {260, 100}, p, [p] { p->OnClickUse(); }, T("USE"), {-200, -210}, blue)
+    p->btnUse = Following(TextButton("btnUse", unlock, {260, 100}, p, [p] { p->OnClickUse(); }, "", {-200, -210},
+                                     blue),
+                          "USE")
                     ->gameObject();
-    engine::Button* up = TextButton("upgradeBtn", unlock, {300, 100}, p, [p] { p->OnClickUpgrade(); }, T("UPGRADE"),
-                                    {200, -210}, green);
+    engine::Button* up = Following(
+        TextButton("upgradeBtn", unlock, {300, 100}, p, [p] { p->OnClickUpgrade(); }, "", {200, -210}, green),
+        "UPGRADE");
     p->upgradeBtn = up->gameObject();
     p->upgradeArrow =
         WindowFactory::Label("upgradeArrow", up->transform(), {40, 60}, 44, "^", {125, 0})->gameObject();
     p->upgradeLight = WindowFactory::AddImage("upgradeLight", up->transform(), {300, 100}, Color(1, 1, 0.6f, 0.2f))
                           ->gameObject();
-    p->BtnGet = TextButton("BtnGet", lock, {300, 100}, p, [p] { p->OnClickGet(); }, T("GET"), {-160, -210}, orange)
+    p->BtnGet = Following(TextButton("BtnGet", lock, {300, 100}, p, [p] { p->OnClickGet(); }, "", {-160, -210}, orange),
+                          "GET")
                     ->gameObject();
-    engine::Button* buy = TextButton("BtnBuy", lock, {300, 100}, p, [p] { p->OnClickBuy(); }, T("BUY"), {-160, -210},
-                                     green);
+    engine::Button* buy =
+        Following(TextButton("BtnBuy", lock, {300, 100}, p, [p] { p->OnClickBuy(); }, "", {-160, -210}, green), "BUY");
     p->BtnBuy = buy->gameObject();
     p->TxtPrice = WindowFactory::Label("TxtPrice", lock, {300, 60}, 40, "", {200, -210});
 
@@ -175,7 +183,7 @@ engine::Toggle* Tab(const std::string& name, engine::Transform* parent, float x,
     box->rectTransform()->SetAnchoredPosition({x, kTabsY});
     engine::Image* on = WindowFactory::AddImage("on", box->transform(), {320, 100}, Color(0.95f, 0.65f, 0.15f, 1));
     on->SetRaycastTarget(false);
-    WindowFactory::Label("label", box->transform(), {300, 90}, 40, text, {0, 0});
+    WindowFactory::FollowTerm(WindowFactory::Label("label", box->transform(), {300, 90}, 40, "", {0, 0}), text);
     auto* t = box->gameObject()->AddComponent<engine::Toggle>();
     t->SetGraphic(on);
     t->SetGroup(group);
@@ -187,19 +195,19 @@ engine::Toggle* Tab(const std::string& name, engine::Transform* parent, float x,
 void BuildEquipPage(engine::GameObject* page) {
     engine::Transform* t = page->transform();
     auto* w = page->AddComponent<EquipShopWindow>();
-    w->myEquipTxt = WindowFactory::Label("myEquipTxt", t, {600, 80}, 50, T("MY EQUIPMENT"), {0, kTitleY});
+    w->myEquipTxt = WindowFactory::FollowTerm(WindowFactory::Label("myEquipTxt", t, {600, 80}, 50, "", {0, kTitleY}), "MY EQUIPMENT");
     w->ownNum = WindowFactory::Label("ownNum", t, {220, 70}, 40, "", {-410, kTitleY});
 
     engine::Image* own = WindowFactory::AddImage("ownToggle", t, {220, 80}, Color(0.3f, 0.35f, 0.45f, 1));
     own->rectTransform()->SetAnchoredPosition({410, kTitleY});
     w->ownToggle = own->gameObject()->AddComponent<engine::Toggle>();
     w->ownToggle->SetIsOnWithoutNotify(false);
-    w->ownTxt = WindowFactory::Label("ownTxt", own->transform(), {210, 70}, 36, T("OWNED"), {0, 0});
+    w->ownTxt = WindowFactory::FollowTerm(WindowFactory::Label("ownTxt", own->transform(), {210, 70}, 36, "", {0, 0}), "OWNED");
 
     auto* group = WindowFactory::AddRect("tabs", t, {1000, 100})->gameObject()->AddComponent<engine::ToggleGroup>();
-    w->bowToggle = Tab("bowToggle", t, -330, T("BOW"), group, &w->bowDot);
-    w->arrowToggle = Tab("arrowToggle", t, 0, T("ARROW"), group, &w->arrowDot);
-    w->sightToggle = Tab("sightToggle", t, 330, T("SIGHT"), group, &w->sightDot);
+    w->bowToggle = Tab("bowToggle", t, -330, "BOW", group, &w->bowDot);
+    w->arrowToggle = Tab("arrowToggle", t, 0, "ARROW", group, &w->arrowDot);
+    w->sightToggle = Tab("sightToggle", t, 330, "SIGHT", group, &w->sightDot);
     w->bowToggle->SetIsOnWithoutNotify(true);
 
     // The preview: a camera far beside the page drawing the shop layer into the texture the image shows.

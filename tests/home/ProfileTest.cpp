@@ -10,6 +10,7 @@
 #include "home/ContactWindow.h"
 #include "home/HomeTestSupport.h"
 #include "home/LanguageWindow.h"
+#include "home/LobbyWindow.h"
 #include "home/ProfileWindow.h"
 #include "home/RankCache.h"
 #include "home/ResetSureWindow.h"
@@ -248,6 +249,15 @@ TEST_F(ProfileTest, AnAvatarOrFrameBecomesTheChoiceOnlyOnAnAcceptedUpload) {
     MessageLog sent;
     for (const char* id : {M::Msg_SelectHead, M::Msg_HeadDownloaded, M::Msg_HeadFrameSelect, M::Msg_HeadFrameChange})
         sent.Watch(id);
+    // The top bar's avatar shows the choice in force, and a new one as soon as the server accepts it.
+    auto* top = OpenWindow<LobbyWindow>(UIWindowName::Top);
+    auto barPicture = [&](const std::string& name) {
+        engine::GameObject* frame = GameUtil::FindChild(top->headBtn->gameObject(), "headFrame");
+        engine::Image* image = (name == "headFrame" ? frame : top->headBtn->gameObject())->GetComponent<engine::Image>();
+        return image->sprite() ? image->sprite()->name() : std::string();
+    };
+    EXPECT_EQ(barPicture("btnHead"), "head_1");
+    EXPECT_EQ(barPicture("headFrame"), "head_frame_1");
     auto* w = OpenWindow<SelectHeadWindow>(UIWindowName::SelectHead);
     auto cell = [&](const char* name) { return GameUtil::FindChild(w->HeadPanel, name)->GetComponent<SingleHead>(); };
 
@@ -267,6 +277,7 @@ TEST_F(ProfileTest, AnAvatarOrFrameBecomesTheChoiceOnlyOnAnAcceptedUpload) {
         RunUntil([] { return false; }, 0.5f);
     }
     EXPECT_EQ(sent.Count(M::Msg_SelectHead), 0u);
+    EXPECT_EQ(barPicture("btnHead"), "head_1");
 
     server.SetReply("head/image/upload", Reply::Json(R"({"code":"200","success":"true"})"));
     cell("head5")->OnClickSelf();
@@ -276,6 +287,7 @@ TEST_F(ProfileTest, AnAvatarOrFrameBecomesTheChoiceOnlyOnAnAcceptedUpload) {
     EXPECT_EQ(sent.Texts(M::Msg_HeadDownloaded), std::vector<std::string>{"100042"});
     EXPECT_TRUE(cell("head5")->selectObj->activeSelf());
     EXPECT_FALSE(cell("head1")->selectObj->activeSelf());
+    EXPECT_EQ(barPicture("btnHead"), "head_5");
 
     server.SetReply("user/frame/edit", Reply::Json(R"({"code":"200","success":"true"})"));
     w->headToogle->SetIsOn(false);
@@ -284,6 +296,7 @@ TEST_F(ProfileTest, AnAvatarOrFrameBecomesTheChoiceOnlyOnAnAcceptedUpload) {
     ASSERT_TRUE(RunUntilNet([] { return UserData::GetInstance()->selectHeadFrame == 3; }));
     EXPECT_EQ(engine::PlayerPrefs::GetInt("SELECTED_HEAD_FRAME", -1), 3);
     EXPECT_EQ(sent.Count(M::Msg_HeadFrameChange), 1u);
+    EXPECT_EQ(barPicture("headFrame"), "head_frame_3");
 }
 
 TEST_F(ProfileTest, TheLanguageWindowStartsFromTheLanguageInUseAndOKAppliesThePickAtOnce) {

@@ -2,6 +2,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Engine.h"
+#include "engine/Localization.h"
 #include "engine/Time.h"
 #include "rewards/CardsWindow.h"
 #include "rewards/ChestBoxes.h"
@@ -67,6 +68,12 @@ TEST_F(FreeChestTest, AnOpeningGrantsTheChestAndTheNextOneIsTheAnswersSecondsFro
     EXPECT_FALSE(panel->freeBtn->interactable());
     EXPECT_EQ(panel->freeTimeTxt->text().rfind("NEXT: 05:59:5", 0), 0u) << panel->freeTimeTxt->text();
     EXPECT_EQ(panel->new_rem_timetext->text().rfind("OPEN IN 05:59:5", 0), 0u);
+    // The label follows a language change at once.
+    engine::LocalizationManager::SetCurrentLanguage("French");
+    Frame();
+    EXPECT_EQ(panel->new_rem_timetext->text().rfind("OUVERTURE DANS 05:59:5", 0), 0u)
+        << panel->new_rem_timetext->text();
+    engine::LocalizationManager::SetCurrentLanguage("English");
     engine::Clock::SetFake(1'800'000'000'000 + 6 * 3600 * 1000LL);
     Frame();
     EXPECT_TRUE(panel->freeBtn->interactable());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/SceneVersion.h"
 #include "engine/Screen.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UISystems.h"
@@ -87,9 +88,24 @@ std::vector<Canvas*> Canvas::SortedCanvases() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    auto canvases = Registry();
-    for (Canvas* c : canvases)
-        if (c->IsActive()) c->UpdateRootRect();
+    // Twice a frame: the root canvases are driven again only when a pose, a rect, the hierarchy or the
+    // screen (which bumps the scene version) moved since they were last driven.
+    static uint64_t drivenScene = 0, drivenHierarchy = 0, drivenLayout = 0;
+    static size_t drivenCount = 0;
+    static int drivenWidth = 0, drivenHeight = 0;
+    if (drivenScene != SceneVersion::value || drivenHierarchy != HierarchyVersion::value ||
+        drivenLayout != RectTransform::LayoutVersion() || drivenCount != Registry().size() ||
+        drivenWidth != Screen::width() || drivenHeight != Screen::height()) {
+        auto canvases = Registry();
+        for (Canvas* c : canvases)
+            if (c->IsActive()) c->UpdateRootRect();
+        drivenScene = SceneVersion::value;
+        drivenHierarchy = HierarchyVersion::value;
+        drivenLayout = RectTransform::LayoutVersion();
+        drivenCount = Registry().size();
+        drivenWidth = Screen::width();
+        drivenHeight = Screen::height();
+    }
     LayoutRebuilder::RebuildAll();
 }
 

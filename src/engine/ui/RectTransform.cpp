@@ -250,10 +250,14 @@ void RectTransform::OnParentChanged() {
 void RectTransform::DriveAsRootCanvas(const Vector2& size, float scale, const Vector2& screenCenter) {
     Sync();
     Rect before = rect();
-    anchor_min_ = anchor_max_ = Vector2::zero();
-    pivot_ = {0.5f, 0.5f};
-    size_delta_ = size;
-    ++layout_version_;
+    // The canvas is driven every frame; only a real change may make every kept rect stale.
+    if (anchor_min_ != Vector2::zero() || anchor_max_ != Vector2::zero() || pivot_ != Vector2(0.5f, 0.5f) ||
+        size_delta_ != size) {
+        anchor_min_ = anchor_max_ = Vector2::zero();
+        pivot_ = {0.5f, 0.5f};
+        size_delta_ = size;
+        ++layout_version_;
+    }
     Vector3 ps = parent() ? parent()->lossyScale() : Vector3::one();
     auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
     Vector3 want(div(scale, ps.x), div(scale, ps.y), div(scale, ps.z));

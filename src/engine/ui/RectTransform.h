@@ -80,6 +80,11 @@ private:
     mutable Vector2 anchored_;
     mutable Vector2 applied_local_;      // the local x/y last written by Apply
     Vector2 last_size_{100.0f, 100.0f};  // the rect size when last placed
+public:
+    // Moves with every change of a rect input anywhere; what is derived from rects is kept while it stands.
+    static uint64_t LayoutVersion() { return layout_version_; }
+
+private:
     // rect() kept for as long as no rect input changed anywhere (main thread only).
     static inline uint64_t layout_version_ = 1;
     mutable uint64_t rect_version_ = 0;

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 
+#include "engine/SceneVersion.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -33,9 +34,26 @@ RectTransform* ScrollRect::viewRect() const {
 
 void ScrollRect::ComputeBounds(Bounds& view, Bounds& content) const {
     RectTransform* vr = viewRect();
+    RectTransform* c = content_.Get();
+    // Poses bump the scene version and rect inputs the layout version: with neither moved, the bounds stand.
+    if (bounds_scene_version_ == SceneVersion::value && bounds_layout_version_ == RectTransform::LayoutVersion() &&
+        bounds_view_ == vr && bounds_content_ == c) {
+        view = kept_view_;
+        content = kept_content_;
+        return;
+    }
+    ComputeBoundsNow(vr, c, view, content);
+    bounds_scene_version_ = SceneVersion::value;
+    bounds_layout_version_ = RectTransform::LayoutVersion();
+    bounds_view_ = vr;
+    bounds_content_ = c;
+    kept_view_ = view;
+    kept_content_ = content;
+}
+
+void ScrollRect::ComputeBoundsNow(RectTransform* vr, RectTransform* c, Bounds& view, Bounds& content) const {
     Rect r = vr ? vr->rect() : Rect();
     view = Bounds(Vector3(r.center().x, r.center().y, 0), Vector3(r.width, r.height, 0));
-    RectTransform* c = content_.Get();
     if (!c || !vr) {
         content = Bounds();
         return;

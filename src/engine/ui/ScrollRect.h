@@ -81,6 +81,7 @@ protected:
 
 private:
     void ComputeBounds(Bounds& view, Bounds& content) const;
+    void ComputeBoundsNow(RectTransform* view, RectTransform* content, Bounds& viewBounds, Bounds& contentBounds) const;
     float NormalizedAxis(int axis) const;
     void UpdatePrevData();
 
@@ -101,6 +102,13 @@ private:
     Vector2 prev_position_;
     Bounds prev_content_bounds_;
     Bounds prev_view_bounds_;
+    // The last bounds worked out, kept while no pose, rect or target moved (every frame asks at rest).
+    mutable uint64_t bounds_scene_version_ = 0;
+    mutable uint64_t bounds_layout_version_ = 0;
+    mutable const RectTransform* bounds_view_ = nullptr;
+    mutable const RectTransform* bounds_content_ = nullptr;
+    mutable Bounds kept_view_;
+    mutable Bounds kept_content_;
 };
 
 }  // namespace engine
