@@ -9,10 +9,13 @@
 #include "duel/WifiPlayerInfoComponent.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
+#include "engine/Resources.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UI.h"
 #include "lan/HomeSearchWindow.h"
+
+#include "engine/Resources.h"
 #include "lan/RoomCell.h"
 #include "lan/RoomPanel.h"
 #include "shell/UIPageView.h"
@@ -62,11 +65,13 @@ void BuildHomeSearch(engine::GameObject* rootObject) {
     WindowFactory::SetPicture(close, "ui/close");
 
     // The arena picture.
-    w->sceneImg = WindowFactory::AddImage("sceneImg", t, {1000, 380}, engine::Color(0.35f, 0.55f, 0.35f, 1));
+    w->sceneImg = WindowFactory::AddImage("sceneImg", t, {1000, 380});
     w->sceneImg->rectTransform()->SetAnchoredPosition({0, 580});
     w->sceneImg->SetRaycastTarget(false);
-    w->oldTex = std::make_shared<engine::Sprite>("lan/scene_old", "lan", engine::Rect(0, 0, 1000, 380));
-    w->newTex = std::make_shared<engine::Sprite>("lan/scene_new", "lan", engine::Rect(0, 0, 1000, 380));
+    w->sceneImg->SetPreserveAspect(true);
+    // The same old and new pictures of the first arena as its card on the Match page.
+    w->oldTex = engine::Resources::Load<engine::Sprite>("arena/scene_old");
+    w->newTex = engine::Resources::Load<engine::Sprite>("arena/scene_new");
 
     // The room list.
     engine::Image* list = WindowFactory::AddImage("content", t, {1000, 1160}, panel);
@@ -104,16 +109,13 @@ void BuildHomeSearch(engine::GameObject* rootObject) {
             if (auto* r = dynamic_cast<engine::RectTransform*>(go->transform())) r->SetSizeDelta({640, 420});
         },
         [](const std::string& n) { return engine::GameObject::CreateWith<engine::RectTransform>(n, nullptr); });
-    const engine::Color arenaColors[HomeSearchWindow::kArenaPages] = {
-        {0.4f, 0.62f, 0.35f, 1}, {0.25f, 0.45f, 0.25f, 1}, {0.8f, 0.65f, 0.4f, 1},
-        {0.85f, 0.9f, 0.95f, 1}, {0.55f, 0.5f, 0.5f, 1},   {0.75f, 0.5f, 0.2f, 1}};
     for (int i = 0; i < HomeSearchWindow::kArenaPages; ++i) {
         engine::GameObject* p = engine::Instantiate(*pageTemplate, pages, false);
         p->SetName("arena_" + std::to_string(i + 1));
         auto* r = static_cast<engine::RectTransform*>(p->transform());
         r->SetAnchorMin({0, 0.5f});
         r->SetAnchorMax({0, 0.5f});
-        p->AddComponent<engine::Image>()->SetColor(arenaColors[i]);
+        WindowFactory::SetPicture(p->AddComponent<engine::Image>(), "arena/arena_" + std::to_string(i + 1));
         const EntryData* arena = HSW::Arena(i + 1);
         WindowFactory::Label("name", r, {600, 80}, 44, arena ? T(arena->name) : "", {0, -160});
     }
