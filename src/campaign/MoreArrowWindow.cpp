@@ -52,7 +52,7 @@ void MoreArrowWindow::OnClickContinue() {
         return;
     }
     if (LogsPurchase()) engine::Debug::Log("MoreArrow: not enough cash for one arrow");
-    if (UIManager* ui = UIManager::Instance()) {
+    if (UIManager::Instance()) {
         TipsSingleButtonWindow::Tell(engine::LocalizationManager::GetTranslation("You don't have enough cash!"),
                             engine::LocalizationManager::GetTranslation("OK"));
     }

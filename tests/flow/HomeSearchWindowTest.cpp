@@ -238,7 +238,7 @@ TEST_F(HomeSearchWindowTest, AJoinIsRefusedWithoutARequestWhenTheAdvertSaysSo) {
         SCOPED_TRACE(c.name);
         HttpNetWork::isLogin = c.loggedIn;
         UserData::GetInstance()->SetCoin(c.coins, true);
-        HomeSearchWindow* w = OpenBrowser();
+        OpenBrowser();
         UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_JoinRoom, std::any(c.advert));
         EXPECT_EQ(engine::WebRequest::InFlightCount(), 0u);
         EXPECT_EQ(HttpNetWork::localIP, "");
