@@ -6,6 +6,7 @@
 
 #include "data/Grant.h"
 #include "data/PlayerDataTestSupport.h"
+#include "support/KillAtPoint.h"
 #include "engine/File.h"
 #include "engine/SaveCommit.h"
 #include "engine/SaveFile.h"
@@ -71,38 +72,13 @@ protected:
     }
 };
 
-int g_stop_at = -1;
-int g_points = 0;
-
-void Point() {
-    if (g_points++ == g_stop_at) raise(SIGKILL);
-}
-
-// Runs the grant in a child stopped at its `stopAt`-th write request or commit step (never: -1); the
-// points the child passed, or -1 when it was killed.
-int RunInChild(int stopAt, const std::function<void()>& grant) {
-    engine::File::FlushBackgroundWrites();
-    pid_t child = fork();
-    if (child == 0) {
-        g_stop_at = stopAt;
-        engine::File::SetWriteRequestHookForTests([](const std::string&, const auto&) { Point(); });
-        engine::SaveCommit::SetStepHookForTests([](const char*) { Point(); });
-        grant();
-        engine::File::FlushBackgroundWrites();
-        _exit(std::min(g_points, 250));
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(GrantCommitTest, AKillAtAnyPointOfTheCommitLeavesAllOfTheGrantOrNone) {
     for (auto run : {&GrantCommitTest::RunGrant, &GrantCommitTest::RunGrantInBackground}) {
         SCOPED_TRACE(run == &GrantCommitTest::RunGrant ? "at once" : "in the background");
         // How many points a whole grant passes, on a copy of the folder's state.
         int total = 0;
         {
-            const int passed = RunInChild(1000, run);
+            const int passed = test_support::RunKilledAt(1000, run);
             ASSERT_GT(passed, 2);
             total = passed;
             Seen after = AfterRestart();
@@ -116,7 +92,7 @@ TEST_F(GrantCommitTest, AKillAtAnyPointOfTheCommitLeavesAllOfTheGrantOrNone) {
         }
         for (int stop = 0; stop <= total; ++stop) {
             SCOPED_TRACE("killed at point " + std::to_string(stop) + " of " + std::to_string(total));
-            RunInChild(stop, run);
+            test_support::RunKilledAt(stop, run);
             engine::LogCapture cap;
             Seen s = AfterRestart();
             EXPECT_EQ(cap.Count(engine::LogLevel::Error), 0u);

@@ -14,6 +14,7 @@
 #include "data/DataCache.h"
 #include "data/Grant.h"
 #include "data/PlayerDataTestSupport.h"
+#include "support/KillAtPoint.h"
 #include "duel/OneVsOneGameConfig.h"
 #include "duel/OneVsOneGameWindow.h"
 #include "engine/File.h"
@@ -170,29 +171,6 @@ protected:
     GameData* game_ = nullptr;
 };
 
-int g_stop_at = -1;
-int g_points = 0;
-
-void Point() {
-    if (g_points++ == g_stop_at) raise(SIGKILL);
-}
-
-// The points the child passed (it ran to its end), or -1 when it was killed.
-int RunInChild(int stopAt, const std::function<void()>& grant) {
-    engine::File::FlushBackgroundWrites();
-    pid_t child = fork();
-    if (child == 0) {
-        g_stop_at = stopAt;
-        engine::File::SetWriteRequestHookForTests([](const std::string&, const auto&) { Point(); });
-        engine::SaveCommit::SetStepHookForTests([](const char*) { Point(); });
-        grant();
-        engine::File::FlushBackgroundWrites();
-        _exit(std::min(g_points, 250));
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST_F(GrantKillTest, AKillAtAnyPointOfAGrantLeavesAllOfItOrNone) {
     const CoinShopData balances{5000, 1300};
@@ -334,14 +312,14 @@ TEST_F(GrantKillTest, AKillAtAnyPointOfAGrantLeavesAllOfItOrNone) {
         prepare();
         const std::string before = Saves();
         prepare();
-        const int points = RunInChild(1000, row.grant);
+        const int points = test_support::RunKilledAt(1000, row.grant);
         ASSERT_GT(points, 0);
         const std::string after = Saves();
         ASSERT_NE(before, after) << "the row grants nothing";
         for (int stop = 0; stop < points; ++stop) {
             SCOPED_TRACE("killed at point " + std::to_string(stop) + " of " + std::to_string(points));
             prepare();
-            RunInChild(stop, row.grant);
+            test_support::RunKilledAt(stop, row.grant);
             engine::LogCapture cap;
             const std::string seen = Saves();
             EXPECT_TRUE(seen == before || seen == after)
