@@ -113,8 +113,8 @@ void CardsWindow::Init() {
     if (!ChestBoxes::Cached()) return;
     if (canvas) canvas->SetBlocksRaycasts(true);
     RewardCache* cache = RewardCache::Instance();
-    freeData = cache->freeBoxData.get();
-    masterData = cache->masterBoxData.get();
+    freeData = cache->freeBoxData;
+    masterData = cache->masterBoxData;
     for (engine::Image* pack : {freePack1, freePack2, masterPack1, masterPack2})
         if (pack) pack->gameObject()->SetActive(true);
 
@@ -211,7 +211,7 @@ void CardsWindow::ShowFreeChestTime() {
 void CardsWindow::Update() {
     ShowFreeChestTime();
     if (!canvas || !canvas->blocksRaycasts()) return;
-    TickChest(masterData, masterTimeTxt);
+    TickChest(masterData.get(), masterTimeTxt);
 }
 
 // ---------------------------------------------------------------- the free chest

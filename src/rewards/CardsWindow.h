@@ -15,6 +15,7 @@
 // draws on "Msg_RequestBoxInfoComplete" true; false asks again 2 s later. It draws again whenever it is
 // enabled after its first drawing.
 #include <array>
+#include <memory>
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
@@ -48,8 +49,10 @@ public:
     engine::Button* masterBtn = nullptr;
     engine::Animator* freeAnim = nullptr;
     engine::Animator* masterAnim = nullptr;
-    FreeBoxData* freeData = nullptr;
-    FreeBoxData* masterData = nullptr;
+    // Shared with the reward cache: a new login replaces the cache's records while the panel still shows
+    // (and ticks) the ones it took in, until it takes the new ones in.
+    std::shared_ptr<FreeBoxData> freeData;
+    std::shared_ptr<FreeBoxData> masterData;
     int tryTime = 0;
     bool inited = false;
     engine::CanvasGroup* canvas = nullptr;
