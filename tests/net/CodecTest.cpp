@@ -40,7 +40,11 @@ std::string WithDamagedCrc(const std::string& text) {
     bytes[bytes.size() - 8] ^= 0x01;
     NetMsgHelper::Encrypt(bytes);
     std::string body = engine::Codec::Base64Encode(bytes);
-    for (char& c : body) c = c == '+' ? NetMsgHelper::kPlus : c == '/' ? NetMsgHelper::kSlash : c == '=' ? NetMsgHelper::kPad : c;
+    for (char& c : body) {
+        if (c == '+') c = NetMsgHelper::kPlus;
+        if (c == '/') c = NetMsgHelper::kSlash;
+        if (c == '=') c = NetMsgHelper::kPad;
+    }
     return body;
 }
 
