@@ -172,12 +172,12 @@ TEST_F(CodecTest, UndecodableAnswersGiveTheFailureText) {
     auto req = VT::Net::WebRequest::Post("http://127.0.0.1:9/Vantoril/x", form, true);
     std::string good = NetMsgHelper::Encode(R"({"code":"200"})");
     const std::vector<std::string> bodies = {
-        "",                                 // nothing
-        "not base64 at all!",               // outside the alphabet
-        "AAAA",                             // Base64, not gzip
-        good.substr(0, good.size() - 8),    // truncated stream
-        NetMsgHelper::Encode("{}", false),  // sent without the cipher
-        "data=" + good,                     // a form body, not an answer
+        "",                                   // nothing
+        "not base64 at all!",                 // outside the alphabet
+        "AAAA",                               // Base64, not gzip
+        good.substr(0, good.size() - 8),      // truncated stream
+        NetMsgHelper::Encode("{}", false),    // sent without the cipher
+        "data=" + good,                       // a form body, not an answer
         WithDamagedCrc(R"({"code":"200"})"),  // the content does not match its check sum
     };
     engine::LogCapture cap;
