@@ -87,7 +87,15 @@ bool WriteAll(int fd, const char* data, size_t size, std::string& reason) {
     return true;
 }
 
+// A path with no empty, "." or ".." part (and no part starting with a dot, to stay simple) is its own
+// normal form: most paths are, and normalising one made a path object per file check.
+bool PlainlyNormal(const std::string& path) {
+    if (!path.empty() && path[0] == '.') return false;
+    return path.find("//") == std::string::npos && path.find("/.") == std::string::npos;
+}
+
 std::string KeyOf(const std::string& path) {
+    if (PlainlyNormal(path)) return path;
     return fs::path(path).lexically_normal().string();
 }
 
@@ -478,8 +486,8 @@ void NoteRequest(const std::string& path, const std::function<std::string()>& te
 
 bool File::Exists(const std::string& path) {
     WaitForQueuedWrites(path);
-    std::error_code ec;
-    return !path.empty() && fs::is_regular_file(path, ec);
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void File::WriteAllTextInBackground(const std::string& path, std::string text, std::string failureLog,
