@@ -20,7 +20,9 @@ bool Bind(void* lib, const char* name, Fn& out) {
 }
 
 const CurlLibrary* Load() {
-    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    // Lazy binding: of the functions of libcurl and its two dozen dependencies only those called are bound
+    // (binding all at once was a quarter of the load). The ones the game calls are bound below.
+    void* lib = dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
     if (!lib) {
         const char* why = dlerror();
         Debug::LogError(std::string("The transfer library could not be loaded: ") + (why ? why : "unknown"));
