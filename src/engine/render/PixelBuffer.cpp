@@ -76,6 +76,7 @@ bool PixelBuffer::SavePNG(const std::string& path) const {
         return false;
     }
     std::vector<uint8_t> encoded;
+    encoded.reserve(bytes_.size() / 4);
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
@@ -94,7 +95,12 @@ bool PixelBuffer::SavePNG(const std::string& path) const {
     png_set_IHDR(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 3);
+    // A screenshot is taken often and read rarely: one fixed filter (the row's left neighbour, good for
+    // flat UI colours and gradients) instead of libpng's per-row search over all five, and zlib's fastest
+    // setting. The file stays a plain PNG with the same pixels, only somewhat larger.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(png, 1);
+    png_set_compression_buffer_size(png, 1 << 18);
     png_write_info(png, info);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);

@@ -478,19 +478,41 @@ void SoftwareRenderer::DrawUI() {
             if (l.kind == LookLayer::Kind::Symbol && l.contrast) return true;
         return false;
     };
+    // About how many pixels each item covers, so a run of small items is not spread over every thread.
+    const float sx = static_cast<float>(frame_.width()) / static_cast<float>(std::max(1, Screen::width()));
+    const float sy = static_cast<float>(frame_.height()) / static_cast<float>(std::max(1, Screen::height()));
+    auto pixelsOf = [&](const engine::DrawItem& item) {
+        Rect r = item.screenRect;
+        float x0 = std::max(r.xMin(), 0.0f), x1 = std::min(r.xMax(), static_cast<float>(Screen::width()));
+        float y0 = std::max(r.yMin(), 0.0f), y1 = std::min(r.yMax(), static_cast<float>(Screen::height()));
+        if (item.hasClip) {
+            x0 = std::max(x0, item.clipRect.xMin()), x1 = std::min(x1, item.clipRect.xMax());
+            y0 = std::max(y0, item.clipRect.yMin()), y1 = std::min(y1, item.clipRect.yMax());
+        }
+        if (x1 <= x0 || y1 <= y0) return 0LL;
+        return static_cast<long long>((x1 - x0) * sx * (y1 - y0) * sy);
+    };
     Painter whole(frame_);
     size_t from = 0;
+    long long runPixels = 0;
     auto drawBands = [&](size_t to) {
         if (from == to) return;
-        render::BandPool::Shared().Rows(frame_.height(), [&](int y0, int y1) {
-            Painter band(frame_);
-            band.SetBand(y0, y1);
-            for (size_t i = from; i < to; ++i) DrawItem(band, *items[i]);
-        });
+        render::BandPool::Shared().Rows(
+            frame_.height(),
+            [&](int y0, int y1) {
+                Painter band(frame_);
+                band.SetBand(y0, y1);
+                for (size_t i = from; i < to; ++i) DrawItem(band, *items[i]);
+            },
+            runPixels);
         from = to;
+        runPixels = 0;
     };
     for (size_t i = 0; i < items.size(); ++i) {
-        if (!readsUnder(*items[i])) continue;
+        if (!readsUnder(*items[i])) {
+            runPixels += pixelsOf(*items[i]);
+            continue;
+        }
         drawBands(i);
         DrawItem(whole, *items[i]);
         from = i + 1;
