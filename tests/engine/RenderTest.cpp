@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -401,4 +402,43 @@ TEST_F(RenderTest, OneThreadAndManyDrawTheSameFrame) {
                                                     << " " << angles.y << " " << angles.z;
         }
     }
+}
+
+// Pictures of every kind a screenshot meets (flat fills, runs, rows like the one above, noise, a partly
+// see-through pixel, very narrow and very wide) come back from a PNG byte for byte.
+TEST(PixelBufferPngTest, EveryKindOfPictureReadsBackExactly) {
+    struct Case {
+        const char* name;
+        int w, h;
+        uint32_t (*pixel)(int x, int y, uint32_t noise);
+    };
+    const Case cases[] = {
+        {"one pixel", 1, 1, [](int, int, uint32_t) { return 0x80FF4020u; }},
+        {"flat", 67, 40, [](int, int, uint32_t) { return 0xFF336699u; }},
+        {"noise", 53, 31, [](int, int, uint32_t n) { return n; }},
+        {"bars and repeated rows", 300, 90,
+         [](int x, int y, uint32_t n) { return y % 7 == 3 ? n : (x / 13 % 2 ? 0xFF000000u : 0xFFFFFFFFu); }},
+        {"runs longer than one match", 1500, 4, [](int x, int, uint32_t) { return x < 1400 ? 0xFF10F0A0u : 0u; }},
+        {"wider than the match window", 8300, 3,
+         [](int x, int y, uint32_t n) { return x % 1000 < 500 ? 0xFF0000FFu + static_cast<uint32_t>(y) : n; }},
+    };
+    uint32_t seed = 12345;
+    const std::string path = (std::filesystem::temp_directory_path() / "archery_png_kinds.png").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelBuffer image(c.w, c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                uint32_t v = c.pixel(x, y, seed >> 3 ^ seed << 7);
+                std::memcpy(image.Row(y) + x * 4, &v, 4);
+            }
+        ASSERT_TRUE(image.SavePNG(path));
+        PixelBuffer back;
+        ASSERT_TRUE(PixelBuffer::LoadPNG(path, back));
+        ASSERT_EQ(back.width(), c.w);
+        ASSERT_EQ(back.height(), c.h);
+        EXPECT_TRUE(back.bytes() == image.bytes());
+    }
+    std::filesystem::remove(path);
 }
