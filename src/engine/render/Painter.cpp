@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "engine/Resources.h"
 
 namespace engine::render {
@@ -209,12 +213,32 @@ void Painter::BlendSpan(uint8_t* p, int count, int r, int g, int b, int a) const
     const uint32_t src = static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 |
                          static_cast<uint32_t>(b) << 16 | 0xFF000000u;
     if (a >= 255) {
-        for (int i = 0; i < count; ++i) std::memcpy(p + i * 4, &src, 4);
+        for (int k = 0; k < count; ++k) std::memcpy(p + k * 4, &src, 4);
         return;
     }
     const uint32_t ua = static_cast<uint32_t>(a), ia = 255u - ua;
     const uint32_t srcRB = (src & 0x00FF00FFu) * ua, srcGA = ((src >> 8) & 0x00FF00FFu) * ua;
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time, each channel in a 16-bit lane: the same sums and rounding as below.
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i inv = _mm_set1_epi16(static_cast<short>(ia));
+        const __m128i half = _mm_set1_epi16(0x80);
+        const __m128i s16 = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src)), zero),
+                                            _mm_set1_epi16(static_cast<short>(ua)));
+        const __m128i add = _mm_add_epi16(_mm_unpacklo_epi64(s16, s16), half);
+        for (; i + 4 <= count; i += 4) {
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
+            __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv), add);
+            __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv), add);
+            lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+            hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), _mm_packus_epi16(lo, hi));
+        }
+    }
+#endif
+    for (; i < count; ++i) {
         uint32_t d;
         std::memcpy(&d, p + i * 4, 4);
         uint32_t rb = (d & 0x00FF00FFu) * ia + srcRB + 0x00800080u;
