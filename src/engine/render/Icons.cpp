@@ -329,7 +329,51 @@ struct ReadyShape {
     float cx = 0, cy = 0, hx = 0, hy = 0;
     std::vector<P> points;
     std::vector<ReadyShape> cut, clip;
+    // A box the shape lies in (its distance is at least the distance to the box), when one is known.
+    bool bounded = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    // How far q lies outside the box along the farther axis (0 inside or when there is no box): the
+    // shape's distance is at least that.
+    float Outside(P q) const {
+        if (!bounded) return 0.0f;
+        const float dx = std::max({x0 - q.x, q.x - x1, 0.0f}), dy = std::max({y0 - q.y, q.y - y1, 0.0f});
+        return std::max(dx, dy);
+    }
 };
+
+void Bound(ReadyShape& r) {
+    const LookShape& s = *r.shape;
+    const float line = s.width > 0 ? 0.5f * s.width : 0.0f;
+    auto around = [&](float cx, float cy, float hx, float hy) {
+        r.bounded = true;
+        r.x0 = cx - hx, r.x1 = cx + hx, r.y0 = cy - hy, r.y1 = cy + hy;
+    };
+    switch (s.kind) {
+        case LookShape::Kind::Circle:
+        case LookShape::Kind::Ring:
+            around(s.at.x, s.at.y, std::fabs(s.r) + line, std::fabs(s.r) + line);
+            break;
+        case LookShape::Kind::Box:
+            // A rounded box is a true distance only while its corners fit it.
+            if (s.round >= 0 && s.round <= std::min(std::fabs(r.hx), std::fabs(r.hy)))
+                around(r.cx, r.cy, std::fabs(r.hx) + line, std::fabs(r.hy) + line);
+            break;
+        case LookShape::Kind::Star:
+            around(s.at.x, s.at.y, std::fabs(s.r), std::fabs(s.r));
+            break;
+        case LookShape::Kind::Polygon:
+        case LookShape::Kind::Segment: {
+            if (r.points.empty() || (s.kind == LookShape::Kind::Segment && r.points.size() != 2)) break;
+            float x0 = r.points[0].x, x1 = x0, y0 = r.points[0].y, y1 = y0;
+            for (const P& v : r.points)
+                x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+            const float grow = s.kind == LookShape::Kind::Segment ? line : 0.0f;
+            around(0.5f * (x0 + x1), 0.5f * (y0 + y1), 0.5f * (x1 - x0) + grow, 0.5f * (y1 - y0) + grow);
+            break;
+        }
+    }
+}
 
 ReadyShape Ready(const LookShape& s, float aspect) {
     ReadyShape out;
@@ -349,6 +393,7 @@ ReadyShape Ready(const LookShape& s, float aspect) {
     }
     for (const LookShape& hole : s.cut) out.cut.push_back(Ready(hole, aspect));
     for (const LookShape& inside : s.clip) out.clip.push_back(Ready(inside, aspect));
+    Bound(out);
     return out;
 }
 
@@ -401,6 +446,7 @@ ShapeFn LookShapes(std::vector<const LookLayer*> layers, float width, float heig
             tint](float x, float y, float pixel) {
         const P q{(x - width * 0.5f) * 2.0f / height, (y - height * 0.5f) * 2.0f / height};
         Layers l(2.0f * pixel / height, tint);
+        const float cull = 2.0f * pixel / height + 1e-4f;
         for (const ReadyLayer& r : *ready) {
             const LookLayer* layer = r.layer;
             if (layer->kind == LookLayer::Kind::Stripes) {
@@ -410,6 +456,9 @@ ShapeFn LookShapes(std::vector<const LookLayer*> layers, float width, float heig
                     std::clamp(static_cast<int>(t * static_cast<float>(n)), 0, n - 1))];
                 l.Add(Box(q, 0, 0, aspect, 1.0f), c.r, c.g, c.b, c.a);
             } else {
+                // Far enough outside its box (twice the distance where its coverage ends), a shape adds
+                // nothing: its distance is not worked out there.
+                if (r.shape.Outside(q) > cull) continue;
                 const Color& c = layer->colour;
                 l.Add(ShapeDistance(r.shape, q), c.r, c.g, c.b, c.a);
             }
