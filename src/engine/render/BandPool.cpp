@@ -14,7 +14,7 @@ namespace {
 constexpr int kMinBandRows = 32;
 // A thread is woken for about this many pixels of work: below it the wake-up and the hand-off cost more
 // than the thread saves.
-constexpr long long kPixelsPerThread = 48 * 1024;
+constexpr long long kPixelsPerThread = 96 * 1024;
 thread_local bool insideBand = false;
 }  // namespace
 

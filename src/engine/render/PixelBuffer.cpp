@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/File.h"
 #include "engine/Log.h"
@@ -241,10 +244,20 @@ bool PixelBuffer::SavePNG(const std::string& path) const {
         Debug::LogError("SavePNG: the picture is empty: " + path);
         return false;
     }
-    std::vector<uint8_t> encoded;
-    encoded.reserve(bytes_.size() / 8);
+    // The encoding buffer is kept between pictures: a fresh one of this size is mapped and unmapped each
+    // time, which costs page faults and, with the band threads running, a TLB flush on every core.
+    static thread_local std::vector<uint8_t> encoded;
+    encoded.clear();
     EncodePng(*this, encoded);
-    if (!File::WriteAllBytes(path, encoded)) {
+    // A picture is not saved state: it is not waited for on the disk, but it still appears whole (written
+    // beside and renamed), so a reader never sees half of it.
+    const std::string part = path + ".part" + std::to_string(::getpid());
+    std::FILE* file = std::fopen(part.c_str(), "wb");
+    bool written = file && std::fwrite(encoded.data(), 1, encoded.size(), file) == encoded.size();
+    if (file && std::fclose(file) != 0) written = false;
+    if (written && std::rename(part.c_str(), path.c_str()) != 0) written = false;
+    if (!written) {
+        if (file) std::remove(part.c_str());
         Debug::LogError("SavePNG: cannot write " + path);
         return false;
     }
