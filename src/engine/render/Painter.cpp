@@ -258,7 +258,12 @@ void Painter::BlendSpan(uint8_t* p, int count, int r, int g, int b, int a) const
     const uint32_t src = static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 |
                          static_cast<uint32_t>(b) << 16 | 0xFF000000u;
     if (a >= 255) {
-        for (int k = 0; k < count; ++k) std::memcpy(p + k * 4, &src, 4);
+        int k = 0;
+#ifdef __SSE2__
+        const __m128i four = _mm_set1_epi32(static_cast<int>(src));
+        for (; k + 4 <= count; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k * 4), four);
+#endif
+        for (; k < count; ++k) std::memcpy(p + k * 4, &src, 4);
         return;
     }
     const uint32_t ua = static_cast<uint32_t>(a), ia = 255u - ua;
