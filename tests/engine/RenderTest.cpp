@@ -442,3 +442,47 @@ TEST(PixelBufferPngTest, EveryKindOfPictureReadsBackExactly) {
     }
     std::filesystem::remove(path);
 }
+
+// A window's opaque backdrop over the whole screen hides the scene and the UI drawn before it, which are then
+// not drawn at all; one a little smaller or see-through hides nothing, and what comes after it shows.
+TEST_F(RenderTest, AnOpaqueFullScreenBackdropHidesOnlyWhatItCovers) {
+    MakeCamera();
+    MakePrimitive("cube", PrimitiveType::Cube, {0, 1.6f, 0}, Color(0.9f, 0.1f, 0.1f), {3, 3, 3});
+    struct Case {
+        const char* name;
+        Vector2 size;
+        float alpha;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"the whole screen, opaque", {1080, 1920}, 1.0f, true},
+        {"larger than the screen", {1300, 2200}, 1.0f, true},
+        {"the whole screen, see-through", {1080, 1920}, 0.9f, false},
+        {"a few pixels narrower", {1072, 1920}, 1.0f, false},
+    };
+    const Color backdrop(0.1f, 0.2f, 0.7f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RectTransform* canvas = MakeCanvas();
+        MakeWidget<Image>("under", canvas, {300, 300}, {0, -600})->SetColor(Color(0.1f, 0.9f, 0.1f));
+        MakeWidget<Image>("backdrop", canvas, c.size, {0, 0})->SetColor(Color(backdrop.r, backdrop.g, backdrop.b, c.alpha));
+        MakeWidget<Image>("over", canvas, {200, 200}, {0, 600})->SetColor(Color::white());
+        Frame();
+        const PixelBuffer& img = renderer.RenderToImage();
+        const Color32 plain = img.GetPixel(kOutW / 2 + 150, kOutH / 2 + 100);  // the backdrop alone
+        // The cube in the middle, the panel under the backdrop low down, the panel over it high up.
+        const Color32 middle = img.GetPixel(kOutW / 2, kOutH / 2), low = img.GetPixel(kOutW / 2, kOutH / 2 - 300);
+        const Color32 high = img.GetPixel(kOutW / 2, kOutH / 2 + 300), edge = img.GetPixel(0, kOutH / 2);
+        EXPECT_TRUE(Near(high, Color32(255, 255, 255, 255), 0));
+        if (c.hides) {
+            EXPECT_EQ(renderer.lastStats().triangles, 0);
+            EXPECT_TRUE(Near(middle, plain, 0) && Near(low, plain, 0) && Near(edge, plain, 0));
+            EXPECT_TRUE(Near(plain, Color32(backdrop), 1));
+        } else {
+            EXPECT_GT(renderer.lastStats().triangles, 0);
+            EXPECT_FALSE(Near(middle, plain, 2) && Near(low, plain, 2) && Near(edge, plain, 2));
+        }
+        Object::DestroyImmediate(canvas->gameObject());
+        Frame();
+    }
+}
