@@ -288,7 +288,8 @@ void Engine::DestroyImmediate(Object* obj) {
             b->update_index_ = -1;
             --s.live_updaters;
         }
-        std::erase(s.pending_start, b);
+        // A started behaviour left the waiting list when it started: only a waiting one is searched for.
+        if (!b->started_) std::erase(s.pending_start, b);
     };
 
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
