@@ -63,12 +63,13 @@ engine::GameObject* FreshPage() {
     return WindowFactory::AddStretched("pageEquip", canvas)->gameObject();
 }
 
-void Build(engine::GameObject* page) {
+// Out of line (as is TimedStep) so that an instruction count can be collected over the build and the frames.
+[[gnu::noinline]] void Build(engine::GameObject* page) {
     engine::Engine::ConstructionScope scope(page);
     HomePageContent::Of(HomePageEnum::Equip)->build(page);
 }
 
-double TimedStep() {
+[[gnu::noinline]] double TimedStep() {
     auto t0 = Clock::now();
     engine::Engine::Step(kStep);
     return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
