@@ -1,7 +1,8 @@
 // The equipment page over the shipped configuration with every one of the 66 items owned (so both carousels
 // of each kind are full):
 // - opening it: the page built as Home builds it, then its first frames and the first opening of the arrow
-//   and sight tabs, each of which makes its entries; the build time and the worst frame;
+//   and sight tabs, each of which makes its entries; the build time and the worst frame with its number
+//   (the term table is read before, as the game reads it at start-up);
 // - one frame of the bow preview: the engine step (the turntable, the camera loop, the entries' centre
 //   scaling) and the software renderer drawing the screen with the preview camera's texture, at 540 x 960.
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Screen.h"
@@ -55,6 +57,8 @@ engine::GameObject* FreshPage() {
     d->GetData();
     for (const auto& [id, item] : d->ItemData) d->OwnItemDic[id] = OwnItem{id * 100 + 1, 0, id};
     HttpNetWork::isLogin = true;
+    // The game reads the term table at start-up, before any frame; so does the bench, before it times.
+    engine::LocalizationManager::Load();
     UIManager::BuildUIRoot();
     engine::GameObject* canvasGo = engine::GameObject::CreateWith<engine::RectTransform>("canvas");
     canvasGo->AddComponent<engine::Canvas>();
@@ -63,12 +67,13 @@ engine::GameObject* FreshPage() {
     return WindowFactory::AddStretched("pageEquip", canvas)->gameObject();
 }
 
-void Build(engine::GameObject* page) {
+// Out of line (as is TimedStep) so that an instruction count can be collected over the build and the frames.
+[[gnu::noinline]] void Build(engine::GameObject* page) {
     engine::Engine::ConstructionScope scope(page);
     HomePageContent::Of(HomePageEnum::Equip)->build(page);
 }
 
-double TimedStep() {
+[[gnu::noinline]] double TimedStep() {
     auto t0 = Clock::now();
     engine::Engine::Step(kStep);
     return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
@@ -77,7 +82,13 @@ double TimedStep() {
 void BM_EquipPageOpen(benchmark::State& state) {
     engine::Debug::SetEcho(false);
     double worstUs = 0, buildUs = 0;
-    int entries = 0;
+    int entries = 0, worstAt = -1;
+    // The frame after the build (0..4), after the arrow tab (5..9) or after the sight tab (10..14).
+    // A tab's switch counts with the frame that follows it.
+    auto frame = [&](int at, double before = 0) {
+        const double us = TimedStep() + before;
+        if (us > worstUs) worstUs = us, worstAt = at;
+    };
     for (auto _ : state) {
         state.PauseTiming();
         engine::GameObject* page = FreshPage();
@@ -85,16 +96,20 @@ void BM_EquipPageOpen(benchmark::State& state) {
         auto t0 = Clock::now();
         Build(page);
         buildUs = std::max(buildUs, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-        for (int f = 0; f < 5; ++f) worstUs = std::max(worstUs, TimedStep());
+        for (int f = 0; f < 5; ++f) frame(f);
         auto* w = page->GetComponent<EquipShopWindow>();
+        int at = 5;
         for (engine::Toggle* tab : {w->arrowToggle, w->sightToggle}) {
+            const auto s0 = Clock::now();
             tab->SetIsOn(true);
-            for (int f = 0; f < 5; ++f) worstUs = std::max(worstUs, TimedStep());
+            const double switched = std::chrono::duration<double, std::micro>(Clock::now() - s0).count();
+            for (int f = 0; f < 5; ++f) frame(at++, f == 0 ? switched : 0);
         }
         entries = static_cast<int>(page->GetComponentsInChildren<engine::Button>(true).size());
     }
     state.counters["build_us"] = buildUs;
     state.counters["worst_frame_us"] = worstUs;
+    state.counters["worst_frame"] = worstAt;
     state.counters["buttons"] = entries;
     engine::Engine::Reset();
     RemoveScratch();

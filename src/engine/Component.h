@@ -17,9 +17,11 @@ namespace engine {
 class GameObject;
 class Transform;
 class Component;
+class MonoBehaviour;
 namespace detail {
 int ComponentTypeSlot(const Component* c);
 int AssignComponentTypeSlot(const Component* c);
+MonoBehaviour* AsMonoBehaviour(Component* c);
 // The number of a dynamic type in the look-up tables (-1 past their size); the same for every asker.
 int TypeSlotOf(const std::type_info& type);
 template <class T> void SetTypeSlot(const T* c);
@@ -46,12 +48,16 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class MonoBehaviour;
+    friend MonoBehaviour* detail::AsMonoBehaviour(Component* c);
     friend int detail::ComponentTypeSlot(const Component* c);
     friend int detail::AssignComponentTypeSlot(const Component* c);
     template <class T> friend void detail::SetTypeSlot(const T* c);
     GameObject* game_object_ = nullptr;
     // The number of the dynamic type for the look-up tables; -2 until first asked.
     mutable std::atomic<int> type_slot_{-2};
+    // Set by MonoBehaviour's constructor: activation walks ask it of every component.
+    bool is_mono_behaviour_ = false;
 };
 
 inline int detail::ComponentTypeSlot(const Component* c) {
@@ -85,6 +91,7 @@ class Collider;
 // The base of game components: life-cycle steps, routines and delayed calls.
 class MonoBehaviour : public Behaviour {
 public:
+    MonoBehaviour() { is_mono_behaviour_ = true; }
     ~MonoBehaviour() override;
 
     // Life-cycle steps, called by the engine. Awake runs inside AddComponent when the
@@ -131,7 +138,15 @@ private:
     bool has_update_ = true;
     bool has_late_update_ = true;
     int update_index_ = -1;
+    // Entries of the engine's routine list owned by this behaviour, stopped or not: a disable with none
+    // skips the walk over every routine.
+    int routine_entries_ = 0;
 };
+
+// MonoBehaviour derives from Component alone and without a virtual base, so the cast is static.
+inline MonoBehaviour* detail::AsMonoBehaviour(Component* c) {
+    return c && c->is_mono_behaviour_ ? static_cast<MonoBehaviour*>(c) : nullptr;
+}
 
 // A running routine, as returned by StartCoroutine.
 class Coroutine {

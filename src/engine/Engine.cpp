@@ -382,6 +382,8 @@ void Engine::Reset() {
     s.live_updaters = 0;
     s.pending_start.clear();
     s.start_check = false;
+    for (auto& c : s.routines)
+        if (MonoBehaviour* owner = c->owner_.Get()) --owner->routine_entries_;
     s.routines.clear();
     s.delayed_calls.clear();
     s.destroy_queue.clear();
@@ -410,6 +412,7 @@ std::shared_ptr<Coroutine> Engine::StartCoroutine(MonoBehaviour* owner, Routine 
     }
     c->routine_ = std::move(routine);
     S().routines.push_back(c);
+    ++owner->routine_entries_;
     c->running_step_ = true;
     bool more = false;
     if (!Guard("coroutine", [&] { more = c->routine_.MoveNext(); })) more = false;
@@ -423,6 +426,7 @@ void Engine::StopCoroutine(MonoBehaviour* owner, const std::shared_ptr<Coroutine
 }
 
 void Engine::StopAllCoroutines(MonoBehaviour* owner) {
+    if (owner && owner->routine_entries_ == 0) return;
     for (auto& c : S().routines)
         if (c->owner_.Raw() == owner) c->stopped_ = true;
 }
@@ -460,6 +464,7 @@ void Engine::RunRoutines(bool endOfFrame) {
     if (!anyEnded && n == s.routines.size()) return;
     std::erase_if(s.routines, [](const std::shared_ptr<Coroutine>& c) {
         if (c->IsRunning() || c->running_step_) return false;
+        if (MonoBehaviour* owner = c->owner_.Get()) --owner->routine_entries_;
         c->routine_ = Routine();  // ends the routine's frame (its locals are destroyed)
         return true;
     });

@@ -65,11 +65,21 @@ void GameObject::OnComponentAdded(Component* component) {
 
 void GameObject::SetActive(bool active) {
     if (active_self_ == active) return;
+    // The hierarchy version stays: no state derived from it (canvas groups) depends on activation, and a
+    // page switch activates hundreds of objects whose kept group states would all go stale.
     SceneVersion::Bump();
-    HierarchyVersion::Bump();
     active_self_ = active;
     RefreshActive(parent_ ? parent_->active_in_hierarchy_ : true);
 }
+
+namespace {
+// The children each level of RefreshActive walks, one slice per level on a shared stack: a step may move
+// children, so each level walks a copy, without a heap vector per object.
+std::vector<GameObject*>& RefreshStack() {
+    static std::vector<GameObject*> stack;
+    return stack;
+}
+}  // namespace
 
 void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && active_self_;
@@ -78,22 +88,27 @@ void GameObject::RefreshActive(bool parentActive) {
     active_in_hierarchy_ = now;
     // Components added by an Awake or OnEnable here get their own steps from AddComponent.
     const size_t count = components_.size();
+    bool constructing = false, asked = false;
     for (size_t i = 0; i < count && i < components_.size(); ++i) {
-        auto* b = detail::CastComponent<MonoBehaviour>(components_[i].get());
+        auto* b = detail::AsMonoBehaviour(components_[i].get());
         if (!b || !b->IsAlive() || active_in_hierarchy_ != now) continue;
         if (now) {
-            if (!Engine::InsideConstruction(this)) Engine::Wake(b);
+            if (!asked) constructing = Engine::InsideConstruction(this), asked = true;
+            if (!constructing) Engine::Wake(b);
         } else {
             Engine::DisableBehaviour(b);
         }
     }
     if (children_.empty()) return;
-    // A copy: a step above may move children.
-    std::vector<GameObject*> kids;
-    kids.reserve(children_.size());
-    for (auto& c : children_) kids.push_back(c.get());
-    for (auto* k : kids)
+    auto& stack = RefreshStack();
+    const size_t base = stack.size();
+    for (auto& c : children_) stack.push_back(c.get());
+    const size_t end = stack.size();
+    for (size_t i = base; i < end; ++i) {
+        GameObject* k = stack[i];
         if (k->parent_ == this) k->RefreshActive(active_in_hierarchy_);
+    }
+    stack.resize(base);
 }
 
 GameObject* GameObject::Find(const std::string& name) {

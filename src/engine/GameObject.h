@@ -35,6 +35,9 @@ namespace detail {
 constexpr int kMaxComponentTypes = 4096;
 // The number of the component's dynamic type (-1 past the table's size); defined with Component.
 inline int ComponentTypeSlot(const Component* c);
+// The component as a MonoBehaviour, or null: a flag the behaviour sets when made, no cast; defined with
+// Component.
+inline MonoBehaviour* AsMonoBehaviour(Component* c);
 
 template <class T>
 struct ComponentCasts {
@@ -46,6 +49,8 @@ template <class T>
 T* CastComponent(Component* c) {
     if constexpr (std::is_same_v<T, Component>) {
         return c;
+    } else if constexpr (std::is_same_v<T, MonoBehaviour>) {
+        return AsMonoBehaviour(c);
     } else {
         const int slot = ComponentTypeSlot(c);
         if (slot < 0) return dynamic_cast<T*>(c);

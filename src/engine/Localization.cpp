@@ -27,6 +27,8 @@ struct State {
     std::vector<Source> sources;
     std::string current;
     bool loaded = false;
+    // Moves with every change of what a term translates to: the language, the tables.
+    uint64_t version = 1;
     // Terms shown as themselves for want of a text (bounded by the terms the game asks for).
     std::unordered_set<std::string> untranslated;
 };
@@ -246,6 +248,7 @@ std::string Import(const std::string& input, char separator, bool replace) {
     }
     if (replace) s.sources.front() = std::move(fresh);
     FixCurrentLanguage();
+    ++s.version;
     return "";
 }
 
@@ -265,6 +268,15 @@ void EnsureLoaded() {
 
 // ---------------------------------------------------------------- LocalizeEvent
 
+// Entries stay in id order (ids only grow), so one is found by a binary search. A removed entry is only
+// marked (every hidden text drops its listener, and an erase moved all the entries behind it); the marked
+// ones are swept out once they are half of the list.
+LocalizeEvent::Entry* LocalizeEvent::Find(int id) {
+    auto it = std::lower_bound(listeners_.begin(), listeners_.end(), id,
+                               [](const Entry& e, int wanted) { return e.id < wanted; });
+    return it != listeners_.end() && it->id == id && !it->removed ? &*it : nullptr;
+}
+
 int LocalizeEvent::AddListener(std::function<void()> listener) {
     int id = next_id_++;
     listeners_.push_back({id, std::move(listener)});
@@ -272,21 +284,31 @@ int LocalizeEvent::AddListener(std::function<void()> listener) {
 }
 
 void LocalizeEvent::RemoveListener(int id) {
-    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+    Entry* e = Find(id);
+    if (!e) return;
+    e->removed = true;
+    e->fn = nullptr;
+    ++removed_;
+    if (removed_ * 2 >= listeners_.size()) {
+        std::erase_if(listeners_, [](const Entry& x) { return x.removed; });
+        removed_ = 0;
+    }
 }
 
 void LocalizeEvent::RemoveAllListeners() {
     listeners_.clear();
+    removed_ = 0;
 }
 
 void LocalizeEvent::Invoke() {
     std::vector<int> ids;
-    for (auto& e : listeners_) ids.push_back(e.id);
+    ids.reserve(listeners_.size());
+    for (auto& e : listeners_)
+        if (!e.removed) ids.push_back(e.id);
     for (int id : ids) {
-        auto it =
-            std::find_if(listeners_.begin(), listeners_.end(), [id](const Entry& e) { return e.id == id; });
-        if (it == listeners_.end()) continue;
-        auto fn = it->fn;  // the listener may remove itself
+        Entry* e = Find(id);
+        if (!e) continue;
+        auto fn = e->fn;  // the listener may remove itself
         Engine::Guard("OnLocalizeEvent", fn);
     }
 }
@@ -337,6 +359,7 @@ void LocalizationManager::SetCurrentLanguage(const std::string& name) {
     }
     if (resolved == L().current) return;
     L().current = resolved;
+    ++L().version;
     OnLocalizeEvent.Invoke();
 }
 
@@ -359,12 +382,14 @@ bool LocalizationManager::HasLanguage(const std::string& name, bool allowRegion)
 void LocalizationManager::ClearSources() {
     EnsureLoaded();
     L().sources.clear();
+    ++L().version;
 }
 
 void LocalizationManager::ClearFirstSource() {
     EnsureLoaded();
     auto& s = L();
     if (!s.sources.empty()) s.sources.front() = Source{};
+    ++s.version;
 }
 
 std::string LocalizationManager::ImportCSV(const std::string& text, char separator, bool replace) {
@@ -437,6 +462,11 @@ std::string LocalizationManager::DecodeText(const std::string& bytes, Encoding e
     return out;
 }
 
+uint64_t LocalizationManager::TermsVersion() {
+    EnsureLoaded();
+    return L().version;
+}
+
 void LocalizationManager::Load() {
     EnsureLoaded();
 }
@@ -446,6 +476,7 @@ void LocalizationManager::ResetForTests() {
     s.sources.clear();
     s.current.clear();
     s.loaded = false;
+    ++s.version;
     s.untranslated.clear();
     OnLocalizeEvent.RemoveAllListeners();
 }

@@ -9,6 +9,7 @@
 // Language names compare without regard to letter case, and a name with a region part ("English (Canada)")
 // also matches the language without it ("English"). The current language is always kept under the table's
 // own spelling. Main thread only.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ public:
     int AddListener(std::function<void()> listener);
     void RemoveListener(int id);
     void RemoveAllListeners();
-    size_t ListenerCount() const { return listeners_.size(); }
+    size_t ListenerCount() const { return listeners_.size() - removed_; }
     // Runs every listener; a throwing listener is logged and the others still run.
     void Invoke();
 
@@ -30,8 +31,11 @@ private:
     struct Entry {
         int id;
         std::function<void()> fn;
+        bool removed = false;
     };
-    std::vector<Entry> listeners_;
+    Entry* Find(int id);
+    std::vector<Entry> listeners_;  // in id order, removed ones among them until swept
+    size_t removed_ = 0;
     int next_id_ = 1;
 };
 
@@ -85,6 +89,9 @@ public:
     // Back to the state before first use: no sources, no current language, no listeners; the default table
     // is read again at the next use. Registered as an engine reset hook at first use.
     static void ResetForTests();
+    // Moves whenever what a term translates to may have changed (the language, a table imported or
+    // cleared); a text kept with the version it was translated at is still right while it stays.
+    static uint64_t TermsVersion();
 };
 
 }  // namespace engine

@@ -12,7 +12,15 @@ void Localize::SetTerm(const std::string& term) {
 
 void Localize::OnLocalize() {
     if (term_.empty()) return;
-    if (auto* text = GetComponent<Text>()) text->SetText(LocalizationManager::GetTranslation(term_));
+    auto* text = GetComponent<Text>();
+    if (!text) return;
+    // Shown again with the same term, tables and language, and nobody wrote over it: the text is right.
+    const uint64_t version = LocalizationManager::TermsVersion();
+    if (version == written_version_ && term_ == written_term_ && text->text() == written_) return;
+    text->SetText(LocalizationManager::GetTranslation(term_));
+    written_version_ = version;
+    written_term_ = term_;
+    written_ = text->text();
 }
 
 void Localize::OnEnable() {

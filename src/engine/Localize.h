@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the Text on its object showing the translation of a term: on enabling, on a term change and
 // whenever the language changes or a table is imported while it is enabled.
+#include <cstdint>
 #include <string>
 
 #include "engine/Component.h"
@@ -21,6 +22,9 @@ public:
 private:
     std::string term_;
     int listener_ = 0;
+    // What the last translation wrote, for which term and at which terms version.
+    std::string written_, written_term_;
+    uint64_t written_version_ = 0;
 };
 
 }  // namespace engine

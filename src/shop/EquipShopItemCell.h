@@ -29,9 +29,12 @@ public:
     static const char* QualitySprite(EquipQuality quality);
 
     const Category& ItemData() const { return itemData_; }
+    // The drawn pictures and name stay while what they show stays (the panel hands every entry its item
+    // again on each showing).
     void SetItemData(const Category& item) {
+        if (item.id != itemData_.id || item.name != itemData_.name || item.quality != itemData_.quality)
+            drawnId_ = -1;
         itemData_ = item;
-        drawnId_ = -1;
     }
     int Index() const { return index_; }
     void SetIndex(int index) { index_ = index; }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "engine/Application.h"
@@ -316,6 +317,56 @@ TEST_F(LocalizationTest, ShippedTableHasTheGameLanguages) {
             std::string out;
             EXPECT_TRUE(LocalizationManager::TryGetTranslation(term, out)) << term << " in " << lang;
         }
+    }
+}
+
+// Listeners come and go in any order (every hidden text drops its own): the rest keep firing once each,
+// in the order they were added, and the count follows.
+TEST_F(LocalizationTest, LocalizeEventKeepsOrderAndCountThroughManyRemovalsAndAdditions) {
+    auto& event = LocalizationManager::OnLocalizeEvent;
+    const size_t base = event.ListenerCount();
+    std::vector<int> fired, ids;
+    for (int i = 0; i < 20; ++i) ids.push_back(event.AddListener([&fired, i] { fired.push_back(i); }));
+    for (int i : {3, 0, 19, 7, 8, 9, 10, 11, 12, 13, 14, 2}) event.RemoveListener(ids[i]);
+    event.RemoveListener(ids[3]);  // twice: nothing more
+    event.RemoveListener(-5);      // never given
+    EXPECT_EQ(event.ListenerCount(), base + 8);
+    ids.push_back(event.AddListener([&fired] { fired.push_back(20); }));
+    event.Invoke();
+    EXPECT_EQ(fired, (std::vector<int>{1, 4, 5, 6, 15, 16, 17, 18, 20}));
+    for (int i : {1, 4, 5, 6, 15, 16, 17, 18, 20}) event.RemoveListener(ids[i]);
+    EXPECT_EQ(event.ListenerCount(), base);
+    fired.clear();
+    event.Invoke();
+    EXPECT_TRUE(fired.empty());
+}
+
+// A text shown again is the term's translation as things stand then: after the language, the table or the
+// text itself changed while it was hidden, and after a new term.
+TEST_F(LocalizationTest, ALocalizedTextShownAgainIsRewrittenWhenAnythingItShowsChanged) {
+    Load();
+    auto* go = engine::GameObject::CreateWith<engine::RectTransform>("label");
+    auto* text = go->AddComponent<engine::Text>();
+    auto* loc = go->AddComponent<engine::Localize>();
+    loc->SetTerm("OK");
+    EXPECT_EQ(text->text(), "OK");
+    struct Case {
+        const char* what;
+        std::function<void()> whileHidden;
+        const char* shown;
+    } cases[] = {
+        {"nothing", [] {}, "OK"},
+        {"the text overwritten", [&] { text->SetText("scribble"); }, "OK"},
+        {"the language", [] { LocalizationManager::SetCurrentLanguage("Chinese"); }, "确定"},
+        {"the table", [] { ASSERT_EQ(LocalizationManager::ImportCSV("Key,Type,Desc,Chinese\nOK,Text,,好\n", ',', false), ""); }, "好"},
+        {"the term set while hidden", [&] { loc->SetTerm("Cancel"); }, "取消"},
+        {"the tables cleared", [] { LocalizationManager::ClearSources(); }, "Cancel"},
+    };
+    for (const Case& c : cases) {
+        go->SetActive(false);
+        c.whileHidden();
+        go->SetActive(true);
+        EXPECT_EQ(text->text(), c.shown) << c.what;
     }
 }
 

@@ -110,6 +110,40 @@ TEST_F(Routines, StopAllAndDisableEndRoutines) {
     EXPECT_EQ(Engine::RoutineCount(), 0u);
 }
 
+TEST_F(Routines, ADisableStopsItsOwnRoutinesOnlyAlsoAfterEarlierOnesEndedOrWereStopped) {
+    auto* other = GameObject::Create("other")->AddComponent<Host>();
+    int mine = 0, theirs = 0, once = 0;
+    auto forever = [](int& s) -> Routine {
+        for (;;) {
+            ++s;
+            co_await NextFrame();
+        }
+    };
+    auto shortOne = [](int& s) -> Routine {
+        ++s;
+        co_await NextFrame();
+    };
+    // One of the host's routines ends by itself and one is stopped; both leave the routine list.
+    host->StartCoroutine(shortOne(once));
+    auto stopped = host->StartCoroutine(forever(mine));
+    host->StopCoroutine(stopped);
+    Frames(2);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(Engine::RoutineCount(), 0u);
+    mine = 0;
+    host->StartCoroutine(forever(mine));
+    other->StartCoroutine(forever(theirs));
+    Frames(1);
+    other->SetEnabled(false);
+    Frames(2);
+    EXPECT_EQ(theirs, 2);
+    EXPECT_EQ(mine, 4);
+    host->gameObject()->SetActive(false);
+    Frames(2);
+    EXPECT_EQ(mine, 4);
+    EXPECT_EQ(Engine::RoutineCount(), 0u);
+}
+
 TEST_F(Routines, ThrowingRoutineIsLoggedAndEnds) {
     LogCapture cap;
     host->StartCoroutine([]() -> Routine {

@@ -112,6 +112,38 @@ TEST_F(UiWidgetTest, ATintFollowsTheTouchStateOfTheGroupsAbove) {
     EXPECT_EQ(button->image()->canvasRenderer().GetColor(), normal);
 }
 
+// Hidden and shown again, moved and changed while hidden: a control's touch state follows the groups it
+// sits under at each step, never what they were when it was last asked.
+TEST_F(UiWidgetTest, TheTouchStateFollowsTheGroupsAcrossHidingMovingAndChangesWhileHidden) {
+    RectTransform* canvas = MakeCanvas();
+    RectTransform* panel = MakeRect("panel", canvas, {300, 300}, {400, 400});
+    RectTransform* other = MakeRect("other", canvas, {700, 300}, {400, 400});
+    auto* button = MakeControl<Button>("ok", panel, {300, 300});
+    auto* group = panel->gameObject()->AddComponent<CanvasGroup>();
+    auto* otherGroup = other->gameObject()->AddComponent<CanvasGroup>();
+    otherGroup->SetInteractable(false);
+    const Color normal = button->colors().normalColor * button->colors().colorMultiplier;
+    const Color disabled = button->colors().disabledColor * button->colors().colorMultiplier;
+    Frame();
+    EXPECT_TRUE(button->IsInteractable());
+    panel->gameObject()->SetActive(false);
+    group->SetInteractable(false);
+    panel->gameObject()->SetActive(true);
+    EXPECT_FALSE(button->IsInteractable());
+    EXPECT_EQ(button->image()->canvasRenderer().GetColor(), disabled);
+    group->SetInteractable(true);
+    EXPECT_TRUE(button->IsInteractable());
+    panel->gameObject()->SetActive(false);
+    button->transform()->SetParent(other, false);
+    panel->gameObject()->SetActive(true);
+    EXPECT_FALSE(button->IsInteractable());
+    button->gameObject()->SetActive(false);
+    otherGroup->SetEnabled(false);
+    button->gameObject()->SetActive(true);
+    EXPECT_TRUE(button->IsInteractable());
+    EXPECT_EQ(button->image()->canvasRenderer().GetColor(), normal);
+}
+
 TEST_F(UiWidgetTest, ButtonClicksThroughInjectedTouches) {
     RectTransform* canvas = MakeCanvas();
     auto* button = MakeControl<Button>("ok", canvas, {300, 300});

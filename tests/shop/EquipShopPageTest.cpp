@@ -386,3 +386,37 @@ TEST_F(EquipmentTest, UseWhileAnotherWindowLoadsLeavesNoWaitingWindowBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+// An entry keeps its drawn pictures across showings of its tab, but what it shows follows its item: a
+// changed quality or name handed in again is drawn on the next refresh.
+TEST_F(EquipmentTest, AnEntryShownAgainKeepsItsPicturesAndRedrawsWhatItsItemChanged) {
+    EquipShopWindow* w = BuildPage();
+    EquipShopPanel* p = Panel(w->bowPanel);
+    EquipShopItemCell* cell = Cell(p, 101);
+    ASSERT_NE(cell, nullptr);
+    const auto icon = cell->img->sprite();
+    const auto background = cell->bgImg->sprite();
+    ASSERT_NE(icon, nullptr);
+    w->arrowToggle->SetIsOn(true);
+    Frames(2);
+    w->bowToggle->SetIsOn(true);
+    Frames(2);
+    EXPECT_EQ(cell->img->sprite(), icon);
+    EXPECT_EQ(cell->bgImg->sprite(), background);
+    EXPECT_EQ(cell->itemName->text(), "Willow Bow");
+
+    Category changed = cell->ItemData();
+    changed.quality = changed.quality == EquipQuality::Legend ? EquipQuality::Normal : EquipQuality::Legend;
+    changed.name = "Hunter Bow";
+    cell->SetItemData(changed);
+    cell->Refresh();
+    EXPECT_EQ(cell->bgImg->sprite(),
+              engine::Resources::Load<engine::Sprite>(EquipShopItemCell::QualitySprite(changed.quality)));
+    EXPECT_NE(cell->bgImg->sprite(), background);
+    EXPECT_EQ(cell->itemName->text(), "Hunter Bow");
+    EXPECT_EQ(cell->img->sprite(), icon);
+}
+
+}  // namespace

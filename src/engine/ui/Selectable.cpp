@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/SceneVersion.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 
@@ -16,7 +17,12 @@ void Selectable::SetInteractable(bool on) {
 }
 
 Graphic* Selectable::targetGraphic() const {
-    return target_set_ ? target_graphic_.Get() : GetComponent<Graphic>();
+    if (target_set_) return target_graphic_.Get();
+    if (own_graphic_version_ != HierarchyVersion::value) {
+        own_graphic_ = GetComponent<Graphic>();
+        own_graphic_version_ = HierarchyVersion::value;
+    }
+    return own_graphic_;
 }
 
 void Selectable::SetTargetGraphic(Graphic* graphic) {

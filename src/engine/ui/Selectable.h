@@ -3,6 +3,8 @@
 // enabled canvas group above it (up to one that ignores its parents) turns interaction
 // off. With the colour-tint transition it tints its target graphic through the
 // graphic's canvas renderer, at once (no fade).
+#include <cstdint>
+
 #include "engine/Handle.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -64,6 +66,10 @@ private:
     bool interactable_ = true;
     Handle<Graphic> target_graphic_;
     bool target_set_ = false;
+    // The object's own graphic when no target is set, kept while the hierarchy version (which moves with
+    // every component added or destroyed) stays.
+    mutable Graphic* own_graphic_ = nullptr;
+    mutable uint64_t own_graphic_version_ = 0;
     Transition transition_ = Transition::ColorTint;
     ColorBlock colors_;
     bool pointer_inside_ = false;

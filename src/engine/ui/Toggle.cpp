@@ -86,8 +86,10 @@ void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool sendCallback) {
 }
 
 bool ToggleGroup::AnyTogglesOn() const {
-    auto live = Live();
-    return std::any_of(live.begin(), live.end(), [](const Toggle* t) { return t->isOn(); });
+    return std::any_of(toggles_.begin(), toggles_.end(), [](const Handle<Toggle>& h) {
+        const Toggle* t = h.Get();
+        return t && t->isOn();
+    });
 }
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {
