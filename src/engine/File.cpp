@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -89,6 +90,19 @@ bool WriteAll(int fd, const char* data, size_t size, std::string& reason) {
 
 std::string KeyOf(const std::string& path) {
     return fs::path(path).lexically_normal().string();
+}
+
+// The last part of a path as it is written, when normalising cannot change it (it is not empty, "." or
+// ".."); nothing otherwise.
+std::optional<std::string_view> PlainFileName(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    return name;
+}
+
+std::string FileNameOfKey(const std::string& key) {
+    return fs::path(key).filename().string();
 }
 
 std::string TempNameFor(const std::string& path) {
@@ -296,7 +310,11 @@ public:
     void WaitFor(const std::string& path) {
         {
             std::lock_guard lock(mutex_);
-            if (pending_.empty() || !pending_.count(KeyOf(path))) return;
+            if (pending_.empty()) return;
+            // Every resource look-up asks here, and normalising its path costs more than the rest of it:
+            // a path whose file name no queued write has is none of them.
+            if (auto name = PlainFileName(path); name && !pending_names_.count(*name)) return;
+            if (!pending_.count(KeyOf(path))) return;
         }
         Drain();
     }
@@ -323,7 +341,10 @@ private:
         bool runHere = false;
         {
             std::lock_guard lock(mutex_);
-            for (const auto& key : job.keys) ++pending_[key];
+            for (const auto& key : job.keys) {
+                ++pending_[key];
+                ++pending_names_[FileNameOfKey(key)];
+            }
             queue_.push_back(std::move(job));
             if (!worker_started_) {
                 try {
@@ -376,6 +397,8 @@ private:
         for (const auto& key : job.keys) {
             auto it = pending_.find(key);
             if (it != pending_.end() && --it->second <= 0) pending_.erase(it);
+            auto named = pending_names_.find(FileNameOfKey(key));
+            if (named != pending_names_.end() && --named->second <= 0) pending_names_.erase(named);
         }
         return true;
     }
@@ -399,6 +422,7 @@ private:
     std::condition_variable work_;
     std::deque<Job> queue_;
     std::map<std::string, int> pending_;  // queued or running writes by path
+    std::map<std::string, int, std::less<>> pending_names_;  // the same by the paths' file names
     bool failed_ = false;
     bool hold_ = false;
     bool worker_started_ = false;
@@ -421,8 +445,9 @@ void NoteRequest(const std::string& path, const std::function<std::string()>& te
 
 bool File::Exists(const std::string& path) {
     WaitForQueuedWrites(path);
-    std::error_code ec;
-    return !path.empty() && fs::is_regular_file(path, ec);
+    // A plain stat: a filesystem path would split the text into its parts first.
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 void File::WriteAllTextInBackground(const std::string& path, std::string text, std::string failureLog,
