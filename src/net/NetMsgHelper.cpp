@@ -1,6 +1,8 @@
 #include "net/NetMsgHelper.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
+
+#include <memory>
 
 #include <stdexcept>
 
@@ -168,26 +170,25 @@ constexpr size_t kMaxDeflateRatio = 1032;
 
 // One gzip member inflated in a single pass into a text sized by the member's length trailer. The trailer
 // is the sender's word, so it is believed only up to what `packed` can really hold and `maxOutput`
-// allows. False when the input is not exactly one complete member of that length (the caller then takes
-// the general path, which grows its output as it goes).
+// allows. False when the input is not exactly one complete member of that length with a matching check
+// sum (the caller then takes the general path, which grows its output as it goes and says why). The
+// whole-buffer inflater checks the member's CRC with the processor's carry-less multiply, which costs a
+// fraction of the byte-table CRC of a streaming inflate.
 bool InflateOneMember(const std::vector<uint8_t>& packed, size_t maxOutput, std::string& out) {
     if (packed.size() < 18) return false;
     const uint8_t* t = packed.data() + packed.size() - 4;
     size_t hint = static_cast<size_t>(t[0]) | static_cast<size_t>(t[1]) << 8 |
                   static_cast<size_t>(t[2]) << 16 | static_cast<size_t>(t[3]) << 24;
     if (hint > maxOutput || hint / kMaxDeflateRatio > packed.size()) return false;
-    z_stream zs{};
-    if (inflateInit2(&zs, 15 + 16) != Z_OK) return false;
-    out.resize(hint + 1);
-    zs.next_in = const_cast<Bytef*>(packed.data());
-    zs.avail_in = static_cast<uInt>(packed.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = static_cast<uInt>(out.size());
-    int rc = inflate(&zs, Z_FINISH);
-    bool ok = rc == Z_STREAM_END && zs.avail_in == 0 && zs.total_out == hint;
-    inflateEnd(&zs);
-    if (ok) out.resize(hint);
-    return ok;
+    // One inflater per thread: its tables are reused, not allocated per message.
+    thread_local std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (!inflater) return false;
+    out.resize(hint);
+    size_t usedIn = 0, written = 0;
+    libdeflate_result rc = libdeflate_gzip_decompress_ex(inflater.get(), packed.data(), packed.size(),
+                                                         out.data(), hint, &usedIn, &written);
+    return rc == LIBDEFLATE_SUCCESS && usedIn == packed.size() && written == hint;
 }
 
 }  // namespace

@@ -320,4 +320,4 @@ void JumpToSection(engine::GameObject* page) {
 
 }  // namespace
 
-REGISTER_HOME_PAGE(Shop, {.build = BuildShopPage, .showAgain = JumpToSection});
+REGISTER_HOME_PAGE(Shop, {.build = BuildShopPage, .onBack = {}, .showAgain = JumpToSection});

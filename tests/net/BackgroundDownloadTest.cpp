@@ -166,7 +166,9 @@ TEST_F(BackgroundDownloadTest, LevelReconciliationNeverTakesALevelOrAStarAwayFro
         EXPECT_EQ(game->ConvertLevelsToString(), c.after);
         EXPECT_EQ(game->LevelSync, c.syncedAfter);
         // One truth at the next start: the file holds it, and the copy no longer undercuts it.
-        if (c.syncedAfter) EXPECT_EQ(engine::PlayerPrefs::GetString("CURRENT_LEVEL_", ""), c.after);
+        if (c.syncedAfter) {
+            EXPECT_EQ(engine::PlayerPrefs::GetString("CURRENT_LEVEL_", ""), c.after);
+        }
         GameData::ResetForTests();
         GameData::GetInstance()->ReadUnlockLevelData();
         EXPECT_EQ(GameData::GetInstance()->ConvertLevelsToString(), c.after);

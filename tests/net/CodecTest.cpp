@@ -5,6 +5,7 @@
 #include <random>
 #include <sstream>
 
+#include "engine/Codec.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -31,6 +32,20 @@ std::vector<uint8_t> FromHex(const std::string& hex) {
     for (size_t i = 0; i + 1 < hex.size(); i += 2)
         out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return out;
+}
+
+// An answer encoded like the server's, but with one bit of the gzip member's CRC flipped.
+std::string WithDamagedCrc(const std::string& text) {
+    std::vector<uint8_t> bytes = NetMsgHelper::Compress(engine::Codec::Bytes(text));
+    bytes[bytes.size() - 8] ^= 0x01;
+    NetMsgHelper::Encrypt(bytes);
+    std::string body = engine::Codec::Base64Encode(bytes);
+    for (char& c : body) {
+        if (c == '+') c = NetMsgHelper::kPlus;
+        if (c == '/') c = NetMsgHelper::kSlash;
+        if (c == '=') c = NetMsgHelper::kPad;
+    }
+    return body;
 }
 
 bool OnlyCodecAlphabet(const std::string& s) {
@@ -157,12 +172,13 @@ TEST_F(CodecTest, UndecodableAnswersGiveTheFailureText) {
     auto req = VT::Net::WebRequest::Post("http://127.0.0.1:9/Vantoril/x", form, true);
     std::string good = NetMsgHelper::Encode(R"({"code":"200"})");
     const std::vector<std::string> bodies = {
-        "",                                 // nothing
-        "not base64 at all!",               // outside the alphabet
-        "AAAA",                             // Base64, not gzip
-        good.substr(0, good.size() - 8),    // truncated stream
-        NetMsgHelper::Encode("{}", false),  // sent without the cipher
-        "data=" + good,                     // a form body, not an answer
+        "",                                   // nothing
+        "not base64 at all!",                 // outside the alphabet
+        "AAAA",                               // Base64, not gzip
+        good.substr(0, good.size() - 8),      // truncated stream
+        NetMsgHelper::Encode("{}", false),    // sent without the cipher
+        "data=" + good,                       // a form body, not an answer
+        WithDamagedCrc(R"({"code":"200"})"),  // the content does not match its check sum
     };
     engine::LogCapture cap;
     for (const auto& body : bodies) EXPECT_EQ(req->GetData(body), "can not deCompress") << body;
