@@ -56,9 +56,13 @@ std::string ConfigQuery::Text(const char* column) {
 }
 
 int ConfigQuery::Index(const char* column) {
-    auto it = columns_.find(column);
-    if (it != columns_.end()) return it->second;
-    if (missing_.insert(column).second)
+    if (auto known = byAddress_.find(column); known != byAddress_.end()) return known->second;
+    int index = -1;
+    if (auto it = columns_.find(column); it != columns_.end()) {
+        index = it->second;
+    } else if (missing_.insert(column).second) {
         Debug::LogError("GameData: table " + table_ + " has no column " + column);
-    return -1;
+    }
+    byAddress_.emplace(column, index);
+    return index;
 }

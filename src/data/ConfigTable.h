@@ -49,6 +49,9 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
     std::string table_;
     std::map<std::string, int> columns_;
+    // The same lookups by the address of the column's name: the declarations ask with the same names for
+    // every row, and a lookup by text made a string per cell.
+    std::map<const char*, int> byAddress_;
     std::set<std::string> missing_;
 };
 

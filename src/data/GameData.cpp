@@ -222,13 +222,11 @@ void GameData::GetData() {
         else
             ++sights;
     }
-    int levels = 0;
-    for (const auto& [n, info] : LevelDic)
-        if (info) ++levels;
     size_t rows = BowLevelDic.size() + ArrowLevelDic.size() + SightLevelDic.size();
     Debug::Log("GameData: loaded " + std::to_string(bows) + " bow, " + std::to_string(arrows) + " arrow, " +
                std::to_string(sights) + " sight categories, " + std::to_string(rows) + " level rows, " +
-               std::to_string(MatchDic.size()) + " arenas, " + std::to_string(levels) + " levels");
+               std::to_string(MatchDic.size()) + " arenas, " + std::to_string(LevelDic.size()) +
+               " levels read on first use");
 }
 
 // ---- the tables: one row mapping each ----
@@ -410,31 +408,31 @@ void GameData::ReadHeroData() {
 }
 
 void GameData::ReadLevelData() {
-    for (int n = 1; n <= kLevelCount; ++n) {
-        std::string path = "levels/level_" + std::to_string(n);
-        std::shared_ptr<LevelInfo> entry;
-        std::string text;
-        if (!LoadResourceText(path, text)) {
-            Debug::LogWarning("GameData: level resource " + path + " is missing");
-        } else {
-            engine::JsonValue doc;
-            std::string error;
-            auto info = std::make_shared<LevelInfo>();
-            if (!engine::TryParseJson(text, doc, &error)) {
-                Debug::LogError("GameData: rejected " + path + ": not JSON (" + error + ")");
-            } else if (!doc.is_object()) {
-                Debug::LogError("GameData: rejected " + path + ": not a JSON object");
-            } else if (!engine::TryFromJsonValue(doc, *info, engine::JsonReadPolicy::Utility(), &error)) {
-                Debug::LogError("GameData: rejected " + path + ": " + error);
-            } else if (info->levelId != n) {
-                Debug::LogError("GameData: rejected " + path + ": its levelId is " +
-                                std::to_string(info->levelId));
-            } else {
-                entry = std::move(info);
-            }
-        }
-        LevelDic[n] = std::move(entry);
+    LevelDic.ReadOnDemand(kLevelCount, &GameData::ReadLevelFile);
+}
+
+std::shared_ptr<LevelInfo> GameData::ReadLevelFile(int n) {
+    std::string path = "levels/level_" + std::to_string(n);
+    std::string text;
+    if (!LoadResourceText(path, text)) {
+        Debug::LogWarning("GameData: level resource " + path + " is missing");
+        return nullptr;
     }
+    engine::JsonValue doc;
+    std::string error;
+    auto info = std::make_shared<LevelInfo>();
+    if (!engine::TryParseJson(text, doc, &error)) {
+        Debug::LogError("GameData: rejected " + path + ": not JSON (" + error + ")");
+    } else if (!doc.is_object()) {
+        Debug::LogError("GameData: rejected " + path + ": not a JSON object");
+    } else if (!engine::TryFromJsonValue(doc, *info, engine::JsonReadPolicy::Utility(), &error)) {
+        Debug::LogError("GameData: rejected " + path + ": " + error);
+    } else if (info->levelId != n) {
+        Debug::LogError("GameData: rejected " + path + ": its levelId is " + std::to_string(info->levelId));
+    } else {
+        return info;
+    }
+    return nullptr;
 }
 
 BowLevel GameData::GetBowLevelPrimery(int cateId) {

@@ -21,6 +21,7 @@
 
 #include "data/ConfigRecords.h"
 #include "data/LevelInfo.h"
+#include "data/LevelTable.h"
 #include "data/OwnData.h"
 #include "data/ProjectConfig.h"
 #include "engine/Hook.h"
@@ -46,9 +47,10 @@ public:
     std::map<int, CashConfig> CashData;
     std::map<std::string, PurchaseConfig> PurchaseData;
     std::map<std::string, PurchaseConfig> TolvaPurchaseData;
-    // Keys 1 to 240; a level file that is missing or rejected is kept as a null entry.
-    std::map<int, std::shared_ptr<LevelInfo>> LevelDic;
-    std::map<int, std::shared_ptr<LevelInfo>> SuperLevelDic;
+    // Keys 1 to 240, each level file read when its level is first asked for; a level file that is missing
+    // or rejected is kept as a null entry.
+    LevelTable LevelDic;
+    LevelTable SuperLevelDic;
     std::map<int, OwnItem> OwnItemDic;        // by category id
     std::map<int, LevelData> UnlockLevelDic;  // by level number
     std::string localLevelStr;
@@ -92,8 +94,8 @@ public:
     static void SetLocalVersion(const std::string& version);
     static std::string GetLocalVersion();  // "0" when absent
 
-    // Reads every table, closes the database, loads the level files, the owned equipment and the level
-    // progress, and logs the counts.
+    // Reads every table, closes the database, sets the level files to be read on first use, loads the owned
+    // equipment and the level progress, and logs the counts.
     void GetData();
 
     void ReadLuckyData();
@@ -108,6 +110,8 @@ public:
     void ReadStarData();
     void ReadHeroData();
     void ReadLevelData();
+    // The record of levels/level_<n>, null (and logged) when it is missing or rejected.
+    static std::shared_ptr<LevelInfo> ReadLevelFile(int n);
 
     // The category's level-1 row (category * 100 + 1), owned or not.
     BowLevel GetBowLevelPrimery(int cateId);

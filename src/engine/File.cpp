@@ -19,7 +19,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -88,21 +87,16 @@ bool WriteAll(int fd, const char* data, size_t size, std::string& reason) {
     return true;
 }
 
+// A path with no empty, "." or ".." part (and no part starting with a dot, to stay simple) is its own
+// normal form: most paths are, and normalising one made a path object per file check.
+bool PlainlyNormal(const std::string& path) {
+    if (!path.empty() && path[0] == '.') return false;
+    return path.find("//") == std::string::npos && path.find("/.") == std::string::npos;
+}
+
 std::string KeyOf(const std::string& path) {
+    if (PlainlyNormal(path)) return path;
     return fs::path(path).lexically_normal().string();
-}
-
-// The last part of a path as it is written, when normalising cannot change it (it is not empty, "." or
-// ".."); nothing otherwise.
-std::optional<std::string_view> PlainFileName(std::string_view path) {
-    const size_t slash = path.rfind('/');
-    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") return std::nullopt;
-    return name;
-}
-
-std::string FileNameOfKey(const std::string& key) {
-    return fs::path(key).filename().string();
 }
 
 std::string TempNameFor(const std::string& path) {
@@ -191,8 +185,9 @@ bool KeepAsLastGood(const std::string& target, std::string& reason) {
 }
 
 // Temporary file beside the target, flushed, then renamed over it.
-bool WriteAtomically(const std::string& what, const std::string& path, const char* data, size_t size,
-                     File::Replace how = File::Replace::Drop, bool durable = true) {
+// `written` gets what the new content is known by (null when it could not be told).
+bool WriteAtomicallyNow(const std::string& what, const std::string& path, const char* data, size_t size,
+                        File::Replace how, bool durable, std::optional<Identity>& written) {
     if (path.empty()) {
         Fail(what, path, "empty path");
         return false;
@@ -211,9 +206,9 @@ bool WriteAtomically(const std::string& what, const std::string& path, const cha
         ok = false;
     }
     // What the new content will be known by; a rename keeps it.
-    std::optional<Identity> written;
+    written.reset();
     struct stat st {};
-    if (ok && how == File::Replace::KeepLastGood && ::fstat(fd, &st) == 0) written = IdentityOf(st);
+    if (ok && ::fstat(fd, &st) == 0) written = IdentityOf(st);
     if (::close(fd) != 0 && ok) {
         reason = ErrnoText(errno);
         ok = false;
@@ -248,6 +243,62 @@ bool WriteAtomically(const std::string& what, const std::string& path, const cha
         ::close(dfd);
     }
     if (how == File::Replace::KeepLastGood) RememberGood(path, written);
+    return true;
+}
+
+// What this process last wrote to a file, so that writing the same content again can be skipped: many saves
+// run on every change of a screen whether or not their content moved, and each costs two disk syncs. A
+// write is skipped only when the file is still the one written (same identity) with the same content, as
+// durable as asked, and, for a file that keeps a last good copy, when that copy holds the same content too
+// (so a skipped write leaves on disk exactly what the write would have left).
+struct LastWrite {
+    std::string content;
+    Identity id;
+    bool durable = false;
+    std::optional<Identity> lastGoodId;  // set when the last good copy holds `content`
+};
+// Larger files (the databases copied at start) are not remembered.
+constexpr size_t kRememberedWriteLimit = 256 * 1024;
+std::mutex g_written_mutex;
+std::map<std::string, LastWrite>& LastWrites() {
+    static auto* written = new std::map<std::string, LastWrite>();  // used by the writer until exit
+    return *written;
+}
+
+bool WriteAtomically(const std::string& what, const std::string& path, const char* data, size_t size,
+                     File::Replace how = File::Replace::Drop, bool durable = true) {
+    const std::string key = KeyOf(path);
+    const std::string_view content(data, size);
+    bool repeat = false;
+    std::optional<Identity> before;
+    {
+        std::lock_guard lock(g_written_mutex);
+        auto it = LastWrites().find(key);
+        if (it != LastWrites().end()) {
+            const LastWrite& last = it->second;
+            before = IdentityOf(path);
+            repeat = before && *before == last.id && last.content == content;
+            if (repeat && (last.durable || !durable)) {
+                const bool lastGoodSame =
+                    how == File::Replace::Drop ||
+                    (last.lastGoodId && IdentityOf(File::LastGoodPath(path)) == last.lastGoodId);
+                if (lastGoodSame) return true;
+            }
+            LastWrites().erase(it);
+        }
+    }
+    std::optional<Identity> id;
+    if (!WriteAtomicallyNow(what, path, data, size, how, durable, id)) return false;
+    if (size > kRememberedWriteLimit || !id) return true;
+    LastWrite record{std::string(content), *id, durable, std::nullopt};
+    // A repeated write over the file it wrote made that file (a second name of it) the last good copy: both
+    // hold this content.
+    if (repeat && how == File::Replace::KeepLastGood) {
+        std::optional<Identity> lastGood = IdentityOf(File::LastGoodPath(path));
+        if (lastGood && lastGood == before) record.lastGoodId = lastGood;
+    }
+    std::lock_guard lock(g_written_mutex);
+    LastWrites()[key] = std::move(record);
     return true;
 }
 
@@ -310,11 +361,7 @@ public:
     void WaitFor(const std::string& path) {
         {
             std::lock_guard lock(mutex_);
-            if (pending_.empty()) return;
-            // Every resource look-up asks here, and normalising its path costs more than the rest of it:
-            // a path whose file name no queued write has is none of them.
-            if (auto name = PlainFileName(path); name && !pending_names_.count(*name)) return;
-            if (!pending_.count(KeyOf(path))) return;
+            if (pending_.empty() || !pending_.count(KeyOf(path))) return;
         }
         Drain();
     }
@@ -341,10 +388,7 @@ private:
         bool runHere = false;
         {
             std::lock_guard lock(mutex_);
-            for (const auto& key : job.keys) {
-                ++pending_[key];
-                ++pending_names_[FileNameOfKey(key)];
-            }
+            for (const auto& key : job.keys) ++pending_[key];
             queue_.push_back(std::move(job));
             if (!worker_started_) {
                 try {
@@ -397,8 +441,6 @@ private:
         for (const auto& key : job.keys) {
             auto it = pending_.find(key);
             if (it != pending_.end() && --it->second <= 0) pending_.erase(it);
-            auto named = pending_names_.find(FileNameOfKey(key));
-            if (named != pending_names_.end() && --named->second <= 0) pending_names_.erase(named);
         }
         return true;
     }
@@ -422,7 +464,6 @@ private:
     std::condition_variable work_;
     std::deque<Job> queue_;
     std::map<std::string, int> pending_;  // queued or running writes by path
-    std::map<std::string, int, std::less<>> pending_names_;  // the same by the paths' file names
     bool failed_ = false;
     bool hold_ = false;
     bool worker_started_ = false;
@@ -445,7 +486,6 @@ void NoteRequest(const std::string& path, const std::function<std::string()>& te
 
 bool File::Exists(const std::string& path) {
     WaitForQueuedWrites(path);
-    // A plain stat: a filesystem path would split the text into its parts first.
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }

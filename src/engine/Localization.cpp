@@ -113,7 +113,9 @@ bool StartsWith(const std::string& s, std::initializer_list<uint8_t> prefix) {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-std::string ParseCsv(const std::string& text, char sep, Rows& rows) {
+// Runs of plain characters and quoted stretches are copied whole (the table is read before the first frame
+// of every start, so a copy per character showed).
+std::string ParseCsv(std::string_view text, char sep, Rows& rows) {
     std::vector<std::string> row;
     std::string field;
     bool inQuotes = false;
@@ -127,35 +129,52 @@ std::string ParseCsv(const std::string& text, char sep, Rows& rows) {
     };
     auto endRow = [&] {
         endField();
-        if (!(row.size() == 1 && row[0].empty())) rows.push_back(std::move(row));
-        row.clear();
+        if (!(row.size() == 1 && row[0].empty())) {
+            const size_t width = row.size();
+            rows.push_back(std::move(row));
+            row.clear();
+            row.reserve(width);
+        } else {
+            row.clear();
+        }
     };
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
         if (inQuotes) {
-            if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"') {
-                    field += '"';
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
+            const size_t q = text.find('"', i);
+            if (q == std::string_view::npos) break;
+            line += static_cast<int>(std::count(text.begin() + i, text.begin() + q, '\n'));
+            field.append(text.substr(i, q - i));
+            if (q + 1 < n && text[q + 1] == '"') {
+                field += '"';
+                i = q + 2;
             } else {
-                if (c == '\n') ++line;
-                field += c;
+                inQuotes = false;
+                i = q + 1;
             }
-        } else if (c == '"' && field.empty() && !quoted) {
+            continue;
+        }
+        const char c = text[i];
+        if (c == '"' && field.empty() && !quoted) {
             inQuotes = true;
             quoted = true;
             quoteLine = line;
+            ++i;
         } else if (c == sep) {
             endField();
+            ++i;
         } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+            ++i;
             ++line;
             endRow();
         } else {
-            field += c;
+            // Up to the next separator or line end; a quote inside a field is an ordinary character.
+            size_t j = i + 1;
+            while (j < n && text[j] != sep && text[j] != '\n' && text[j] != '\r') ++j;
+            field.append(text.substr(i, j - i));
+            i = j;
         }
     }
     if (inQuotes) return "CSV: unterminated quoted field starting on line " + std::to_string(quoteLine);
@@ -180,7 +199,7 @@ std::string Import(const std::string& input, char separator, bool replace) {
     std::string_view text(input);
     if (text.size() >= 3 && StartsWith(input, {0xEF, 0xBB, 0xBF})) text.remove_prefix(3);
     Rows rows;
-    std::string error = ParseCsv(std::string(text), separator, rows);
+    std::string error = ParseCsv(text, separator, rows);
     if (!error.empty()) return error;
     if (rows.empty()) return "CSV: the text is empty";
     const auto& header = rows[0];
@@ -210,15 +229,19 @@ std::string Import(const std::string& input, char separator, bool replace) {
         }
         columns.push_back(index);
     }
+    dst.terms.reserve(dst.terms.size() + rows.size());
     for (size_t r = 1; r < rows.size(); ++r) {
-        const auto& row = rows[r];
+        auto& row = rows[r];
         if (row.empty() || row[0].empty()) continue;
-        auto& cells = dst.terms[row[0]];
+        auto& cells = dst.terms[std::move(row[0])];
         for (size_t c = 0; c < columns.size(); ++c) {
             if (columns[c] < 0) continue;
             size_t lang = static_cast<size_t>(columns[c]);
             if (cells.size() <= lang) cells.resize(lang + 1);
-            cells[lang] = 3 + c < row.size() ? row[3 + c] : std::string();
+            if (3 + c < row.size())
+                cells[lang] = std::move(row[3 + c]);
+            else
+                cells[lang].clear();
         }
     }
     if (replace) s.sources.front() = std::move(fresh);

@@ -47,7 +47,10 @@ struct State {
 
     bool tables_read = false;
     std::string tables_dir;
+    // Sprite rows read so far, and where each row not yet read lies in the kept table text.
     std::map<std::string, SpriteEntry> sprites;
+    std::string sprite_text;
+    std::map<std::string, std::pair<size_t, size_t>> sprite_spans;
     std::map<std::string, ClipEntry> clips;
 };
 
@@ -61,6 +64,8 @@ State& R() {
             st.load_counts.clear();
             st.tables_read = false;
             st.sprites.clear();
+            st.sprite_spans.clear();
+            st.sprite_text.clear();
             st.clips.clear();
         });
         return State();
@@ -93,6 +98,121 @@ std::string LastSegment(const std::string& path) {
 // The tables are looked up by key, never walked in file order, and a kept-order object of hundreds of
 // keys costs a linear search and a copy of every entry as it grows: they are read into sorted objects.
 using TableJson = nlohmann::json;
+
+// The sprite table is large and a run shows a small part of it: its rows are only located at start (where
+// each row's value lies in the text) and each is parsed when its sprite is first loaded. The scan checks the
+// table's shape (one object of string keys, strings closed, brackets matched); a row whose value does not
+// parse is logged when it is first loaded and gives no sprite.
+class TableIndex {
+public:
+    explicit TableIndex(std::string_view text) : t_(text) {}
+
+    bool Read(std::map<std::string, std::pair<size_t, size_t>>& out) {
+        Space();
+        if (!Eat('{')) return false;
+        Space();
+        if (Eat('}')) return End();
+        for (;;) {
+            std::string key;
+            if (!Key(key)) return false;
+            Space();
+            if (!Eat(':')) return false;
+            Space();
+            const size_t start = i_;
+            if (!SkipValue()) return false;
+            out[std::move(key)] = {start, i_ - start};
+            Space();
+            if (Eat(',')) {
+                Space();
+                continue;
+            }
+            if (Eat('}')) return End();
+            return false;
+        }
+    }
+
+private:
+    bool End() {
+        Space();
+        return i_ == t_.size();
+    }
+    void Space() {
+        while (i_ < t_.size() && (t_[i_] == ' ' || t_[i_] == '\n' || t_[i_] == '\r' || t_[i_] == '\t')) ++i_;
+    }
+    bool Eat(char c) {
+        if (i_ < t_.size() && t_[i_] == c) {
+            ++i_;
+            return true;
+        }
+        return false;
+    }
+    // Past a closed string starting at the quote; whether it held an escape.
+    bool SkipString(bool& escaped) {
+        escaped = false;
+        if (!Eat('"')) return false;
+        while (i_ < t_.size()) {
+            const char c = t_[i_++];
+            if (c == '"') return true;
+            if (c == '\\') {
+                escaped = true;
+                if (i_ >= t_.size()) return false;
+                ++i_;
+            } else if (static_cast<unsigned char>(c) < 0x20) {
+                return false;
+            }
+        }
+        return false;
+    }
+    bool Key(std::string& key) {
+        const size_t start = i_;
+        bool escaped = false;
+        if (!SkipString(escaped)) return false;
+        if (!escaped) {
+            key.assign(t_.substr(start + 1, i_ - start - 2));
+            return true;
+        }
+        try {
+            key = TableJson::parse(t_.substr(start, i_ - start)).get<std::string>();
+        } catch (const TableJson::exception&) {
+            return false;
+        }
+        return true;
+    }
+    bool SkipValue() {
+        int depth = 0;
+        const size_t start = i_;
+        while (i_ < t_.size()) {
+            const char c = t_[i_];
+            if (c == '"') {
+                bool escaped = false;
+                if (!SkipString(escaped)) return false;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+                ++i_;
+            } else if (c == '}' || c == ']') {
+                if (depth == 0) break;
+                --depth;
+                ++i_;
+            } else if (c == ',' && depth == 0) {
+                break;
+            } else {
+                ++i_;
+            }
+            if (depth == 0 && i_ > start && (c == '"' || c == '}' || c == ']')) break;
+        }
+        if (depth != 0) return false;
+        // A bare number or word runs to the next separator; trailing blanks are not part of it.
+        size_t end = i_;
+        while (end > start && (t_[end - 1] == ' ' || t_[end - 1] == '\n' || t_[end - 1] == '\r' || t_[end - 1] == '\t'))
+            --end;
+        if (end == start) return false;
+        i_ = end;
+        return true;
+    }
+
+    std::string_view t_;
+    size_t i_ = 0;
+};
 
 bool ReadTable(const std::string& file, TableJson& out) {
     if (!File::Exists(file)) return false;
@@ -127,31 +247,16 @@ void ReadTables(State& s) {
     s.sprites.clear();
     s.clips.clear();
 
-    TableJson table;
-    if (ReadTable(dir + "/sprites.json", table)) {
-        for (auto& [path, v] : table.items()) {
-            SpriteEntry e;
-            e.texture = path;
-            if (v.is_object()) {
-                if (v.contains("w")) e.w = Number(v["w"], 0);
-                if (v.contains("h")) e.h = Number(v["h"], 0);
-                if (auto p = v.find("pivot"); p != v.end() && p->is_array() && p->size() == 2)
-                    e.pivot = {Number((*p)[0], 0.5f), Number((*p)[1], 0.5f)};
-                if (auto b = v.find("border"); b != v.end() && b->is_array() && b->size() == 4)
-                    e.border = {Number((*b)[0], 0), Number((*b)[1], 0), Number((*b)[2], 0),
-                                Number((*b)[3], 0)};
-                if (auto t = v.find("texture"); t != v.end() && t->is_string())
-                    e.texture = t->get<std::string>();
-                if (auto d = v.find("draw"); d != v.end()) {
-                    std::string error;
-                    e.look = SpriteLook::Parse(JsonValue(*d), error);
-                    if (!e.look) Debug::LogError("Resources: sprite " + path + ": " + error);
-                }
-            }
-            s.sprites[path] = e;
-        }
+    s.sprite_spans.clear();
+    s.sprite_text.clear();
+    const std::string spriteFile = dir + "/sprites.json";
+    if (File::Exists(spriteFile) && File::ReadAllText(spriteFile, s.sprite_text) &&
+        !TableIndex(s.sprite_text).Read(s.sprite_spans)) {
+        s.sprite_spans.clear();
+        s.sprite_text.clear();
+        Debug::LogError("Resources: unreadable table " + spriteFile);
     }
-    table = TableJson();
+    TableJson table;
     if (ReadTable(dir + "/audio.json", table)) {
         for (auto& [path, v] : table.items()) {
             ClipEntry e;
@@ -174,6 +279,42 @@ void ReadTables(State& s) {
     }
 }
 
+SpriteEntry MakeSprite(const std::string& path, const TableJson& v) {
+    SpriteEntry e;
+    e.texture = path;
+    if (!v.is_object()) return e;
+    if (v.contains("w")) e.w = Number(v["w"], 0);
+    if (v.contains("h")) e.h = Number(v["h"], 0);
+    if (auto p = v.find("pivot"); p != v.end() && p->is_array() && p->size() == 2)
+        e.pivot = {Number((*p)[0], 0.5f), Number((*p)[1], 0.5f)};
+    if (auto b = v.find("border"); b != v.end() && b->is_array() && b->size() == 4)
+        e.border = {Number((*b)[0], 0), Number((*b)[1], 0), Number((*b)[2], 0), Number((*b)[3], 0)};
+    if (auto t = v.find("texture"); t != v.end() && t->is_string()) e.texture = t->get<std::string>();
+    if (auto d = v.find("draw"); d != v.end()) {
+        std::string error;
+        e.look = SpriteLook::Parse(JsonValue(*d), error);
+        if (!e.look) Debug::LogError("Resources: sprite " + path + ": " + error);
+    }
+    return e;
+}
+
+// The sprite table's row of `path`, parsed the first time it is asked for; null when the table has none.
+const SpriteEntry* FindSprite(State& s, const std::string& path) {
+    if (auto it = s.sprites.find(path); it != s.sprites.end()) return &it->second;
+    auto span = s.sprite_spans.find(path);
+    if (span == s.sprite_spans.end()) return nullptr;
+    const auto [start, length] = span->second;
+    s.sprite_spans.erase(span);
+    TableJson value;
+    try {
+        value = TableJson::parse(std::string_view(s.sprite_text).substr(start, length));
+    } catch (const TableJson::exception& e) {
+        Debug::LogError("Resources: sprite " + path + ": unreadable row: " + e.what());
+        return nullptr;
+    }
+    return &s.sprites.emplace(path, MakeSprite(path, value)).first->second;
+}
+
 std::shared_ptr<Asset> LoadFromDisk(State& s, const std::string& path) {
     std::string base = ResourcesDir() + "/" + path;
     for (const char* ext : kTextExtensions) {
@@ -182,8 +323,8 @@ std::shared_ptr<Asset> LoadFromDisk(State& s, const std::string& path) {
         std::string content;
         if (File::ReadAllText(file, content)) return std::make_shared<TextAsset>(LastSegment(path), content);
     }
-    if (auto it = s.sprites.find(path); it != s.sprites.end()) {
-        const SpriteEntry& e = it->second;
+    if (const SpriteEntry* found = FindSprite(s, path)) {
+        const SpriteEntry& e = *found;
         auto sprite =
             std::make_shared<Sprite>(LastSegment(path), e.texture, Rect(0, 0, e.w, e.h), e.pivot, e.border);
         sprite->SetLook(e.look);

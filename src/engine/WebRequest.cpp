@@ -1,12 +1,11 @@
 #include "engine/WebRequest.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/CurlLibrary.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -30,12 +29,20 @@ struct WebRequest::Impl {
         return impl;
     }
 
-    void EnsureStarted() {
-        if (multi) return;
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi = curl_multi_init();
+    // The library's functions, set once a request started it.
+    const CurlLibrary* curl = nullptr;
+
+    // False when the transfer library cannot be loaded: every request then fails.
+    bool EnsureStarted() {
+        if (multi) return true;
+        curl = Curl();
+        if (!curl) return false;
+        curl->global_init(CURL_GLOBAL_DEFAULT);
+        multi = curl->multi_init();
+        if (!multi) return false;
         systemId = Engine::AddSystem(SystemPhase::Early, [] { Get().Pump(); });
         Engine::AddResetHook([] { Get().AbortAll(); });
+        return true;
     }
 
     void Pump() {
@@ -43,9 +50,9 @@ struct WebRequest::Impl {
         ExpireOverdue();
         if (running.empty()) return;
         int still = 0;
-        curl_multi_perform(multi, &still);
+        curl->multi_perform(multi, &still);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = curl->multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* easy = msg->easy_handle;
             CURLcode result = msg->data.result;
@@ -54,7 +61,7 @@ struct WebRequest::Impl {
             std::shared_ptr<WebRequest> req = std::move(it->second);
             running.erase(it);
             long code = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+            curl->InfoLong(easy, CURLINFO_RESPONSE_CODE, &code);
             if (result == CURLE_OK) {
                 req->Finish(false, "", code);
             } else if (req->answerTooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
@@ -66,7 +73,7 @@ struct WebRequest::Impl {
                             0);
             } else {
                 std::string text = req->errorBuffer_.empty() || req->errorBuffer_[0] == '\0'
-                                       ? curl_easy_strerror(result)
+                                       ? curl->easy_strerror(result)
                                        : std::string(req->errorBuffer_.data());
                 req->Finish(true, std::move(text), 0);
             }
@@ -95,10 +102,10 @@ struct WebRequest::Impl {
     void Detach(WebRequest* req) {
         if (!req->easy_) return;
         CURL* easy = static_cast<CURL*>(req->easy_);
-        if (multi) curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
+        if (multi) curl->multi_remove_handle(multi, easy);
+        curl->easy_cleanup(easy);
         req->easy_ = nullptr;
-        curl_slist_free_all(static_cast<curl_slist*>(req->headerList_));
+        curl->slist_free_all(static_cast<curl_slist*>(req->headerList_));
         req->headerList_ = nullptr;
     }
 
@@ -111,18 +118,18 @@ struct WebRequest::Impl {
 
 namespace {
 
-std::string SchemeOf(const std::string& url) {
-    CURLU* u = curl_url();
+std::string SchemeOf(const CurlLibrary& curl, const std::string& url) {
+    CURLU* u = curl.url();
     if (!u) return "";
     std::string scheme;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (curl.url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* part = nullptr;
-        if (curl_url_get(u, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) {
+        if (curl.url_get(u, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) {
             scheme = part;
-            curl_free(part);
+            curl.free(part);
         }
     }
-    curl_url_cleanup(u);
+    curl.url_cleanup(u);
     return scheme;
 }
 
@@ -132,19 +139,19 @@ std::string Lower(std::string s) {
     return s;
 }
 
-bool IsLoopbackHost(const std::string& url) {
-    CURLU* u = curl_url();
+bool IsLoopbackHost(const CurlLibrary& curl, const std::string& url) {
+    CURLU* u = curl.url();
     if (!u) return false;
     bool ok = false;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (curl.url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* host = nullptr;
-        if (curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
+        if (curl.url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
             std::string h = Lower(host);
             ok = h == "127.0.0.1" || h == "localhost" || h == "[::1]" || h == "::1";
-            curl_free(host);
+            curl.free(host);
         }
     }
-    curl_url_cleanup(u);
+    curl.url_cleanup(u);
     return ok;
 }
 
@@ -206,62 +213,66 @@ std::shared_ptr<WebRequestAsyncOperation> WebRequest::SendWebRequest() {
     if (sent_) return operation;
     sent_ = true;
     Impl& impl = Impl::Get();
-    impl.EnsureStarted();
+    if (!impl.EnsureStarted()) {
+        Finish(true, "Cannot load the transfer library", 0);
+        return operation;
+    }
+    const CurlLibrary& curl = *impl.curl;
 
-    if (impl.loopbackOnly && !IsLoopbackHost(url_)) {
+    if (impl.loopbackOnly && !IsLoopbackHost(curl, url_)) {
         Finish(true, "Cannot connect to destination host", 0);
         return operation;
     }
     const bool plainAllowed = allowPlainHttp || Settings::GetBool("dev_allow_plain_http", false);
-    if (Lower(SchemeOf(url_)) == "http" && !plainAllowed) {
+    if (Lower(SchemeOf(curl, url_)) == "http" && !plainAllowed) {
         // The address may carry tokens in its query: only the rule is logged.
         Debug::LogWarning("WebRequest: a plain http address was refused (https only)");
         Finish(true, "Plain http is refused: the address must use https", 0);
         return operation;
     }
     answerLimit_ = maxAnswerBytes > 0 ? maxAnswerBytes : DefaultMaxAnswerBytes();
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl.easy_init();
     if (!easy) {
         Finish(true, "Cannot create the transfer", 0);
         return operation;
     }
     easy_ = easy;
     errorBuffer_.assign(CURL_ERROR_SIZE, '\0');
-    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, plainAllowed ? "http,https" : "https");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_.data());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl.SetPointer(easy, CURLOPT_URL, url_.c_str());
+    curl.SetPointer(easy, CURLOPT_PROTOCOLS_STR, plainAllowed ? "http,https" : "https");
+    curl.SetLong(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.SetLong(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.SetLong(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.SetPointer(easy, CURLOPT_ERRORBUFFER, errorBuffer_.data());
+    curl.SetWriter(easy, CURLOPT_WRITEFUNCTION, &WebRequest::WriteBody);
+    curl.SetPointer(easy, CURLOPT_WRITEDATA, this);
     // An announced length past the bound is refused before any of the body is read.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(answerLimit_));
+    curl.SetOffset(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(answerLimit_));
     if (timeout > 0 && impl.timeoutClock)
         deadline_ = impl.timeoutClock() + timeout;
     else if (timeout > 0)
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout) * 1000L);
-    if (impl.loopbackOnly) curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+        curl.SetLong(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout) * 1000L);
+    if (impl.loopbackOnly) curl.SetPointer(easy, CURLOPT_NOPROXY, "*");
     if (method_ == "POST") {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body_.data());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
+        curl.SetLong(easy, CURLOPT_POST, 1L);
+        curl.SetPointer(easy, CURLOPT_POSTFIELDS, body_.data());
+        curl.SetOffset(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
     }
     curl_slist* list = nullptr;
-    for (const auto& [n, v] : headers_) list = curl_slist_append(list, (n + ": " + v).c_str());
+    for (const auto& [n, v] : headers_) list = curl.slist_append(list, (n + ": " + v).c_str());
     // No "Expect: 100-continue" round trip before larger bodies.
-    list = curl_slist_append(list, "Expect:");
+    list = curl.slist_append(list, "Expect:");
     headerList_ = list;
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+    curl.SetPointer(easy, CURLOPT_HTTPHEADER, list);
 
-    if (curl_multi_add_handle(impl.multi, easy) != CURLM_OK) {
+    if (curl.multi_add_handle(impl.multi, easy) != CURLM_OK) {
         Finish(true, "Cannot start the transfer", 0);
         return operation;
     }
     impl.running.emplace(easy, shared_from_this());
     // Starts connecting at once rather than at the next frame.
     int still = 0;
-    curl_multi_perform(impl.multi, &still);
+    curl.multi_perform(impl.multi, &still);
     return operation;
 }
 
@@ -323,7 +334,7 @@ void WebRequest::SetTimeoutClock(std::function<double()> seconds) {
 void WebRequest::WaitForActivity(int milliseconds) {
     Impl& impl = Impl::Get();
     if (impl.running.empty() || milliseconds <= 0) return;
-    curl_multi_poll(impl.multi, nullptr, 0, milliseconds, nullptr);
+    impl.curl->multi_poll(impl.multi, nullptr, 0, milliseconds, nullptr);
 }
 
 void WebRequest::SetLoopbackOnly(bool on) {

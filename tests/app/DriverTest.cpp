@@ -98,6 +98,26 @@ TEST_F(ArcheryDriver, HeadlessTraceRunShowsMessagesAndLogLinesAndExitsCleanly) {
     for (const auto& line : r.lines) EXPECT_TRUE(ParseTrace(line).has_value()) << "stray output: " << line;
 }
 
+// A headless start that sends nothing and opens no window loads neither the transfer library nor SDL (nor
+// what they pull in): the dynamic loader's own list of the files it mapped tells.
+TEST_F(ArcheryDriver, AHeadlessStartLoadsNoTransferOrWindowLibrary) {
+    const CommandResult run = RunCommand("env LD_DEBUG=files " ARCHERY_TEST_BINARY_DIR "/app/archery --headless "
+                                         "--data-dir " + DataDir() + " --seconds 0 2>&1");
+    RunResult traced;
+    traced.exitCode = run.ExitCode();
+    std::istringstream in(run.output);
+    for (std::string line; std::getline(in, line);) traced.lines.push_back(line);
+    EXPECT_EQ(traced.exitCode, 0) << Joined(traced);
+    bool listed = false;
+    for (const auto& line : traced.lines) {
+        if (line.find("file=") == std::string::npos) continue;
+        listed = listed || line.find("file=libc.so") != std::string::npos;
+        for (const char* lib : {"libcurl", "libSDL2", "libnghttp2", "libssh2"})
+            EXPECT_EQ(line.find(std::string("file=") + lib), std::string::npos) << line;
+    }
+    EXPECT_TRUE(listed) << "the loader listed no file: " << Joined(traced);
+}
+
 TEST_F(ArcheryDriver, FrameStepComesFromDtElseTheSettingElseTheDefault) {
     fs::create_directories(root / "assets");
     std::ofstream(root / "assets" / "settings.json") << R"({"frame_step": 0.1})";

@@ -428,6 +428,38 @@ TEST_F(GameDataConfigTest, ATableNameThatIsNoPlainNameIsNeverQueried) {
     sqlite3_close(db);
 }
 
+TEST_F(GameDataConfigTest, ColumnsAreFoundOnEveryRowAndAMissingOneIsLoggedOncePerRead) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "create table star (quality integer, id integer, star integer);"
+                           "insert into star values (7, 1, 3), (8, 2, 4), (9, 3, 5);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    // The same column asked under two names of equal text (one not a literal) reads the same cell.
+    const std::string starName = "star";
+    LogCapture cap;
+    std::map<int, StarData> rows;
+    ConfigTable<StarData>("star", {{"id", &StarData::id},
+                                   {starName.c_str(), &StarData::star},
+                                   {"quality", [](StarData& row, const ConfigCell& cell) {
+                                        row.quality = cell.Int() + ConfigCell(cell).Int();
+                                    }},
+                                   {"missing", [](StarData& row, const ConfigCell& cell) {
+                                        row.star += cell.Int();
+                                    }}})
+        .ReadInto(db, rows);
+    ASSERT_EQ(rows.size(), 3u);
+    for (int id = 1; id <= 3; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(rows.at(id).star, id + 2);
+        EXPECT_EQ(rows.at(id).quality, 2 * (id + 6));
+    }
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "GameData: table star has no column missing"));
+    EXPECT_EQ(cap.Count(LogLevel::Error), 1u) << "logged once, not once per row";
+    sqlite3_close(db);
+}
+
 TEST_F(GameDataConfigTest, TargetTableNamesTwentyTwoTemplates) {
     EXPECT_EQ(TargetRecord::TargetMapper.size(), 22u);
     EXPECT_EQ(TargetRecord::TargetMapper.at("1"), "Target_Basic");

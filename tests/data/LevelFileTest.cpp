@@ -62,6 +62,9 @@ TEST_F(LevelFileTest, MalformedLevelFilesAreRejectedAndLoggedOthersTakeDefaults)
     }
     LogCapture cap;
     GameData& d = Load();
+    // The start reads no level file: each is read, and judged, when its level is first asked for.
+    EXPECT_EQ(d.LevelDic.ReadCount(), 0);
+    EXPECT_FALSE(cap.Contains("rejected levels/"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         if (c.log) {
@@ -80,7 +83,12 @@ TEST_F(LevelFileTest, MalformedLevelFilesAreRejectedAndLoggedOthersTakeDefaults)
     EXPECT_FLOAT_EQ(seven.targetMoveSpeed, 1);
     EXPECT_EQ(d.LevelDic.at(9), nullptr);
     EXPECT_TRUE(cap.Contains(LogLevel::Warning, "GameData: level resource levels/level_9 is missing"));
-    EXPECT_TRUE(cap.Contains(", 1 levels"));
+    EXPECT_TRUE(cap.Contains(", 240 levels read on first use"));
+    // Asked again, a level is not read again.
+    const int reads = d.LevelDic.ReadCount();
+    EXPECT_EQ(d.LevelDic.at(7), d.LevelDic.find(7)->second);
+    EXPECT_EQ(d.LevelDic.at(1), nullptr);
+    EXPECT_EQ(d.LevelDic.ReadCount(), reads);
 }
 
 }  // namespace

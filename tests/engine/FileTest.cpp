@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,6 +64,50 @@ TEST_F(FileTest, WritesReplaceContentAndLeaveNoTemporaryFiles) {
     EXPECT_EQ(text, "");
 
     EXPECT_EQ(Entries(), (std::vector<std::string>{"a.txt", "b.bin", "empty.txt"}));
+}
+
+// A write of the content the file already holds from this process is skipped (no new file, no sync); a
+// change made behind its back, a new content, or a last good copy that does not hold it yet is written.
+TEST_F(FileTest, AnUnchangedWriteIsSkippedOnlyWhenTheDiskHoldsExactlyWhatItWouldLeave) {
+    auto inode = [&](const std::string& name) {
+        struct stat st {};
+        return ::stat(Path(name).c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    ASSERT_TRUE(File::WriteAllText(Path("a.txt"), "same"));
+    const ino_t first = inode("a.txt");
+    ASSERT_TRUE(File::WriteAllText(Path("a.txt"), "same"));
+    EXPECT_EQ(inode("a.txt"), first) << "skipped";
+    ASSERT_TRUE(File::WriteAllText(Path("a.txt"), "other"));
+    EXPECT_NE(inode("a.txt"), first);
+    EXPECT_EQ(Slurp("a.txt"), "other");
+
+    // Written over behind the writer's back (even with the same text): written again.
+    std::ofstream(dir_ / "a.txt", std::ios::trunc) << "tampered";
+    ASSERT_TRUE(File::WriteAllText(Path("a.txt"), "other"));
+    EXPECT_EQ(Slurp("a.txt"), "other");
+    fs::remove(dir_ / "a.txt");
+    ASSERT_TRUE(File::WriteAllText(Path("a.txt"), "other"));
+    EXPECT_EQ(Slurp("a.txt"), "other") << "a removed file is written again";
+
+    // A file with a last good copy: the repeat that brings the copy up to date is written, the next skipped.
+    const auto keep = File::Replace::KeepLastGood;
+    const std::string bak = fs::path(File::LastGoodPath(Path("k.txt"))).filename().string();
+    ASSERT_TRUE(File::WriteAllText(Path("k.txt"), "one", keep));
+    ASSERT_TRUE(File::WriteAllText(Path("k.txt"), "two", keep));
+    EXPECT_EQ(Slurp(bak), "one");
+    ASSERT_TRUE(File::WriteAllText(Path("k.txt"), "two", keep));
+    EXPECT_EQ(Slurp(bak), "two") << "the repeat brought the last good copy up to date";
+    const ino_t kept = inode("k.txt");
+    ASSERT_TRUE(File::WriteAllText(Path("k.txt"), "two", keep));
+    EXPECT_EQ(inode("k.txt"), kept) << "skipped";
+    EXPECT_EQ(Slurp("k.txt"), "two");
+    EXPECT_EQ(Slurp(bak), "two");
+    // The copy replaced behind the writer's back: the write is made again and refreshes it.
+    fs::remove(dir_ / bak);
+    std::ofstream(dir_ / bak) << "stale";
+    ASSERT_TRUE(File::WriteAllText(Path("k.txt"), "two", keep));
+    EXPECT_NE(inode("k.txt"), kept);
+    EXPECT_EQ(Slurp(bak), "two");
 }
 
 TEST_F(FileTest, WriteUnderAFileUsedAsFolderFailsAndLogs) {

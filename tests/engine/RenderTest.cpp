@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -400,5 +401,88 @@ TEST_F(RenderTest, OneThreadAndManyDrawTheSameFrame) {
                 EXPECT_TRUE(frames[i] == frames[0]) << w << " x " << h << ", frame " << i << " at " << angles.x
                                                     << " " << angles.y << " " << angles.z;
         }
+    }
+}
+
+// Pictures of every kind a screenshot meets (flat fills, runs, rows like the one above, noise, a partly
+// see-through pixel, very narrow and very wide) come back from a PNG byte for byte.
+TEST(PixelBufferPngTest, EveryKindOfPictureReadsBackExactly) {
+    struct Case {
+        const char* name;
+        int w, h;
+        uint32_t (*pixel)(int x, int y, uint32_t noise);
+    };
+    const Case cases[] = {
+        {"one pixel", 1, 1, [](int, int, uint32_t) { return 0x80FF4020u; }},
+        {"flat", 67, 40, [](int, int, uint32_t) { return 0xFF336699u; }},
+        {"noise", 53, 31, [](int, int, uint32_t n) { return n; }},
+        {"bars and repeated rows", 300, 90,
+         [](int x, int y, uint32_t n) { return y % 7 == 3 ? n : (x / 13 % 2 ? 0xFF000000u : 0xFFFFFFFFu); }},
+        {"runs longer than one match", 1500, 4, [](int x, int, uint32_t) { return x < 1400 ? 0xFF10F0A0u : 0u; }},
+        {"wider than the match window", 8300, 3,
+         [](int x, int y, uint32_t n) { return x % 1000 < 500 ? 0xFF0000FFu + static_cast<uint32_t>(y) : n; }},
+    };
+    uint32_t seed = 12345;
+    const std::string path = (std::filesystem::temp_directory_path() / "archery_png_kinds.png").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PixelBuffer image(c.w, c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                uint32_t v = c.pixel(x, y, seed >> 3 ^ seed << 7);
+                std::memcpy(image.Row(y) + x * 4, &v, 4);
+            }
+        ASSERT_TRUE(image.SavePNG(path));
+        PixelBuffer back;
+        ASSERT_TRUE(PixelBuffer::LoadPNG(path, back));
+        ASSERT_EQ(back.width(), c.w);
+        ASSERT_EQ(back.height(), c.h);
+        EXPECT_TRUE(back.bytes() == image.bytes());
+    }
+    std::filesystem::remove(path);
+}
+
+// A window's opaque backdrop over the whole screen hides the scene and the UI drawn before it, which are then
+// not drawn at all; one a little smaller or see-through hides nothing, and what comes after it shows.
+TEST_F(RenderTest, AnOpaqueFullScreenBackdropHidesOnlyWhatItCovers) {
+    MakeCamera();
+    MakePrimitive("cube", PrimitiveType::Cube, {0, 1.6f, 0}, Color(0.9f, 0.1f, 0.1f), {3, 3, 3});
+    struct Case {
+        const char* name;
+        Vector2 size;
+        float alpha;
+        bool hides;
+    };
+    const Case cases[] = {
+        {"the whole screen, opaque", {1080, 1920}, 1.0f, true},
+        {"larger than the screen", {1300, 2200}, 1.0f, true},
+        {"the whole screen, see-through", {1080, 1920}, 0.9f, false},
+        {"a few pixels narrower", {1072, 1920}, 1.0f, false},
+    };
+    const Color backdrop(0.1f, 0.2f, 0.7f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RectTransform* canvas = MakeCanvas();
+        MakeWidget<Image>("under", canvas, {300, 300}, {0, -600})->SetColor(Color(0.1f, 0.9f, 0.1f));
+        MakeWidget<Image>("backdrop", canvas, c.size, {0, 0})->SetColor(Color(backdrop.r, backdrop.g, backdrop.b, c.alpha));
+        MakeWidget<Image>("over", canvas, {200, 200}, {0, 600})->SetColor(Color::white());
+        Frame();
+        const PixelBuffer& img = renderer.RenderToImage();
+        const Color32 plain = img.GetPixel(kOutW / 2 + 150, kOutH / 2 + 100);  // the backdrop alone
+        // The cube in the middle, the panel under the backdrop low down, the panel over it high up.
+        const Color32 middle = img.GetPixel(kOutW / 2, kOutH / 2), low = img.GetPixel(kOutW / 2, kOutH / 2 - 300);
+        const Color32 high = img.GetPixel(kOutW / 2, kOutH / 2 + 300), edge = img.GetPixel(0, kOutH / 2);
+        EXPECT_TRUE(Near(high, Color32(255, 255, 255, 255), 0));
+        if (c.hides) {
+            EXPECT_EQ(renderer.lastStats().triangles, 0);
+            EXPECT_TRUE(Near(middle, plain, 0) && Near(low, plain, 0) && Near(edge, plain, 0));
+            EXPECT_TRUE(Near(plain, Color32(backdrop), 1));
+        } else {
+            EXPECT_GT(renderer.lastStats().triangles, 0);
+            EXPECT_FALSE(Near(middle, plain, 2) && Near(low, plain, 2) && Near(edge, plain, 2));
+        }
+        Object::DestroyImmediate(canvas->gameObject());
+        Frame();
     }
 }

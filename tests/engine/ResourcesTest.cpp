@@ -202,6 +202,45 @@ TEST_F(ResourcesTest, TablesFollowTheAssetsFolderAndABrokenTableIsLoggedAndEmpty
     EXPECT_TRUE(cap.Contains(LogLevel::Error, "Resources: unreadable table"));
 }
 
+TEST_F(ResourcesTest, SpriteRowsAreReadWhenFirstLoadedAndABadRowSpoilsOnlyItself) {
+    // Strings holding the scan's own marks, an escaped key, a nested look, a bare number row, a bad row.
+    Put("sprites.json", "{ \"a\\\"b\" : {\"w\": 3, \"texture\": \"x},]{\\\"\"},\n"
+                        "  \"nested\": {\"draw\": [{\"panel\": {}}, {\"icon\": \"c]oin\"}], \"h\": 7} ,\n"
+                        "  \"number\": 12,\n"
+                        "  \"bad\": {\"w\": tru},\n"
+                        "  \"last\": {\"w\": 5}\t}\n");
+    LogCapture cap;
+    auto quoted = Resources::Load<Sprite>("a\"b");
+    ASSERT_NE(quoted, nullptr);
+    EXPECT_FLOAT_EQ(quoted->width(), 3);
+    EXPECT_EQ(quoted->textureName(), "x},]{\"");
+    auto nested = Resources::Load<Sprite>("nested");
+    ASSERT_NE(nested, nullptr);
+    EXPECT_FLOAT_EQ(nested->height(), 7);
+    ASSERT_NE(nested->look(), nullptr);
+    EXPECT_EQ(nested->look()->layers.size(), 2u);
+    ASSERT_NE(Resources::Load<Sprite>("number"), nullptr);
+    ASSERT_NE(Resources::Load<Sprite>("last"), nullptr);
+    EXPECT_FLOAT_EQ(Resources::Load<Sprite>("last")->width(), 5);
+    EXPECT_FALSE(cap.Contains(LogLevel::Error, "bad")) << "a row is judged when it is loaded";
+    EXPECT_EQ(Resources::Load<Sprite>("bad"), nullptr);
+    EXPECT_TRUE(cap.Contains(LogLevel::Error, "Resources: sprite bad: unreadable row"));
+
+    // A table that is not one object of rows is refused whole.
+    int folder = 0;
+    for (const char* text : {"[1]", "{\"a\": {\"w\": 1}", "{\"a\": {\"w\": 1}} x", "{\"a\" {}}",
+                             "{\"a\": \"open}", "{\"a\": {\"w\": [1}}", ""}) {
+        SCOPED_TRACE(text);
+        fs::path other = dir_ / ("refused" + std::to_string(folder++));
+        fs::create_directories(other / "Resources");
+        std::ofstream(other / "Resources" / "sprites.json") << text;
+        Application::SetAssetsPath(other.string());
+        LogCapture refused;
+        EXPECT_EQ(Resources::Load<Sprite>("a"), nullptr);
+        EXPECT_TRUE(refused.Contains(LogLevel::Error, "Resources: unreadable table"));
+    }
+}
+
 struct Level {
     int number = 0;
 };

@@ -12,6 +12,9 @@ namespace engine::render {
 namespace {
 // Bands are at least this many rows, so a small picture is not split finer than it is worth.
 constexpr int kMinBandRows = 32;
+// A thread is woken for about this many pixels of work: below it the wake-up and the hand-off cost more
+// than the thread saves.
+constexpr long long kPixelsPerThread = 96 * 1024;
 thread_local bool insideBand = false;
 }  // namespace
 
@@ -21,12 +24,14 @@ struct BandPool::State {
     std::vector<std::thread> workers;
     int wanted = 0;  // threads asked for, 0 = the default
     bool stopping = false;
-    // The job under way: bands are taken in turn by whoever is free.
+    // The job under way: bands are taken in turn by whoever is free. A worker joins only while the job is
+    // open; the caller closes it once every band is drawn and no worker is still inside.
     unsigned long generation = 0;
+    bool open = false;
     const std::function<void(int, int)>* draw = nullptr;
     int count = 0, bands = 0;
-    std::atomic<int> next{0};
-    int busy = 0;  // workers still inside the job
+    std::atomic<int> next{0}, finished{0};
+    int inside = 0;  // workers that joined the job and have not left it
 
     void Work(int from, int to) {
         insideBand = true;
@@ -34,19 +39,25 @@ struct BandPool::State {
         insideBand = false;
     }
     void TakeBands() {
-        for (int b; (b = next.fetch_add(1)) < bands;) Work(count * b / bands, count * (b + 1) / bands);
+        for (int b; (b = next.fetch_add(1)) < bands;) {
+            Work(count * b / bands, count * (b + 1) / bands);
+            finished.fetch_add(1);
+        }
     }
+    bool Settled() const { return inside == 0 && finished.load() >= bands; }
     void Loop() {
         unsigned long seen = 0;
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [&] { return stopping || generation != seen; });
+            wake.wait(lock, [&] { return stopping || (open && generation != seen); });
             if (stopping) return;
             seen = generation;
+            ++inside;
             lock.unlock();
             TakeBands();
             lock.lock();
-            if (--busy == 0) done.notify_one();
+            --inside;
+            if (Settled()) done.notify_one();
         }
     }
     void Stop() {
@@ -90,14 +101,21 @@ int BandPool::threads() const {
     return state_->wanted > 0 ? state_->wanted : DefaultThreads();
 }
 
-void BandPool::Rows(int count, const std::function<void(int, int)>& draw) {
+int BandPool::ThreadsFor(long long pixels) const {
+    if (pixels < 0) return threads();
+    return static_cast<int>(std::clamp<long long>(pixels / kPixelsPerThread, 1, threads()));
+}
+
+void BandPool::Rows(int count, const std::function<void(int, int)>& draw, long long pixels) {
     if (count <= 0) return;
     State& s = *state_;
-    const int bands = std::min(threads() * 2, std::max(1, count / kMinBandRows));
-    if (bands <= 1 || threads() <= 1 || insideBand) {
+    const int use = insideBand ? 1 : std::min(ThreadsFor(pixels), std::max(1, count / kMinBandRows));
+    if (use <= 1) {
         draw(0, count);
         return;
     }
+    // Two bands a thread even out bands of unequal cost.
+    const int bands = std::min(use * 2, std::max(1, count / kMinBandRows));
     if (static_cast<int>(s.workers.size()) != threads() - 1)
         for (int i = static_cast<int>(s.workers.size()); i < threads() - 1; ++i)
             s.workers.emplace_back([&s] { s.Loop(); });
@@ -107,13 +125,16 @@ void BandPool::Rows(int count, const std::function<void(int, int)>& draw) {
         s.count = count;
         s.bands = bands;
         s.next.store(0);
-        s.busy = static_cast<int>(s.workers.size());
+        s.finished.store(0);
+        s.open = true;
         ++s.generation;
     }
-    s.wake.notify_all();
+    // Only as many workers as the job is worth are woken; one that wakes anyway just helps.
+    for (int i = 1; i < use; ++i) s.wake.notify_one();
     s.TakeBands();
     std::unique_lock lock(s.mutex);
-    s.done.wait(lock, [&] { return s.busy == 0; });
+    s.done.wait(lock, [&] { return s.Settled(); });
+    s.open = false;
     s.draw = nullptr;
 }
 

@@ -19,8 +19,12 @@ public:
     int threads() const;
 
     // Runs draw(from, to) over rows 0 .. count - 1 split into bands and returns when every band is drawn.
-    // Called from inside a band, it draws everything on the calling thread.
-    void Rows(int count, const std::function<void(int, int)>& draw);
+    // `pixels` is about how many pixels the job touches (-1: all of them): a small job wakes fewer threads,
+    // or none, since waking a thread costs more than a few thousand pixels. Called from inside a band, it
+    // draws everything on the calling thread.
+    void Rows(int count, const std::function<void(int, int)>& draw, long long pixels = -1);
+    // How many threads a job touching `pixels` pixels is worth (1 = the caller alone).
+    int ThreadsFor(long long pixels) const;
 
     ~BandPool();
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -321,8 +322,84 @@ ShapeFn IconShape(Icon icon, float side, const Color& tint) {
 
 namespace {
 
+// A look's shape made ready once for the many pixels it is evaluated at: the box of a shape given in parts of
+// the rect worked out, the polygon's points in place (no allocation per pixel).
+struct ReadyShape {
+    const LookShape* shape = nullptr;
+    float cx = 0, cy = 0, hx = 0, hy = 0;
+    std::vector<P> points;
+    std::vector<ReadyShape> cut, clip;
+    // A box the shape lies in (its distance is at least the distance to the box), when one is known.
+    bool bounded = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    // How far q lies outside the box along the farther axis (0 inside or when there is no box): the
+    // shape's distance is at least that.
+    float Outside(P q) const {
+        if (!bounded) return 0.0f;
+        const float dx = std::max({x0 - q.x, q.x - x1, 0.0f}), dy = std::max({y0 - q.y, q.y - y1, 0.0f});
+        return std::max(dx, dy);
+    }
+};
+
+void Bound(ReadyShape& r) {
+    const LookShape& s = *r.shape;
+    const float line = s.width > 0 ? 0.5f * s.width : 0.0f;
+    auto around = [&](float cx, float cy, float hx, float hy) {
+        r.bounded = true;
+        r.x0 = cx - hx, r.x1 = cx + hx, r.y0 = cy - hy, r.y1 = cy + hy;
+    };
+    switch (s.kind) {
+        case LookShape::Kind::Circle:
+        case LookShape::Kind::Ring:
+            around(s.at.x, s.at.y, std::fabs(s.r) + line, std::fabs(s.r) + line);
+            break;
+        case LookShape::Kind::Box:
+            // A rounded box is a true distance only while its corners fit it.
+            if (s.round >= 0 && s.round <= std::min(std::fabs(r.hx), std::fabs(r.hy)))
+                around(r.cx, r.cy, std::fabs(r.hx) + line, std::fabs(r.hy) + line);
+            break;
+        case LookShape::Kind::Star:
+            around(s.at.x, s.at.y, std::fabs(s.r), std::fabs(s.r));
+            break;
+        case LookShape::Kind::Polygon:
+        case LookShape::Kind::Segment: {
+            if (r.points.empty() || (s.kind == LookShape::Kind::Segment && r.points.size() != 2)) break;
+            float x0 = r.points[0].x, x1 = x0, y0 = r.points[0].y, y1 = y0;
+            for (const P& v : r.points)
+                x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+            const float grow = s.kind == LookShape::Kind::Segment ? line : 0.0f;
+            around(0.5f * (x0 + x1), 0.5f * (y0 + y1), 0.5f * (x1 - x0) + grow, 0.5f * (y1 - y0) + grow);
+            break;
+        }
+    }
+}
+
+ReadyShape Ready(const LookShape& s, float aspect) {
+    ReadyShape out;
+    out.shape = &s;
+    if (s.kind == LookShape::Kind::Box) {
+        out.cx = s.at.x, out.cy = s.at.y, out.hx = s.half.x, out.hy = s.half.y;
+        if (s.fractions) {
+            out.cx = (s.rect.center().x - 0.5f) * 2.0f * aspect;
+            out.cy = (s.rect.center().y - 0.5f) * 2.0f;
+            out.hx = s.rect.width * aspect;
+            out.hy = s.rect.height;
+        }
+    }
+    if (s.kind == LookShape::Kind::Polygon || s.kind == LookShape::Kind::Segment) {
+        out.points.reserve(s.points.size());
+        for (const Vector2& v : s.points) out.points.push_back({v.x, v.y});
+    }
+    for (const LookShape& hole : s.cut) out.cut.push_back(Ready(hole, aspect));
+    for (const LookShape& inside : s.clip) out.clip.push_back(Ready(inside, aspect));
+    Bound(out);
+    return out;
+}
+
 // A look's shape at q (units of half the rect's height from its centre).
-float ShapeDistance(const LookShape& s, P q, float aspect) {
+float ShapeDistance(const ReadyShape& r, P q) {
+    const LookShape& s = *r.shape;
     float d = 1e9f;
     switch (s.kind) {
         case LookShape::Kind::Circle:
@@ -330,57 +407,60 @@ float ShapeDistance(const LookShape& s, P q, float aspect) {
             d = Circle(q, s.at.x, s.at.y, s.r);
             if (s.width > 0) d = std::fabs(d) - 0.5f * s.width;
             break;
-        case LookShape::Kind::Box: {
-            float cx = s.at.x, cy = s.at.y, hx = s.half.x, hy = s.half.y;
-            if (s.fractions) {
-                cx = (s.rect.center().x - 0.5f) * 2.0f * aspect;
-                cy = (s.rect.center().y - 0.5f) * 2.0f;
-                hx = s.rect.width * aspect;
-                hy = s.rect.height;
-            }
-            d = Box(q, cx, cy, hx, hy, s.round);
+        case LookShape::Kind::Box:
+            d = Box(q, r.cx, r.cy, r.hx, r.hy, s.round);
             if (s.width > 0) d = std::fabs(d) - 0.5f * s.width;
             break;
-        }
         case LookShape::Kind::Star:
             d = Star({q.x - s.at.x, q.y - s.at.y}, s.r);
             break;
-        case LookShape::Kind::Polygon: {
-            std::vector<P> points;
-            points.reserve(s.points.size());
-            for (const Vector2& v : s.points) points.push_back({v.x, v.y});
-            d = Polygon(q, points.data(), static_cast<int>(points.size()));
+        case LookShape::Kind::Polygon:
+            d = Polygon(q, r.points.data(), static_cast<int>(r.points.size()));
             break;
-        }
         case LookShape::Kind::Segment:
-            if (s.points.size() == 2)
-                d = Segment(q, {s.points[0].x, s.points[0].y}, {s.points[1].x, s.points[1].y},
-                            0.5f * s.width);
+            if (r.points.size() == 2) d = Segment(q, r.points[0], r.points[1], 0.5f * s.width);
             break;
     }
-    for (const LookShape& hole : s.cut) d = std::max(d, -ShapeDistance(hole, q, aspect));
-    for (const LookShape& inside : s.clip) d = std::max(d, ShapeDistance(inside, q, aspect));
+    for (const ReadyShape& hole : r.cut) d = std::max(d, -ShapeDistance(hole, q));
+    for (const ReadyShape& inside : r.clip) d = std::max(d, ShapeDistance(inside, q));
     return d;
 }
+
+struct ReadyLayer {
+    const LookLayer* layer;
+    ReadyShape shape;
+};
 
 }  // namespace
 
 ShapeFn LookShapes(std::vector<const LookLayer*> layers, float width, float height, const Color& tint) {
     if (width <= 0 || height <= 0 || layers.empty()) return nullptr;
-    return [layers = std::move(layers), width, height, tint](float x, float y, float pixel) {
-        const float aspect = width / height;
+    const float aspect = width / height;
+    std::vector<ReadyLayer> ready;
+    ready.reserve(layers.size());
+    for (const LookLayer* layer : layers)
+        if (layer->kind == LookLayer::Kind::Stripes || layer->kind == LookLayer::Kind::Shape)
+            ready.push_back({layer, layer->kind == LookLayer::Kind::Shape ? Ready(layer->shape, aspect)
+                                                                          : ReadyShape{}});
+    return [ready = std::make_shared<const std::vector<ReadyLayer>>(std::move(ready)), width, height, aspect,
+            tint](float x, float y, float pixel) {
         const P q{(x - width * 0.5f) * 2.0f / height, (y - height * 0.5f) * 2.0f / height};
         Layers l(2.0f * pixel / height, tint);
-        for (const LookLayer* layer : layers) {
+        const float cull = 2.0f * pixel / height + 1e-4f;
+        for (const ReadyLayer& r : *ready) {
+            const LookLayer* layer = r.layer;
             if (layer->kind == LookLayer::Kind::Stripes) {
                 const int n = static_cast<int>(layer->colours.size());
                 const float t = layer->vertical ? x / width : 1.0f - y / height;
                 const Color& c = layer->colours[static_cast<size_t>(
                     std::clamp(static_cast<int>(t * static_cast<float>(n)), 0, n - 1))];
                 l.Add(Box(q, 0, 0, aspect, 1.0f), c.r, c.g, c.b, c.a);
-            } else if (layer->kind == LookLayer::Kind::Shape) {
+            } else {
+                // Far enough outside its box (twice the distance where its coverage ends), a shape adds
+                // nothing: its distance is not worked out there.
+                if (r.shape.Outside(q) > cull) continue;
                 const Color& c = layer->colour;
-                l.Add(ShapeDistance(layer->shape, q, aspect), c.r, c.g, c.b, c.a);
+                l.Add(ShapeDistance(r.shape, q), c.r, c.g, c.b, c.a);
             }
         }
         return l.Result();

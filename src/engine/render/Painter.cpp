@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "engine/Resources.h"
 
 namespace engine::render {
@@ -140,40 +144,85 @@ inline void Painter::Blend(uint8_t* p, int r, int g, int b, int a) const {
     p[2] = static_cast<uint8_t>((b * a + p[2] * ia + 127) / 255);
 }
 
+// What FillRoundedQuad works out once for a quad, and for each row the run of columns between the corners
+// that all share the row's coverage (drawn as one constant-colour span).
+struct Painter::RoundedFill {
+    InverseMap m;
+    float w, h, hx, hy, radius, pixel, inv;
+    bool axisAligned;
+
+    RoundedFill(const Quad& q, float r) : m(MapOf(q)) {
+        w = q.size.x, h = q.size.y;
+        hx = 0.5f * w, hy = 0.5f * h;
+        radius = Mathf::Clamp(r, 0.0f, Mathf::Min(hx, hy));
+        // One target pixel in local units (the quad may be scaled).
+        pixel = Mathf::Max(1e-6f, w / Mathf::Max(1e-6f, m.ex.magnitude()));
+        inv = 1.0f / pixel;
+        axisAligned = std::fabs(m.ex.y) < 1e-4f && std::fabs(m.ey.x) < 1e-4f;
+    }
+    struct Row {
+        float t, ly;
+        bool middle;
+        int spanFrom, spanTo, spanAlpha;
+    };
+    Row At(int row, const Box& box, float alpha) const {
+        Row out;
+        float py = static_cast<float>(row) + 0.5f;
+        float s;
+        m.Map(static_cast<float>(box.x0) + 0.5f, py, s, out.t);
+        out.ly = out.t * h;
+        out.middle = axisAligned && out.ly > radius && out.ly < h - radius;
+        out.spanFrom = out.spanTo = box.x1;
+        out.spanAlpha = 0;
+        if (axisAligned && m.ex.x > 0) {
+            float dv = std::fabs(out.ly - hy) - hy;
+            float cover = Mathf::Clamp01(0.5f - dv * inv);
+            float inset = (out.middle ? 0.0f : radius) + 0.5f * pixel;
+            float lx0 = (static_cast<float>(box.x0) + 0.5f - m.origin.x) / m.ex.x * w, dl = w / m.ex.x;
+            out.spanFrom = std::max(box.x0, box.x0 + static_cast<int>(std::ceil((inset - lx0) / dl)));
+            out.spanTo = std::min(box.x1, box.x0 + static_cast<int>(std::floor((w - inset - lx0) / dl)) + 1);
+            if (out.spanTo <= out.spanFrom) out.spanFrom = out.spanTo = box.x1;
+            out.spanAlpha = Alpha255(alpha * cover);
+        }
+        return out;
+    }
+};
+
+bool Painter::FillCoversClip(const Quad& q, float radius, const Color& color) const {
+    if (color.a <= 0.0f) return false;
+    RoundedFill f(q, radius);
+    if (!f.m.Valid()) return false;
+    Box box = Bounds(q);
+    if (box.x0 != clip_.x0 || box.x1 != clip_.x1 || box.y0 != clip_.y0 || box.y1 != clip_.y1 ||
+        box.x0 >= box.x1 || box.y0 >= box.y1)
+        return false;
+    for (int row = box.y0; row < box.y1; ++row) {
+        RoundedFill::Row r = f.At(row, box, color.a);
+        if (r.spanFrom != box.x0 || r.spanTo != box.x1 || r.spanAlpha < 255) return false;
+    }
+    return true;
+}
+
 void Painter::FillRoundedQuad(const Quad& q, float radius, const Color& color, float shade) {
     if (color.a <= 0.0f) return;
-    InverseMap m = MapOf(q);
+    const RoundedFill f(q, radius);
+    const InverseMap& m = f.m;
     if (!m.Valid()) return;
     Box box = Bounds(q);
-    const float w = q.size.x, h = q.size.y;
-    const float hx = 0.5f * w, hy = 0.5f * h;
-    radius = Mathf::Clamp(radius, 0.0f, Mathf::Min(hx, hy));
-    // One target pixel in local units (the quad may be scaled).
-    const float pixel = Mathf::Max(1e-6f, w / Mathf::Max(1e-6f, m.ex.magnitude()));
-    const float inv = 1.0f / pixel;
-    const bool axisAligned = std::fabs(m.ex.y) < 1e-4f && std::fabs(m.ey.x) < 1e-4f;
+    const float w = f.w, h = f.h, hx = f.hx, hy = f.hy, pixel = f.pixel, inv = f.inv;
+    radius = f.radius;
+    (void)pixel;
+    const bool axisAligned = f.axisAligned;
     for (int row = box.y0; row < box.y1; ++row) {
         uint8_t* line = target_.Row(row);
         float py = static_cast<float>(row) + 0.5f;
-        float s, t;
-        m.Map(static_cast<float>(box.x0) + 0.5f, py, s, t);
+        RoundedFill::Row span = f.At(row, box, color.a);
+        float s, t = span.t;
         float k = 1.0f + shade * (t - 0.5f);
         int r = Alpha255(color.r * k), g = Alpha255(color.g * k), b = Alpha255(color.b * k);
-        float ly = t * h;
-        bool middle = axisAligned && ly > radius && ly < h - radius;
-        // Columns between the corners all have the row's vertical coverage: one constant-colour span.
-        int spanFrom = box.x1, spanTo = box.x1;
-        int spanAlpha = 0;
-        if (axisAligned && m.ex.x > 0) {
-            float dv = std::fabs(ly - hy) - hy;
-            float cover = Mathf::Clamp01(0.5f - dv * inv);
-            float inset = (middle ? 0.0f : radius) + 0.5f * pixel;
-            float lx0 = (static_cast<float>(box.x0) + 0.5f - m.origin.x) / m.ex.x * w, dl = w / m.ex.x;
-            spanFrom = std::max(box.x0, box.x0 + static_cast<int>(std::ceil((inset - lx0) / dl)));
-            spanTo = std::min(box.x1, box.x0 + static_cast<int>(std::floor((w - inset - lx0) / dl)) + 1);
-            if (spanTo <= spanFrom) spanFrom = spanTo = box.x1;
-            spanAlpha = Alpha255(color.a * cover);
-        }
+        float ly = span.ly;
+        const bool middle = span.middle;
+        const int spanFrom = span.spanFrom, spanTo = span.spanTo, spanAlpha = span.spanAlpha;
         auto edgePixel = [&](int col) {
             float px = static_cast<float>(col) + 0.5f;
             float lx;
@@ -209,12 +258,37 @@ void Painter::BlendSpan(uint8_t* p, int count, int r, int g, int b, int a) const
     const uint32_t src = static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 |
                          static_cast<uint32_t>(b) << 16 | 0xFF000000u;
     if (a >= 255) {
-        for (int i = 0; i < count; ++i) std::memcpy(p + i * 4, &src, 4);
+        int k = 0;
+#ifdef __SSE2__
+        const __m128i four = _mm_set1_epi32(static_cast<int>(src));
+        for (; k + 4 <= count; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k * 4), four);
+#endif
+        for (; k < count; ++k) std::memcpy(p + k * 4, &src, 4);
         return;
     }
     const uint32_t ua = static_cast<uint32_t>(a), ia = 255u - ua;
     const uint32_t srcRB = (src & 0x00FF00FFu) * ua, srcGA = ((src >> 8) & 0x00FF00FFu) * ua;
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time, each channel in a 16-bit lane: the same sums and rounding as below.
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i inv = _mm_set1_epi16(static_cast<short>(ia));
+        const __m128i half = _mm_set1_epi16(0x80);
+        const __m128i s16 = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src)), zero),
+                                            _mm_set1_epi16(static_cast<short>(ua)));
+        const __m128i add = _mm_add_epi16(_mm_unpacklo_epi64(s16, s16), half);
+        for (; i + 4 <= count; i += 4) {
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
+            __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv), add);
+            __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv), add);
+            lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+            hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), _mm_packus_epi16(lo, hi));
+        }
+    }
+#endif
+    for (; i < count; ++i) {
         uint32_t d;
         std::memcpy(&d, p + i * 4, 4);
         uint32_t rb = (d & 0x00FF00FFu) * ia + srcRB + 0x00800080u;

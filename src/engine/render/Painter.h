@@ -48,11 +48,18 @@ public:
     void ResetClip();
     // Only rows y0 .. y1 - 1 are ever drawn (every clip is cut to them): one band of a frame.
     void SetBand(int y0, int y1);
+    // Whether the clip is the whole target.
+    bool ClipIsTarget() const {
+        return clip_.x0 == 0 && clip_.y0 == 0 && clip_.x1 == target_.width() && clip_.y1 == target_.height();
+    }
     // Whether this painter draws the frame's top band (or the whole frame): counts are taken there once.
     bool topBand() const { return band_.y0 == 0; }
 
     // A rect with rounded corners (radius in local pixels), a slight top-light shade and soft edges.
     void FillRoundedQuad(const Quad& q, float radius, const Color& color, float shade);
+    // Whether FillRoundedQuad(q, radius, color, any shade) writes every pixel of the clip opaque, so that
+    // nothing drawn there before can show.
+    bool FillCoversClip(const Quad& q, float radius, const Color& color) const;
     // A picture over the quad, the uv rect of the texture (0..1, v up) tinted and optionally grey.
     void DrawTexture(const Quad& q, const Texture2D& texture, const Rect& uv, const Color& tint, bool gray);
     // Any shape, evaluated per pixel in local coordinates; `pixel` is the size of one target pixel there.
@@ -80,6 +87,7 @@ private:
     struct Box {
         int x0, y0, x1, y1;
     };
+    struct RoundedFill;
     Box Bounds(const Quad& q) const;
     void Blend(uint8_t* p, int r, int g, int b, int a) const;
     void BlendSpan(uint8_t* p, int count, int r, int g, int b, int a) const;

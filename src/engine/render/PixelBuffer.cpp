@@ -1,10 +1,14 @@
 #include "engine/render/PixelBuffer.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/File.h"
 #include "engine/Log.h"
@@ -49,13 +53,6 @@ void PixelBuffer::SetPixel(int x, int y, Color32 c) {
 
 namespace {
 
-void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
-void NoFlush(png_structp) {}
-
 struct ReadCursor {
     const std::vector<uint8_t>* data;
     size_t at = 0;
@@ -70,36 +67,197 @@ void ReadBytes(png_structp png, png_bytep into, png_size_t length) {
 
 }  // namespace
 
+namespace {
+
+// A quick PNG writer for the renderer's own pictures. Screenshots are taken often and read rarely, and
+// zlib spends about 3 ns a byte even at its fastest setting, so the picture is deflated here with the fixed
+// codes and only the two matches a drawn frame is made of: a pixel repeating the one on its left (flat
+// panels, fills) and a stretch repeating the row above (most rows of a UI). Rows are unfiltered. The
+// result is a plain PNG (8-bit RGBA), bigger than zlib's but many times quicker to write.
+class FixedDeflate {
+public:
+    explicit FixedDeflate(std::vector<uint8_t>& out) : out_(out) {}
+
+    void Literal(uint8_t byte) {
+        struct Table {
+            uint16_t code[256];
+            Table() {
+                for (int b = 0; b < 256; ++b)
+                    code[b] = static_cast<uint16_t>(b < 144 ? Reversed(0x30 + b, 8) : Reversed(0x190 + (b - 144), 9));
+            }
+        };
+        static const Table table;
+        Bits(table.code[byte], byte < 144 ? 8 : 9);
+    }
+    // A match of `length` bytes (any length from 3) at distance `distance` (1 .. 32768).
+    void Match(size_t length, int distance) {
+        while (length > 0) {
+            size_t part = length;
+            if (part > 258) part = length - 258 < 3 ? length - 3 : 258;
+            length -= part;
+            Length(static_cast<int>(part));
+            Distance(distance);
+        }
+    }
+    void Begin() { Bits(0b011, 3); }  // the last block, fixed codes
+    void End() {
+        Code(0, 7);  // end of block
+        while (count_ > 0) Put();
+        if (count_ < 0) count_ = 0;
+    }
+
+private:
+    void Bits(uint32_t value, int n) {
+        acc_ |= static_cast<uint64_t>(value) << count_;
+        count_ += n;
+        while (count_ >= 8) Put();
+    }
+    void Put() {
+        out_.push_back(static_cast<uint8_t>(acc_));
+        acc_ >>= 8;
+        count_ -= 8;
+    }
+    // Huffman codes go most significant bit first.
+    static uint32_t Reversed(uint32_t code, int n) {
+        uint32_t reversed = 0;
+        for (int i = 0; i < n; ++i) reversed |= ((code >> i) & 1u) << (n - 1 - i);
+        return reversed;
+    }
+    void Code(uint32_t code, int n) { Bits(Reversed(code, n), n); }
+    void Length(int length) {
+        static constexpr int kBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                          31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+        static constexpr int kExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+        int i = 28;
+        while (kBase[i] > length) --i;
+        const int symbol = 257 + i;
+        if (symbol < 280)
+            Code(static_cast<uint32_t>(symbol - 256), 7);
+        else
+            Code(static_cast<uint32_t>(0xC0 + (symbol - 280)), 8);
+        if (kExtra[i]) Bits(static_cast<uint32_t>(length - kBase[i]), kExtra[i]);
+    }
+    void Distance(int distance) {
+        static constexpr int kBase[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
+                                          33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
+                                          1025, 1537, 2049, 3073, 4097, 6145,  8193,  12289, 16385, 24577};
+        int i = 29;
+        while (kBase[i] > distance) --i;
+        const int extra = i < 4 ? 0 : i / 2 - 1;
+        Code(static_cast<uint32_t>(i), 5);
+        if (extra) Bits(static_cast<uint32_t>(distance - kBase[i]), extra);
+    }
+
+    std::vector<uint8_t>& out_;
+    uint64_t acc_ = 0;
+    int count_ = 0;
+};
+
+void PutBigEndian(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+// Fills in the length of the chunk opened at `lengthAt` (its data is what follows) and appends its CRC.
+void CloseChunk(std::vector<uint8_t>& out, size_t lengthAt) {
+    const size_t data = lengthAt + 8;
+    const uint32_t length = static_cast<uint32_t>(out.size() - data);
+    for (int i = 0; i < 4; ++i) out[lengthAt + i] = static_cast<uint8_t>(length >> (24 - 8 * i));
+    const uLong crc = crc32(0L, out.data() + lengthAt + 4, static_cast<uInt>(length + 4));
+    PutBigEndian(out, static_cast<uint32_t>(crc));
+}
+
+size_t OpenChunk(std::vector<uint8_t>& out, const char* type) {
+    const size_t at = out.size();
+    PutBigEndian(out, 0);
+    out.insert(out.end(), type, type + 4);
+    return at;
+}
+
+uint32_t PixelAt(const uint8_t* row, int x) {
+    uint32_t v;
+    std::memcpy(&v, row + static_cast<size_t>(x) * 4, 4);
+    return v;
+}
+
+void EncodePng(const PixelBuffer& image, std::vector<uint8_t>& out) {
+    const int w = image.width(), h = image.height();
+    const size_t stride = static_cast<size_t>(w) * 4;
+    // The same byte one row above (the filter byte lies between); out of the window for very wide pictures.
+    const int up = static_cast<int>(std::min<size_t>(stride + 1, 1u << 30));
+    const bool rowsMatch = stride + 1 <= 32768;
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    out.insert(out.end(), kSignature, kSignature + 8);
+    size_t at = OpenChunk(out, "IHDR");
+    PutBigEndian(out, static_cast<uint32_t>(w));
+    PutBigEndian(out, static_cast<uint32_t>(h));
+    const uint8_t header[5] = {8, 6, 0, 0, 0};  // 8 bits, RGBA, deflate, no filter choice, no interlace
+    out.insert(out.end(), header, header + 5);
+    CloseChunk(out, at);
+
+    at = OpenChunk(out, "IDAT");
+    out.push_back(0x78);  // zlib: deflate, 32 KiB window
+    out.push_back(0x01);
+    uLong adler = adler32(0L, nullptr, 0);
+    FixedDeflate deflate(out);
+    deflate.Begin();
+    const uint8_t none = 0;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = image.Row(y);
+        const uint8_t* above = y > 0 && rowsMatch ? image.Row(y - 1) : nullptr;
+        adler = adler32(adler, &none, 1);
+        adler = adler32(adler, row, static_cast<uInt>(stride));
+        if (above && std::memcmp(row, above, stride) == 0) {
+            deflate.Match(stride + 1, up);  // the filter byte and the whole row, as above
+            continue;
+        }
+        deflate.Literal(0);
+        for (int x = 0; x < w;) {
+            int same = 0;  // pixels repeating the row above from x
+            if (above)
+                while (x + same < w && PixelAt(row, x + same) == PixelAt(above, x + same)) ++same;
+            int run = 0;  // pixels repeating the one on the left from x
+            if (x > 0)
+                while (x + run < w && PixelAt(row, x + run) == PixelAt(row, x - 1)) ++run;
+            if (same >= run && same > 0) {
+                deflate.Match(static_cast<size_t>(same) * 4, up);
+                x += same;
+            } else if (run > 0) {
+                deflate.Match(static_cast<size_t>(run) * 4, 4);
+                x += run;
+            } else {
+                for (int i = 0; i < 4; ++i) deflate.Literal(row[static_cast<size_t>(x) * 4 + i]);
+                ++x;
+            }
+        }
+    }
+    deflate.End();
+    PutBigEndian(out, static_cast<uint32_t>(adler));
+    CloseChunk(out, at);
+    CloseChunk(out, OpenChunk(out, "IEND"));
+}
+
+}  // namespace
+
 bool PixelBuffer::SavePNG(const std::string& path) const {
     if (empty()) {
         Debug::LogError("SavePNG: the picture is empty: " + path);
         return false;
     }
-    std::vector<uint8_t> encoded;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, &info);
-        Debug::LogError("SavePNG: out of memory");
-        return false;
-    }
-    std::vector<png_bytep> rows(static_cast<size_t>(height_));
-    for (int y = 0; y < height_; ++y) rows[static_cast<size_t>(y)] = const_cast<png_bytep>(Row(y));
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        Debug::LogError("SavePNG: encoding failed: " + path);
-        return false;
-    }
-    png_set_write_fn(png, &encoded, AppendBytes, NoFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 3);
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (!File::WriteAllBytes(path, encoded)) {
+    // The encoding buffer is kept between pictures: a fresh one of this size is mapped and unmapped each
+    // time, which costs page faults and, with the band threads running, a TLB flush on every core.
+    static thread_local std::vector<uint8_t> encoded;
+    encoded.clear();
+    EncodePng(*this, encoded);
+    // A picture is not saved state: it is not waited for on the disk, but it still appears whole (written
+    // beside and renamed), so a reader never sees half of it.
+    const std::string part = path + ".part" + std::to_string(::getpid());
+    std::FILE* file = std::fopen(part.c_str(), "wb");
+    bool written = file && std::fwrite(encoded.data(), 1, encoded.size(), file) == encoded.size();
+    if (file && std::fclose(file) != 0) written = false;
+    if (written && std::rename(part.c_str(), path.c_str()) != 0) written = false;
+    if (!written) {
+        if (file) std::remove(part.c_str());
         Debug::LogError("SavePNG: cannot write " + path);
         return false;
     }

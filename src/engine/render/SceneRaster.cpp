@@ -39,11 +39,15 @@ void SceneRaster::DrawBackground(BackgroundCache* cache, const BackgroundColours
     if (cache && cache->valid && cache->view.SameAs(view_) && cache->colours == colours &&
         cache->colour.width() == target_.width() && cache->colour.height() == target_.height()) {
         const size_t w = static_cast<size_t>(target_.width());
-        BandPool::Shared().Rows(target_.height(), [&](int from, int to) {
-            std::memcpy(target_.Row(from), cache->colour.Row(from), (to - from) * w * 4);
-            std::memcpy(depth_.data() + from * w, cache->depth.data() + from * w,
-                        (to - from) * w * sizeof(float));
-        });
+        // A copy is cheap a pixel: a few threads share it.
+        BandPool::Shared().Rows(
+            target_.height(),
+            [&](int from, int to) {
+                std::memcpy(target_.Row(from), cache->colour.Row(from), (to - from) * w * 4);
+                std::memcpy(depth_.data() + from * w, cache->depth.data() + from * w,
+                            (to - from) * w * sizeof(float));
+            },
+            static_cast<long long>(w) * target_.height() / 4);
         return;
     }
     const int w = target_.width(), h = target_.height();
@@ -247,9 +251,22 @@ void SceneRaster::Flush() {
     if (pending_.empty()) return;
     // Every band draws every triangle in order over its own rows, so each pixel sees the same sequence of
     // depth tests and blends as a single pass would.
-    BandPool::Shared().Rows(target_.height(), [this](int from, int to) {
-        for (const Pending& t : pending_) Rasterise(t.a, t.b, t.c, t.color, t.alpha, from, to);
-    });
+    // The triangles' boxes on the target tell how much work there is, so a few small ones wake no threads.
+    const float w = static_cast<float>(target_.width()), h = static_cast<float>(target_.height());
+    double pixels = 0;
+    for (const Pending& t : pending_) {
+        const float x0 = std::max(0.0f, std::min({t.a.x, t.b.x, t.c.x})),
+                    x1 = std::min(w, std::max({t.a.x, t.b.x, t.c.x}));
+        const float y0 = std::max(0.0f, std::min({t.a.y, t.b.y, t.c.y})),
+                    y1 = std::min(h, std::max({t.a.y, t.b.y, t.c.y}));
+        if (x1 > x0 && y1 > y0) pixels += 0.5 * (x1 - x0) * (y1 - y0);
+    }
+    BandPool::Shared().Rows(
+        target_.height(),
+        [this](int from, int to) {
+            for (const Pending& t : pending_) Rasterise(t.a, t.b, t.c, t.color, t.alpha, from, to);
+        },
+        static_cast<long long>(pixels) + static_cast<long long>(pending_.size()) * 64);
     pending_.clear();
 }
 

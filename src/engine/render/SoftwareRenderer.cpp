@@ -256,9 +256,16 @@ const PixelBuffer& SoftwareRenderer::RenderToImage() {
     int w = outputWidth(), h = outputHeight();
     if (frame_.width() != w || frame_.height() != h) frame_.Resize(w, h);
     Canvas::ForceUpdateCanvases();
-    DrawScene();
+    const std::vector<const engine::DrawItem*> items = UIItems();
+    // Under a window's opaque full-screen backdrop neither the scene nor the items before it can show.
+    size_t first = items.size();
+    while (first > 0 && !HidesEverythingUnder(*items[first - 1])) --first;
+    if (first > 0)
+        --first;
+    else
+        DrawScene();
     DrawTargets();
-    DrawUI();
+    DrawUI(items, first);
     return frame_;
 }
 
@@ -454,19 +461,23 @@ void SoftwareRenderer::DrawWorldText(Text& text, const render::View& view, Pixel
 
 // ---------------------------------------------------------------- UI
 
-void SoftwareRenderer::DrawUI() {
-    if (!glyphs_) glyphs_ = std::make_unique<render::GlyphCache>();
-    if (!icons_) icons_ = std::make_unique<render::IconCache>();
+std::vector<const engine::DrawItem*> SoftwareRenderer::UIItems() {
     std::vector<const engine::DrawItem*> items;
-    const std::vector<engine::DrawItem>& list = UI::BuildScreenDrawList();
-    items.reserve(list.size());
-    for (const engine::DrawItem& item : list) {
+    drawList_ = UI::BuildScreenDrawList();
+    items.reserve(drawList_.size());
+    for (const engine::DrawItem& item : drawList_) {
         if (!item.visible || !item.graphic || !item.graphic->IsAlive()) continue;
         // Meshes and transforms are brought up to date here, so the band threads only read them.
         item.graphic->mesh();
         item.graphic->transform()->localToWorldMatrix();
         items.push_back(&item);
     }
+    return items;
+}
+
+void SoftwareRenderer::DrawUI(const std::vector<const engine::DrawItem*>& items, size_t first) {
+    if (!glyphs_) glyphs_ = std::make_unique<render::GlyphCache>();
+    if (!icons_) icons_ = std::make_unique<render::IconCache>();
     // Items that only write are drawn in bands, each band over its own rows in the list's order. An item
     // that reads what lies under it (a text turned readable, a symbol in a contrasting ink) is drawn alone
     // once everything before it is down, so it reads the same pixels whatever the bands.
@@ -478,24 +489,127 @@ void SoftwareRenderer::DrawUI() {
             if (l.kind == LookLayer::Kind::Symbol && l.contrast) return true;
         return false;
     };
+    // About how many pixels each item covers, so a run of small items is not spread over every thread.
+    const float sx = static_cast<float>(frame_.width()) / static_cast<float>(std::max(1, Screen::width()));
+    const float sy = static_cast<float>(frame_.height()) / static_cast<float>(std::max(1, Screen::height()));
+    auto pixelsOf = [&](const engine::DrawItem& item) {
+        Rect r = item.screenRect;
+        float x0 = std::max(r.xMin(), 0.0f), x1 = std::min(r.xMax(), static_cast<float>(Screen::width()));
+        float y0 = std::max(r.yMin(), 0.0f), y1 = std::min(r.yMax(), static_cast<float>(Screen::height()));
+        if (item.hasClip) {
+            x0 = std::max(x0, item.clipRect.xMin()), x1 = std::min(x1, item.clipRect.xMax());
+            y0 = std::max(y0, item.clipRect.yMin()), y1 = std::min(y1, item.clipRect.yMax());
+        }
+        if (x1 <= x0 || y1 <= y0) return 0LL;
+        return static_cast<long long>((x1 - x0) * sx * (y1 - y0) * sy);
+    };
     Painter whole(frame_);
-    size_t from = 0;
+    size_t from = first;
+    long long runPixels = 0;
     auto drawBands = [&](size_t to) {
         if (from == to) return;
-        render::BandPool::Shared().Rows(frame_.height(), [&](int y0, int y1) {
-            Painter band(frame_);
-            band.SetBand(y0, y1);
-            for (size_t i = from; i < to; ++i) DrawItem(band, *items[i]);
-        });
+        render::BandPool::Shared().Rows(
+            frame_.height(),
+            [&](int y0, int y1) {
+                Painter band(frame_);
+                band.SetBand(y0, y1);
+                for (size_t i = from; i < to; ++i) DrawItem(band, *items[i]);
+            },
+            runPixels);
         from = to;
+        runPixels = 0;
     };
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!readsUnder(*items[i])) continue;
+    for (size_t i = first; i < items.size(); ++i) {
+        if (!readsUnder(*items[i])) {
+            runPixels += pixelsOf(*items[i]);
+            continue;
+        }
         drawBands(i);
         DrawItem(whole, *items[i]);
         from = i + 1;
     }
     drawBands(items.size());
+}
+
+bool SoftwareRenderer::ClipTo(Painter& painter, const engine::DrawItem& item) const {
+    const float sx = static_cast<float>(frame_.width()) / static_cast<float>(std::max(1, Screen::width()));
+    const float sy = static_cast<float>(frame_.height()) / static_cast<float>(std::max(1, Screen::height()));
+    const float screenH = static_cast<float>(Screen::height());
+    // Cheap rejection of what lies off the screen or outside its clip.
+    Rect bounds = item.screenRect;
+    if (item.hasClip) {
+        float x0 = std::max(bounds.xMin(), item.clipRect.xMin()),
+              x1 = std::min(bounds.xMax(), item.clipRect.xMax());
+        float y0 = std::max(bounds.yMin(), item.clipRect.yMin()),
+              y1 = std::min(bounds.yMax(), item.clipRect.yMax());
+        if (x1 <= x0 || y1 <= y0) return false;
+        painter.SetClip(static_cast<int>(std::lround(item.clipRect.xMin() * sx)),
+                        static_cast<int>(std::lround((screenH - item.clipRect.yMax()) * sy)),
+                        static_cast<int>(std::lround(item.clipRect.xMax() * sx)),
+                        static_cast<int>(std::lround((screenH - item.clipRect.yMin()) * sy)));
+    } else {
+        painter.ResetClip();
+    }
+    return !(bounds.xMax() < 0 || bounds.yMax() < 0 || bounds.xMin() > Screen::width() ||
+             bounds.yMin() > screenH);
+}
+
+Quad SoftwareRenderer::ItemQuad(const Matrix4x4& m, const Rect& r) const {
+    const float sx = static_cast<float>(frame_.width()) / static_cast<float>(std::max(1, Screen::width()));
+    const float sy = static_cast<float>(frame_.height()) / static_cast<float>(std::max(1, Screen::height()));
+    const float screenH = static_cast<float>(Screen::height());
+    auto localToPixel = [&](float x, float y) {
+        const Vector3 p = m.MultiplyPoint3x4(Vector3(x, y, 0));
+        return Vector2(p.x * sx, (screenH - p.y) * sy);
+    };
+    Quad q{localToPixel(r.xMin(), r.yMin()),
+           localToPixel(r.xMin(), r.yMax()),
+           localToPixel(r.xMax(), r.yMax()),
+           localToPixel(r.xMax(), r.yMin()),
+           {}};
+    q.size = Vector2((q.br - q.bl).magnitude(), (q.tl - q.bl).magnitude());
+    return q;
+}
+
+// A panel's corner radius: `part` of the shorter side, or by default rounded unless tiny or spanning the
+// screen.
+float SoftwareRenderer::Corners(const Quad& q, float part) const {
+    const float sx = static_cast<float>(frame_.width()) / static_cast<float>(std::max(1, Screen::width()));
+    const float shorter = std::min(q.size.x, q.size.y);
+    if (part >= 0) return part * shorter;
+    if (q.size.x >= 0.95f * frame_.width() || shorter < 6.0f) return 0.0f;
+    return std::min(shorter * 0.16f, 18.0f * sx);
+}
+
+// Whether drawing the item leaves nothing of what lay under it: an image without pixels whose first (or
+// only) panel fills the whole frame opaque. Whatever comes before it need not be drawn.
+bool SoftwareRenderer::HidesEverythingUnder(const engine::DrawItem& item) {
+    auto* image = dynamic_cast<Image*>(item.graphic);
+    if (!image || image->type() == Image::Type::Filled) return false;
+    const auto& sprite = image->sprite();
+    if (sprite && sprite->texture()) return false;
+    const SpriteLook* look = sprite ? sprite->look().get() : nullptr;
+    const bool gray = IsGray(item.material);
+    const Color tint = gray ? Painter::Gray(item.color) : item.color;
+    Color colour = tint;
+    float part = -1.0f;
+    if (look) {
+        if (look->layers.empty() || look->layers[0].kind != LookLayer::Kind::Panel) return false;
+        const LookLayer& l = look->layers[0];
+        colour = (gray ? Painter::Gray(l.colour) : l.colour) * tint;
+        part = l.radius;
+    }
+    Painter whole(frame_);
+    if (!ClipTo(whole, item)) return false;
+    const auto& verts = image->mesh().vertices();
+    if (verts.empty()) return false;
+    float x0 = verts[0].position.x, x1 = x0, y0 = verts[0].position.y, y1 = y0;
+    for (const UIVertex& v : verts) {
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    const Quad q = ItemQuad(image->transform()->localToWorldMatrix(), Rect::MinMaxRect(x0, y0, x1, y1));
+    return whole.ClipIsTarget() && whole.FillCoversClip(q, Corners(q, part), colour);
 }
 
 void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) {
@@ -504,37 +618,13 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
     const float screenH = static_cast<float>(Screen::height());
     auto toPixel = [&](const Vector3& p) { return Vector2(p.x * sx, (screenH - p.y) * sy); };
 
-    // Cheap rejection of what lies off the screen or outside its clip.
-    Rect bounds = item.screenRect;
-    if (item.hasClip) {
-        float x0 = std::max(bounds.xMin(), item.clipRect.xMin()),
-              x1 = std::min(bounds.xMax(), item.clipRect.xMax());
-        float y0 = std::max(bounds.yMin(), item.clipRect.yMin()),
-              y1 = std::min(bounds.yMax(), item.clipRect.yMax());
-        if (x1 <= x0 || y1 <= y0) return;
-        painter.SetClip(static_cast<int>(std::lround(item.clipRect.xMin() * sx)),
-                        static_cast<int>(std::lround((screenH - item.clipRect.yMax()) * sy)),
-                        static_cast<int>(std::lround(item.clipRect.xMax() * sx)),
-                        static_cast<int>(std::lround((screenH - item.clipRect.yMin()) * sy)));
-    } else {
-        painter.ResetClip();
-    }
-    if (bounds.xMax() < 0 || bounds.yMax() < 0 || bounds.xMin() > Screen::width() || bounds.yMin() > screenH)
-        return;
+    if (!ClipTo(painter, item)) return;
 
     Graphic* g = item.graphic;
     const bool gray = IsGray(item.material);
     const Matrix4x4 m = g->transform()->localToWorldMatrix();
     auto localToPixel = [&](float x, float y) { return toPixel(m.MultiplyPoint3x4(Vector3(x, y, 0))); };
-    auto quadOf = [&](const Rect& r) {
-        Quad q{localToPixel(r.xMin(), r.yMin()),
-               localToPixel(r.xMin(), r.yMax()),
-               localToPixel(r.xMax(), r.yMax()),
-               localToPixel(r.xMax(), r.yMin()),
-               {}};
-        q.size = Vector2((q.br - q.bl).magnitude(), (q.tl - q.bl).magnitude());
-        return q;
-    };
+    auto quadOf = [&](const Rect& r) { return ItemQuad(m, r); };
     const VertexHelper& mesh = g->mesh();
     const auto& verts = mesh.vertices();
     if (verts.empty()) return;
@@ -710,17 +800,12 @@ void SoftwareRenderer::DrawLook(Painter& painter, const Quad& q, const SpriteLoo
                                 bool gray) {
     const Color tint = gray ? Painter::Gray(color) : color;
     if (tint.a <= 0.0f) return;
-    const float sx = static_cast<float>(frame_.width()) / static_cast<float>(std::max(1, Screen::width()));
     const float shorter = std::min(q.size.x, q.size.y);
     const bool flipX = q.br.x < q.bl.x;
     const bool flipY = q.tl.y > q.bl.y;
     auto paint = [gray](const Color& c) { return gray ? Painter::Gray(c) : c; };
     // Rounded unless tiny or spanning the screen.
-    auto corners = [&](float part) {
-        if (part >= 0) return part * shorter;
-        if (q.size.x >= 0.95f * frame_.width() || shorter < 6.0f) return 0.0f;
-        return std::min(shorter * 0.16f, 18.0f * sx);
-    };
+    auto corners = [&](float part) { return Corners(q, part); };
     auto panel = [&](const Color& c, float part) {
         const bool covers = q.size.x >= 0.95f * frame_.width() && q.size.y >= 0.9f * frame_.height();
         painter.FillRoundedQuad(q, corners(part), c, covers ? 0.0f : 0.08f);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/render/PixelBuffer.h"
+#include "engine/ui/DrawList.h"
 #include "engine/ui/Image.h"
 
 namespace engine {
@@ -78,7 +79,16 @@ private:
                   render::BackgroundCache* background);
     void DrawWorldText(Text& text, const render::View& view, PixelBuffer& target,
                        const std::vector<float>& depth);
-    void DrawUI();
+    // The UI items to draw, in order, their meshes and matrices brought up to date.
+    std::vector<const engine::DrawItem*> UIItems();
+    // Draws items[from ..].
+    void DrawUI(const std::vector<const engine::DrawItem*>& items, size_t from);
+    bool HidesEverythingUnder(const engine::DrawItem& item);
+    // Sets the painter's clip for an item; false when the item lies off the screen or outside its clip.
+    bool ClipTo(render::Painter& painter, const engine::DrawItem& item) const;
+    // Where an item's local rect lands in the frame's pixels.
+    render::Quad ItemQuad(const Matrix4x4& localToWorld, const Rect& local) const;
+    float Corners(const render::Quad& q, float part) const;
     void DrawItem(render::Painter& painter, const engine::DrawItem& item);
     // A sprite's look over the quad (a plain panel without one), in the image's colour.
     void DrawLook(render::Painter& painter, const render::Quad& q, const SpriteLook* look, const Color& color,
@@ -96,6 +106,7 @@ private:
     std::unique_ptr<render::IconCache> icons_;
     std::unique_ptr<render::BackgroundCache> background_;
     Stats stats_;
+    std::vector<engine::DrawItem> drawList_;  // the frame's UI items (the list UIItems points into)
 };
 
 }  // namespace engine
