@@ -72,6 +72,7 @@ struct Timed {
     int worstFrame = -1;
     std::string worstShowing;
     double worstWallUs = 0;
+    bench::SlowFrames slow;  // the two worst, for the loop
     double wall = 0;
     double sim = 0;
     int frames = 0;
@@ -86,6 +87,7 @@ struct Timed {
             worstFrame = frames;
             worstShowing = bench::Showing();
         }
+        if (cpu * 1e6 > slow.us[1]) slow.Add(cpu * 1e6, frames, bench::Showing());
         worstWallUs = std::max(worstWallUs, s * 1e6);
         wall += s;
         sim += kStep;
@@ -166,9 +168,8 @@ BENCHMARK(BM_FinalResOpensAndReveals)->Unit(benchmark::kMillisecond)->Iterations
 
 void BM_DuelLoopFromTheArenaCardBackToHome(benchmark::State& state) {
     engine::Debug::SetEcho(false);
-    double wall = 0, sim = 0, worst = 0;
-    int worstFrame = -1;
-    std::string worstShowing;
+    double wall = 0, sim = 0;
+    bench::SlowFrames slow;
     for (auto _ : state) {
         state.PauseTiming();
         FreshGame();
@@ -194,17 +195,16 @@ void BM_DuelLoopFromTheArenaCardBackToHome(benchmark::State& state) {
         }
         wall += t.wall;
         sim += t.sim;
-        if (t.worstUs > worst) {
-            worst = t.worstUs;
-            worstFrame = t.worstFrame;
-            worstShowing = t.worstShowing;
-        }
+        for (int i = 0; i < 2; ++i)
+            if (t.slow.frame[i] >= 0) slow.Add(t.slow.us[i], t.slow.frame[i], t.slow.what[i]);
     }
-    state.counters["worst_frame_no"] = worstFrame;
-    state.SetLabel("worst frame showing " + worstShowing);
+    state.counters["worst_frame_no"] = slow.frame[0];
+    state.counters["second_worst_frame_us"] = slow.us[1];
+    state.counters["second_worst_frame_no"] = slow.frame[1];
+    state.SetLabel("worst frame showing " + slow.what[0] + "; second " + slow.what[1]);
     state.counters["sim_per_wall"] = wall > 0 ? sim / wall : 0;
     state.counters["sim_s"] = sim / std::max<double>(1, static_cast<double>(state.iterations()));
-    state.counters["worst_frame_us"] = worst;
+    state.counters["worst_frame_us"] = slow.us[0];
     Finish(state);
 }
 BENCHMARK(BM_DuelLoopFromTheArenaCardBackToHome)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,6 +1,6 @@
 // The home screen, headless at 60 Hz with the real templates, for a logged-in player:
-// - entering Home with its top bar from the request to one second after it takes input: the worst frame (the
-//   one that builds the template) and the second worst;
+// - entering Home with its top bar from the request to one second after it takes input: the worst frame and
+//   the second worst in thread CPU time, each with its frame number and the windows it showed;
 // - 1,000 page switches through "Msg_HomeShowPage" over all five pages, a frame each: scene objects, live
 //   behaviours, routines, tweens and the message and language listeners of Home's pages, before and after;
 // - an idle Home frame (the Match page up, nothing touched), in thread CPU time;
@@ -10,7 +10,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,6 +19,7 @@
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/File.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -38,6 +38,7 @@ constexpr float kStep = 1.0f / 60.0f;
 void FreshLobby() {
     bench::FreshGame("home_bench");
     HttpNetWork::isLogin = true;
+    engine::File::FlushBackgroundWrites();
 }
 
 HomeWindow* Home() {
@@ -75,8 +76,7 @@ Census Take() {
 
 void BM_EnterHome(benchmark::State& state) {
     engine::Debug::SetEcho(false);
-    using Clock = std::chrono::steady_clock;
-    double worst = 0, second = 0;
+    bench::SlowFrames slow;
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -87,20 +87,22 @@ void BM_EnterHome(benchmark::State& state) {
         ui->Show(UIWindowName::Home, true, [](BaseWindow* w) { HomePage::Set(w, HomePageEnum::Match); });
         int after = -1;
         for (int frame = 0; frame < 600 && after < 60; ++frame) {
-            auto t0 = Clock::now();
+            const double c0 = bench::ThreadSeconds();
             engine::Engine::Step(kStep);
-            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-            if (us > worst) second = worst, worst = us;
-            else if (us > second) second = us;
+            const double us = (bench::ThreadSeconds() - c0) * 1e6;
+            if (us > slow.us[1]) slow.Add(us, frame, bench::Showing());
             ++frames;
             HomeWindow* home = Home();
             if (after >= 0 || (home && home->CurState() == UIWindowState::DidEnter)) ++after;
         }
         if (after < 60) state.SkipWithError("Home did not take input");
     }
-    state.counters["worst_frame_us"] = worst;
-    state.counters["second_worst_frame_us"] = second;
+    state.counters["worst_frame_us"] = slow.us[0];
+    state.counters["worst_frame_no"] = slow.frame[0];
+    state.counters["second_worst_frame_us"] = slow.us[1];
+    state.counters["second_worst_frame_no"] = slow.frame[1];
     state.counters["frames"] = frames / std::max<double>(1, static_cast<double>(state.iterations()));
+    state.SetLabel("worst showing " + slow.what[0] + "; second " + slow.what[1]);
     engine::Engine::Reset();
     bench::RemoveScratchFolder();
 }

@@ -36,6 +36,15 @@ engine::GameObject* AddDot(const std::string& name, Transform* parent, Vector2 a
     return dot->gameObject();
 }
 
+void FillPage(engine::GameObject* pageRoot, HomePageEnum page) {
+    if (const HomePageContent* content = HomePageContent::Of(page); content && content->build) {
+        content->build(pageRoot);
+    } else {
+        WindowFactory::TermLabel("titleTxt", pageRoot->transform(), {800, 120}, 60, kTabTerms[static_cast<int>(page)],
+                                 {0, 500});
+    }
+}
+
 void Build(engine::GameObject* root) {
     auto* w = WindowFactory::MakeWindow<HomeWindow>(root);
     w->SetFade(0.0f, 0.3f);
@@ -47,15 +56,10 @@ void Build(engine::GameObject* root) {
     RectTransform* area = WindowFactory::AddStretched("pages", t);
     area->SetOffsetMin({0, kTabRowHeight});
     area->SetOffsetMax({0, -kTopBarHeight});
+    // The pages' content comes later (HomeWindow::EnsurePageBuilt): together they cost several frames' worth.
     for (int i = 0; i < HomeWindow::kPages; ++i) {
         RectTransform* pageRoot = WindowFactory::AddStretched(kPageNames[i], area);
         w->pages[i] = pageRoot->gameObject();
-        const auto page = static_cast<HomePageEnum>(i);
-        if (const HomePageContent* content = HomePageContent::Of(page); content && content->build) {
-            content->build(pageRoot->gameObject());
-        } else {
-            WindowFactory::TermLabel("titleTxt", pageRoot, {800, 120}, 60, kTabTerms[i], {0, 500});
-        }
         pageRoot->gameObject()->SetActive(false);
     }
 

@@ -1,11 +1,13 @@
 #include "home/HomeWindow.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "data/DataCache.h"
 #include "data/UserData.h"
 #include "duel/DuelPopUps.h"
+#include "engine/Engine.h"
 #include "engine/Localization.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenExtensions.h"
@@ -62,8 +64,37 @@ bool HomeWindow::IsPageActive(HomePageEnum target) const {
     return p && p->activeSelf();
 }
 
+bool HomeWindow::IsPageBuilt(HomePageEnum target) const {
+    return Slot(target) < built_.size() && built_[Slot(target)];
+}
+
+void HomeWindow::EnsurePageBuilt(HomePageEnum target) {
+    const size_t i = Slot(target);
+    if (i >= pages.size() || !pages[i] || built_[i]) return;
+    built_[i] = true;
+    // Built switched off, its behaviours wake when the page is switched on.
+    engine::GameObject* root = pages[i];
+    const bool wasActive = root->activeSelf();
+    engine::Engine::ConstructionScope scope(root);
+    if (wasActive) root->SetActive(false);
+    HomeTemplate::FillPage(root, target);
+    if (wasActive) root->SetActive(true);
+}
+
+engine::Routine HomeWindow::BuildRemainingPages() {
+    while (true) {
+        co_await engine::NextFrame();
+        int next = 0;
+        while (next < kPages && built_[next]) ++next;
+        if (next == kPages) co_return;
+        EnsurePageBuilt(static_cast<HomePageEnum>(next));
+    }
+}
+
 void HomeWindow::SetPageActive(HomePageEnum target, bool on) {
-    if (Slot(target) < pages.size() && pages[Slot(target)]) pages[Slot(target)]->SetActive(on);
+    if (Slot(target) >= pages.size() || !pages[Slot(target)]) return;
+    if (on) EnsurePageBuilt(target);
+    pages[Slot(target)]->SetActive(on);
 }
 
 void HomeWindow::SwitchTo(HomePageEnum target) {
@@ -187,6 +218,7 @@ void HomeWindow::OnEnter() {
         SwitchTo(target);
     UnsafeMsgCenter::Send(MessageDefine::Msg_StopHeartBeat);
     UnsafeMsgCenter::Send(MessageDefine::Msg_StopServer);
+    if (std::find(built_.begin(), built_.end(), false) != built_.end()) StartCoroutine(BuildRemainingPages());
 }
 
 engine::Routine HomeWindow::EnterAnimatoion() {

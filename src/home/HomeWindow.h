@@ -4,6 +4,10 @@
 // (HomePage::Set); "Msg_HomeShowPage" switches the page while the window shows. The Match page is Home's own
 // (HomeGamePanel); the feature that owns another page fills its page object through HomePageContent.
 //
+// The template makes the five page objects empty; a page's content is built when it is first needed: the page
+// Home enters at in the frame it enters, a page asked for (its tab, "Msg_HomeShowPage") at once, and the rest
+// one a frame after the entry, so that no frame builds them all.
+//
 // Entering: alpha 1 at once and a 1 s wait before the window takes input; then "Msg_HomeResume" (also on
 // every resume). Exit deactivates every page, so the shown page's component is enabled again next time.
 // Listens while shown: "Msg_HomeShowPage", "Msg_UpdateEquipDot", "Msg_UpdateInboxDot". Sends
@@ -45,6 +49,10 @@ public:
     // What the fly-to-equipment animation moves; a template or its caller fills it.
     std::vector<engine::RectTransform*> list;
 
+    // Builds the page's content if it is not built yet (the page object stays as it is, inactive after a build).
+    void EnsurePageBuilt(HomePageEnum target);
+    bool IsPageBuilt(HomePageEnum target) const;
+
     // The page whose object is active; Match when none is.
     HomePageEnum CurrentPage() const;
     bool IsPageActive(HomePageEnum target) const;
@@ -80,4 +88,8 @@ private:
     void SetPageActive(HomePageEnum target, bool on);
     void SwitchTo(HomePageEnum target);
     void AskExit();
+    // The pages not built yet, one a frame.
+    engine::Routine BuildRemainingPages();
+
+    std::array<bool, kPages> built_{};
 };

@@ -134,6 +134,51 @@ TEST_F(RectTransformTest, ResizingAParentReplacesItsChildrenAndGrandchildren) {
     ExpectNear3(inner->position(), {5, 5, 0});
 }
 
+TEST_F(RectTransformTest, KeptRectsFollowEveryChangeAboveThemWhateverWasAskedBetween) {
+    RectTransform* top = MakeParent();
+    RectTransform* middle = UI::CreateObject("middle", top);
+    middle->StretchToParent();
+    RectTransform* leaf = UI::CreateObject("leaf", middle);
+    leaf->StretchToParent();
+    leaf->SetOffsetMin({10, 10});
+    RectTransform* other = UI::CreateObject("other", top);
+    other->SetSizeDelta({50, 50});
+    EXPECT_EQ(leaf->rect().size(), Vector2(390, 190));
+
+    // Only the rect between asked after a change, then a second change: the leaf follows both.
+    top->SetSizeDelta({600, 300});
+    EXPECT_EQ(middle->rect().size(), Vector2(600, 300));
+    top->SetSizeDelta({800, 400});
+    EXPECT_EQ(leaf->rect().size(), Vector2(790, 390));
+    EXPECT_EQ(other->rect().size(), Vector2(50, 50));
+
+    // A change below leaves what is above and beside it as it was.
+    middle->SetOffsetMax({-100, 0});
+    EXPECT_EQ(leaf->rect().size(), Vector2(690, 390));
+    EXPECT_EQ(top->rect().size(), Vector2(800, 400));
+    EXPECT_EQ(other->rect().size(), Vector2(50, 50));
+
+    // Moved under another parent, with the layout kept, the subtree takes the new parent's size; the old
+    // parent changing no longer moves it, the new one does.
+    RectTransform* second = UI::CreateObject("second");
+    second->SetSizeDelta({100, 100});
+    EXPECT_EQ(leaf->rect().size(), Vector2(690, 390));
+    middle->SetParent(second, false);
+    EXPECT_EQ(leaf->rect().size(), Vector2(-10, 90));
+    top->SetSizeDelta({10, 10});
+    EXPECT_EQ(leaf->rect().size(), Vector2(-10, 90));
+    second->SetSizeDelta({300, 200});
+    EXPECT_EQ(leaf->rect().size(), Vector2(190, 190));
+
+    // Under a plain transform, a stretched rect has nothing to stretch over, wherever that transform sits.
+    GameObject* plain = GameObject::Create("plain");
+    plain->transform()->SetParent(second, false);
+    middle->SetParent(plain->transform(), false);
+    EXPECT_EQ(leaf->rect().size(), Vector2(-110, -10));
+    second->SetSizeDelta({500, 500});
+    EXPECT_EQ(leaf->rect().size(), Vector2(-110, -10));
+}
+
 TEST_F(RectTransformTest, LocalPositionWritesMoveTheAnchoredPosition) {
     RectTransform* parent = MakeParent();
     RectTransform* r = UI::CreateObject("child", parent);

@@ -26,13 +26,26 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
-    // Every change of a rect's inputs anywhere moves the version, so a kept rect is never stale.
-    if (rect_version_ == layout_version_) return rect_cache_;
+    if (!rect_stale_) return rect_cache_;
     Rect p = ParentRect();
     Vector2 size = Mul(p.size(), anchor_max_ - anchor_min_) + size_delta_;
     rect_cache_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
-    rect_version_ = layout_version_;
+    rect_stale_ = false;
     return rect_cache_;
+}
+
+void RectTransform::InputsChanged() {
+    ++layout_version_;
+    MarkRectsStale();
+}
+
+void RectTransform::MarkRectsStale() {
+    // A rect is worked out only after its parent's, so below a stale rect every rect is stale already.
+    if (rect_stale_) return;
+    rect_stale_ = true;
+    const int n = childCount();
+    for (int i = 0; i < n; ++i)
+        if (auto* c = detail::CastComponent<RectTransform>(GetChild(i))) c->MarkRectsStale();
 }
 
 void RectTransform::Sync() const {
@@ -73,7 +86,7 @@ void RectTransform::SetAnchorMin(const Vector2& v) {
     Sync();
     Rect before = rect();
     anchor_min_ = v;
-    ++layout_version_;
+    InputsChanged();
     Apply(before);
 }
 
@@ -82,7 +95,7 @@ void RectTransform::SetAnchorMax(const Vector2& v) {
     Sync();
     Rect before = rect();
     anchor_max_ = v;
-    ++layout_version_;
+    InputsChanged();
     Apply(before);
 }
 
@@ -91,7 +104,7 @@ void RectTransform::SetPivot(const Vector2& v) {
     Sync();
     Rect before = rect();
     pivot_ = v;
-    ++layout_version_;
+    InputsChanged();
     Apply(before);
 }
 
@@ -124,7 +137,7 @@ void RectTransform::SetSizeDelta(const Vector2& v) {
     Sync();
     Rect before = rect();
     size_delta_ = v;
-    ++layout_version_;
+    InputsChanged();
     Apply(before);
 }
 
@@ -138,7 +151,7 @@ void RectTransform::SetOffsetMin(const Vector2& v) {
     Sync();
     Rect before = rect();
     size_delta_ -= change;
-    ++layout_version_;
+    InputsChanged();
     anchored_ += Mul(change, Vector2::one() - pivot_);
     Apply(before);
 }
@@ -153,7 +166,7 @@ void RectTransform::SetOffsetMax(const Vector2& v) {
     Sync();
     Rect before = rect();
     size_delta_ += change;
-    ++layout_version_;
+    InputsChanged();
     anchored_ += Mul(change, pivot_);
     Apply(before);
 }
@@ -174,7 +187,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     anchor_min_[axis] = value;
     anchor_max_[axis] = value;
     size_delta_[axis] = size;
-    ++layout_version_;
+    InputsChanged();
     anchored_[axis] = end ? -inset - size * (1.0f - pivot_[axis]) : inset + size * pivot_[axis];
     Apply(before);
 }
@@ -186,7 +199,7 @@ void RectTransform::StretchToParent() {
     anchor_max_ = Vector2::one();
     // Zero offsets: the corners sit on the anchors whatever the pivot.
     size_delta_ = Vector2::zero();
-    ++layout_version_;
+    InputsChanged();
     anchored_ = Vector2::zero();
     Apply(before);
 }
@@ -218,7 +231,7 @@ void RectTransform::CopyPoseFrom(const Transform* other) {
         anchor_max_ = r->anchor_max_;
         pivot_ = r->pivot_;
         size_delta_ = r->size_delta_;
-        ++layout_version_;
+        InputsChanged();
         anchored_ = r->anchoredPosition();
     } else {
         anchored_ = Vector2::zero();
@@ -229,7 +242,7 @@ void RectTransform::CopyPoseFrom(const Transform* other) {
 }
 
 void RectTransform::OnParentChanged() {
-    ++layout_version_;
+    InputsChanged();
     Vector3 lp = localPosition();
     if (lp.x == applied_local_.x && lp.y == applied_local_.y) {
         // The local pose was kept: keep the anchored layout in the new parent.
@@ -239,7 +252,7 @@ void RectTransform::OnParentChanged() {
     // The world pose was kept: keep the world rect (its size and where the pivot is).
     Rect p = ParentRect();
     size_delta_ = last_size_ - Mul(p.size(), anchor_max_ - anchor_min_);
-    ++layout_version_;
+    InputsChanged();
     Vector2 ref = p.position() + Mul(p.size(), Lerp2(anchor_min_, anchor_max_, pivot_));
     anchored_ = Vector2(lp.x, lp.y) - ref;
     applied_local_ = {lp.x, lp.y};
@@ -256,7 +269,7 @@ void RectTransform::DriveAsRootCanvas(const Vector2& size, float scale, const Ve
         anchor_min_ = anchor_max_ = Vector2::zero();
         pivot_ = {0.5f, 0.5f};
         size_delta_ = size;
-        ++layout_version_;
+        InputsChanged();
     }
     Vector3 ps = parent() ? parent()->lossyScale() : Vector3::one();
     auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };

@@ -85,9 +85,14 @@ public:
     static uint64_t LayoutVersion() { return layout_version_; }
 
 private:
-    // rect() kept for as long as no rect input changed anywhere (main thread only).
+    // A change of this rect's inputs or parent: moves the version and makes this rect and those below stale.
+    void InputsChanged();
+    void MarkRectsStale();
+
     static inline uint64_t layout_version_ = 1;
-    mutable uint64_t rect_version_ = 0;
+    // rect() kept until an input of it, or of a rect above it, changes (main thread only). A rect below a
+    // plain transform does not depend on what lies above that.
+    mutable bool rect_stale_ = true;
     mutable Rect rect_cache_;
 };
 
