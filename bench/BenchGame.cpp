@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/GameData.h"
+#include "engine/Resources.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -46,6 +47,8 @@ void FreshGame(const char* name) {
     engine::LocalizationManager::Load();
     SoundManager::GetInstance();
     UIManager::BuildUIRoot();
+    // As after the login screen: its frames have read the picture table ahead of the first page.
+    engine::Resources::ReadAhead(SIZE_MAX);
 }
 
 double ThreadSeconds() {

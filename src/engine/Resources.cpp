@@ -315,6 +315,20 @@ const SpriteEntry* FindSprite(State& s, const std::string& path) {
     return &s.sprites.emplace(path, MakeSprite(path, value)).first->second;
 }
 
+}  // namespace
+
+size_t Resources::ReadAhead(size_t rows) {
+    State& s = R();
+    ReadTables(s);
+    for (; rows > 0 && !s.sprite_spans.empty(); --rows) {
+        const std::string path = s.sprite_spans.begin()->first;
+        FindSprite(s, path);
+    }
+    return s.sprite_spans.size();
+}
+
+namespace {
+
 std::shared_ptr<Asset> LoadFromDisk(State& s, const std::string& path) {
     std::string base = ResourcesDir() + "/" + path;
     for (const char* ext : kTextExtensions) {

@@ -236,6 +236,13 @@ public:
     // found an asset or not. Cleared by Engine::Reset.
     static int LoadCount(const std::string& path);
 
+    // Reads up to `rows` rows of the sprite table not read yet (each is otherwise read when its sprite is
+    // first loaded); the login and loading screens call it on their frames, so that the pages they lead
+    // to do not parse their pictures' rows inside their first frame. Returns how many rows are left.
+    static size_t ReadAhead(size_t rows = kReadAheadRows);
+    // About a third of a millisecond of parsing: the whole table within the frames the login screen shows.
+    static constexpr size_t kReadAheadRows = 16;
+
 private:
     static std::shared_ptr<ResourceRequest> LoadAsyncWhere(const std::string& path,
                                                            std::function<bool(const Asset&)> accepts);

@@ -13,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/Json.h"
 #include "engine/Localization.h"
+#include "engine/Resources.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Random.h"
@@ -438,6 +439,10 @@ void LoginWindow::OnGetUserInfoSuccess(const MsgData&) {
 
 void LoginWindow::OnGetUserInfoFail(const MsgData&) {
     ShellPlatform::WechatRefreshAccessToken();
+}
+
+void LoginWindow::Update() {
+    engine::Resources::ReadAhead();
 }
 
 void LoginWindow::OnApplicationFocus(bool hasFocus) {

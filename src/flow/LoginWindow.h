@@ -35,6 +35,8 @@ public:
     std::vector<std::string> new_Usernamelist;
 
     void OnApplicationFocus(bool hasFocus) override;
+    // The login screen's frames read the picture table ahead of Home's pages.
+    void Update() override;
 
     // Buttons, also set on tip buttons.
     void OnClickGuest();

@@ -1,6 +1,7 @@
 #include "shell/LoadingWindow.h"
 
 #include "engine/Localization.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "shell/MessageDefine.h"
 #include "shell/UIManager.h"
@@ -27,6 +28,7 @@ void LoadingWindow::OnDidEnter() {
 }
 
 void LoadingWindow::Update() {
+    engine::Resources::ReadAhead();
     if (startCount && !timeEnough) {
         counter += engine::Time::deltaTime();
         if (counter >= minLoadingTime) {
