@@ -7,12 +7,12 @@
 #include <string>
 
 #include "data/GameData.h"
-#include "engine/Resources.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
 #include "shell/LoadResJason.h"
 #include "shell/ManagerScene.h"
 #include "shell/SoundManager.h"
@@ -60,9 +60,11 @@ double ThreadSeconds() {
 std::string Showing() {
     std::string shown;
     if (UIManager* ui = UIManager::Instance())
-        for (UIWindowLayer layer : {UIWindowLayer::Normal, UIWindowLayer::Fix, UIWindowLayer::Pop, UIWindowLayer::Top})
+        for (UIWindowLayer layer :
+             {UIWindowLayer::Normal, UIWindowLayer::Fix, UIWindowLayer::Pop, UIWindowLayer::Top})
             for (BaseWindow* w : ui->LayerWindows(layer))
-                if (w->IsAlive() && w->gameObject()->activeInHierarchy()) shown += (shown.empty() ? "" : "+") + w->name();
+                if (w->IsAlive() && w->gameObject()->activeInHierarchy())
+                    shown += (shown.empty() ? "" : "+") + w->name();
     if (engine::GameObject* scene = ManagerScene::CurSceneController())
         shown += (shown.empty() ? "" : " over ") + scene->name();
     return shown.empty() ? "-" : shown;
