@@ -315,20 +315,6 @@ const SpriteEntry* FindSprite(State& s, const std::string& path) {
     return &s.sprites.emplace(path, MakeSprite(path, value)).first->second;
 }
 
-}  // namespace
-
-size_t Resources::ReadAhead(size_t rows) {
-    State& s = R();
-    ReadTables(s);
-    for (; rows > 0 && !s.sprite_spans.empty(); --rows) {
-        const std::string path = s.sprite_spans.begin()->first;
-        FindSprite(s, path);
-    }
-    return s.sprite_spans.size();
-}
-
-namespace {
-
 std::shared_ptr<Asset> LoadFromDisk(State& s, const std::string& path) {
     std::string base = ResourcesDir() + "/" + path;
     for (const char* ext : kTextExtensions) {
@@ -474,6 +460,18 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsyncWhere(const std::string& pa
     request->accepts_ = std::move(accepts);
     s.pending.push_back(request);
     return request;
+}
+
+size_t Resources::ReadAhead(size_t rows) {
+    State& s = R();
+    // Called on every frame of the screens that read ahead: once the table is read, nothing to do.
+    if (s.tables_read && s.sprite_spans.empty()) return 0;
+    ReadTables(s);
+    for (; rows > 0 && !s.sprite_spans.empty(); --rows) {
+        const std::string path = s.sprite_spans.begin()->first;
+        FindSprite(s, path);
+    }
+    return s.sprite_spans.size();
 }
 
 void Resources::Pump() {
