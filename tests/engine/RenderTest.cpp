@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/Json.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
+#include "engine/SpriteLook.h"
 #include "engine/render/BandPool.h"
 #include "engine/render/PixelBuffer.h"
 #include "engine/render/SoftwareRenderer.h"
@@ -385,6 +389,26 @@ TEST_F(RenderTest, OneThreadAndManyDrawTheSameFrame) {
     RectTransform* canvas = MakeCanvas();
     MakeWidget<Image>("panel", canvas, {600, 300}, {0, 500})->SetColor(Color(0.2f, 0.3f, 0.8f, 0.7f));
     MakeWidget<Text>("title", canvas, {600, 200}, {0, 500})->SetText("SCORE 42");
+    // Texts that read the busy scene under them down the whole screen, wherever band edges fall; a radial
+    // fill and a symbol in a contrasting ink across many bands.
+    for (int i = 0; i < 16; ++i) {
+        auto* line = MakeWidget<Text>("line", canvas, {1000, 110}, {15.0f * (i % 3), 880.0f - 117.0f * i});
+        line->SetFontSize(40 + 7 * (i % 4));
+        line->SetColor(Color(0.5f, 0.5f + 0.03f * i, 0.5f, 1));
+        line->SetText("WHEREVER BANDS MEET " + std::to_string(i * 7));
+    }
+    auto* dial = MakeWidget<Image>("dial", canvas, {900, 1500}, {40, -60});
+    dial->SetColor(Color(0.9f, 0.6f, 0.1f, 0.8f));
+    dial->SetType(Image::Type::Filled);
+    dial->SetFillMethod(Image::FillMethod::Radial360);
+    dial->SetFillAmount(0.62f);
+    JsonValue draw;
+    ASSERT_TRUE(TryParseJson(R"([{"symbol": "pause", "scale": 1.3}])", draw));
+    std::string error;
+    auto symbol = std::make_shared<Sprite>("symbol", "symbol", Rect(0, 0, 64, 64));
+    symbol->SetLook(SpriteLook::Parse(draw, error));
+    ASSERT_NE(symbol->look(), nullptr) << error;
+    MakeWidget<Image>("symbol", canvas, {500, 560}, {-150, -300})->SetSprite(symbol);
     Frame();
     for (auto [w, h] : {std::pair{kOutW, kOutH}, std::pair{1080, 1920}}) {
         renderer.SetOutputSize(w, h);
@@ -402,6 +426,43 @@ TEST_F(RenderTest, OneThreadAndManyDrawTheSameFrame) {
                                                     << " " << angles.y << " " << angles.z;
         }
     }
+}
+
+// A job's bands cover every row once, and no band edge splits a range that must stay whole: an edge moves
+// to the nearer end of it, and only the first band starts at the top.
+TEST(BandPoolTest, BandsCoverEveryRowOnceAndNeverSplitARangeKeptWhole) {
+    const std::vector<std::pair<int, int>> none, whole = {{0, 400}, {600, 820}, {810, 1000}, {1300, 1301}, {1850, 2100}};
+    for (const auto* spans : {&none, &whole}) {
+        for (int threads : {1, 3, 6}) {
+            render::BandPool::SetThreads(threads);
+            std::mutex mutex;
+            std::vector<std::pair<int, int>> bands;
+            render::BandPool::Shared().Rows(
+                1920,
+                [&](int from, int to) {
+                    std::lock_guard lock(mutex);
+                    bands.emplace_back(from, to);
+                },
+                -1, *spans);
+            std::sort(bands.begin(), bands.end());
+            ASSERT_FALSE(bands.empty());
+            EXPECT_EQ(bands.front().first, 0);
+            EXPECT_EQ(bands.back().second, 1920);
+            for (size_t i = 0; i < bands.size(); ++i) {
+                if (i > 0) {
+                    EXPECT_EQ(bands[i].first, bands[i - 1].second) << threads << " threads, band " << i;
+                    EXPECT_GT(bands[i].first, 0) << "two bands start at the top";
+                }
+                for (auto [a, b] : *spans)
+                    EXPECT_FALSE(a < bands[i].first && bands[i].first < b)
+                        << threads << " threads: an edge at " << bands[i].first << " splits " << a << ".." << b;
+            }
+            if (threads == 6) {
+                EXPECT_GT(bands.size(), 6u);
+            }
+        }
+    }
+    render::BandPool::SetThreads(0);
 }
 
 // Pictures of every kind a screenshot meets (flat fills, runs, rows like the one above, noise, a partly

@@ -16,6 +16,40 @@ constexpr int kMinBandRows = 32;
 // than the thread saves.
 constexpr long long kPixelsPerThread = 96 * 1024;
 thread_local bool insideBand = false;
+
+// Even band edges, each moved out of any range of `whole` it falls strictly inside.
+void Edges(int count, int bands, const std::vector<std::pair<int, int>>& whole, std::vector<int>& edges) {
+    edges.resize(static_cast<size_t>(bands) + 1);
+    for (int b = 0; b <= bands; ++b) edges[b] = static_cast<int>(static_cast<long long>(count) * b / bands);
+    if (whole.empty()) return;
+    // The ranges merged, so an edge moved out of one cannot land inside another.
+    std::vector<std::pair<int, int>> merged;
+    merged.reserve(whole.size());
+    for (auto [a, b] : whole) {
+        a = std::max(a, 0), b = std::min(b, count);
+        if (b - a > 1) merged.emplace_back(a, b);
+    }
+    std::sort(merged.begin(), merged.end());
+    size_t n = 0;
+    for (const auto& r : merged) {
+        if (n > 0 && r.first < merged[n - 1].second)
+            merged[n - 1].second = std::max(merged[n - 1].second, r.second);
+        else
+            merged[n++] = r;
+    }
+    merged.resize(n);
+    for (int b = 1; b < bands; ++b) {
+        int& e = edges[b];
+        auto it = std::upper_bound(merged.begin(), merged.end(), std::pair{e, count + 1});
+        if (it != merged.begin()) {
+            const auto& r = *(it - 1);
+            // The nearer end, unless that leaves the band before it empty.
+            if (r.first < e && e < r.second)
+                e = e - r.first <= r.second - e && r.first > edges[b - 1] ? r.first : r.second;
+        }
+        e = std::max(e, edges[b - 1]);
+    }
+}
 }  // namespace
 
 struct BandPool::State {
@@ -29,7 +63,8 @@ struct BandPool::State {
     unsigned long generation = 0;
     bool open = false;
     const std::function<void(int, int)>* draw = nullptr;
-    int count = 0, bands = 0;
+    int bands = 0;
+    std::vector<int> edges;  // band b covers rows edges[b] .. edges[b + 1] - 1
     std::atomic<int> next{0}, finished{0};
     int inside = 0;  // workers that joined the job and have not left it
 
@@ -40,7 +75,7 @@ struct BandPool::State {
     }
     void TakeBands() {
         for (int b; (b = next.fetch_add(1)) < bands;) {
-            Work(count * b / bands, count * (b + 1) / bands);
+            Work(edges[b], edges[b + 1]);
             finished.fetch_add(1);
         }
     }
@@ -106,7 +141,8 @@ int BandPool::ThreadsFor(long long pixels) const {
     return static_cast<int>(std::clamp<long long>(pixels / kPixelsPerThread, 1, threads()));
 }
 
-void BandPool::Rows(int count, const std::function<void(int, int)>& draw, long long pixels) {
+void BandPool::Rows(int count, const std::function<void(int, int)>& draw, long long pixels,
+                    const std::vector<std::pair<int, int>>& whole) {
     if (count <= 0) return;
     State& s = *state_;
     const int use = insideBand ? 1 : std::min(ThreadsFor(pixels), std::max(1, count / kMinBandRows));
@@ -122,7 +158,7 @@ void BandPool::Rows(int count, const std::function<void(int, int)>& draw, long l
     {
         std::lock_guard lock(s.mutex);
         s.draw = &draw;
-        s.count = count;
+        Edges(count, bands, whole, s.edges);
         s.bands = bands;
         s.next.store(0);
         s.finished.store(0);

@@ -4,6 +4,8 @@
 // pool of one thread draws everything on the caller. A band's work must touch only its own rows: the picture
 // is then the same whatever the number of threads.
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace engine::render {
 
@@ -22,7 +24,12 @@ public:
     // `pixels` is about how many pixels the job touches (-1: all of them): a small job wakes fewer threads,
     // or none, since waking a thread costs more than a few thousand pixels. Called from inside a band, it
     // draws everything on the calling thread.
-    void Rows(int count, const std::function<void(int, int)>& draw, long long pixels = -1);
+    //
+    // `whole` lists row ranges [first, last) that no band edge may split (a band that reads rows it then
+    // draws over needs every row it reads to be its own): an edge that would fall inside one moves to the
+    // nearer end of it, so bands may come out uneven, or empty (an empty band is still called).
+    void Rows(int count, const std::function<void(int, int)>& draw, long long pixels = -1,
+              const std::vector<std::pair<int, int>>& whole = {});
     // How many threads a job touching `pixels` pixels is worth (1 = the caller alone).
     int ThreadsFor(long long pixels) const;
 

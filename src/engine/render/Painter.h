@@ -52,6 +52,10 @@ public:
     bool ClipIsTarget() const {
         return clip_.x0 == 0 && clip_.y0 == 0 && clip_.x1 == target_.width() && clip_.y1 == target_.height();
     }
+    // The clip: pixels [x0, x1) x [y0, y1) may be drawn.
+    void Clip(int& x0, int& y0, int& x1, int& y1) const { x0 = clip_.x0, y0 = clip_.y0, x1 = clip_.x1, y1 = clip_.y1; }
+    // Whether any of rows [y0, y1) lies in the painter's band.
+    bool DrawsRows(int y0, int y1) const { return y0 < band_.y1 && band_.y0 < y1; }
     // Whether this painter draws the frame's top band (or the whole frame): counts are taken there once.
     bool topBand() const { return band_.y0 == 0; }
 

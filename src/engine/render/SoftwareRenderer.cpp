@@ -475,23 +475,31 @@ std::vector<const engine::DrawItem*> SoftwareRenderer::UIItems() {
     return items;
 }
 
+// A text's glyphs, in the order they are drawn: the leading picture, then each glyph (or a block where no
+// font draws).
+struct SoftwareRenderer::PlacedText {
+    struct Op {
+        enum class Kind { Leading, Block, Glyph } kind;
+        Quad quad;  // Leading, Block
+        const render::GlyphImage* glyph;
+        int x, y;  // Glyph: its top left
+        Color color;
+    };
+    const SpriteLook* leading = nullptr;
+    bool gray = false, flipX = false, flipY = false;
+    std::vector<Op> ops;
+};
+
 void SoftwareRenderer::DrawUI(const std::vector<const engine::DrawItem*>& items, size_t first) {
     if (!glyphs_) glyphs_ = std::make_unique<render::GlyphCache>();
     if (!icons_) icons_ = std::make_unique<render::IconCache>();
-    // Items that only write are drawn in bands, each band over its own rows in the list's order. An item
-    // that reads what lies under it (a text turned readable, a symbol in a contrasting ink) is drawn alone
-    // once everything before it is down, so it reads the same pixels whatever the bands.
-    auto readsUnder = [](const engine::DrawItem& item) {
-        if (dynamic_cast<Text*>(item.graphic)) return true;
-        auto* image = dynamic_cast<Image*>(item.graphic);
-        if (!image || !image->sprite() || !image->sprite()->look()) return false;
-        for (const LookLayer& l : image->sprite()->look()->layers)
-            if (l.kind == LookLayer::Kind::Symbol && l.contrast) return true;
-        return false;
-    };
-    // About how many pixels each item covers, so a run of small items is not spread over every thread.
+    // Every item is drawn in bands, each band over its own rows in the list's order. An item that reads what
+    // lies under it (a glyph turned readable, a symbol in a contrasting ink) reads only rows no band edge
+    // splits, so the band that draws it has drawn everything before it there: it reads the same pixels
+    // whatever the bands. Texts are laid out here, once, which also tells the rows their glyphs read.
     const float sx = static_cast<float>(frame_.width()) / static_cast<float>(std::max(1, Screen::width()));
     const float sy = static_cast<float>(frame_.height()) / static_cast<float>(std::max(1, Screen::height()));
+    // About how many pixels each item covers, so a frame of small items is not spread over every thread.
     auto pixelsOf = [&](const engine::DrawItem& item) {
         Rect r = item.screenRect;
         float x0 = std::max(r.xMin(), 0.0f), x1 = std::min(r.xMax(), static_cast<float>(Screen::width()));
@@ -503,32 +511,181 @@ void SoftwareRenderer::DrawUI(const std::vector<const engine::DrawItem*>& items,
         if (x1 <= x0 || y1 <= y0) return 0LL;
         return static_cast<long long>((x1 - x0) * sx * (y1 - y0) * sy);
     };
-    Painter whole(frame_);
-    size_t from = first;
-    long long runPixels = 0;
-    auto drawBands = [&](size_t to) {
-        if (from == to) return;
-        render::BandPool::Shared().Rows(
-            frame_.height(),
-            [&](int y0, int y1) {
-                Painter band(frame_);
-                band.SetBand(y0, y1);
-                for (size_t i = from; i < to; ++i) DrawItem(band, *items[i]);
-            },
-            runPixels);
-        from = to;
-        runPixels = 0;
-    };
+    reads_.clear();
+    placedOf_.assign(items.size(), -1);
+    size_t texts = 0;
+    long long pixels = 0;
     for (size_t i = first; i < items.size(); ++i) {
-        if (!readsUnder(*items[i])) {
-            runPixels += pixelsOf(*items[i]);
+        const engine::DrawItem& item = *items[i];
+        pixels += pixelsOf(item);
+        if (dynamic_cast<Text*>(item.graphic)) {
+            if (texts == texts_.size()) texts_.emplace_back();
+            placedOf_[i] = PlaceText(item, texts_[texts], reads_) ? static_cast<int>(texts++) : -2;
             continue;
         }
-        drawBands(i);
-        DrawItem(whole, *items[i]);
-        from = i + 1;
+        auto* image = dynamic_cast<Image*>(item.graphic);
+        if (!image || !image->sprite() || !image->sprite()->look() || image->sprite()->texture()) continue;
+        const auto& verts = image->mesh().vertices();
+        if (verts.empty()) continue;
+        float x0 = verts[0].position.x, x1 = x0, y0 = verts[0].position.y, y1 = y0;
+        for (const UIVertex& v : verts) {
+            x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+        }
+        LookReads(ItemQuad(image->transform()->localToWorldMatrix(), Rect::MinMaxRect(x0, y0, x1, y1)),
+                  image->sprite()->look().get(), reads_);
     }
-    drawBands(items.size());
+    render::BandPool::Shared().Rows(
+        frame_.height(),
+        [&](int y0, int y1) {
+            Painter band(frame_);
+            band.SetBand(y0, y1);
+            for (size_t i = first; i < items.size(); ++i) {
+                const int placed = placedOf_[i];
+                if (placed == -1)
+                    DrawItem(band, *items[i]);
+                else if (placed >= 0 && ClipTo(band, *items[i]))
+                    DrawPlacedText(band, texts_[static_cast<size_t>(placed)]);
+            }
+        },
+        pixels, reads_);
+}
+
+bool SoftwareRenderer::PlaceText(const engine::DrawItem& item, PlacedText& out, RowSpans& reads) {
+    using Op = PlacedText::Op;
+    out.ops.clear();
+    Painter whole(frame_);
+    if (!ClipTo(whole, item)) return false;
+    const float sx = static_cast<float>(frame_.width()) / static_cast<float>(std::max(1, Screen::width()));
+    const float sy = static_cast<float>(frame_.height()) / static_cast<float>(std::max(1, Screen::height()));
+    const float screenH = static_cast<float>(Screen::height());
+    auto* text = static_cast<Text*>(item.graphic);
+    const Matrix4x4 m = text->transform()->localToWorldMatrix();
+    auto localToPixel = [&](float x, float y) {
+        const Vector3 p = m.MultiplyPoint3x4(Vector3(x, y, 0));
+        return Vector2(p.x * sx, (screenH - p.y) * sy);
+    };
+    const auto& verts = text->mesh().vertices();
+    if (verts.empty()) return false;
+    ++stats_.uiItems;
+    std::vector<char32_t> cps;
+    for (char32_t cp : DecodeUtf8(text->supportRichText() ? Text::StripRichText(text->text()) : text->text()))
+        if (DrawsGlyph(cp)) cps.push_back(cp);
+    if (cps.empty()) return false;
+    out.gray = IsGray(item.material);
+    // A mirroring scale mirrors the glyphs too (screen rows run down, so an upright text's y axis points up
+    // the screen).
+    const Vector2 origin = localToPixel(0, 0), alongX = localToPixel(1, 0), alongY = localToPixel(0, 1);
+    out.flipX = alongX.x < origin.x;
+    out.flipY = alongY.y > origin.y;
+    const bool bold = text->fontStyle() == FontStyle::Bold || text->fontStyle() == FontStyle::BoldAndItalic;
+    const bool italic =
+        text->fontStyle() == FontStyle::Italic || text->fontStyle() == FontStyle::BoldAndItalic;
+    Color rendererColor = text->canvasRenderer().GetColor();
+    rendererColor.a *= item.groupAlpha;
+    const Sprite* leading = text->leadingSprite().get();
+    out.leading = leading ? leading->look().get() : nullptr;
+    for (size_t quad = 0; quad * 6 + 5 < verts.size(); ++quad) {
+        float x0 = verts[quad * 6].position.x, x1 = x0, y0 = verts[quad * 6].position.y, y1 = y0;
+        for (size_t i = quad * 6; i < quad * 6 + 6; ++i) {
+            x0 = std::min(x0, verts[i].position.x), x1 = std::max(x1, verts[i].position.x);
+            y0 = std::min(y0, verts[i].position.y), y1 = std::max(y1, verts[i].position.y);
+        }
+        const Rect cell = Rect::MinMaxRect(x0, y0, x1, y1);
+        Color c = static_cast<Color>(verts[quad * 6].color) * rendererColor;
+        if (out.gray) c = Painter::Gray(c);
+        if (c.a <= 0.0f) continue;
+        Vector2 top = localToPixel(cell.center().x, cell.yMax()), bottom = localToPixel(cell.center().x, cell.yMin());
+        Vector2 centre = (top + bottom) * 0.5f;
+        int cellPx = static_cast<int>(std::lround((top - bottom).magnitude()));
+        if (leading) {
+            // Left of the first glyph, on its side of the text, a little taller than the line.
+            const Vector2 left = localToPixel(cell.xMin(), cell.center().y);
+            const float side = std::max(1.0f, std::round(cellPx * 1.1f));
+            if (side <= 1024) {
+                const float lx = std::round(left.x + (out.flipX ? side * 0.15f : -side * 1.15f));
+                const float ly = std::round(left.y - side * 0.5f);
+                Quad sq{{lx, ly + side}, {lx, ly}, {lx + side, ly}, {lx + side, ly + side}, {side, side}};
+                if (out.flipX) std::swap(sq.bl, sq.br), std::swap(sq.tl, sq.tr);
+                out.ops.push_back({Op::Kind::Leading, sq, nullptr, 0, 0, Color(1, 1, 1, c.a)});
+                LookReads(sq, out.leading, reads);
+            }
+            leading = nullptr;
+        }
+        if (!glyphs_->available()) {
+            const Rect inner =
+                Rect::MinMaxRect(cell.xMin() + cell.width * 0.15f, cell.yMin() + cell.height * 0.2f,
+                                 cell.xMax() - cell.width * 0.15f, cell.yMax() - cell.height * 0.2f);
+            out.ops.push_back({Op::Kind::Block, ItemQuad(m, inner), nullptr, 0, 0, c});
+            ++stats_.glyphs;
+            continue;
+        }
+        const render::GlyphImage* glyph = glyphs_->Get(cps[quad % cps.size()], cellPx, bold, italic);
+        if (!glyph || glyph->alpha.empty()) continue;
+        // The glyph's offsets are from its cell's centre; mirrored, they are mirrored too.
+        const int x = static_cast<int>(std::lround(centre.x)) +
+                      (out.flipX ? -glyph->left - glyph->width : glyph->left),
+                  y = static_cast<int>(std::lround(centre.y)) +
+                      (out.flipY ? -glyph->top - glyph->height : glyph->top);
+        out.ops.push_back({Op::Kind::Glyph, {}, glyph, x, y, c});
+        // What the glyph reads, and the outline a row beyond it.
+        reads.emplace_back(y - 1, y + glyph->height + 1);
+        ++stats_.glyphs;
+    }
+    return !out.ops.empty();
+}
+
+void SoftwareRenderer::DrawPlacedText(Painter& painter, const PlacedText& text) {
+    using Op = PlacedText::Op;
+    for (const Op& op : text.ops) {
+        switch (op.kind) {
+            case Op::Kind::Leading:
+                DrawLook(painter, op.quad, text.leading, op.color, text.gray);
+                break;
+            case Op::Kind::Block:
+                painter.FillRoundedQuad(op.quad, 0, op.color, 0);
+                break;
+            case Op::Kind::Glyph: {
+                const render::GlyphImage& glyph = *op.glyph;
+                // A band that draws none of the glyph's rows need not read under it (another band does).
+                if (!painter.DrawsRows(op.y - 1, op.y + glyph.height + 1)) break;
+                // Text that would not stand out from what lies under it is drawn light or dark instead; over
+                // a busy picture (the range) it also gets a thin outline of the other kind.
+                const render::LuminanceStats under =
+                    painter.Luminance(op.x, op.y, op.x + glyph.width, op.y + glyph.height, 3);
+                const Color c = render::ReadableOn(op.color, under.mean);
+                if (under.high - under.low > 0.35f) {
+                    const float own = render::RelativeLuminance(c);
+                    const Color edge =
+                        own > 0.4f ? Color(0.05f, 0.05f, 0.08f, c.a * 0.7f) : Color(1, 1, 1, c.a * 0.7f);
+                    for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
+                        painter.BlitMask(op.x + dx, op.y + dy, glyph.width, glyph.height, glyph.alpha.data(),
+                                         glyph.width, edge, text.flipX, text.flipY);
+                }
+                painter.BlitMask(op.x, op.y, glyph.width, glyph.height, glyph.alpha.data(), glyph.width, c,
+                                 text.flipX, text.flipY);
+                break;
+            }
+        }
+    }
+}
+
+namespace {
+// The rows a look's symbol in a contrasting ink reads and draws over `q`.
+std::pair<int, int> SymbolRows(const Quad& q, const LookLayer& l) {
+    const float shorter = std::min(q.size.x, q.size.y);
+    const float half = shorter * l.scale * 0.5f;
+    const Vector2 mid = (q.bl + q.tr) * 0.5f;
+    // Turned, its icon's corners reach out to the half diagonal.
+    const float reach = half * 1.5f;
+    return {static_cast<int>(std::floor(mid.y - reach)) - 2, static_cast<int>(std::ceil(mid.y + reach)) + 2};
+}
+}  // namespace
+
+void SoftwareRenderer::LookReads(const Quad& q, const SpriteLook* look, RowSpans& reads) const {
+    if (!look) return;
+    for (const LookLayer& l : look->layers)
+        if (l.kind == LookLayer::Kind::Symbol && l.contrast) reads.push_back(SymbolRows(q, l));
 }
 
 bool SoftwareRenderer::ClipTo(Painter& painter, const engine::DrawItem& item) const {
@@ -643,81 +800,8 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
     };
     Color tint = gray ? Painter::Gray(item.color) : item.color;
 
-    // A mirroring scale mirrors the glyphs too (screen rows run down, so an upright text's y axis points up
-    // the screen).
-    const Vector2 origin = localToPixel(0, 0), alongX = localToPixel(1, 0), alongY = localToPixel(0, 1);
-    const bool flipX = alongX.x < origin.x;
-    const bool flipY = alongY.y > origin.y;
-
-    if (auto* text = dynamic_cast<Text*>(g)) {
-        std::vector<char32_t> cps;
-        for (char32_t cp :
-             DecodeUtf8(text->supportRichText() ? Text::StripRichText(text->text()) : text->text()))
-            if (DrawsGlyph(cp)) cps.push_back(cp);
-        if (cps.empty()) return;
-        const bool bold =
-            text->fontStyle() == FontStyle::Bold || text->fontStyle() == FontStyle::BoldAndItalic;
-        const bool italic =
-            text->fontStyle() == FontStyle::Italic || text->fontStyle() == FontStyle::BoldAndItalic;
-        Color rendererColor = g->canvasRenderer().GetColor();
-        rendererColor.a *= item.groupAlpha;
-        const Sprite* leading = text->leadingSprite().get();
-        for (size_t quad = 0; quad * 6 + 5 < verts.size(); ++quad) {
-            Vector2 uvMin, uvMax;
-            Rect cell = meshBounds(quad * 6, quad * 6 + 6, uvMin, uvMax);
-            Color c = static_cast<Color>(verts[quad * 6].color) * rendererColor;
-            if (gray) c = Painter::Gray(c);
-            if (c.a <= 0.0f) continue;
-            Vector2 top = localToPixel(cell.center().x, cell.yMax()),
-                    bottom = localToPixel(cell.center().x, cell.yMin());
-            Vector2 centre = (top + bottom) * 0.5f;
-            int cellPx = static_cast<int>(std::lround((top - bottom).magnitude()));
-            if (leading) {
-                // Left of the first glyph, on its side of the text, a little taller than the line.
-                const Vector2 left = localToPixel(cell.xMin(), cell.center().y);
-                const float side = std::max(1.0f, std::round(cellPx * 1.1f));
-                if (side <= 1024) {
-                    const float x0 = std::round(left.x + (flipX ? side * 0.15f : -side * 1.15f));
-                    const float y0 = std::round(left.y - side * 0.5f);
-                    Quad sq{{x0, y0 + side}, {x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {side, side}};
-                    if (flipX) std::swap(sq.bl, sq.br), std::swap(sq.tl, sq.tr);
-                    DrawLook(painter, sq, leading->look().get(), Color(1, 1, 1, c.a), gray);
-                }
-                leading = nullptr;
-            }
-            char32_t cp = cps[quad % cps.size()];
-            if (!glyphs_->available()) {
-                Quad q = quadOf(
-                    Rect::MinMaxRect(cell.xMin() + cell.width * 0.15f, cell.yMin() + cell.height * 0.2f,
-                                     cell.xMax() - cell.width * 0.15f, cell.yMax() - cell.height * 0.2f));
-                painter.FillRoundedQuad(q, 0, c, 0);
-                ++stats_.glyphs;
-                continue;
-            }
-            const render::GlyphImage* glyph = glyphs_->Get(cp, cellPx, bold, italic);
-            if (!glyph || glyph->alpha.empty()) continue;
-            // The glyph's offsets are from its cell's centre; mirrored, they are mirrored too.
-            int x = static_cast<int>(std::lround(centre.x)) +
-                    (flipX ? -glyph->left - glyph->width : glyph->left),
-                y = static_cast<int>(std::lround(centre.y)) +
-                    (flipY ? -glyph->top - glyph->height : glyph->top);
-            // Text that would not stand out from what lies under it is drawn light or dark instead; over a
-            // busy picture (the range) it also gets a thin outline of the other kind.
-            render::LuminanceStats under = painter.Luminance(x, y, x + glyph->width, y + glyph->height, 3);
-            c = render::ReadableOn(c, under.mean);
-            if (under.high - under.low > 0.35f) {
-                float own = render::RelativeLuminance(c);
-                Color edge = own > 0.4f ? Color(0.05f, 0.05f, 0.08f, c.a * 0.7f) : Color(1, 1, 1, c.a * 0.7f);
-                for (auto [dx, dy] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 1}})
-                    painter.BlitMask(x + dx, y + dy, glyph->width, glyph->height, glyph->alpha.data(),
-                                     glyph->width, edge, flipX, flipY);
-            }
-            painter.BlitMask(x, y, glyph->width, glyph->height, glyph->alpha.data(), glyph->width, c, flipX,
-                             flipY);
-            ++stats_.glyphs;
-        }
-        return;
-    }
+    // Texts are placed before the bands run (PlaceText) and drawn from there.
+    if (dynamic_cast<Text*>(g)) return;
 
     if (auto* raw = dynamic_cast<RawImage*>(g)) {
         Vector2 uvMin, uvMax;
@@ -747,10 +831,15 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
         int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
         std::vector<uint8_t> under;
         if (radial) {
-            x0 = std::max(0, static_cast<int>(std::floor(std::min({q.bl.x, q.tl.x, q.tr.x, q.br.x}))));
-            x1 = std::min(frame_.width() - 1, static_cast<int>(std::ceil(std::max({q.bl.x, q.tl.x, q.tr.x, q.br.x}))));
-            y0 = std::max(0, static_cast<int>(std::floor(std::min({q.bl.y, q.tl.y, q.tr.y, q.br.y}))));
-            y1 = std::min(frame_.height() - 1, static_cast<int>(std::ceil(std::max({q.bl.y, q.tl.y, q.tr.y, q.br.y}))));
+            // Only inside the painter's clip (its band's rows): nothing outside it changes, and another band
+            // may be drawing there.
+            int cx0, cy0, cx1, cy1;
+            painter.Clip(cx0, cy0, cx1, cy1);
+            x0 = std::max(cx0, static_cast<int>(std::floor(std::min({q.bl.x, q.tl.x, q.tr.x, q.br.x}))));
+            x1 = std::min(cx1 - 1, static_cast<int>(std::ceil(std::max({q.bl.x, q.tl.x, q.tr.x, q.br.x}))));
+            y0 = std::max(cy0, static_cast<int>(std::floor(std::min({q.bl.y, q.tl.y, q.tr.y, q.br.y}))));
+            y1 = std::min(cy1 - 1, static_cast<int>(std::ceil(std::max({q.bl.y, q.tl.y, q.tr.y, q.br.y}))));
+            if (x1 < x0) y1 = y0 - 1;  // nothing of it to keep
             for (int y = y0; y <= y1; ++y)
                 under.insert(under.end(), frame_.Row(y) + x0 * 4, frame_.Row(y) + (x1 + 1) * 4);
         }
@@ -864,6 +953,9 @@ void SoftwareRenderer::DrawLook(Painter& painter, const Quad& q, const SpriteLoo
             case LookLayer::Kind::Symbol: {
                 Color ink = paint(l.colour) * tint;
                 if (l.contrast) {
+                    // A band that draws none of the symbol need not read under it (another band does).
+                    const auto [rowFrom, rowTo] = SymbolRows(q, l);
+                    if (!painter.DrawsRows(rowFrom, rowTo)) break;
                     // Dark ink or white, whichever stands out from what lies under the symbol.
                     const float half = shorter * l.scale * 0.5f;
                     const Vector2 mid = (q.bl + q.tr) * 0.5f;

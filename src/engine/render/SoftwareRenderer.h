@@ -15,6 +15,7 @@
 // 1080 x 1920 screen can be drawn at 540 x 960. Main thread only.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/PixelBuffer.h"
@@ -83,6 +84,15 @@ private:
     std::vector<const engine::DrawItem*> UIItems();
     // Draws items[from ..].
     void DrawUI(const std::vector<const engine::DrawItem*>& items, size_t from);
+    // A text's glyphs placed once, on the calling thread, for the bands to draw.
+    struct PlacedText;
+    using RowSpans = std::vector<std::pair<int, int>>;
+    // Places a text item's glyphs and adds the rows each reads (and may draw) to `reads`; false when the
+    // text draws nothing.
+    bool PlaceText(const engine::DrawItem& item, PlacedText& out, RowSpans& reads);
+    void DrawPlacedText(render::Painter& painter, const PlacedText& text);
+    // Adds the rows that drawing a look over `q` reads to `reads` (its symbols in a contrasting ink).
+    void LookReads(const render::Quad& q, const SpriteLook* look, RowSpans& reads) const;
     bool HidesEverythingUnder(const engine::DrawItem& item);
     // Sets the painter's clip for an item; false when the item lies off the screen or outside its clip.
     bool ClipTo(render::Painter& painter, const engine::DrawItem& item) const;
@@ -107,6 +117,10 @@ private:
     std::unique_ptr<render::BackgroundCache> background_;
     Stats stats_;
     std::vector<engine::DrawItem> drawList_;  // the frame's UI items (the list UIItems points into)
+    // Kept between frames for their room.
+    std::vector<PlacedText> texts_;
+    std::vector<int> placedOf_;
+    RowSpans reads_;
 };
 
 }  // namespace engine
