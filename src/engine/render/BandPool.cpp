@@ -120,8 +120,9 @@ BandPool::~BandPool() {
 }
 
 int BandPool::DefaultThreads() {
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 1, 16);
+    // Asked once: the library reads the count from the system's files each time.
+    static const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 16);
+    return threads;
 }
 
 void BandPool::SetThreads(int count) {

@@ -39,15 +39,12 @@ void SceneRaster::DrawBackground(BackgroundCache* cache, const BackgroundColours
     if (cache && cache->valid && cache->view.SameAs(view_) && cache->colours == colours &&
         cache->colour.width() == target_.width() && cache->colour.height() == target_.height()) {
         const size_t w = static_cast<size_t>(target_.width());
+        background_ = [this, cache, w](int from, int to) {
+            std::memcpy(target_.Row(from), cache->colour.Row(from), (to - from) * w * 4);
+            std::memcpy(depth_.data() + from * w, cache->depth.data() + from * w, (to - from) * w * sizeof(float));
+        };
         // A copy is cheap a pixel: a few threads share it.
-        BandPool::Shared().Rows(
-            target_.height(),
-            [&](int from, int to) {
-                std::memcpy(target_.Row(from), cache->colour.Row(from), (to - from) * w * 4);
-                std::memcpy(depth_.data() + from * w, cache->depth.data() + from * w,
-                            (to - from) * w * sizeof(float));
-            },
-            static_cast<long long>(w) * target_.height() / 4);
+        backgroundPixels_ = static_cast<long long>(w) * target_.height() / 4;
         return;
     }
     const int w = target_.width(), h = target_.height();
@@ -65,7 +62,7 @@ void SceneRaster::DrawBackground(BackgroundCache* cache, const BackgroundColours
     // is the ray's length to the ground in view units.
     const float stepA = 1.0f / sx_;
     const float rx = view_.right.x * stepA, ry = view_.right.y * stepA, rz = view_.right.z * stepA;
-    auto sky = [&](float e, float out[3]) {
+    auto sky = [=](float e, float out[3]) {
         e = e * (2.0f - e);
         for (int k = 0; k < 3; ++k) out[k] = horizon[k] + (zenith[k] - horizon[k]) * e;
     };
@@ -77,7 +74,7 @@ void SceneRaster::DrawBackground(BackgroundCache* cache, const BackgroundColours
     };
     // Without roll a row is all sky or all ground, at one ground depth.
     const bool level = std::fabs(ry) < 1e-7f;
-    auto rows = [&](int from, int to) {
+    auto rows = [=, this](int from, int to) {
         for (int row = from; row < to; ++row) {
             uint8_t* px = target_.Row(row);
             float* z = depth_.data() + static_cast<size_t>(row) * w;
@@ -150,22 +147,29 @@ void SceneRaster::DrawBackground(BackgroundCache* cache, const BackgroundColours
             }
         }
     };
-    BandPool::Shared().Rows(h, rows);
+    backgroundPixels_ = static_cast<long long>(w) * h;
     // A view seen for the first time is likely moving: storing it would cost more than it saves, so the
     // background is kept only once the same view comes a second time.
-    if (cache && !(cache->lastValid && cache->last.SameAs(view_) && cache->lastColours == colours)) {
-        cache->last = view_;
-        cache->lastColours = colours;
-        cache->lastValid = true;
+    if (!cache || !(cache->lastValid && cache->last.SameAs(view_) && cache->lastColours == colours)) {
+        if (cache) {
+            cache->last = view_;
+            cache->lastColours = colours;
+            cache->lastValid = true;
+        }
+        background_ = rows;
         return;
     }
-    if (cache) {
-        cache->view = view_;
-        cache->colours = colours;
-        cache->colour = target_;
-        cache->depth = depth_;
-        cache->valid = true;
-    }
+    cache->view = view_;
+    cache->colours = colours;
+    cache->colour.Resize(w, h);
+    cache->depth.resize(static_cast<size_t>(w) * h);
+    cache->valid = true;
+    background_ = [this, rows, cache, w](int from, int to) {
+        rows(from, to);
+        std::memcpy(cache->colour.Row(from), target_.Row(from), static_cast<size_t>(to - from) * w * 4);
+        std::memcpy(cache->depth.data() + static_cast<size_t>(from) * w, depth_.data() + static_cast<size_t>(from) * w,
+                    static_cast<size_t>(to - from) * w * sizeof(float));
+    };
 }
 
 int SceneRaster::DrawMesh(const TriMesh& mesh, const Matrix4x4& m, const Color& color) {
@@ -248,9 +252,26 @@ void SceneRaster::DrawClipped(const ViewVert* in, int count, const Rgb& color, f
 }
 
 void SceneRaster::Flush() {
-    if (pending_.empty()) return;
-    // Every band draws every triangle in order over its own rows, so each pixel sees the same sequence of
-    // depth tests and blends as a single pass would.
+    if (pending_.empty() && !background_) return;
+    BandPool::Shared().Rows(
+        target_.height(), [this](int from, int to) { DrawRows(from, to); }, WaitingPixels());
+    Drawn();
+}
+
+// Every band draws every triangle in order over its own rows, so each pixel sees the same sequence of depth
+// tests and blends as a single pass would.
+void SceneRaster::DrawRows(int from, int to) const {
+    if (background_) background_(from, to);
+    for (const Pending& t : pending_) Rasterise(t.a, t.b, t.c, t.color, t.alpha, from, to);
+}
+
+void SceneRaster::Drawn() {
+    pending_.clear();
+    background_ = nullptr;
+    backgroundPixels_ = 0;
+}
+
+long long SceneRaster::WaitingPixels() const {
     // The triangles' boxes on the target tell how much work there is, so a few small ones wake no threads.
     const float w = static_cast<float>(target_.width()), h = static_cast<float>(target_.height());
     double pixels = 0;
@@ -261,17 +282,11 @@ void SceneRaster::Flush() {
                     y1 = std::min(h, std::max({t.a.y, t.b.y, t.c.y}));
         if (x1 > x0 && y1 > y0) pixels += 0.5 * (x1 - x0) * (y1 - y0);
     }
-    BandPool::Shared().Rows(
-        target_.height(),
-        [this](int from, int to) {
-            for (const Pending& t : pending_) Rasterise(t.a, t.b, t.c, t.color, t.alpha, from, to);
-        },
-        static_cast<long long>(pixels) + static_cast<long long>(pending_.size()) * 64);
-    pending_.clear();
+    return backgroundPixels_ + static_cast<long long>(pixels) + static_cast<long long>(pending_.size()) * 64;
 }
 
 void SceneRaster::Rasterise(const Vert& a0, const Vert& b0, const Vert& c0, const Rgb& color, float alpha,
-                            int rowFrom, int rowTo) {
+                            int rowFrom, int rowTo) const {
     const Vert* v[3] = {&a0, &b0, &c0};
     std::sort(v, v + 3, [](const Vert* p, const Vert* q) { return p->y < q->y; });
     const Vert &a = *v[0], &b = *v[1], &c = *v[2];

@@ -1,6 +1,7 @@
 #pragma once
 // The software renderer's 3D pass: a depth-tested, lit triangle rasteriser over a sky and a ground. Pixel
 // coordinates run from the top left of the target (x right, y down), pixel centres at +0.5.
+#include <functional>
 #include <vector>
 
 #include "engine/Math.h"
@@ -52,14 +53,23 @@ class SceneRaster {
 public:
     SceneRaster(PixelBuffer& target, std::vector<float>& depth, const View& view);
 
-    // The sky, the ground with its lanes and haze; the ground writes depth.
+    // The sky, the ground with its lanes and haze; the ground writes depth. Drawn under the meshes at the
+    // next Flush.
     void DrawBackground(BackgroundCache* cache = nullptr, const BackgroundColours& colours = {});
     // A mesh under `model`, lit by the one light; alpha below 1 blends without writing depth.
     // Returns the number of triangles drawn. The triangles reach the target at the next Flush.
     int DrawMesh(const TriMesh& mesh, const Matrix4x4& model, const Color& color);
-    // Rasterises the meshes drawn since the last flush, in order, across the band threads.
+    // Draws what waits (the background, then the meshes drawn since the last flush, in order) across the
+    // band threads.
     void Flush();
     ~SceneRaster() { Flush(); }
+
+    // What waits can instead be drawn in a caller's own band job, with what it draws over it: DrawRows
+    // draws rows from .. to - 1 of it (one band a call, any thread), and Drawn forgets it once every row is.
+    void DrawRows(int from, int to) const;
+    // About how many pixels what waits touches (see BandPool::Rows).
+    long long WaitingPixels() const;
+    void Drawn();
 
 private:
     struct Vert {
@@ -74,7 +84,7 @@ private:
     void DrawClipped(const ViewVert* in, int count, const Rgb& color, float alpha);
     // Only rows rowFrom .. rowTo - 1 of the triangle.
     void Rasterise(const Vert& a, const Vert& b, const Vert& c, const Rgb& color, float alpha, int rowFrom,
-                   int rowTo);
+                   int rowTo) const;
     struct Pending {
         Vert a, b, c;
         Rgb color;
@@ -86,5 +96,7 @@ private:
     View view_;
     float sx_, sy_;  // view-plane units to pixels
     std::vector<Pending> pending_;
+    std::function<void(int, int)> background_;  // the background's rows, while they wait
+    long long backgroundPixels_ = 0;
 };
 }  // namespace engine::render

@@ -260,12 +260,16 @@ const PixelBuffer& SoftwareRenderer::RenderToImage() {
     // Under a window's opaque full-screen backdrop neither the scene nor the items before it can show.
     size_t first = items.size();
     while (first > 0 && !HidesEverythingUnder(*items[first - 1])) --first;
+    // The cameras that draw into textures go first (the UI shows their pictures); the main view's
+    // rasterising is then left to the UI's bands, so the frame is drawn in one hand-off.
+    DrawTargets();
+    std::unique_ptr<render::SceneRaster> scene;
     if (first > 0)
         --first;
     else
-        DrawScene();
-    DrawTargets();
-    DrawUI(items, first);
+        DrawScene(scene);
+    DrawUI(items, first, scene.get());
+    if (scene) scene->Drawn();
     return frame_;
 }
 
@@ -284,7 +288,7 @@ bool SoftwareRenderer::SavePNG(const std::string& path) {
 
 // ---------------------------------------------------------------- 3D
 
-void SoftwareRenderer::DrawScene() {
+void SoftwareRenderer::DrawScene(std::unique_ptr<render::SceneRaster>& waiting) {
     const int w = frame_.width(), h = frame_.height();
     Camera* cam = Camera::main();
     if (!cam) {
@@ -298,7 +302,7 @@ void SoftwareRenderer::DrawScene() {
         return;
     }
     if (!background_) background_ = std::make_unique<render::BackgroundCache>();
-    DrawView(*cam, frame_, depth_, background_.get());
+    DrawView(*cam, frame_, depth_, background_.get(), &waiting);
 }
 
 // Every camera that draws into a render texture paints its picture, at the texture's size scaled as the
@@ -323,7 +327,8 @@ void SoftwareRenderer::DrawTargets() {
 }
 
 void SoftwareRenderer::DrawView(const Camera& cam, PixelBuffer& target, std::vector<float>& depth,
-                                render::BackgroundCache* background) {
+                                render::BackgroundCache* background,
+                                std::unique_ptr<render::SceneRaster>* waiting) {
     const int w = target.width(), h = target.height();
     const Transform* ct = cam.transform();
     render::View view;
@@ -339,7 +344,8 @@ void SoftwareRenderer::DrawView(const Camera& cam, PixelBuffer& target, std::vec
     view.width = w;
     view.height = h;
     if (!background) depth.assign(static_cast<size_t>(w) * h, 0.0f);
-    render::SceneRaster raster(target, depth, view);
+    auto kept = std::make_unique<render::SceneRaster>(target, depth, view);
+    render::SceneRaster& raster = *kept;
 
     std::vector<Drawable> opaque, blended;
     std::vector<const SkinnedMeshRenderer*> skinned;
@@ -394,6 +400,11 @@ void SoftwareRenderer::DrawView(const Camera& cam, PixelBuffer& target, std::vec
                      [](const Drawable& a, const Drawable& b) { return a.depth > b.depth; });
     for (const Drawable& d : blended) stats_.triangles += raster.DrawMesh(*d.mesh, d.model, d.color);
     stats_.renderers += static_cast<int>(opaque.size() + blended.size());
+    // A text standing in the scene needs the scene drawn under it first.
+    if (waiting && worldTexts.empty()) {
+        *waiting = std::move(kept);
+        return;
+    }
     raster.Flush();
     for (Text* text : worldTexts) DrawWorldText(*text, view, target, depth);
 }
@@ -490,7 +501,8 @@ struct SoftwareRenderer::PlacedText {
     std::vector<Op> ops;
 };
 
-void SoftwareRenderer::DrawUI(const std::vector<const engine::DrawItem*>& items, size_t first) {
+void SoftwareRenderer::DrawUI(const std::vector<const engine::DrawItem*>& items, size_t first,
+                              const render::SceneRaster* scene) {
     if (!glyphs_) glyphs_ = std::make_unique<render::GlyphCache>();
     if (!icons_) icons_ = std::make_unique<render::IconCache>();
     // Every item is drawn in bands, each band over its own rows in the list's order. An item that reads what
@@ -514,7 +526,7 @@ void SoftwareRenderer::DrawUI(const std::vector<const engine::DrawItem*>& items,
     reads_.clear();
     placedOf_.assign(items.size(), -1);
     size_t texts = 0;
-    long long pixels = 0;
+    long long pixels = scene ? scene->WaitingPixels() : 0;
     for (size_t i = first; i < items.size(); ++i) {
         const engine::DrawItem& item = *items[i];
         pixels += pixelsOf(item);
@@ -538,6 +550,7 @@ void SoftwareRenderer::DrawUI(const std::vector<const engine::DrawItem*>& items,
     render::BandPool::Shared().Rows(
         frame_.height(),
         [&](int y0, int y1) {
+            if (scene) scene->DrawRows(y0, y1);
             Painter band(frame_);
             band.SetBand(y0, y1);
             for (size_t i = first; i < items.size(); ++i) {

@@ -72,18 +72,21 @@ public:
     const Stats& lastStats() const { return stats_; }
 
 private:
-    void DrawScene();
+    // The main camera's view. Its rasterising may be left waiting in `waiting`, for the UI's bands to draw
+    // with what lies over it.
+    void DrawScene(std::unique_ptr<render::SceneRaster>& waiting);
     void DrawTargets();
     // The scene through `cam` into `target`: over the sky and ground when `background` is given, else over
-    // what the target holds.
+    // what the target holds. With `waiting`, what is left to rasterise may be handed back there instead of
+    // drawn (when nothing drawn after it needs it down).
     void DrawView(const Camera& cam, PixelBuffer& target, std::vector<float>& depth,
-                  render::BackgroundCache* background);
+                  render::BackgroundCache* background, std::unique_ptr<render::SceneRaster>* waiting = nullptr);
     void DrawWorldText(Text& text, const render::View& view, PixelBuffer& target,
                        const std::vector<float>& depth);
     // The UI items to draw, in order, their meshes and matrices brought up to date.
     std::vector<const engine::DrawItem*> UIItems();
-    // Draws items[from ..].
-    void DrawUI(const std::vector<const engine::DrawItem*>& items, size_t from);
+    // Draws items[from ..], over what `scene` (if any) has waiting.
+    void DrawUI(const std::vector<const engine::DrawItem*>& items, size_t from, const render::SceneRaster* scene);
     // A text's glyphs placed once, on the calling thread, for the bands to draw.
     struct PlacedText;
     using RowSpans = std::vector<std::pair<int, int>>;
