@@ -1,7 +1,7 @@
 #include "engine/render/PixelBuffer.h"
 
+#include <libdeflate.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -91,12 +91,18 @@ public:
     }
     // A match of `length` bytes (any length from 3) at distance `distance` (1 .. 32768).
     void Match(size_t length, int distance) {
+        // A picture's matches are at one or two distances: the last one's code is kept.
+        if (distance != distance_) {
+            distance_ = distance;
+            distanceCode_ = DistanceCode(distance, distanceBits_);
+        }
+        static const LengthTable lengths;
         while (length > 0) {
             size_t part = length;
             if (part > 258) part = length - 258 < 3 ? length - 3 : 258;
             length -= part;
-            Length(static_cast<int>(part));
-            Distance(distance);
+            Bits(lengths.code[part], lengths.bits[part]);
+            Bits(distanceCode_, distanceBits_);
         }
     }
     void Begin() { Bits(0b011, 3); }  // the last block, fixed codes
@@ -124,34 +130,46 @@ private:
         return reversed;
     }
     void Code(uint32_t code, int n) { Bits(Reversed(code, n), n); }
-    void Length(int length) {
-        static constexpr int kBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                          31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-        static constexpr int kExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-        int i = 28;
-        while (kBase[i] > length) --i;
-        const int symbol = 257 + i;
-        if (symbol < 280)
-            Code(static_cast<uint32_t>(symbol - 256), 7);
-        else
-            Code(static_cast<uint32_t>(0xC0 + (symbol - 280)), 8);
-        if (kExtra[i]) Bits(static_cast<uint32_t>(length - kBase[i]), kExtra[i]);
-    }
-    void Distance(int distance) {
+    // Each length's code and extra bits as one run of bits, in the order they are sent.
+    struct LengthTable {
+        uint32_t code[259];
+        uint8_t bits[259];
+        LengthTable() {
+            static constexpr int kBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                              31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+            static constexpr int kExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                               2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+            for (int length = 0; length < 3; ++length) code[length] = bits[length] = 0;
+            for (int length = 3; length <= 258; ++length) {
+                int i = 28;
+                while (kBase[i] > length) --i;
+                const int symbol = 257 + i;
+                const int n = symbol < 280 ? 7 : 8;
+                uint32_t value = symbol < 280 ? Reversed(static_cast<uint32_t>(symbol - 256), 7)
+                                              : Reversed(static_cast<uint32_t>(0xC0 + (symbol - 280)), 8);
+                value |= static_cast<uint32_t>(length - kBase[i]) << n;
+                code[length] = value;
+                bits[length] = static_cast<uint8_t>(n + kExtra[i]);
+            }
+        }
+    };
+    // The distance's code and extra bits as one run of bits.
+    static uint32_t DistanceCode(int distance, int& bits) {
         static constexpr int kBase[30] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
                                           33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
                                           1025, 1537, 2049, 3073, 4097, 6145,  8193,  12289, 16385, 24577};
         int i = 29;
         while (kBase[i] > distance) --i;
         const int extra = i < 4 ? 0 : i / 2 - 1;
-        Code(static_cast<uint32_t>(i), 5);
-        if (extra) Bits(static_cast<uint32_t>(distance - kBase[i]), extra);
+        bits = 5 + extra;
+        return Reversed(static_cast<uint32_t>(i), 5) | static_cast<uint32_t>(distance - kBase[i]) << 5;
     }
 
     std::vector<uint8_t>& out_;
     uint64_t acc_ = 0;
     int count_ = 0;
+    int distance_ = 0, distanceBits_ = 0;
+    uint32_t distanceCode_ = 0;
 };
 
 void PutBigEndian(std::vector<uint8_t>& out, uint32_t v) {
@@ -163,8 +181,7 @@ void CloseChunk(std::vector<uint8_t>& out, size_t lengthAt) {
     const size_t data = lengthAt + 8;
     const uint32_t length = static_cast<uint32_t>(out.size() - data);
     for (int i = 0; i < 4; ++i) out[lengthAt + i] = static_cast<uint8_t>(length >> (24 - 8 * i));
-    const uLong crc = crc32(0L, out.data() + lengthAt + 4, static_cast<uInt>(length + 4));
-    PutBigEndian(out, static_cast<uint32_t>(crc));
+    PutBigEndian(out, libdeflate_crc32(0, out.data() + lengthAt + 4, length + 4));
 }
 
 size_t OpenChunk(std::vector<uint8_t>& out, const char* type) {
@@ -198,15 +215,15 @@ void EncodePng(const PixelBuffer& image, std::vector<uint8_t>& out) {
     at = OpenChunk(out, "IDAT");
     out.push_back(0x78);  // zlib: deflate, 32 KiB window
     out.push_back(0x01);
-    uLong adler = adler32(0L, nullptr, 0);
+    uint32_t adler = 1;  // of nothing yet
     FixedDeflate deflate(out);
     deflate.Begin();
     const uint8_t none = 0;
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = image.Row(y);
         const uint8_t* above = y > 0 && rowsMatch ? image.Row(y - 1) : nullptr;
-        adler = adler32(adler, &none, 1);
-        adler = adler32(adler, row, static_cast<uInt>(stride));
+        adler = libdeflate_adler32(adler, &none, 1);
+        adler = libdeflate_adler32(adler, row, stride);
         if (above && std::memcmp(row, above, stride) == 0) {
             deflate.Match(stride + 1, up);  // the filter byte and the whole row, as above
             continue;
@@ -232,7 +249,7 @@ void EncodePng(const PixelBuffer& image, std::vector<uint8_t>& out) {
         }
     }
     deflate.End();
-    PutBigEndian(out, static_cast<uint32_t>(adler));
+    PutBigEndian(out, adler);
     CloseChunk(out, at);
     CloseChunk(out, OpenChunk(out, "IEND"));
 }
