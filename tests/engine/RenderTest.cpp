@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <tuple>
@@ -409,6 +410,12 @@ TEST_F(RenderTest, OneThreadAndManyDrawTheSameFrame) {
     symbol->SetLook(SpriteLook::Parse(draw, error));
     ASSERT_NE(symbol->look(), nullptr) << error;
     MakeWidget<Image>("symbol", canvas, {500, 560}, {-150, -300})->SetSprite(symbol);
+    ASSERT_TRUE(TryParseJson(R"([{"stripes": ["#D11F26", "#F7F7F7"]}, {"circle": {"at": [0, 0], "r": 0.5}, "colour": "#2040C080"},
+                                 {"outline": {"width": 0.05, "radius": 0.2, "colour": "#FFFFFF"}}])", draw));
+    auto flag = std::make_shared<Sprite>("flag", "flag", Rect(0, 0, 64, 64));
+    flag->SetLook(SpriteLook::Parse(draw, error));
+    ASSERT_NE(flag->look(), nullptr) << error;
+    MakeWidget<Image>("flag", canvas, {640, 900}, {120, 200})->SetSprite(flag);
     Frame();
     for (auto [w, h] : {std::pair{kOutW, kOutH}, std::pair{1080, 1920}}) {
         renderer.SetOutputSize(w, h);
@@ -426,6 +433,48 @@ TEST_F(RenderTest, OneThreadAndManyDrawTheSameFrame) {
                                                     << " " << angles.y << " " << angles.z;
         }
     }
+}
+
+// A look's shapes are kept from frame to frame where they stay; moved, tinted, clipped otherwise or drawn in
+// another look, they are drawn as a renderer that never saw them draws them.
+TEST_F(RenderTest, KeptShapesFollowTheirItem) {
+    RectTransform* canvas = MakeCanvas();
+    auto look = [](const char* json) {
+        JsonValue draw;
+        EXPECT_TRUE(TryParseJson(json, draw));
+        std::string error;
+        auto sprite = std::make_shared<Sprite>("look", "look", Rect(0, 0, 64, 64));
+        sprite->SetLook(SpriteLook::Parse(draw, error));
+        EXPECT_NE(sprite->look(), nullptr) << error;
+        return sprite;
+    };
+    auto flag = look(R"([{"stripes": ["#D11F26", "#F7F7F7", "#138808"]}, {"star": {"at": [0, 0], "r": 0.45}, "colour": "#D11F26"},
+                         {"outline": {"width": 0.06, "radius": 0.2, "colour": "#202020"}}])");
+    auto head = look(R"([{"circle": {"at": [0, 0], "r": 0.95}, "colour": "#9EB8DB"}, {"circle": {"at": [0, 0.22], "r": 0.4}, "colour": "#F5CCA8"}])");
+    auto* image = MakeWidget<Image>("flag", canvas, {600, 400}, {0, 0});
+    image->SetSprite(flag);
+    MakeWidget<Image>("panel", canvas, {1080, 300}, {0, -700})->SetColor(Color(0.2f, 0.3f, 0.5f));
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"as it was", [] {}},
+        {"moved by part of a pixel", [&] { image->rectTransform()->SetAnchoredPosition({0.37f, 0.25f}); }},
+        {"tinted", [&] { image->SetColor(Color(0.5f, 1, 1, 0.8f)); }},
+        {"grown", [&] { image->rectTransform()->SetSizeDelta({700, 380}); }},
+        {"in another look", [&] { image->SetSprite(head); }},
+        {"in a look made anew", [&] { image->SetSprite(look(R"([{"stripes": ["#000000", "#FFCC00"]}])")); }},
+    };
+    renderer.RenderToImage();
+    for (const auto& [name, change] : steps) {
+        SCOPED_TRACE(name);
+        change();
+        Frame();
+        for (int threads : {1, 5}) {
+            render::BandPool::SetThreads(threads);
+            SoftwareRenderer fresh;
+            fresh.SetOutputSize(kOutW, kOutH);
+            EXPECT_TRUE(renderer.RenderToImage().bytes() == fresh.RenderToImage().bytes()) << threads << " threads";
+        }
+    }
+    render::BandPool::SetThreads(0);
 }
 
 // A job's bands cover every row once, and no band edge splits a range that must stay whole: an edge moves

@@ -344,6 +344,55 @@ void Painter::DrawShape(const Quad& q, const ShapeFn& shape) {
     }
 }
 
+void Painter::KeepShape(const Quad& q, ShapePixels& keep) const {
+    const float x0 = std::min({q.bl.x, q.tl.x, q.tr.x, q.br.x}), x1 = std::max({q.bl.x, q.tl.x, q.tr.x, q.br.x});
+    const float y0 = std::min({q.bl.y, q.tl.y, q.tr.y, q.br.y}), y1 = std::max({q.bl.y, q.tl.y, q.tr.y, q.br.y});
+    keep.x0 = std::max(0, static_cast<int>(std::floor(x0)));
+    keep.y0 = std::max(0, static_cast<int>(std::floor(y0)));
+    keep.x1 = std::max(keep.x0, std::min(target_.width(), static_cast<int>(std::ceil(x1))));
+    keep.y1 = std::max(keep.y0, std::min(target_.height(), static_cast<int>(std::ceil(y1))));
+    keep.rgba.reset(new uint32_t[std::max<size_t>(1, keep.pixels())]);
+    keep.ready.reset(new uint8_t[static_cast<size_t>(std::max(1, keep.y1 - keep.y0))]());
+}
+
+void Painter::DrawShape(const Quad& q, const ShapeFn& shape, ShapePixels& keep) {
+    InverseMap m = MapOf(q);
+    if (!m.Valid()) return;
+    Box box = Bounds(q);
+    const float pixel = q.size.x / Mathf::Max(1e-6f, m.ex.magnitude());
+    const int width = keep.x1 - keep.x0;
+    box.x0 = std::max(box.x0, keep.x0), box.x1 = std::min(box.x1, keep.x1);
+    box.y0 = std::max(box.y0, keep.y0), box.y1 = std::min(box.y1, keep.y1);
+    for (int row = box.y0; row < box.y1; ++row) {
+        uint32_t* kept = keep.rgba.get() + static_cast<size_t>(row - keep.y0) * width;
+        uint8_t& ready = keep.ready[static_cast<size_t>(row - keep.y0)];
+        if (!ready) {
+            // The whole row, whatever the clip: a later frame may clip it otherwise.
+            for (int col = keep.x0; col < keep.x1; ++col) {
+                float s, t;
+                m.Map(static_cast<float>(col) + 0.5f, static_cast<float>(row) + 0.5f, s, t);
+                uint32_t v = 0;
+                if (!(s < 0 || s > 1 || t < 0 || t > 1)) {
+                    const Color c = shape(s * q.size.x, t * q.size.y, pixel);
+                    const int a = Alpha255(c.a);
+                    if (a > 0)
+                        v = static_cast<uint32_t>(Alpha255(c.r)) | static_cast<uint32_t>(Alpha255(c.g)) << 8 |
+                            static_cast<uint32_t>(Alpha255(c.b)) << 16 | static_cast<uint32_t>(a) << 24;
+                }
+                kept[col - keep.x0] = v;
+            }
+            ready = 1;
+        }
+        uint8_t* line = target_.Row(row);
+        for (int col = box.x0; col < box.x1; ++col) {
+            const uint32_t v = kept[col - keep.x0];
+            if (v >> 24)
+                Blend(line + col * 4, static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                      static_cast<int>((v >> 16) & 0xFF), static_cast<int>(v >> 24));
+        }
+    }
+}
+
 void Painter::FillTriangle(Vector2 a, Vector2 b, Vector2 c, const Color& color) {
     int alpha = Alpha255(color.a);
     if (alpha <= 0) return;

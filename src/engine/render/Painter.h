@@ -4,6 +4,7 @@
 // coordinates run from the top left of the target (x right, y down), pixel centres at +0.5.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/Math.h"
@@ -39,6 +40,16 @@ struct LuminanceStats {
     float mean = -1.0f, low = 1.0f, high = 0.0f;
 };
 
+// A shape's pixels over one quad of one target, kept between frames: each row is worked out the first time
+// a painter draws any of it, whole, and reused after, so a shape that stays where it is costs only its
+// blend. Within a frame each row belongs to one band, so bands fill their own rows side by side.
+struct ShapePixels {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the quad's box on the target
+    std::unique_ptr<uint32_t[]> rgba;    // per pixel of the box: r, g, b, a bytes (a = 0: nothing drawn)
+    std::unique_ptr<uint8_t[]> ready;    // per row of the box
+    size_t pixels() const { return static_cast<size_t>(x1 - x0) * static_cast<size_t>(y1 - y0); }
+};
+
 class Painter {
 public:
     explicit Painter(PixelBuffer& target);
@@ -68,6 +79,10 @@ public:
     void DrawTexture(const Quad& q, const Texture2D& texture, const Rect& uv, const Color& tint, bool gray);
     // Any shape, evaluated per pixel in local coordinates; `pixel` is the size of one target pixel there.
     void DrawShape(const Quad& q, const ShapeFn& shape);
+    // The same, its pixels kept in `keep` (made ready for this quad and target by KeepShape).
+    void DrawShape(const Quad& q, const ShapeFn& shape, ShapePixels& keep);
+    // Sizes `keep` for the shape over `q` on this painter's target, no row ready.
+    void KeepShape(const Quad& q, ShapePixels& keep) const;
     // A flat triangle (vertex colours averaged by the caller).
     void FillTriangle(Vector2 a, Vector2 b, Vector2 c, const Color& color);
     // An 8-bit coverage mask at a target position, mirrored left to right or top to bottom when asked.

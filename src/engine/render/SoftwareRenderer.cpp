@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -496,15 +498,70 @@ struct SoftwareRenderer::PlacedText {
         int x, y;  // Glyph: its top left
         Color color;
     };
-    const SpriteLook* leading = nullptr;
+    std::shared_ptr<const SpriteLook> leading;
     bool gray = false, flipX = false, flipY = false;
     std::vector<Op> ops;
+};
+
+// Kept shapes by look, layer and where they were drawn. A shape not drawn in the last few frames is
+// dropped, and all of them once they hold too many pixels.
+struct SoftwareRenderer::ShapeStore {
+    struct Key {
+        const SpriteLook* look;
+        size_t layer;
+        float at[16];  // the quad's corners and size, the tint, the target's size
+        bool gray;
+        bool operator==(const Key& o) const {
+            return look == o.look && layer == o.layer && gray == o.gray && std::memcmp(at, o.at, sizeof at) == 0;
+        }
+    };
+    struct Hash {
+        size_t operator()(const Key& k) const {
+            size_t h = std::hash<const void*>()(k.look) ^ (k.layer * 0x9E3779B97F4A7C15ull) ^ (k.gray ? 1 : 0);
+            for (float f : k.at) {
+                uint32_t bits;
+                std::memcpy(&bits, &f, 4);
+                h = (h ^ bits) * 0x100000001B3ull;
+            }
+            return h;
+        }
+    };
+    struct Kept {
+        std::weak_ptr<const SpriteLook> look;  // a look gone, its address may come back for another
+        render::ShapePixels pixels;
+        unsigned long usedAt = 0;
+    };
+    static constexpr size_t kMostPixels = 6u << 20;
+    static constexpr unsigned long kUnusedFrames = 3;
+    std::mutex mutex;
+    std::unordered_map<Key, Kept, Hash> kept;
+    size_t pixels = 0;
+    unsigned long frame = 0;
+
+    // Once a frame, before any band runs.
+    void NextFrame() {
+        ++frame;
+        for (auto it = kept.begin(); it != kept.end();) {
+            if (it->second.look.expired() || frame - it->second.usedAt > kUnusedFrames) {
+                pixels -= it->second.pixels.pixels();
+                it = kept.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (pixels > kMostPixels) {
+            kept.clear();
+            pixels = 0;
+        }
+    }
 };
 
 void SoftwareRenderer::DrawUI(const std::vector<const engine::DrawItem*>& items, size_t first,
                               const render::SceneRaster* scene) {
     if (!glyphs_) glyphs_ = std::make_unique<render::GlyphCache>();
     if (!icons_) icons_ = std::make_unique<render::IconCache>();
+    if (!shapes_) shapes_ = std::make_unique<ShapeStore>();
+    shapes_->NextFrame();
     // Every item is drawn in bands, each band over its own rows in the list's order. An item that reads what
     // lies under it (a glyph turned readable, a symbol in a contrasting ink) reads only rows no band edge
     // splits, so the band that draws it has drawn everything before it there: it reads the same pixels
@@ -597,7 +654,7 @@ bool SoftwareRenderer::PlaceText(const engine::DrawItem& item, PlacedText& out, 
     Color rendererColor = text->canvasRenderer().GetColor();
     rendererColor.a *= item.groupAlpha;
     const Sprite* leading = text->leadingSprite().get();
-    out.leading = leading ? leading->look().get() : nullptr;
+    out.leading = leading ? leading->look() : nullptr;
     for (size_t quad = 0; quad * 6 + 5 < verts.size(); ++quad) {
         float x0 = verts[quad * 6].position.x, x1 = x0, y0 = verts[quad * 6].position.y, y1 = y0;
         for (size_t i = quad * 6; i < quad * 6 + 6; ++i) {
@@ -621,7 +678,7 @@ bool SoftwareRenderer::PlaceText(const engine::DrawItem& item, PlacedText& out, 
                 Quad sq{{lx, ly + side}, {lx, ly}, {lx + side, ly}, {lx + side, ly + side}, {side, side}};
                 if (out.flipX) std::swap(sq.bl, sq.br), std::swap(sq.tl, sq.tr);
                 out.ops.push_back({Op::Kind::Leading, sq, nullptr, 0, 0, Color(1, 1, 1, c.a)});
-                LookReads(sq, out.leading, reads);
+                LookReads(sq, out.leading.get(), reads);
             }
             leading = nullptr;
         }
@@ -875,7 +932,7 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
             restoreUnfilled();
             return;
         }
-        DrawLook(painter, q, sprite ? sprite->look().get() : nullptr, item.color, gray);
+        DrawLook(painter, q, sprite ? sprite->look() : nullptr, item.color, gray);
         restoreUnfilled();
         return;
     }
@@ -898,8 +955,30 @@ void SoftwareRenderer::DrawItem(Painter& painter, const engine::DrawItem& item) 
     }
 }
 
-void SoftwareRenderer::DrawLook(Painter& painter, const Quad& q, const SpriteLook* look, const Color& color,
-                                bool gray) {
+render::ShapePixels& SoftwareRenderer::KeptShape(const Painter& painter, const Quad& q,
+                                                 const std::shared_ptr<const SpriteLook>& look, size_t layer,
+                                                 const Color& tint, bool gray) {
+    ShapeStore::Key key{look.get(), layer, {q.bl.x, q.bl.y, q.tl.x, q.tl.y, q.tr.x, q.tr.y, q.br.x, q.br.y, q.size.x,
+                                            q.size.y, tint.r, tint.g, tint.b, tint.a,
+                                            static_cast<float>(frame_.width()), static_cast<float>(frame_.height())},
+                        gray};
+    ShapeStore& store = *shapes_;
+    std::lock_guard lock(store.mutex);
+    auto [it, made] = store.kept.try_emplace(key);
+    ShapeStore::Kept& kept = it->second;
+    if (made || kept.look.expired()) {
+        kept.look = look;
+        store.pixels -= kept.pixels.pixels();
+        painter.KeepShape(q, kept.pixels);
+        store.pixels += kept.pixels.pixels();
+    }
+    kept.usedAt = store.frame;
+    return kept.pixels;
+}
+
+void SoftwareRenderer::DrawLook(Painter& painter, const Quad& q, const std::shared_ptr<const SpriteLook>& lookPtr,
+                                const Color& color, bool gray) {
+    const SpriteLook* look = lookPtr.get();
     const Color tint = gray ? Painter::Gray(color) : color;
     if (tint.a <= 0.0f) return;
     const float shorter = std::min(q.size.x, q.size.y);
@@ -949,14 +1028,17 @@ void SoftwareRenderer::DrawLook(Painter& painter, const Quad& q, const SpriteLoo
                 const float width = std::max(2.0f, shorter * l.width), radius = corners(l.radius);
                 const Color c = paint(l.colour) * tint;
                 const Vector2 size = q.size;
-                painter.DrawShape(q, [size, width, radius, c](float x, float y, float pixel) {
-                    float hx = size.x * 0.5f, hy = size.y * 0.5f;
-                    float dx = std::fabs(x - hx) - (hx - radius), dy = std::fabs(y - hy) - (hy - radius);
-                    float d = std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) +
-                              std::min(std::max(dx, dy), 0.0f) - radius;
-                    float cover = Mathf::Clamp01(0.5f - (std::fabs(d + width * 0.5f) - width * 0.5f) / pixel);
-                    return Color(c.r, c.g, c.b, c.a * cover);
-                });
+                painter.DrawShape(
+                    q,
+                    [size, width, radius, c](float x, float y, float pixel) {
+                        float hx = size.x * 0.5f, hy = size.y * 0.5f;
+                        float dx = std::fabs(x - hx) - (hx - radius), dy = std::fabs(y - hy) - (hy - radius);
+                        float d = std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) +
+                                  std::min(std::max(dx, dy), 0.0f) - radius;
+                        float cover = Mathf::Clamp01(0.5f - (std::fabs(d + width * 0.5f) - width * 0.5f) / pixel);
+                        return Color(c.r, c.g, c.b, c.a * cover);
+                    },
+                    KeptShape(painter, q, lookPtr, i, tint, gray));
                 break;
             }
             case LookLayer::Kind::Icon:
@@ -987,6 +1069,7 @@ void SoftwareRenderer::DrawLook(Painter& painter, const Quad& q, const SpriteLoo
             case LookLayer::Kind::Stripes:
             case LookLayer::Kind::Shape: {
                 // Neighbouring stripes and shapes are composed together, then painted at once.
+                const size_t groupAt = i;
                 std::vector<const LookLayer*> group;
                 for (; i < layers.size() && (layers[i].kind == LookLayer::Kind::Stripes ||
                                              layers[i].kind == LookLayer::Kind::Shape);
@@ -998,7 +1081,7 @@ void SoftwareRenderer::DrawLook(Painter& painter, const Quad& q, const SpriteLoo
                     shape = [shape](float x, float y, float pixel) {
                         return Painter::Gray(shape(x, y, pixel));
                     };
-                if (shape) painter.DrawShape(q, shape);
+                if (shape) painter.DrawShape(q, shape, KeptShape(painter, q, lookPtr, groupAt, tint, gray));
                 break;
             }
         }

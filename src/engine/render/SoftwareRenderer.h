@@ -33,6 +33,7 @@ struct SpriteLook;
 
 namespace render {
 struct BackgroundCache;
+struct ShapePixels;
 struct View;
 class GlyphCache;
 class IconCache;
@@ -104,8 +105,14 @@ private:
     float Corners(const render::Quad& q, float part) const;
     void DrawItem(render::Painter& painter, const engine::DrawItem& item);
     // A sprite's look over the quad (a plain panel without one), in the image's colour.
-    void DrawLook(render::Painter& painter, const render::Quad& q, const SpriteLook* look, const Color& color,
-                  bool gray);
+    void DrawLook(render::Painter& painter, const render::Quad& q, const std::shared_ptr<const SpriteLook>& look,
+                  const Color& color, bool gray);
+    // Where the pixels of a look's layer (a group of stripes and shapes, or an outline) drawn over `q` are
+    // kept between frames; any band thread may ask.
+    struct ShapeStore;
+    render::ShapePixels& KeptShape(const render::Painter& painter, const render::Quad& q,
+                                   const std::shared_ptr<const SpriteLook>& look, size_t layer, const Color& tint,
+                                   bool gray);
     void DrawLabel(render::Painter& painter, const render::Quad& q, const std::string& text,
                    const Color& fill, const Color& outline);
 
@@ -118,6 +125,7 @@ private:
     std::unique_ptr<render::GlyphCache> glyphs_;
     std::unique_ptr<render::IconCache> icons_;
     std::unique_ptr<render::BackgroundCache> background_;
+    std::unique_ptr<ShapeStore> shapes_;
     Stats stats_;
     std::vector<engine::DrawItem> drawList_;  // the frame's UI items (the list UIItems points into)
     // Kept between frames for their room.
