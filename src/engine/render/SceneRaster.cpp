@@ -62,7 +62,7 @@ void SceneRaster::DrawBackground(BackgroundCache* cache, const BackgroundColours
     // is the ray's length to the ground in view units.
     const float stepA = 1.0f / sx_;
     const float rx = view_.right.x * stepA, ry = view_.right.y * stepA, rz = view_.right.z * stepA;
-    auto sky = [=](float e, float out[3]) {
+    auto sky = [&](float e, float out[3]) {
         e = e * (2.0f - e);
         for (int k = 0; k < 3; ++k) out[k] = horizon[k] + (zenith[k] - horizon[k]) * e;
     };
@@ -74,7 +74,7 @@ void SceneRaster::DrawBackground(BackgroundCache* cache, const BackgroundColours
     };
     // Without roll a row is all sky or all ground, at one ground depth.
     const bool level = std::fabs(ry) < 1e-7f;
-    auto rows = [=, this](int from, int to) {
+    auto rows = [&](int from, int to) {
         for (int row = from; row < to; ++row) {
             uint8_t* px = target_.Row(row);
             float* z = depth_.data() + static_cast<size_t>(row) * w;
@@ -147,29 +147,24 @@ void SceneRaster::DrawBackground(BackgroundCache* cache, const BackgroundColours
             }
         }
     };
-    backgroundPixels_ = static_cast<long long>(w) * h;
+    // Drawn at once: its rows are worked out from the many values above, which a band job kept for later
+    // would have to read back from memory after every pixel it stores.
+    BandPool::Shared().Rows(h, rows);
     // A view seen for the first time is likely moving: storing it would cost more than it saves, so the
     // background is kept only once the same view comes a second time.
-    if (!cache || !(cache->lastValid && cache->last.SameAs(view_) && cache->lastColours == colours)) {
-        if (cache) {
-            cache->last = view_;
-            cache->lastColours = colours;
-            cache->lastValid = true;
-        }
-        background_ = rows;
+    if (cache && !(cache->lastValid && cache->last.SameAs(view_) && cache->lastColours == colours)) {
+        cache->last = view_;
+        cache->lastColours = colours;
+        cache->lastValid = true;
         return;
     }
-    cache->view = view_;
-    cache->colours = colours;
-    cache->colour.Resize(w, h);
-    cache->depth.resize(static_cast<size_t>(w) * h);
-    cache->valid = true;
-    background_ = [this, rows, cache, w](int from, int to) {
-        rows(from, to);
-        std::memcpy(cache->colour.Row(from), target_.Row(from), static_cast<size_t>(to - from) * w * 4);
-        std::memcpy(cache->depth.data() + static_cast<size_t>(from) * w, depth_.data() + static_cast<size_t>(from) * w,
-                    static_cast<size_t>(to - from) * w * sizeof(float));
-    };
+    if (cache) {
+        cache->view = view_;
+        cache->colours = colours;
+        cache->colour = target_;
+        cache->depth = depth_;
+        cache->valid = true;
+    }
 }
 
 int SceneRaster::DrawMesh(const TriMesh& mesh, const Matrix4x4& m, const Color& color) {
