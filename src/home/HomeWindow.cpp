@@ -9,6 +9,7 @@
 #include "duel/DuelPopUps.h"
 #include "engine/Engine.h"
 #include "engine/Localization.h"
+#include "engine/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenExtensions.h"
 #include "engine/ui/Material.h"
@@ -115,6 +116,10 @@ HomePageEnum HomeWindow::EntryPage() const {
 }
 
 bool HomeWindow::ReadyToEnter() {
+    if (!preparing_) {
+        preparing_ = true;
+        askedToEnterAt_ = engine::Time::time();
+    }
     // The entry (switching the page on wakes all of it) gets a frame of its own.
     return !BuildNextPart(EntryPage());
 }
@@ -261,7 +266,10 @@ void HomeWindow::OnEnter() {
 
 engine::Routine HomeWindow::EnterAnimatoion() {
     canvasGroup->SetAlpha(1.0f);
-    co_await engine::WaitForSeconds(1.0f);
+    // Input comes a second after the window could first have entered: the frames that made the page count.
+    const float made = preparing_ ? engine::Time::time() - askedToEnterAt_ : 0.0f;
+    preparing_ = false;
+    co_await engine::WaitForSeconds(std::max(0.0f, 1.0f - made));
 }
 
 void HomeWindow::OnDidEnter() {
@@ -273,6 +281,7 @@ void HomeWindow::OnResume() {
 }
 
 void HomeWindow::OnExit() {
+    preparing_ = false;
     for (engine::GameObject* p : pages)
         if (p) p->SetActive(false);
 }

@@ -9,8 +9,9 @@
 // a page asked for (its tab, "Msg_HomeShowPage") at once, and the rest one part a frame after the entry, so
 // that no frame builds much.
 //
-// Entering: alpha 1 at once and a 1 s wait before the window takes input; then "Msg_HomeResume" (also on
-// every resume). Exit deactivates every page, so the shown page's component is enabled again next time.
+// Entering: alpha 1 at once and a wait before the window takes input, 1 s after the frame the entry could
+// first have come (before its page was made); then "Msg_HomeResume" (also on every resume). Exit deactivates
+// every page, so the shown page's component is enabled again next time.
 // Listens while shown: "Msg_HomeShowPage", "Msg_UpdateEquipDot", "Msg_UpdateInboxDot". Sends
 // "Msg_StopHeartBeat" and "Msg_StopServer" on entering.
 #include <array>
@@ -101,4 +102,7 @@ private:
     std::array<bool, kPages> built_{};
     // The steps of each page's content made so far: its `build`, then its parts.
     std::array<size_t, kPages> made_{};
+    // When the entry first asked whether Home was ready (the entry's wait for input counts from there).
+    bool preparing_ = false;
+    float askedToEnterAt_ = 0.0f;
 };
