@@ -18,6 +18,8 @@
 #include "gameserver/FakeGameServer.h"
 #include "data/DataCache.h"
 #include "data/UserData.h"
+#include "engine/Application.h"
+#include "engine/CurlLibrary.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -59,6 +61,10 @@ double TimedStep() {
 
 void ReturningPlayer() {
     bench::FreshGame("home_chain_bench");
+    // A returning player has logged in before Home: the transfer library is loaded and the device's id kept
+    // by then.
+    engine::Curl();
+    engine::Application::deviceUniqueIdentifier();
     bench::AddResourceAnswers();
     bench::AddClocks();
     HttpNetWork::isLogin = true;
