@@ -12,6 +12,7 @@
 #include "engine/Application.h"
 #include "engine/File.h"
 #include "engine/Log.h"
+#include "engine/SaveCommit.h"
 #include "engine/SaveFile.h"
 
 namespace engine {
@@ -109,7 +110,10 @@ bool ReadEntries(const std::string& text, std::map<std::string, Value>& out, boo
     return true;
 }
 
+void HandOverLocked();
+
 void LoadLocked(const std::string& folder) {
+    HandOverLocked();
     ++g_values_version;
     g_prefs.values.clear();
     g_prefs.loaded = true;
@@ -153,10 +157,8 @@ void EnsureLoadedLocked() {
     g_prefs.folder_version = version;
 }
 
-// Queues the write unless `wait`, which writes at once (after any queued write) and keeps the change
-// unsaved when that fails.
-void SaveLocked(bool wait) {
-    if (!g_prefs.dirty) return;
+// The file's text for the values held now.
+std::string TextLocked() {
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : g_prefs.values) {
         if (auto* i = std::get_if<int>(&value))
@@ -167,7 +169,47 @@ void SaveLocked(bool wait) {
             doc[key] = {{"string", std::get<std::string>(value)}};
     }
     // Invalid UTF-8 in a key or text is stored with replacement characters rather than failing the save.
-    std::string text = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+    return doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The text an open commit writes for the preferences of `folder`: the values as they stand when the
+// commit is written. The commit runs it on its own thread, outside any call here.
+std::string CommittedText(const std::string& folder) {
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_prefs.loaded && g_prefs.folder == folder) return TextLocked();
+    }
+    // Never reached: the values are handed to the commit before they stop being this folder's
+    // (HandOverLocked). Leaving the file as it is beats writing another folder's values into it.
+    Debug::LogError("PlayerPrefs: the open commit asked for the preferences of " + folder +
+                    " after they were unloaded; the file is left as it is");
+    std::string text;
+    const std::string path = PrefsPath(folder);
+    if (!File::Exists(path) || !File::ReadAllText(path, text)) text = "{}";
+    return text;
+}
+
+// Before the values stop being the loaded folder's (another folder, a reset), an open commit that reads
+// them when it is written gets their text now.
+void HandOverLocked() {
+    if (!g_prefs.loaded) return;
+    const std::string path = PrefsPath(g_prefs.folder);
+    if (SaveCommit::HoldsLiveInOpen(path)) SaveCommit::Hold(path, [text = TextLocked()] { return text; });
+}
+
+// Queues the write unless `wait`, which writes at once (after any queued write) and keeps the change
+// unsaved when that fails. Inside an open commit (a grant) nothing is made per change: the commit makes
+// the file's text once, when it is written.
+void SaveLocked(bool wait) {
+    if (!g_prefs.dirty) return;
+    if (SaveCommit::Open()) {
+        const std::string& folder = g_prefs.folder;
+        if (SaveCommit::HoldLive(PrefsPath(folder), [folder] { return CommittedText(folder); })) {
+            g_prefs.dirty = false;
+            return;
+        }
+    }
+    std::string text = TextLocked();
     if (!File::CreateDirectory(g_prefs.folder)) return;
     if (!wait) {
         SaveFile::WriteInBackground(PrefsPath(g_prefs.folder), std::move(text));
@@ -271,6 +313,7 @@ uint64_t PlayerPrefs::Version() {
 void PlayerPrefs::ReloadForTests() {
     std::lock_guard lock(g_mutex);
     File::FlushBackgroundWrites();
+    HandOverLocked();
     g_prefs = PrefsState{};
     ++g_values_version;
 }
@@ -278,6 +321,7 @@ void PlayerPrefs::ReloadForTests() {
 void PlayerPrefs::ResetForTests() {
     std::lock_guard lock(g_mutex);
     File::FlushBackgroundWrites();
+    HandOverLocked();
     g_prefs = PrefsState{};
     ++g_values_version;
 }

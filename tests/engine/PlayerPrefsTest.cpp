@@ -10,6 +10,7 @@
 #include "engine/File.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/SaveCommit.h"
 #include "support/SaveFileTestSupport.h"
 #include "support/TempDir.h"
 
@@ -162,6 +163,31 @@ TEST_F(PlayerPrefsTest, ChangingThePersistentFolderSwitchesStores) {
     PlayerPrefs::SetInt("k", 2);
     Application::SetPersistentDataPath((dir_ / "data").string());
     EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
+}
+
+TEST_F(PlayerPrefsTest, InsideACommitEachFolderKeepsWhatWasSetThere) {
+    const std::string data = (dir_ / "data").string(), other = (dir_ / "other").string();
+    fs::create_directories(other);
+    {
+        SaveCommit commit("two folders");
+        PlayerPrefs::SetInt("k", 1);
+        PlayerPrefs::SetInt("only_data", 3);
+        Application::SetPersistentDataPath(other);
+        EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+        PlayerPrefs::SetInt("k", 2);
+        Application::SetPersistentDataPath(data);
+        // Read back from what the open commit holds for the file.
+        EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
+        PlayerPrefs::SetInt("k", 4);
+        EXPECT_FALSE(fs::exists(PrefsFile()));
+        ASSERT_TRUE(commit.Commit());
+    }
+    PlayerPrefs::ReloadForTests();
+    EXPECT_EQ(PlayerPrefs::GetInt("k"), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("only_data"), 3);
+    Application::SetPersistentDataPath(other);
+    EXPECT_EQ(PlayerPrefs::GetInt("k"), 2);
+    EXPECT_FALSE(PlayerPrefs::HasKey("only_data"));
 }
 
 TEST_F(PlayerPrefsTest, FailedSaveIsRetriedBySave) {
