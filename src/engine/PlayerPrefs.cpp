@@ -1,6 +1,7 @@
 #include "engine/PlayerPrefs.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -157,19 +158,63 @@ void EnsureLoadedLocked() {
     g_prefs.folder_version = version;
 }
 
-// The file's text for the values held now.
-std::string TextLocked() {
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : g_prefs.values) {
-        if (auto* i = std::get_if<int>(&value))
-            doc[key] = {{"int", *i}};
-        else if (auto* f = std::get_if<float>(&value))
-            doc[key] = {{"float", FloatToJson(*f)}};
-        else
-            doc[key] = {{"string", std::get<std::string>(value)}};
+// A JSON string as the library writes it: plain text is escaped here, anything else (UTF-8, which may be
+// invalid and is then stored with replacement characters rather than failing the save) by the library.
+void AppendJsonString(std::string& out, const std::string& s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) {
+            out += nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            return;
+        }
+    out += '"';
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char code[8];
+                    std::snprintf(code, sizeof code, "\\u%04x", c);
+                    out += code;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
     }
-    // Invalid UTF-8 in a key or text is stored with replacement characters rather than failing the save.
-    return doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+    out += '"';
+}
+
+// The file's text for the values held now, laid out as the JSON library's dump with one tab of indent
+// (written directly: building the library's document first cost ten times as much, on every change).
+std::string TextLocked() {
+    if (g_prefs.values.empty()) return "{}";
+    std::string out = "{\n";
+    bool first = true;
+    for (const auto& [key, value] : g_prefs.values) {
+        if (!first) out += ",\n";
+        first = false;
+        out += '\t';
+        AppendJsonString(out, key);
+        out += ": {\n\t\t";
+        if (auto* i = std::get_if<int>(&value)) {
+            out += "\"int\": ";
+            out += std::to_string(*i);
+        } else if (auto* f = std::get_if<float>(&value)) {
+            out += "\"float\": ";
+            out += FloatToJson(*f).dump();
+        } else {
+            out += "\"string\": ";
+            AppendJsonString(out, std::get<std::string>(value));
+        }
+        out += "\n\t}";
+    }
+    out += "\n}";
+    return out;
 }
 
 // The text an open commit writes for the preferences of `folder`: the values as they stand when the
@@ -219,16 +264,16 @@ void SaveLocked(bool wait) {
     }
 }
 
-void SetLocked(const std::string& key, Value value) {
+void SetLocked(const std::string& key, Value value, bool save = true) {
     EnsureLoadedLocked();
     // Writing a value the store already holds would cost a synced file write and change nothing.
     auto it = g_prefs.values.find(key);
     const bool same = it != g_prefs.values.end() && it->second == value;
-    if (same && !g_prefs.dirty) return;
+    if (same && (!g_prefs.dirty || !save)) return;
     if (!same) ++g_values_version;
     g_prefs.values[key] = std::move(value);
     g_prefs.dirty = true;
-    SaveLocked(false);
+    if (save) SaveLocked(false);
 }
 
 template <typename T>
@@ -245,6 +290,11 @@ T GetLocked(const std::string& key, const T& defaultValue) {
 void PlayerPrefs::SetInt(const std::string& key, int value) {
     std::lock_guard lock(g_mutex);
     SetLocked(key, value);
+}
+
+void PlayerPrefs::SetIntUnsaved(const std::string& key, int value) {
+    std::lock_guard lock(g_mutex);
+    SetLocked(key, value, false);
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {

@@ -145,6 +145,9 @@ TEST_F(PlayerPrefsTest, UnusualValuesSaveAndReload) {
     PlayerPrefs::SetString("broken",
                            "a\xFF"
                            "b");  // not UTF-8: kept with a replacement character
+    PlayerPrefs::SetString("plain \"key\"\t\\", "controls \x01\x1f\b\f\r\x7f /");
+    PlayerPrefs::SetFloat("small", 1.0e-7f);
+    PlayerPrefs::SetFloat("whole", 3.0f);
     PlayerPrefs::ReloadForTests();
     EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
     EXPECT_EQ(PlayerPrefs::GetFloat("inf"), -INFINITY);
@@ -153,7 +156,16 @@ TEST_F(PlayerPrefsTest, UnusualValuesSaveAndReload) {
     EXPECT_EQ(PlayerPrefs::GetString("broken"),
               "a\xEF\xBF\xBD"
               "b");
-    EXPECT_TRUE(nlohmann::json::accept(Slurp()));
+    EXPECT_EQ(PlayerPrefs::GetString("plain \"key\"\t\\"), "controls \x01\x1f\b\f\r\x7f /");
+    EXPECT_EQ(PlayerPrefs::GetFloat("small"), 1.0e-7f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("whole"), 3.0f);
+    // The file is laid out as the JSON library lays out the same document, whoever reads it.
+    const std::string text = Slurp();
+    ASSERT_TRUE(nlohmann::json::accept(text));
+    EXPECT_EQ(text, nlohmann::json::parse(text).dump(1, '\t'));
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::Save();
+    EXPECT_EQ(Slurp(), "{}");
 }
 
 TEST_F(PlayerPrefsTest, ChangingThePersistentFolderSwitchesStores) {
