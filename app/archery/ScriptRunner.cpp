@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "engine/Application.h"
+#include "engine/File.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -470,7 +471,10 @@ Action ExpectFile(const ScriptLine& line, std::string& error) {
         return nullptr;
     }
     return [name, re](ScriptRunner& r) {
-        std::ifstream in(engine::Application::persistentDataPath() + "/" + name, std::ios::binary);
+        const std::string path = engine::Application::persistentDataPath() + "/" + name;
+        // The file as the saves already asked for leave it (a grant commits through the background writer).
+        engine::File::FlushBackgroundWritesOf(path);
+        std::ifstream in(path, std::ios::binary);
         if (!in) return r.Fail("there is no file " + name);
         std::ostringstream text;
         text << in.rdbuf();
