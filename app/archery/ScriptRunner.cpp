@@ -471,10 +471,9 @@ Action ExpectFile(const ScriptLine& line, std::string& error) {
         return nullptr;
     }
     return [name, re](ScriptRunner& r) {
-        const std::string path = engine::Application::persistentDataPath() + "/" + name;
-        // The file as the saves already asked for leave it (a grant commits through the background writer).
-        engine::File::FlushBackgroundWritesOf(path);
-        std::ifstream in(path, std::ios::binary);
+        // What the disk holds once the writes queued so far (a grant's background commit) have landed.
+        engine::File::FlushBackgroundWrites();
+        std::ifstream in(engine::Application::persistentDataPath() + "/" + name, std::ios::binary);
         if (!in) return r.Fail("there is no file " + name);
         std::ostringstream text;
         text << in.rdbuf();
