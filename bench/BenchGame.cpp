@@ -6,6 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define BENCH_TOGGLE_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define BENCH_TOGGLE_COLLECT() ((void)0)
+#endif
+
 #include "data/GameData.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -49,6 +56,19 @@ void FreshGame(const char* name) {
     UIManager::BuildUIRoot();
     // As after the login screen: its frames have read the picture table ahead of the first page.
     engine::Resources::ReadAhead(SIZE_MAX);
+}
+
+void CountFrame(int frame, bool starting) {
+    static const int target = [] {
+        const char* at = getenv("ARCHERY_BENCH_COUNT_FRAME");
+        return at ? atoi(at) : -1;
+    }();
+    static bool counting = false, counted = false;
+    if (target < 0 || frame != target || counted) return;
+    if (starting == counting) return;
+    counting = starting;
+    if (!starting) counted = true;
+    BENCH_TOGGLE_COLLECT();
 }
 
 double ThreadSeconds() {

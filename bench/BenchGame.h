@@ -21,6 +21,11 @@ double ThreadSeconds();
 // controller under them ("-" when nothing).
 std::string Showing();
 
+// Under callgrind started with --collect-atstart=no, counts only the frame numbered by the environment's
+// ARCHERY_BENCH_COUNT_FRAME of the first pass that reaches it: call with `starting` true just before that
+// frame's step and false after it. Frame numbers are the ones the benchmarks report for their worst frames.
+void CountFrame(int frame, bool starting);
+
 // The two slowest frames seen, with their frame numbers.
 struct SlowFrames {
     double us[2] = {0, 0};

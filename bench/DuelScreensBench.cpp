@@ -67,6 +67,12 @@ double ThreadSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+// What a frame went from and to ("OneVsOneGameWindow over OneVsOne -> Bg+FinalRes").
+std::string Tag(const std::string& before) {
+    const std::string after = bench::Showing();
+    return before == after ? after : before + " -> " + after;
+}
+
 struct Timed {
     double worstUs = 0;
     int worstFrame = -1;
@@ -77,17 +83,20 @@ struct Timed {
     double sim = 0;
     int frames = 0;
     void Step() {
+        const std::string before = bench::Showing();
+        bench::CountFrame(frames, true);
         auto t0 = Clock::now();
         const double c0 = ThreadSeconds();
         engine::Engine::Step(kStep);
         const double cpu = ThreadSeconds() - c0;
+        bench::CountFrame(frames, false);
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
         if (cpu * 1e6 > worstUs) {
             worstUs = cpu * 1e6;
             worstFrame = frames;
-            worstShowing = bench::Showing();
+            worstShowing = Tag(before);
         }
-        if (cpu * 1e6 > slow.us[1]) slow.Add(cpu * 1e6, frames, bench::Showing());
+        if (cpu * 1e6 > slow.us[1]) slow.Add(cpu * 1e6, frames, Tag(before));
         worstWallUs = std::max(worstWallUs, s * 1e6);
         wall += s;
         sim += kStep;

@@ -59,25 +59,31 @@ LocalPvpResultRecord& PendingRecord() {
 void OneVsOneGameWindow::GrantResult(bool won, const PvpRewardData& reward) {
     UserData* user = UserData::GetInstance();
     Grant grant("duel end");
-    if (auto path = user->PvpRecordPath()) grant.SettlesContentOf(*path);
-    PendingRecord().field = 0;
-    user->WritePvpRecord();
-    if (!won) return;
-    // The prize of the arena that was played, whatever arena card was touched last.
-    engine::PlayerPrefs::SetInt("ONEVSONEPRIZE", Config::curEntry.price);
-    user->SetCoin(user->GetCoin() + Config::curEntry.price, false);
-    engine::PlayerPrefs::SetInt("MULTIPLAYER_WIN_COUNT", engine::PlayerPrefs::GetInt("MULTIPLAYER_WIN_COUNT", 0) + 1);
-    // A fourth chest finds no free slot.
-    if (reward.box_count > 3) return;
-    DataCache::Instance()->newBoxes.push_back(RewardBox{reward.box_position, reward.box_quality});
-    if (!ChestBoxes::Cached()) {
-        BoxData local;
-        if (!ChestBoxes::LoadLocal(local)) return;  // the chest info refresh adds it when it comes
-        ChestBoxes::Store(std::move(local));
-    }
-    if (auto path = ChestBoxes::RecordPath()) grant.SettlesContentOf(*path);
-    ChestBoxes::AddWonChests();
-    ChestBoxes::SaveLocal();
+    [&] {
+        if (auto path = user->PvpRecordPath()) grant.SettlesContentOf(*path);
+        PendingRecord().field = 0;
+        user->WritePvpRecord();
+        if (!won) return;
+        // The prize of the arena that was played, whatever arena card was touched last.
+        engine::PlayerPrefs::SetInt("ONEVSONEPRIZE", Config::curEntry.price);
+        user->SetCoin(user->GetCoin() + Config::curEntry.price, false);
+        engine::PlayerPrefs::SetInt("MULTIPLAYER_WIN_COUNT",
+                                    engine::PlayerPrefs::GetInt("MULTIPLAYER_WIN_COUNT", 0) + 1);
+        // A fourth chest finds no free slot.
+        if (reward.box_count > 3) return;
+        DataCache::Instance()->newBoxes.push_back(RewardBox{reward.box_position, reward.box_quality});
+        if (!ChestBoxes::Cached()) {
+            BoxData local;
+            if (!ChestBoxes::LoadLocal(local)) return;  // the chest info refresh adds it when it comes
+            ChestBoxes::Store(std::move(local));
+        }
+        if (auto path = ChestBoxes::RecordPath()) grant.SettlesContentOf(*path);
+        ChestBoxes::AddWonChests();
+        ChestBoxes::SaveLocal();
+    }();
+    // The frame that ends the duel does not wait for the disk; until the commit lands, a kill leaves the
+    // result pending, re-sent at the next login.
+    grant.CommitInBackground();
 }
 
 namespace {

@@ -295,9 +295,10 @@ void Engine::DestroyImmediate(Object* obj) {
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
         std::vector<GameObject*> all;
         CollectSubtree(go, all);
-        std::vector<std::weak_ptr<detail::LifeToken>> tokens;
+        // One list for every object of the subtree (a scene's teardown is thousands of them).
+        std::vector<MonoBehaviour*> behaviours;
         for (auto* g : all) {
-            std::vector<MonoBehaviour*> behaviours;
+            behaviours.clear();
             for (auto& c : g->components_)
                 if (auto* b = detail::CastComponent<MonoBehaviour>(c.get())) behaviours.push_back(b);
             for (auto* b : behaviours) retire(b);

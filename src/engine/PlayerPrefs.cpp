@@ -1,6 +1,7 @@
 #include "engine/PlayerPrefs.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -12,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/File.h"
 #include "engine/Log.h"
+#include "engine/SaveCommit.h"
 #include "engine/SaveFile.h"
 
 namespace engine {
@@ -109,7 +111,10 @@ bool ReadEntries(const std::string& text, std::map<std::string, Value>& out, boo
     return true;
 }
 
+void HandOverLocked();
+
 void LoadLocked(const std::string& folder) {
+    HandOverLocked();
     ++g_values_version;
     g_prefs.values.clear();
     g_prefs.loaded = true;
@@ -153,21 +158,103 @@ void EnsureLoadedLocked() {
     g_prefs.folder_version = version;
 }
 
+// A JSON string as the library writes it: plain text is escaped here, anything else (UTF-8, which may be
+// invalid and is then stored with replacement characters rather than failing the save) by the library.
+void AppendJsonString(std::string& out, const std::string& s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) {
+            out += nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            return;
+        }
+    out += '"';
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char code[8];
+                    std::snprintf(code, sizeof code, "\\u%04x", c);
+                    out += code;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    out += '"';
+}
+
+// The file's text for the values held now, laid out as the JSON library's dump with one tab of indent
+// (written directly: building the library's document first cost ten times as much, on every change).
+std::string TextLocked() {
+    if (g_prefs.values.empty()) return "{}";
+    std::string out = "{\n";
+    bool first = true;
+    for (const auto& [key, value] : g_prefs.values) {
+        if (!first) out += ",\n";
+        first = false;
+        out += '\t';
+        AppendJsonString(out, key);
+        out += ": {\n\t\t";
+        if (auto* i = std::get_if<int>(&value)) {
+            out += "\"int\": ";
+            out += std::to_string(*i);
+        } else if (auto* f = std::get_if<float>(&value)) {
+            out += "\"float\": ";
+            out += FloatToJson(*f).dump();
+        } else {
+            out += "\"string\": ";
+            AppendJsonString(out, std::get<std::string>(value));
+        }
+        out += "\n\t}";
+    }
+    out += "\n}";
+    return out;
+}
+
+// The text an open commit writes for the preferences of `folder`: the values as they stand when the
+// commit is written. The commit runs it on its own thread, outside any call here.
+std::string CommittedText(const std::string& folder) {
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_prefs.loaded && g_prefs.folder == folder) return TextLocked();
+    }
+    // Never reached: the values are handed to the commit before they stop being this folder's
+    // (HandOverLocked). Leaving the file as it is beats writing another folder's values into it.
+    Debug::LogError("PlayerPrefs: the open commit asked for the preferences of " + folder +
+                    " after they were unloaded; the file is left as it is");
+    std::string text;
+    const std::string path = PrefsPath(folder);
+    if (!File::Exists(path) || !File::ReadAllText(path, text)) text = "{}";
+    return text;
+}
+
+// Before the values stop being the loaded folder's (another folder, a reset), an open commit that reads
+// them when it is written gets their text now.
+void HandOverLocked() {
+    if (!g_prefs.loaded) return;
+    const std::string path = PrefsPath(g_prefs.folder);
+    if (SaveCommit::HoldsLiveInOpen(path)) SaveCommit::Hold(path, [text = TextLocked()] { return text; });
+}
+
 // Queues the write unless `wait`, which writes at once (after any queued write) and keeps the change
-// unsaved when that fails.
+// unsaved when that fails. Inside an open commit (a grant) nothing is made per change: the commit makes
+// the file's text once, when it is written.
 void SaveLocked(bool wait) {
     if (!g_prefs.dirty) return;
-    nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [key, value] : g_prefs.values) {
-        if (auto* i = std::get_if<int>(&value))
-            doc[key] = {{"int", *i}};
-        else if (auto* f = std::get_if<float>(&value))
-            doc[key] = {{"float", FloatToJson(*f)}};
-        else
-            doc[key] = {{"string", std::get<std::string>(value)}};
+    if (SaveCommit::Open()) {
+        const std::string& folder = g_prefs.folder;
+        if (SaveCommit::HoldLive(PrefsPath(folder), [folder] { return CommittedText(folder); })) {
+            g_prefs.dirty = false;
+            return;
+        }
     }
-    // Invalid UTF-8 in a key or text is stored with replacement characters rather than failing the save.
-    std::string text = doc.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+    std::string text = TextLocked();
     if (!File::CreateDirectory(g_prefs.folder)) return;
     if (!wait) {
         SaveFile::WriteInBackground(PrefsPath(g_prefs.folder), std::move(text));
@@ -177,16 +264,16 @@ void SaveLocked(bool wait) {
     }
 }
 
-void SetLocked(const std::string& key, Value value) {
+void SetLocked(const std::string& key, Value value, bool save = true) {
     EnsureLoadedLocked();
     // Writing a value the store already holds would cost a synced file write and change nothing.
     auto it = g_prefs.values.find(key);
     const bool same = it != g_prefs.values.end() && it->second == value;
-    if (same && !g_prefs.dirty) return;
+    if (same && (!g_prefs.dirty || !save)) return;
     if (!same) ++g_values_version;
     g_prefs.values[key] = std::move(value);
     g_prefs.dirty = true;
-    SaveLocked(false);
+    if (save) SaveLocked(false);
 }
 
 template <typename T>
@@ -203,6 +290,11 @@ T GetLocked(const std::string& key, const T& defaultValue) {
 void PlayerPrefs::SetInt(const std::string& key, int value) {
     std::lock_guard lock(g_mutex);
     SetLocked(key, value);
+}
+
+void PlayerPrefs::SetIntUnsaved(const std::string& key, int value) {
+    std::lock_guard lock(g_mutex);
+    SetLocked(key, value, false);
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
@@ -271,6 +363,7 @@ uint64_t PlayerPrefs::Version() {
 void PlayerPrefs::ReloadForTests() {
     std::lock_guard lock(g_mutex);
     File::FlushBackgroundWrites();
+    HandOverLocked();
     g_prefs = PrefsState{};
     ++g_values_version;
 }
@@ -278,6 +371,7 @@ void PlayerPrefs::ReloadForTests() {
 void PlayerPrefs::ResetForTests() {
     std::lock_guard lock(g_mutex);
     File::FlushBackgroundWrites();
+    HandOverLocked();
     g_prefs = PrefsState{};
     ++g_values_version;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Typed key-value preferences kept in persistentDataPath()/"prefs.json", a save (SaveFile: the last good
 // copy is kept, and a damaged file gives way to it). Loaded on first use (and again after the persistent
-// folder changes); every Set/Delete queues a crash-safe write of the whole file for the background writer,
+// folder changes); every Set/Delete (but SetIntUnsaved) queues a crash-safe write of the whole file for the background writer,
 // so a frame never waits for the disk. A key has one type: reading it as another type gives the default.
 #include <cstdint>
 #include <string>
@@ -12,6 +12,10 @@ class PlayerPrefs {
 public:
     static void SetInt(const std::string& key, int value);
     static int GetInt(const std::string& key, int defaultValue = 0);
+    // SetInt for a value that changes often and costs little to lose in a crash (a running countdown): the
+    // store holds it at once and reads see it, but it goes to the file with the next write of the
+    // preferences (any other change, Save), not with a write (and disk syncs) of its own.
+    static void SetIntUnsaved(const std::string& key, int value);
     static void SetFloat(const std::string& key, float value);
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static void SetString(const std::string& key, const std::string& value);

@@ -236,18 +236,25 @@ void SaveCommit::Put(const std::string& path, std::string text) {
     PutMaker(path, [shared] { return *shared; });
 }
 
-void SaveCommit::PutMaker(const std::string& path, std::function<std::string()> make) {
+SaveCommit::Held_* SaveCommit::Find(const std::string& path) {
+    if (outer_) return outer_->Find(path);
+    for (auto& held : files_)
+        if (held.path == path) return &held;
+    return nullptr;
+}
+
+void SaveCommit::PutMaker(const std::string& path, std::function<std::string()> make, bool live) {
     if (outer_) {
-        outer_->PutMaker(path, std::move(make));
+        outer_->PutMaker(path, std::move(make), live);
         return;
     }
-    for (auto& held : files_)
-        if (held.path == path) {
-            held.make = std::move(make);
-            held.text.reset();
-            return;
-        }
-    files_.push_back({path, std::move(make), std::nullopt});
+    if (Held_* held = Find(path)) {
+        held->make = std::move(make);
+        held->text.reset();
+        held->live = live;
+        return;
+    }
+    files_.push_back({path, std::move(make), std::nullopt, live});
 }
 
 const std::string* SaveCommit::Held(const std::string& path) const {
@@ -265,6 +272,24 @@ bool SaveCommit::Hold(const std::string& path, const std::function<std::string()
     if (!t_open || t_open->done_) return false;
     t_open->PutMaker(path, makeText);
     return true;
+}
+
+bool SaveCommit::HoldLive(const std::string& path, const std::function<std::string()>& makeText) {
+    if (!t_open || t_open->done_) return false;
+    // The writer's state is read when the commit is written: holding it again only drops a text made
+    // from an older state (a read inside the commit).
+    if (Held_* held = t_open->Find(path); held && held->live) {
+        held->text.reset();
+        return true;
+    }
+    t_open->PutMaker(path, makeText, true);
+    return true;
+}
+
+bool SaveCommit::HoldsLiveInOpen(const std::string& path) {
+    if (!t_open || t_open->done_) return false;
+    const Held_* held = t_open->Find(path);
+    return held && held->live;
 }
 
 std::string SaveCommit::JournalPath(const std::string& folder) {
@@ -316,6 +341,13 @@ void SaveCommit::CommitInBackground() {
     std::vector<Held_> files;
     TakeFiles(files);
     if (files.empty()) return;
+    // What a live writer holds now is the commit's; later changes belong to later saves.
+    for (auto& held : files)
+        if (held.live) {
+            held.Text();
+            held.make = nullptr;
+            held.live = false;
+        }
     const std::string folder = Application::persistentDataPath();
     File::CreateDirectory(folder);
     std::vector<std::string> paths{JournalPath(folder)};

@@ -56,6 +56,15 @@ public:
     // Called by the save writers: holds the write in this thread's open commit (true), or false when none
     // is open.
     static bool Hold(const std::string& path, const std::function<std::string()>& makeText);
+    // The same for a writer whose content keeps changing while the commit is open (the preferences): the
+    // text is made once, from what the writer holds when the commit is written, instead of on every change.
+    // `makeText` runs on the committing thread, never on the background writer (a background commit makes
+    // it before handing over), so it may take the writer's own lock; the writer must not hold that lock
+    // while a commit is written. Before its state stops being the file's (another folder, a reset) the
+    // writer hands its text to the commit with Hold.
+    static bool HoldLive(const std::string& path, const std::function<std::string()>& makeText);
+    // True when this thread's open commit holds `path` through HoldLive (not since replaced by Hold).
+    static bool HoldsLiveInOpen(const std::string& path);
     // Applies a journal left in `folder` by a commit that was cut short, then removes it. A damaged journal
     // (which a crash-safe write never leaves) is kept aside and not applied. True when one was applied.
     static bool Recover(const std::string& folder);
@@ -71,9 +80,11 @@ private:
         std::string path;
         std::function<std::string()> make;  // owns what it uses; made once, when first needed
         mutable std::optional<std::string> text;
+        bool live = false;  // made from the writer's state when the commit is written (HoldLive)
         const std::string& Text() const;
     };
-    void PutMaker(const std::string& path, std::function<std::string()> make);
+    void PutMaker(const std::string& path, std::function<std::string()> make, bool live = false);
+    Held_* Find(const std::string& path);
     // The held files of the data folder (the others are written at once); false when one of those failed.
     bool TakeFiles(std::vector<Held_>& out);
     SaveCommit* outer_ = nullptr;

@@ -52,5 +52,31 @@ void NewPlayerPrefs::Start() {
 }
 
 void NewPlayerPrefs::CounterTimer() {
-    PlayerPrefs::SetInt(kBonusTime, PlayerPrefs::GetInt(kBonusTime, 0) - 1);
+    const int count = PlayerPrefs::GetInt(kBonusTime, 0) - 1;
+    if (++unsaved_seconds_ < kSaveEverySeconds) {
+        PlayerPrefs::SetIntUnsaved(kBonusTime, count);
+        return;
+    }
+    unsaved_seconds_ = 0;
+    PlayerPrefs::SetInt(kBonusTime, count);
+}
+
+void NewPlayerPrefs::SaveCount() {
+    if (unsaved_seconds_ == 0) return;
+    unsaved_seconds_ = 0;
+    // The value the store holds, written unless another save took it along already.
+    PlayerPrefs::SetInt(kBonusTime, PlayerPrefs::GetInt(kBonusTime, 0));
+}
+
+void NewPlayerPrefs::OnApplicationPause(bool paused) {
+    // A paused app may be killed without notice; the engine lets queued saves land right after.
+    if (paused) SaveCount();
+}
+
+void NewPlayerPrefs::OnApplicationQuit() {
+    SaveCount();
+}
+
+void NewPlayerPrefs::OnDestroy() {
+    SaveCount();
 }

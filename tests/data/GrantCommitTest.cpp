@@ -136,6 +136,28 @@ TEST_F(GrantCommitTest, SavesInsideAGrantWaitForItsCommitAndReadsSeeThem) {
     EXPECT_FALSE(Exists("grant.journal"));
 }
 
+TEST_F(GrantCommitTest, ABackgroundCommitHoldsThePreferencesAsTheyStoodWhenItWasCommitted) {
+    // The preferences inside a grant are written from their values when it commits: a commit carried out
+    // later by the writer must not take changes of a grant opened since, which is not committed yet.
+    engine::File::HoldBackgroundWritesForTests(true);
+    {
+        Grant first("first");
+        User()->SetCash(500, false);
+        first.CommitInBackground();
+    }
+    {
+        Grant second("second");
+        User()->SetCoin(7, false);
+        engine::File::FlushBackgroundWrites();
+        const std::string prefs = Read("prefs.json");
+        EXPECT_NE(prefs.find("\"500\""), std::string::npos);
+        EXPECT_EQ(prefs.find("\"7\""), std::string::npos);
+    }
+    engine::File::HoldBackgroundWritesForTests(false);
+    engine::File::FlushBackgroundWrites();
+    EXPECT_NE(Read("prefs.json").find("\"7\""), std::string::npos);
+}
+
 TEST_F(GrantCommitTest, AJournalThatDoesNotReadIsKeptAsideAndNotApplied) {
     const std::string before = Read("ownData.txt");
     struct Case {

@@ -10,6 +10,7 @@
 
 #include "duel/DuelTestSupport.h"
 #include "duel/OneVsOneHeroContrl.h"
+#include "engine/File.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -104,7 +105,9 @@ TEST_F(OneVsOneGameTest, AWholeDuelEndsInTheResultScreenWithThePendingResultHand
         EXPECT_EQ(Count(MessageDefine::Msg_SetChange), c.setChanges);
         EXPECT_EQ(Count(MessageDefine::Msg_ShowShootOffAnim), c.banners == 14 ? 1 : 0);
 
-        // The pending result was written, marked with the local code and cleared in the same frame.
+        // The pending result was written, marked with the local code and cleared by the grant of the same
+        // frame, which the background writer lands.
+        engine::File::FlushBackgroundWrites();
         const std::string pending = PendingFile(dir_.string());
         EXPECT_NE(pending.find("\"field\":0"), std::string::npos) << pending;
         EXPECT_NE(pending.find("\"vertificationCode\":\"200\""), std::string::npos) << pending;

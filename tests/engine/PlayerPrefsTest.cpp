@@ -10,6 +10,7 @@
 #include "engine/File.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/SaveCommit.h"
 #include "support/SaveFileTestSupport.h"
 #include "support/TempDir.h"
 
@@ -144,6 +145,9 @@ TEST_F(PlayerPrefsTest, UnusualValuesSaveAndReload) {
     PlayerPrefs::SetString("broken",
                            "a\xFF"
                            "b");  // not UTF-8: kept with a replacement character
+    PlayerPrefs::SetString("plain \"key\"\t\\", "controls \x01\x1f\b\f\r\x7f /");
+    PlayerPrefs::SetFloat("small", 1.0e-7f);
+    PlayerPrefs::SetFloat("whole", 3.0f);
     PlayerPrefs::ReloadForTests();
     EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
     EXPECT_EQ(PlayerPrefs::GetFloat("inf"), -INFINITY);
@@ -152,7 +156,16 @@ TEST_F(PlayerPrefsTest, UnusualValuesSaveAndReload) {
     EXPECT_EQ(PlayerPrefs::GetString("broken"),
               "a\xEF\xBF\xBD"
               "b");
-    EXPECT_TRUE(nlohmann::json::accept(Slurp()));
+    EXPECT_EQ(PlayerPrefs::GetString("plain \"key\"\t\\"), "controls \x01\x1f\b\f\r\x7f /");
+    EXPECT_EQ(PlayerPrefs::GetFloat("small"), 1.0e-7f);
+    EXPECT_EQ(PlayerPrefs::GetFloat("whole"), 3.0f);
+    // The file is laid out as the JSON library lays out the same document, whoever reads it.
+    const std::string text = Slurp();
+    ASSERT_TRUE(nlohmann::json::accept(text));
+    EXPECT_EQ(text, nlohmann::json::parse(text).dump(1, '\t'));
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::Save();
+    EXPECT_EQ(Slurp(), "{}");
 }
 
 TEST_F(PlayerPrefsTest, ChangingThePersistentFolderSwitchesStores) {
@@ -162,6 +175,31 @@ TEST_F(PlayerPrefsTest, ChangingThePersistentFolderSwitchesStores) {
     PlayerPrefs::SetInt("k", 2);
     Application::SetPersistentDataPath((dir_ / "data").string());
     EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
+}
+
+TEST_F(PlayerPrefsTest, InsideACommitEachFolderKeepsWhatWasSetThere) {
+    const std::string data = (dir_ / "data").string(), other = (dir_ / "other").string();
+    fs::create_directories(other);
+    {
+        SaveCommit commit("two folders");
+        PlayerPrefs::SetInt("k", 1);
+        PlayerPrefs::SetInt("only_data", 3);
+        Application::SetPersistentDataPath(other);
+        EXPECT_FALSE(PlayerPrefs::HasKey("k"));
+        PlayerPrefs::SetInt("k", 2);
+        Application::SetPersistentDataPath(data);
+        // Read back from what the open commit holds for the file.
+        EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
+        PlayerPrefs::SetInt("k", 4);
+        EXPECT_FALSE(fs::exists(PrefsFile()));
+        ASSERT_TRUE(commit.Commit());
+    }
+    PlayerPrefs::ReloadForTests();
+    EXPECT_EQ(PlayerPrefs::GetInt("k"), 4);
+    EXPECT_EQ(PlayerPrefs::GetInt("only_data"), 3);
+    Application::SetPersistentDataPath(other);
+    EXPECT_EQ(PlayerPrefs::GetInt("k"), 2);
+    EXPECT_FALSE(PlayerPrefs::HasKey("only_data"));
 }
 
 TEST_F(PlayerPrefsTest, FailedSaveIsRetriedBySave) {

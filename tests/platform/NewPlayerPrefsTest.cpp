@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "engine/PlayerPrefs.h"
@@ -68,5 +69,42 @@ TEST_F(NewPlayerPrefsTest, TheBonusTimeCountsDownEverySecondWithoutALowerBound) 
         Frame(0.25f);
         Frames(8, 0.25f);
         EXPECT_EQ(PlayerPrefs::GetInt("BONUS_TIME", 0), c.expected);  // not after the component is gone
+    }
+}
+
+TEST_F(NewPlayerPrefsTest, TheCountGoesToTheFileEveryTenSecondsAndWhenTheAppPausesQuitsOrDropsIt) {
+    enum class End { Crash, Pause, Quit, Destroyed };
+    struct Case {
+        const char* name;
+        float seconds;
+        End end;
+        int onDisk;  // what the next start reads
+    };
+    const Case cases[] = {
+        {"a crash before ten seconds sets the count back to its last save", 4.0f, End::Crash, 3600},
+        {"every ten seconds it is saved", 13.0f, End::Crash, 3590},
+        {"a pause saves it", 13.0f, End::Pause, 3587},
+        {"a quit saves it", 13.0f, End::Quit, 3587},
+        {"the component going saves it", 13.0f, End::Destroyed, 3587},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::DeleteAll();
+        engine::GameObject* go = engine::GameObject::Create("prefs");
+        go->AddComponent<NewPlayerPrefs>();
+        Frame(0.0f);
+        for (float t = 0; t < c.seconds - 1e-4f; t += 0.25f) Frame(0.25f);
+        EXPECT_EQ(PlayerPrefs::GetInt("BONUS_TIME", 0), 3600 - static_cast<int>(c.seconds));
+        if (c.end == End::Pause) engine::Engine::SendApplicationPause(true);
+        if (c.end == End::Quit) engine::Engine::SendApplicationQuit();
+        if (c.end == End::Destroyed) {
+            engine::Object::Destroy(go);
+            Frame(0.0f);
+        }
+        PlayerPrefs::ReloadForTests();  // what the file holds, as after a restart
+        EXPECT_EQ(PlayerPrefs::GetInt("BONUS_TIME", 0), c.onDisk);
+        if (c.end == End::Pause) engine::Engine::SendApplicationPause(false);
+        if (c.end != End::Destroyed) engine::Object::Destroy(go);
+        Frame(0.0f);
     }
 }
