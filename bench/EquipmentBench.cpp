@@ -20,6 +20,7 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -57,8 +58,10 @@ engine::GameObject* FreshPage() {
     d->GetData();
     for (const auto& [id, item] : d->ItemData) d->OwnItemDic[id] = OwnItem{id * 100 + 1, 0, id};
     HttpNetWork::isLogin = true;
-    // The game reads the term table at start-up, before any frame; so does the bench, before it times.
+    // The game reads the term table at start-up, before any frame, and the picture table ahead on the login
+    // and loading screens; so does the bench, before it times.
     engine::LocalizationManager::Load();
+    engine::Resources::ReadAhead(SIZE_MAX);
     UIManager::BuildUIRoot();
     engine::GameObject* canvasGo = engine::GameObject::CreateWith<engine::RectTransform>("canvas");
     canvasGo->AddComponent<engine::Canvas>();
