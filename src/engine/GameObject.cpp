@@ -30,11 +30,17 @@ int detail::AssignComponentTypeSlot(const Component* c) {
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     std::unique_ptr<GameObject> go(new GameObject());
-    go->SetName(name);
     auto t = std::make_unique<Transform>();
     detail::SetTypeSlot(t.get());
-    t->game_object_ = go.get();
-    go->components_.push_back(std::move(t));
+    return Adopt(std::move(go), name, parent, std::move(t));
+}
+
+GameObject* GameObject::Adopt(std::unique_ptr<GameObject> go, const std::string& name, Transform* parent,
+                              std::unique_ptr<Transform> transform) {
+    go->SetName(name);
+    transform->game_object_ = go.get();
+    go->components_.reserve(2);
+    go->components_.push_back(std::move(transform));
     return Engine::AdoptRoot(std::move(go), parent ? parent->gameObject() : nullptr);
 }
 
