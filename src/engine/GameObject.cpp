@@ -91,10 +91,16 @@ void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && active_self_;
     // Below an object whose state stays, nothing changes either.
     if (now == active_in_hierarchy_) return;
+    // No template is being built anywhere: no object of this walk is inside one. A build started by a step
+    // of the walk ends within that step, so the answer holds for the whole walk.
+    RefreshActive(now, Engine::IsConstructing());
+}
+
+void GameObject::RefreshActive(bool now, bool mayBeConstructing) {
     active_in_hierarchy_ = now;
     // Components added by an Awake or OnEnable here get their own steps from AddComponent.
     const size_t count = components_.size();
-    bool constructing = false, asked = false;
+    bool constructing = false, asked = !mayBeConstructing;
     for (size_t i = 0; i < count && i < components_.size(); ++i) {
         auto* b = detail::AsMonoBehaviour(components_[i].get());
         if (!b || !b->IsAlive() || active_in_hierarchy_ != now) continue;
@@ -112,7 +118,9 @@ void GameObject::RefreshActive(bool parentActive) {
     const size_t end = stack.size();
     for (size_t i = base; i < end; ++i) {
         GameObject* k = stack[i];
-        if (k->parent_ == this) k->RefreshActive(active_in_hierarchy_);
+        if (k->parent_ != this) continue;
+        const bool below = active_in_hierarchy_ && k->active_self_;
+        if (below != k->active_in_hierarchy_) k->RefreshActive(below, mayBeConstructing);
     }
     stack.resize(base);
 }

@@ -128,6 +128,8 @@ private:
     void OnComponentAdded(Component* component);
     // Re-derives activeInHierarchy for this subtree and runs Awake/OnEnable/OnDisable.
     void RefreshActive(bool parentActive);
+    // The walk below an object whose state changes to `now`; whether a template is being built anywhere.
+    void RefreshActive(bool now, bool mayBeConstructing);
 
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
