@@ -2,7 +2,8 @@
 // - entering Home with the whole chain: the notice (OK pressed once it takes input), the restore of five
 //   pending cash packs (verified by a game-server stand-in on 127.0.0.1), four chests flying into their
 //   slots and the bonus page: the worst and second worst frame (CPU time of the game's thread) from the
-//   request to the bonus page taking input, with the frame numbers;
+//   request to the bonus page taking input, and the two worst from Home taking input on, each with its frame
+//   number and the windows it showed;
 // - an Inbox of 200 mails: the worst frame (CPU time) from the list's arrival until every row is built.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,8 @@
 #include "gameserver/FakeGameServer.h"
 #include "data/DataCache.h"
 #include "data/UserData.h"
+#include "engine/Application.h"
+#include "engine/CurlLibrary.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -58,6 +61,10 @@ double TimedStep() {
 
 void ReturningPlayer() {
     bench::FreshGame("home_chain_bench");
+    // A returning player has logged in before Home: the transfer library is loaded and the device's id kept
+    // by then.
+    engine::Curl();
+    engine::Application::deviceUniqueIdentifier();
     bench::AddResourceAnswers();
     bench::AddClocks();
     HttpNetWork::isLogin = true;
@@ -107,9 +114,10 @@ void BM_EnterHomeWithTheWholeChain(benchmark::State& state) {
         bool pressed = false, done = false, homeIn = false;
         for (int frame = 0; frame < 6000 && !done; ++frame) {
             const double us = TimedStep();
-            slow.Add(us, frame);
+            // Each slow frame is tagged with the windows it showed.
+            if (us > slow.us[1]) slow.Add(us, frame, bench::Showing());
             // The chain's own frames: from Home taking input on (the frames before build Home itself).
-            if (homeIn) chain.Add(us, frame);
+            if (homeIn && us > chain.us[1]) chain.Add(us, frame, bench::Showing());
             homeIn = homeIn || Entered(UIWindowName::Home);
             ++frames;
             if (!pressed && Entered(UIWindowName::Announcement)) {
@@ -130,6 +138,10 @@ void BM_EnterHomeWithTheWholeChain(benchmark::State& state) {
     state.counters["second_worst_frame_at"] = slow.frame[1];
     state.counters["chain_worst_frame_us"] = chain.us[0];
     state.counters["chain_worst_frame_at"] = chain.frame[0];
+    state.counters["chain_second_worst_frame_us"] = chain.us[1];
+    state.counters["chain_second_worst_frame_at"] = chain.frame[1];
+    state.SetLabel("worst showing " + slow.what[0] + "; second " + slow.what[1] + "; chain worst " + chain.what[0] +
+                   "; chain second " + chain.what[1]);
     state.counters["frames"] = frames / std::max<double>(1, static_cast<double>(state.iterations()));
     HttpNetWork::isLogin = false;
     engine::Engine::Reset();

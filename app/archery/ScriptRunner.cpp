@@ -18,6 +18,7 @@
 #include <sstream>
 
 #include "engine/Application.h"
+#include "engine/File.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -470,6 +471,8 @@ Action ExpectFile(const ScriptLine& line, std::string& error) {
         return nullptr;
     }
     return [name, re](ScriptRunner& r) {
+        // What the disk holds once the writes queued so far (a grant's background commit) have landed.
+        engine::File::FlushBackgroundWrites();
         std::ifstream in(engine::Application::persistentDataPath() + "/" + name, std::ios::binary);
         if (!in) return r.Fail("there is no file " + name);
         std::ostringstream text;

@@ -20,7 +20,7 @@
 //   expect text PATH REGEX       the text of the object (or its first text below) contains a match
 //   expect inactive PATH         no active object is at PATH (a hidden button)
 //   expect pref KEY VALUE        the preference holds the value
-//   expect file NAME REGEX       the file NAME of the data folder holds a match
+//   expect file NAME REGEX       the file NAME of the data folder holds a match (queued writes landed)
 //   expect trace TEXT            a trace line containing TEXT came since the last expect trace or msg
 //   expect msg ID                the message ID was sent since the last expect trace or msg
 //   dump                         the UI tree: names, active flags, texts, buttons and toggles

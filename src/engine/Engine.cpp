@@ -547,15 +547,6 @@ void ForEachLive(F&& f) {
         if (b && b->IsAlive() && b->isActiveAndEnabled()) f(b);
     }
 }
-template <class F>
-void ForEachUpdater(F&& f) {
-    auto& list = S().updaters;
-    size_t n = list.size();
-    for (size_t i = 0; i < n && i < list.size(); ++i) {
-        MonoBehaviour* b = list[i];
-        if (b && b->IsAlive() && b->isActiveAndEnabled()) f(b);
-    }
-}
 }  // namespace
 
 void Engine::SendApplicationFocus(bool hasFocus) {
@@ -596,14 +587,20 @@ void Engine::Step(float unscaledDelta) {
         }
     }
 
-    ForEachUpdater([](MonoBehaviour* b) {
-        if (b->started_ && b->has_update_) Guard("Update", [b] { b->Update(); });
-    });
+    // The plain flags are read first: most behaviours on the list have only one of the two steps.
+    auto& updaters = s.updaters;
+    for (size_t i = 0, n = updaters.size(); i < n && i < updaters.size(); ++i) {
+        MonoBehaviour* b = updaters[i];
+        if (b && b->has_update_ && b->started_ && b->IsAlive() && b->isActiveAndEnabled())
+            Guard("Update", [b] { b->Update(); });
+    }
     RunRoutines(false);
     RunDelayedCalls();
-    ForEachUpdater([](MonoBehaviour* b) {
-        if (b->started_ && b->has_late_update_) Guard("LateUpdate", [b] { b->LateUpdate(); });
-    });
+    for (size_t i = 0, n = updaters.size(); i < n && i < updaters.size(); ++i) {
+        MonoBehaviour* b = updaters[i];
+        if (b && b->has_late_update_ && b->started_ && b->IsAlive() && b->isActiveAndEnabled())
+            Guard("LateUpdate", [b] { b->LateUpdate(); });
+    }
     RunSystems(SystemPhase::Tween);
     RunRoutines(true);
     ProcessDestroys();

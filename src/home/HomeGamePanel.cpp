@@ -220,9 +220,17 @@ void HomeGamePanel::InitDot() {
 }
 
 void HomeGamePanel::Update() {
-    if (New_rewardTime)
-        New_rewardTime->SetText(engine::LocalizationManager::GetTranslation(
-            DailySpinController::Ensure()->CanRewardNow() ? "DAILY WHEEL" : "FREE WHEEL"));
+    if (New_rewardTime) {
+        const char* term = DailySpinController::Ensure()->CanRewardNow() ? "DAILY WHEEL" : "FREE WHEEL";
+        const uint64_t terms = engine::LocalizationManager::TermsVersion();
+        // Written again only when the term, the table or the label itself changed.
+        if (term != wheelTerm_ || terms != wheelTerms_ || New_rewardTime->text() != wheelText_) {
+            New_rewardTime->SetText(engine::LocalizationManager::GetTranslation(term));
+            wheelTerm_ = term;
+            wheelTerms_ = terms;
+            wheelText_ = New_rewardTime->text();
+        }
+    }
     DataCache* cache = DataCache::Instance();
     if (cache->spinResetTime > 0) {
         const int through = static_cast<int>(TimeManager::GetLuckyWheelThroughTime());

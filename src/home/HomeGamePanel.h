@@ -19,6 +19,7 @@
 // Sends "Msg_GetEnryInfo" at its first frame when logged in, "Msg_RewardStateChange" when enabled while
 // logged in, "Msg_ReLogin" from the login button, "Msg_HomeShowPage" (through HomePage::GoToShop) when an
 // arena is too expensive and the player skips the prompt.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -149,6 +150,10 @@ public:
 private:
     // The Waiting window while one of this object's requests is under way.
     WaitingHold waiting_;
+    // The wheel label's term and the term table's version it was last written at, and what it was given.
+    const char* wheelTerm_ = nullptr;
+    uint64_t wheelTerms_ = 0;
+    std::string wheelText_;
     void OnInitDot(const MsgData&);
     void OnGetEntryInfoSuccess(const MsgData&);
     void OnGetEntryInfoFail(const MsgData&);

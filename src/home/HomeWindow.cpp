@@ -9,6 +9,7 @@
 #include "duel/DuelPopUps.h"
 #include "engine/Engine.h"
 #include "engine/Localization.h"
+#include "engine/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenExtensions.h"
 #include "engine/ui/Material.h"
@@ -68,17 +69,59 @@ bool HomeWindow::IsPageBuilt(HomePageEnum target) const {
     return Slot(target) < built_.size() && built_[Slot(target)];
 }
 
-void HomeWindow::EnsurePageBuilt(HomePageEnum target) {
+namespace {
+
+// The steps of a page's content: the whole build (or, for a page nothing registers, its title), then its parts.
+size_t FirstPart(const HomePageContent* content) {
+    return content && !content->build && !content->parts.empty() ? 0 : 1;
+}
+
+size_t Steps(const HomePageContent* content) {
+    return FirstPart(content) + (content ? content->parts.size() : 0);
+}
+
+}  // namespace
+
+bool HomeWindow::BuildNextPart(HomePageEnum target) {
     const size_t i = Slot(target);
-    if (i >= pages.size() || !pages[i] || built_[i]) return;
-    built_[i] = true;
+    if (i >= pages.size() || !pages[i] || built_[i]) return false;
+    const HomePageContent* content = HomePageContent::Of(target);
+    const size_t steps = Steps(content);
+    const size_t step = made_[i]++;
+    if (made_[i] >= steps) built_[i] = true;
     // Built switched off, its behaviours wake when the page is switched on.
     engine::GameObject* root = pages[i];
     const bool wasActive = root->activeSelf();
     engine::Engine::ConstructionScope scope(root);
     if (wasActive) root->SetActive(false);
-    HomeTemplate::FillPage(root, target);
+    if (step < FirstPart(content))
+        HomeTemplate::FillPage(root, target);
+    else if (const auto& part = content->parts[step - FirstPart(content)])
+        part(root);
     if (wasActive) root->SetActive(true);
+    return true;
+}
+
+void HomeWindow::EnsurePageBuilt(HomePageEnum target) {
+    while (BuildNextPart(target)) {
+    }
+}
+
+HomePageEnum HomeWindow::EntryPage() const {
+    const int p = static_cast<int>(page);
+    HomePageEnum target = p < 1 || p > 4 ? HomePageEnum::Inbox : page;
+    // A login-only page sends a logged-out player to Match (OnTab).
+    if (target != HomePageEnum::Match && !HttpNetWork::isLogin) target = HomePageEnum::Match;
+    return target;
+}
+
+bool HomeWindow::ReadyToEnter() {
+    if (!preparing_) {
+        preparing_ = true;
+        askedToEnterAt_ = engine::Time::time();
+    }
+    // The entry (switching the page on wakes all of it) gets a frame of its own.
+    return !BuildNextPart(EntryPage());
 }
 
 engine::Routine HomeWindow::BuildRemainingPages() {
@@ -87,7 +130,7 @@ engine::Routine HomeWindow::BuildRemainingPages() {
         int next = 0;
         while (next < kPages && built_[next]) ++next;
         if (next == kPages) co_return;
-        EnsurePageBuilt(static_cast<HomePageEnum>(next));
+        BuildNextPart(static_cast<HomePageEnum>(next));
     }
 }
 
@@ -223,7 +266,10 @@ void HomeWindow::OnEnter() {
 
 engine::Routine HomeWindow::EnterAnimatoion() {
     canvasGroup->SetAlpha(1.0f);
-    co_await engine::WaitForSeconds(1.0f);
+    // Input comes a second after the window could first have entered: the frames that made the page count.
+    const float made = preparing_ ? engine::Time::time() - askedToEnterAt_ : 0.0f;
+    preparing_ = false;
+    co_await engine::WaitForSeconds(std::max(0.0f, 1.0f - made));
 }
 
 void HomeWindow::OnDidEnter() {
@@ -235,6 +281,7 @@ void HomeWindow::OnResume() {
 }
 
 void HomeWindow::OnExit() {
+    preparing_ = false;
     for (engine::GameObject* p : pages)
         if (p) p->SetActive(false);
 }

@@ -5,11 +5,13 @@
 // (HomeGamePanel); the feature that owns another page fills its page object through HomePageContent.
 //
 // The template makes the five page objects empty; a page's content is built when it is first needed: the page
-// Home enters at in the frame it enters, a page asked for (its tab, "Msg_HomeShowPage") at once, and the rest
-// one a frame after the entry, so that no frame builds them all.
+// Home enters at in the frames before it enters (one part of its content a frame, the window still invisible),
+// a page asked for (its tab, "Msg_HomeShowPage") at once, and the rest one part a frame after the entry, so
+// that no frame builds much.
 //
-// Entering: alpha 1 at once and a 1 s wait before the window takes input; then "Msg_HomeResume" (also on
-// every resume). Exit deactivates every page, so the shown page's component is enabled again next time.
+// Entering: alpha 1 at once and a wait before the window takes input, 1 s after the frame the entry could
+// first have come (before its page was made); then "Msg_HomeResume" (also on every resume). Exit deactivates
+// every page, so the shown page's component is enabled again next time.
 // Listens while shown: "Msg_HomeShowPage", "Msg_UpdateEquipDot", "Msg_UpdateInboxDot". Sends
 // "Msg_StopHeartBeat" and "Msg_StopServer" on entering.
 #include <array>
@@ -49,9 +51,11 @@ public:
     // What the fly-to-equipment animation moves; a template or its caller fills it.
     std::vector<engine::RectTransform*> list;
 
-    // Builds the page's content if it is not built yet (the page object stays as it is, inactive after a build).
+    // Builds what is left of the page's content (the page object stays as it is, inactive after a build).
     void EnsurePageBuilt(HomePageEnum target);
     bool IsPageBuilt(HomePageEnum target) const;
+    // The page the next entry shows: the one asked for, Match for a login-only page while logged out.
+    HomePageEnum EntryPage() const;
 
     // The page whose object is active; Match when none is.
     HomePageEnum CurrentPage() const;
@@ -74,6 +78,8 @@ public:
 
 protected:
     void RegisterWindowEvent() override;
+    // Makes one part of the entry page a frame; enters once it is made.
+    bool ReadyToEnter() override;
     void OnEnter() override;
     engine::Routine EnterAnimatoion() override;
     void OnDidEnter() override;
@@ -88,8 +94,15 @@ private:
     void SetPageActive(HomePageEnum target, bool on);
     void SwitchTo(HomePageEnum target);
     void AskExit();
-    // The pages not built yet, one a frame.
+    // Makes the page's next part; false when it was complete.
+    bool BuildNextPart(HomePageEnum target);
+    // The pages not built yet, one part a frame.
     engine::Routine BuildRemainingPages();
 
     std::array<bool, kPages> built_{};
+    // The steps of each page's content made so far: its `build`, then its parts.
+    std::array<size_t, kPages> made_{};
+    // When the entry first asked whether Home was ready (the entry's wait for input counts from there).
+    bool preparing_ = false;
+    float askedToEnterAt_ = 0.0f;
 };

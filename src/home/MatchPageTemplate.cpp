@@ -42,7 +42,10 @@ RectTransform* CardPage(Transform* content, const std::string& name) {
     return r;
 }
 
-void BuildPager(RectTransform* pageRoot, HomeGamePanel* panel) {
+// The pager with its first two cards, its arrows and the buttons around it.
+void BuildPager(engine::GameObject* page) {
+    auto* pageRoot = static_cast<RectTransform*>(page->transform());
+    auto* panel = page->AddComponent<HomeGamePanel>();
     RectTransform* view = WindowFactory::AddRect("pager", pageRoot, {1080, 1040});
     view->SetAnchoredPosition({0, 200});
     view->gameObject()->AddComponent<engine::Image>()->SetColor(Color(0, 0, 0, 0));
@@ -74,20 +77,6 @@ void BuildPager(RectTransform* pageRoot, HomeGamePanel* panel) {
     Follow(WindowFactory::LabelledButton(
                "btnWIFI", lan, {420, 130}, panel, [panel] { panel->OnClickWIFI(); }, "", {0, -330}, kAction),
            "PLAY");
-
-    for (int i = 1; i <= kArenaCards; ++i)
-        panel->pvpEntrys.push_back(SingleEntry::BuildCard(CardPage(content, "arena" + std::to_string(i)), i));
-
-    auto pageTemplate = std::make_shared<engine::GameObjectTemplate>(
-        "MatchCard",
-        [](engine::GameObject* go) {
-            if (auto* r = dynamic_cast<RectTransform*>(go->transform())) r->SetSizeDelta({kCardWidth, 1000});
-        },
-        [](const std::string& n) { return engine::GameObject::CreateWith<RectTransform>(n, nullptr); });
-    panel->page = view->gameObject()->AddComponent<UIPageView>();
-    panel->page->SetContent(content);
-    panel->page->SetVertical(false);
-    panel->page->prefab = pageTemplate;
 
     // Arrows beside the pager for those who would rather not flick it.
     WindowFactory::LabelledButton(
@@ -148,13 +137,33 @@ void BuildPager(RectTransform* pageRoot, HomeGamePanel* panel) {
     panel->btnAR->SetActive(false);
 }
 
-void BuildMatchPage(engine::GameObject* page) {
-    auto* pageRoot = static_cast<RectTransform*>(page->transform());
-    auto* panel = page->AddComponent<HomeGamePanel>();
-    BuildPager(pageRoot, panel);
-    CardsWindow::Build(pageRoot);
+// Arena cards `first` to `last`, in the pager after the cards before them; the last card sets up the pager.
+void BuildArenaCards(engine::GameObject* page, int first, int last) {
+    auto* panel = page->GetComponent<HomeGamePanel>();
+    Transform* view = page->transform()->Find("pager");
+    auto* content = view ? dynamic_cast<RectTransform*>(view->Find("cards")) : nullptr;
+    if (!panel || !content) return;
+    for (int i = first; i <= last; ++i)
+        panel->pvpEntrys.push_back(SingleEntry::BuildCard(CardPage(content, "arena" + std::to_string(i)), i));
+    if (last < kArenaCards) return;
+    auto pageTemplate = std::make_shared<engine::GameObjectTemplate>(
+        "MatchCard",
+        [](engine::GameObject* go) {
+            if (auto* r = dynamic_cast<RectTransform*>(go->transform())) r->SetSizeDelta({kCardWidth, 1000});
+        },
+        [](const std::string& n) { return engine::GameObject::CreateWith<RectTransform>(n, nullptr); });
+    panel->page = view->gameObject()->AddComponent<UIPageView>();
+    panel->page->SetContent(content);
+    panel->page->SetVertical(false);
+    panel->page->prefab = pageTemplate;
 }
 
 }  // namespace
 
-REGISTER_HOME_PAGE(Match, {.build = BuildMatchPage, .onBack = nullptr, .showAgain = nullptr});
+// In parts: the page is made over the frames before Home enters at it.
+REGISTER_HOME_PAGE(Match, {.build = nullptr,
+                           .onBack = nullptr,
+                           .showAgain = nullptr,
+                           .parts = {BuildPager, [](engine::GameObject* page) { BuildArenaCards(page, 1, 3); },
+                                     [](engine::GameObject* page) { BuildArenaCards(page, 4, kArenaCards); },
+                                     [](engine::GameObject* page) { CardsWindow::Build(page->transform()); }}});

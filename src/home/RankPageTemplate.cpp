@@ -258,6 +258,7 @@ engine::Toggle* Tab(const std::string& name, Transform* parent, float x, const c
     return t;
 }
 
+// The tabs, the countdown and the national board; the other two boards follow as parts of their own.
 void BuildRankPage(engine::GameObject* pageObj) {
     Transform* t = pageObj->transform();
     auto* w = pageObj->AddComponent<RankWindow>();
@@ -269,18 +270,25 @@ void BuildRankPage(engine::GameObject* pageObj) {
     w->resetTime = Label("resetTime", t, {900, 60}, 34, "", {0, kCountdownY});
     w->resetTimeObj = w->resetTime->gameObject();
 
-    RectTransform* national = WindowFactory::AddStretched("nationalPanel", t);
-    RectTransform* global = WindowFactory::AddStretched("globalPanel", t);
-    RectTransform* ladder = WindowFactory::AddStretched("rankPanel", t);
-    BuildBoardPage(national->gameObject(), 0, w);
-    BuildBoardPage(global->gameObject(), 1, w);
-    BuildLadderTab(ladder->gameObject(), w);
-    w->nationalPanel = national->gameObject();
-    w->globalPanel = global->gameObject();
-    w->rankPanel = ladder->gameObject();
-    // Only the national board shows at first: the others start, and ask for their data, when first shown.
-    global->gameObject()->SetActive(false);
-    ladder->gameObject()->SetActive(false);
+    w->nationalPanel = WindowFactory::AddStretched("nationalPanel", t)->gameObject();
+    w->globalPanel = WindowFactory::AddStretched("globalPanel", t)->gameObject();
+    w->rankPanel = WindowFactory::AddStretched("rankPanel", t)->gameObject();
+    BuildBoardPage(w->nationalPanel, 0, w);
+}
+
+// Only the national board shows at first: the others start, and ask for their data, when first shown.
+void BuildGlobalBoard(engine::GameObject* pageObj) {
+    auto* w = pageObj->GetComponent<RankWindow>();
+    if (!w || !w->globalPanel) return;
+    BuildBoardPage(w->globalPanel, 1, w);
+    w->globalPanel->SetActive(false);
+}
+
+void BuildLadder(engine::GameObject* pageObj) {
+    auto* w = pageObj->GetComponent<RankWindow>();
+    if (!w || !w->rankPanel) return;
+    BuildLadderTab(w->rankPanel, w);
+    w->rankPanel->SetActive(false);
 }
 
 bool RankBack(engine::GameObject* page) {
@@ -290,4 +298,7 @@ bool RankBack(engine::GameObject* page) {
 
 }  // namespace
 
-REGISTER_HOME_PAGE(Rank, {.build = BuildRankPage, .onBack = RankBack, .showAgain = nullptr});
+REGISTER_HOME_PAGE(Rank, {.build = BuildRankPage,
+                          .onBack = RankBack,
+                          .showAgain = nullptr,
+                          .parts = {BuildGlobalBoard, BuildLadder}});

@@ -196,16 +196,24 @@ void CardsWindow::ShowFreeChestTime() {
     const bool ready = deviceDue && (!drawn || freeData->count >= 1);
     if (freeBtn) freeBtn->SetInteractable(ready);
     Spring(freeAnim, ready ? 1.0f : 0.0f);
+    // Written whenever what they show changes, so the labels also follow a language change at once.
+    const uint64_t terms = LocalizationManager::TermsVersion();
+    if (written_ && freeLabels_.Same(ready, drawn, ready ? 0 : left, terms) &&
+        new_rem_timetext->text() == freeLabels_.remaining && (!drawn || freeTimeTxt->text() == freeLabels_.time))
+        return;
     if (ready) {
         new_rem_timetext->SetText(LocalizationManager::GetTranslation("OPEN NOW"));
         if (drawn) freeTimeTxt->SetText(LocalizationManager::GetTranslation("TAP TO OPEN"));
-        return;
+    } else {
+        new_rem_timetext->SetText(engine::Format(LocalizationManager::GetTranslation("OPEN IN {0}"),
+                                                 engine::Format("{0:00}:{1:00}:{2:00}", left / 3600, left / 60 % 60,
+                                                                left % 60)));
+        if (drawn)
+            freeTimeTxt->SetText(LocalizationManager::GetTranslation("NEXT") + ": " + GameUtil::ConvertToTimeStr(left));
     }
-    // Written every frame, so the label also follows a language change at once.
-    new_rem_timetext->SetText(engine::Format(LocalizationManager::GetTranslation("OPEN IN {0}"),
-                                             engine::Format("{0:00}:{1:00}:{2:00}", left / 3600, left / 60 % 60,
-                                                            left % 60)));
-    if (drawn) freeTimeTxt->SetText(LocalizationManager::GetTranslation("NEXT") + ": " + GameUtil::ConvertToTimeStr(left));
+    written_ = true;
+    freeLabels_ = {ready, drawn, ready ? 0 : left, terms, new_rem_timetext->text(),
+                   drawn ? freeTimeTxt->text() : std::string()};
 }
 
 void CardsWindow::Update() {

@@ -15,7 +15,9 @@
 // draws on "Msg_RequestBoxInfoComplete" true; false asks again 2 s later. It draws again whenever it is
 // enabled after its first drawing.
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
@@ -104,4 +106,17 @@ private:
     static inline engine::Handle<CardsWindow> live_;
     void TickChest(FreeBoxData* chest, engine::Text* label);
     void ShowFreeChestTime();
+    // What the free chest's labels were last written from, and what they were given: the same again (and the
+    // labels untouched since) writes nothing.
+    struct FreeLabels {
+        bool ready = false, drawn = false;
+        int left = -1;
+        uint64_t terms = 0;
+        std::string remaining, time;
+        bool Same(bool r, bool d, int l, uint64_t t) const {
+            return r == ready && d == drawn && l == left && t == terms;
+        }
+    };
+    FreeLabels freeLabels_;
+    bool written_ = false;
 };

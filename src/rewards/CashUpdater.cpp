@@ -13,7 +13,13 @@ void CashUpdater::Awake() {
 }
 
 void CashUpdater::Refresh() {
-    if (cash) cash->SetText(engine::Format("{0:N0}", UserData::GetInstance()->GetCash()));
+    if (!cash) return;
+    // The same balance on an untouched label: nothing to write (this runs every frame).
+    const int64_t value = UserData::GetInstance()->GetCash();
+    if (value == shown_ && cash->text() == shownText_) return;
+    cash->SetText(engine::Format("{0:N0}", value));
+    shown_ = value;
+    shownText_ = cash->text();
 }
 
 void CashUpdater::Start() {

@@ -2,6 +2,9 @@
 // Keeps a cash label equal to the player's cash balance ("{0:N0}"), refreshed every frame, and rolls it to
 // the balance on "Msg_CashStartChange" (the duration in seconds). While a roll runs the refresh gives way; a
 // change sent with its show-now flag off ("Msg_CashUpdate" false) holds the old number for the roll to come.
+#include <cstdint>
+#include <string>
+
 #include "engine/Component.h"
 #include "engine/ui/Text.h"
 #include "shell/NumberChange.h"
@@ -27,4 +30,7 @@ private:
     // flight comes it shows after this long.
     static constexpr float kHoldSeconds = 3.0f;
     float held_ = -1.0f;  // seconds left of the hold; below 0: none
+    // The balance last written and the label's text it made.
+    int64_t shown_ = -1;
+    std::string shownText_;
 };

@@ -13,7 +13,13 @@ void CoinUpdater::Awake() {
 }
 
 void CoinUpdater::Refresh() {
-    if (coin) coin->SetText(engine::Format("{0:N0}", UserData::GetInstance()->GetCoin()));
+    if (!coin) return;
+    // The same balance on an untouched label: nothing to write (this runs every frame).
+    const int64_t value = UserData::GetInstance()->GetCoin();
+    if (value == shown_ && coin->text() == shownText_) return;
+    coin->SetText(engine::Format("{0:N0}", value));
+    shown_ = value;
+    shownText_ = coin->text();
 }
 
 void CoinUpdater::Start() {

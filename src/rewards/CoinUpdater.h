@@ -3,6 +3,9 @@
 // the balance when the flying coins arrive ("Msg_CoinStartChange" with the duration in seconds). While a
 // roll runs the refresh gives way to it; a change sent with its show-now flag off ("Msg_CoinUpdate" false)
 // holds the old number for the roll to come.
+#include <cstdint>
+#include <string>
+
 #include "engine/Component.h"
 #include "engine/ui/Text.h"
 #include "shell/NumberChange.h"
@@ -28,4 +31,7 @@ private:
     // flight comes it shows after this long.
     static constexpr float kHoldSeconds = 3.0f;
     float held_ = -1.0f;  // seconds left of the hold; below 0: none
+    // The balance last written and the label's text it made.
+    int64_t shown_ = -1;
+    std::string shownText_;
 };

@@ -103,6 +103,7 @@ engine::Routine BaseWindow::EnterAct() {
     _alphaOwed = true;
     EnsureCanvasGroup()->SetAlpha(0.0f);
     co_await engine::NextFrame();
+    while (!ReadyToEnter()) co_await engine::NextFrame();
 
     _alphaOwed = false;
     // A window hidden meanwhile stays invisible until the manager shows it again.

@@ -100,6 +100,10 @@ protected:
     // Each showing: the window's Listen calls (removed again at its exit, after RemoveWindowEvent).
     virtual void RegisterWindowEvent() {}
     virtual void RemoveWindowEvent() {}
+    // Asked once a frame from the frame after the window is placed, while it is still invisible, until it
+    // says yes; then it enters. A window that makes its content over several frames (one part a call) says
+    // no until the content is made.
+    virtual bool ReadyToEnter() { return true; }
     virtual void OnEnter() {}
     // The fade of SetFade, if any.
     virtual engine::Routine EnterAnimatoion();

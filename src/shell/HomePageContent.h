@@ -7,11 +7,13 @@
 //   REGISTER_HOME_PAGE(Equip, {.build = BuildEquipPage});
 //   REGISTER_HOME_PAGE(Shop, {.build = BuildShopPage, .showAgain = JumpToSection});
 //   REGISTER_HOME_PAGE(Rank, {.build = BuildRankPage, .onBack = RankBack});
+//   REGISTER_HOME_PAGE(Match, {.parts = {BuildPager, BuildCards, BuildChests}});
 //
 // `build` fills the page object when the Home template is made; the component it adds runs its logic from
 // OnEnable and OnDisable, as Home switches the page on and off (every page is switched off when Home exits,
 // so each entry enables the shown page again). A page without a registration shows its title only.
 #include <functional>
+#include <vector>
 
 #include "shell/HomePageEnum.h"
 
@@ -27,6 +29,10 @@ struct HomePageContent {
     // "Msg_HomeShowPage" for this page while it already shows (the shop scrolls to the section in
     // HomePage::shopGotoPage).
     std::function<void(engine::GameObject* page)> showAgain;
+    // Content made in parts (after `build` when a page has both), in order: Home makes one part a frame when
+    // it makes the page ahead of need, and all that are left at once when the page is needed now. A part may
+    // look up what the earlier parts made.
+    std::vector<std::function<void(engine::GameObject* page)>> parts{};
 
     // Registers the content of a page (a later registration replaces an earlier one). Returns true so that
     // it can initialise a static.

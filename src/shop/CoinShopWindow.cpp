@@ -291,7 +291,12 @@ void BuildShopPage(engine::GameObject* page) {
         ->SetText(engine::LocalizationManager::GetTranslation("Login"));
     login->gameObject()->SetActive(false);
     cashPanel->login = login->gameObject();
+}
 
+// The sections below the cash packs, made as a part of their own (Home makes a page a part a frame).
+void BuildLowerSections(engine::GameObject* page) {
+    auto* shop = page->GetComponent<CoinShopWindow>();
+    if (!shop || !shop->content) return;
     engine::RectTransform* cards = Section("CardsPanel", shop->content, 500, "Chests");
     shop->CardsPanel = cards;
     auto* cardsPanel = cards->gameObject()->AddComponent<EquipShopCardsPanel>();
@@ -320,4 +325,7 @@ void JumpToSection(engine::GameObject* page) {
 
 }  // namespace
 
-REGISTER_HOME_PAGE(Shop, {.build = BuildShopPage, .onBack = {}, .showAgain = JumpToSection});
+REGISTER_HOME_PAGE(Shop, {.build = BuildShopPage,
+                          .onBack = {},
+                          .showAgain = JumpToSection,
+                          .parts = {BuildLowerSections}});

@@ -70,15 +70,19 @@ void PurchaseVerification::Settle(const PurchaseRecord& record, PurchaseKind kin
     Grant grant("purchase " + record.identifier);
     grant.Settles(user_records::PaymentId(record));
     pending_purchases::Erase(record);
-    if (verdict != PurchaseVerdict::Granted) return;
-    UserData* user = UserData::GetInstance();
-    GameData* data = GameData::GetInstance();
-    if (kind == PurchaseKind::CashPack || kind == PurchaseKind::OfferPack) {
-        user->SetCash(balances.current_cash, false);
-        user->SetCoin(balances.current_coin, coinNow);
+    if (verdict == PurchaseVerdict::Granted) {
+        UserData* user = UserData::GetInstance();
+        GameData* data = GameData::GetInstance();
+        if (kind == PurchaseKind::CashPack || kind == PurchaseKind::OfferPack) {
+            user->SetCash(balances.current_cash, false);
+            user->SetCoin(balances.current_coin, coinNow);
+        }
+        if (kind != PurchaseKind::CashPack) {
+            data->AddItem(record.item_id, 1, itemDot);
+            data->RefreshAndUpdateItemTable();
+        }
     }
-    if (kind != PurchaseKind::CashPack) {
-        data->AddItem(record.item_id, 1, itemDot);
-        data->RefreshAndUpdateItemTable();
-    }
+    // The frame does not wait for the disk's syncs; the commit stays whole: a kill before it lands leaves the
+    // payment pending, to be verified again.
+    grant.CommitInBackground();
 }

@@ -354,7 +354,9 @@ TEST_F(OneVsOneGameTest, AStraightShotFromTheCentredSightHitsTheOwnFacesGoldAtEv
             ASSERT_TRUE(StepUntil([] { return Config::GetSelfGrade(1, 1) != nullptr; }, 2.0f));
             auto booked = Config::GetSelfGrade(1, 1);
             EXPECT_TRUE(booked->valid);
-            if (!kind.walks) EXPECT_GE(booked->result, 10) << "distance from the centre " << booked->distance;
+            if (!kind.walks) {
+                EXPECT_GE(booked->result, 10) << "distance from the centre " << booked->distance;
+            }
             EXPECT_FALSE(Config::ownArrowOnOtherFace);
             UnsafeMsgCenter::Send(MessageDefine::CLOSE_ONEVSONE);
             RunFor(0.1f);

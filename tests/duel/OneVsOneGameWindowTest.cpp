@@ -285,7 +285,9 @@ TEST_F(OneVsOneGameWindowTest, TheScorePopUpSaysWhenThePlayersArrowStruckTheRiva
         Send(MessageDefine::Msg_ShowScoreAnim);
         ASSERT_NE(Hud()->otherFaceTip, nullptr);
         EXPECT_EQ(Hud()->otherFaceTip->gameObject()->activeInHierarchy(), c.told);
-        if (c.told) EXPECT_EQ(Hud()->otherFaceTip->text(), "Rival's face: scored from yours");
+        if (c.told) {
+            EXPECT_EQ(Hud()->otherFaceTip->text(), "Rival's face: scored from yours");
+        }
         const int back = Count(MessageDefine::Msg_CameraGoBack);
         ASSERT_TRUE(StepUntil([&] { return Count(MessageDefine::Msg_CameraGoBack) > back; }, 3.0f));
         EXPECT_FALSE(Hud()->otherFaceTip->gameObject()->activeSelf()) << "gone with the pop-up";

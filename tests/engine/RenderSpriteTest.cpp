@@ -131,7 +131,9 @@ TEST_F(RenderSpriteTest, EveryRowOfTheTableReadsAndNamesOnlyPicturesTheRendererD
     for (std::string line; std::getline(lines, line);) {
         static const std::regex kRow(R"re(^\s*"([^"]+)":\s*\{)re");
         std::smatch m;
-        if (std::regex_search(line, m, kRow)) EXPECT_TRUE(rows.insert(m[1]).second) << m[1] << " twice";
+        if (std::regex_search(line, m, kRow)) {
+            EXPECT_TRUE(rows.insert(m[1]).second) << m[1] << " twice";
+        }
     }
     for (auto& [path, row] : table.items()) {
         SCOPED_TRACE(path);

@@ -1,5 +1,6 @@
-// When Home's pages get their content: none with the template, the page Home enters at in its entry frame,
-// a page asked for at once, the rest one a frame; and a page built late is the same page.
+// When Home's pages get their content: none with the template, the page Home enters at in the frames before
+// it enters, a page asked for at once (what is left of it), the rest a part a frame; and a page built late
+// or in parts is the same page.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,7 +33,7 @@ std::vector<std::string> Describe(engine::GameObject* page) {
     return out;
 }
 
-TEST_F(HomeTest, TheEntryPageIsBuiltInTheEntryFrameAndTheOthersOneAFrameAfter) {
+TEST_F(HomeTest, TheEntryPageIsBuiltBeforeHomeEntersAndTheOthersAPartAFrameAfter) {
     struct Case {
         HomePageEnum page;
         bool loggedIn;
@@ -62,19 +63,31 @@ TEST_F(HomeTest, TheEntryPageIsBuiltInTheEntryFrameAndTheOthersOneAFrameAfter) {
             EXPECT_FALSE(page->activeSelf()) << page->name();
         }
         for (engine::Toggle* toggle : home->toggles) EXPECT_NE(toggle, nullptr);
-        // The entry frame: the page shown is complete, nothing else is built.
-        Frame();
+        // Until it enters, Home stays invisible and makes the page it shows, a part a frame, and nothing else.
+        auto* group = home->GetComponent<engine::CanvasGroup>();
+        ASSERT_NE(group, nullptr);
+        int before = 0;
+        for (; before < 10 && home->CurState() != UIWindowState::Enter; ++before) {
+            EXPECT_FLOAT_EQ(group->alpha(), 0.0f);
+            for (int i = 0; i < HomeWindow::kPages; ++i) {
+                if (i == static_cast<int>(c.shown)) continue;
+                EXPECT_EQ(home->pages[i]->transform()->childCount(), 0) << "page " << i;
+            }
+            Frame();
+        }
+        // The entry frame: the page shown is complete and visible, nothing else is built.
         ASSERT_EQ(home->CurState(), UIWindowState::Enter);
+        EXPECT_GT(group->alpha(), 0.0f);
         EXPECT_EQ(home->CurrentPage(), c.shown);
         EXPECT_TRUE(home->IsPageBuilt(c.shown));
         EXPECT_GT(home->pages[static_cast<int>(c.shown)]->transform()->childCount(), 0);
         EXPECT_EQ(BuiltCount(home), 1);
-        // Then one page a frame until all are.
-        for (int built = 2; built <= HomeWindow::kPages; ++built) {
+        // Then a part a frame: never two pages finished in one frame, all of them soon.
+        for (int i = 0; i < 12 && BuiltCount(home) < HomeWindow::kPages; ++i) {
+            const int built = BuiltCount(home);
             Frame();
-            EXPECT_EQ(BuiltCount(home), built);
+            EXPECT_LE(BuiltCount(home), built + 1);
         }
-        Frame();
         EXPECT_EQ(BuiltCount(home), HomeWindow::kPages);
         for (int i = 0; i < HomeWindow::kPages; ++i)
             EXPECT_EQ(home->pages[i]->activeSelf(), i == static_cast<int>(c.shown)) << "page " << i;
@@ -131,6 +144,39 @@ TEST_F(HomeTest, APageBuiltInTheBackgroundIsTheSameAsOneBuiltWhenAskedFor) {
     ASSERT_NE(home, nullptr);
     Frames(3);
     EXPECT_EQ(Describe(home->pages[static_cast<int>(HomePageEnum::Shop)]), background);
+}
+
+TEST_F(HomeTest, APageAskedForWhileHalfMadeIsFinishedAtOnceAndIsTheSameAsOneMadeWhole) {
+    HttpNetWork::isLogin = true;
+    constexpr int kRank = static_cast<int>(HomePageEnum::Rank);
+    // The Rank page asked for while the background has made some of its parts but not all.
+    ui()->Show(UIWindowName::Home, true, [](BaseWindow* w) { HomePage::Set(w, HomePageEnum::Match); });
+    HomeWindow* home = nullptr;
+    for (int i = 0; i < 40; ++i) {
+        Frame();
+        home = Win<HomeWindow>(UIWindowName::Home);
+        if (home && home->pages[kRank]->transform()->childCount() > 0) break;
+    }
+    ASSERT_NE(home, nullptr);
+    ASSERT_GT(home->pages[kRank]->transform()->childCount(), 0);
+    ASSERT_FALSE(home->IsPageBuilt(HomePageEnum::Rank)) << "the Rank page is made in parts";
+    home->ShowPage(HomePageEnum::Rank);
+    EXPECT_TRUE(home->IsPageBuilt(HomePageEnum::Rank));
+    EXPECT_EQ(home->CurrentPage(), HomePageEnum::Rank);
+    Frames(3);
+    const std::vector<std::string> inParts = Describe(home->pages[kRank]);
+    ui()->Close(UIWindowName::Home, false, true);
+    ASSERT_TRUE(Gone(UIWindowName::Home));
+    Frames(2);
+    // A new Home asked for the Rank page in the frame it enters, before the background has begun it.
+    ui()->Show(UIWindowName::Home, true, [](BaseWindow* w) { HomePage::Set(w, HomePageEnum::Match); });
+    ASSERT_TRUE(RunUntil([&] { return Win<HomeWindow>(UIWindowName::Home) &&
+                                      Win<HomeWindow>(UIWindowName::Home)->CurState() == UIWindowState::Enter; }));
+    home = Win<HomeWindow>(UIWindowName::Home);
+    ASSERT_EQ(home->pages[kRank]->transform()->childCount(), 0);
+    home->ShowPage(HomePageEnum::Rank);
+    Frames(3);
+    EXPECT_EQ(Describe(home->pages[kRank]), inParts);
 }
 
 }  // namespace

@@ -62,8 +62,12 @@ TEST_F(MatchPageTest, AnArenaEntryChecksTheFeeAgainstTheCoins) {
         EXPECT_EQ(Showing(UIWindowName::Home), !c.match);
         EXPECT_EQ(Showing(UIWindowName::Top), !c.match);
         EXPECT_EQ(Showing(UIWindowName::GotoCoinShop), c.shopPrompt);
-        if (!c.match) EXPECT_EQ(home->CurrentPage(), c.shopPage ? HomePageEnum::Shop : HomePageEnum::Match);
-        if (c.shopPage) EXPECT_EQ(HomePage::shopGotoPage, ShopPageEnum::Coin);
+        if (!c.match) {
+            EXPECT_EQ(home->CurrentPage(), c.shopPage ? HomePageEnum::Shop : HomePageEnum::Match);
+        }
+        if (c.shopPage) {
+            EXPECT_EQ(HomePage::shopGotoPage, ShopPageEnum::Coin);
+        }
         EXPECT_EQ(UserData::GetInstance()->GetCoin(), c.coins) << "the match screen takes the fee";
         ui()->CloseAllWindow(false, true);
         Frames(2);
@@ -204,7 +208,9 @@ TEST_F(MatchPageTest, TheBonusDotCountsTheDailyRewardAndTheFreeCoins) {
         RewardCache::Instance()->bonus = c.coins;
         Send(M::Msg_InitDot);
         EXPECT_EQ(panel->leftDot->activeSelf(), c.dot != nullptr);
-        if (c.dot) EXPECT_EQ(panel->leftDotTxt->text(), c.dot);
+        if (c.dot) {
+            EXPECT_EQ(panel->leftDotTxt->text(), c.dot);
+        }
     }
     // No free spin and no video: the wheel dot is hidden.
     UserData::GetInstance()->freeSpin = false;

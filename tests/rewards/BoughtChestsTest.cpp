@@ -86,7 +86,9 @@ TEST_F(BoughtChestsTest, TheRandomGiftsLayoutAndBonusLineFollowTheItemsQuality) 
         engine::Text* lines[] = {w->ladder_totalNum, w->ladder_rareNum, w->ladder_onlyEpicNum};
         for (engine::Text* line : lines) {
             const bool shown = c.line && line->gameObject()->name() == c.line;
-            if (shown) EXPECT_EQ(line->text(), "+1 Grade Reward");
+            if (shown) {
+                EXPECT_EQ(line->text(), "+1 Grade Reward");
+            }
             if (line->gameObject()->activeInHierarchy() != shown && line->gameObject()->name() != "ladder_totalNum")
                 ADD_FAILURE() << line->gameObject()->name();
         }

@@ -20,6 +20,7 @@ protected:
         EXPECT_TRUE(shop && shop->build);
         engine::RectTransform* page = engine::UI::CreateObject("pageShop", ui()->transform());
         shop->build(page->gameObject());
+        for (const auto& part : shop->parts) part(page->gameObject());
         Frames(2);
         return page->gameObject();
     }

@@ -15,6 +15,7 @@
 #include "data/PurchaseDataCache.h"
 #include "data/UserData.h"
 #include "engine/Application.h"
+#include "engine/File.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Settings.h"
 #include "engine/Time.h"
@@ -129,7 +130,9 @@ protected:
         Until([&] { return !Showing(UIWindowName::AddCurrency) && !Showing(UIWindowName::GetItem); }, seconds);
         Frames(5);
     }
+    // What the disk holds once the queued writes (a grant's background commit) have landed.
     std::string FileText() const {
+        engine::File::FlushBackgroundWrites();
         std::ifstream in(dir_ / "purchase_u1.txt");
         return std::string(std::istreambuf_iterator<char>(in), {});
     }

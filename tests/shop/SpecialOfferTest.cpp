@@ -46,7 +46,9 @@ TEST_F(SpecialOfferTest, DiscountAndFrameEdgesDrawWithoutCrashing) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->parts.offObj->activeSelf(), c.badge);
         EXPECT_EQ(w->parts.price->text(), "$4.99");
-        if (c.badge) EXPECT_FALSE(w->parts.original_price->text().empty());
+        if (c.badge) {
+            EXPECT_FALSE(w->parts.original_price->text().empty());
+        }
         ui()->Close(SpecialGiftWindow::IdFor(c.frame), false, true);
         Frames(2);
     }
