@@ -1,7 +1,8 @@
 // The equipment page over the shipped configuration with every one of the 66 items owned (so both carousels
 // of each kind are full):
 // - opening it: the page built as Home builds it, then its first frames and the first opening of the arrow
-//   and sight tabs, each of which makes its entries; the build time and the worst frame with its number
+//   and sight tabs, each of which makes its entries; the build time and the two worst frames in thread CPU
+//   time, each with its number and the panel it showed
 //   (the term table is read before, as the game reads it at start-up);
 // - one frame of the bow preview: the engine step (the turntable, the camera loop, the entries' centre
 //   scaling) and the software renderer drawing the screen with the preview camera's texture, at 540 x 960.
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchGame.h"
 #include "data/GameData.h"
 #include "engine/Application.h"
 #include "engine/Engine.h"
@@ -20,6 +22,7 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -57,8 +60,10 @@ engine::GameObject* FreshPage() {
     d->GetData();
     for (const auto& [id, item] : d->ItemData) d->OwnItemDic[id] = OwnItem{id * 100 + 1, 0, id};
     HttpNetWork::isLogin = true;
-    // The game reads the term table at start-up, before any frame; so does the bench, before it times.
+    // The game reads the term table at start-up, before any frame, and the picture table ahead on the login
+    // and loading screens; so does the bench, before it times.
     engine::LocalizationManager::Load();
+    engine::Resources::ReadAhead(SIZE_MAX);
     UIManager::BuildUIRoot();
     engine::GameObject* canvasGo = engine::GameObject::CreateWith<engine::RectTransform>("canvas");
     canvasGo->AddComponent<engine::Canvas>();
@@ -73,43 +78,48 @@ engine::GameObject* FreshPage() {
     HomePageContent::Of(HomePageEnum::Equip)->build(page);
 }
 
+// The frame's thread CPU time in microseconds (the machine may be loaded: wall time would count others).
 [[gnu::noinline]] double TimedStep() {
-    auto t0 = Clock::now();
+    const double c0 = bench::ThreadSeconds();
     engine::Engine::Step(kStep);
-    return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    return (bench::ThreadSeconds() - c0) * 1e6;
 }
 
 void BM_EquipPageOpen(benchmark::State& state) {
     engine::Debug::SetEcho(false);
-    double worstUs = 0, buildUs = 0;
-    int entries = 0, worstAt = -1;
-    // The frame after the build (0..4), after the arrow tab (5..9) or after the sight tab (10..14).
-    // A tab's switch counts with the frame that follows it.
+    double buildUs = 0;
+    int entries = 0;
+    bench::SlowFrames slow;
+    // The frame after the build (0..4), after the arrow tab (5..9) or after the sight tab (10..14), tagged
+    // with the panel showing. A tab's switch counts with the frame that follows it.
     auto frame = [&](int at, double before = 0) {
-        const double us = TimedStep() + before;
-        if (us > worstUs) worstUs = us, worstAt = at;
+        static const char* kPanels[] = {"bow panel", "arrow panel", "sight panel"};
+        slow.Add(TimedStep() + before, at, kPanels[at / 5]);
     };
     for (auto _ : state) {
         state.PauseTiming();
         engine::GameObject* page = FreshPage();
         state.ResumeTiming();
-        auto t0 = Clock::now();
+        const double b0 = bench::ThreadSeconds();
         Build(page);
-        buildUs = std::max(buildUs, std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        buildUs = std::max(buildUs, (bench::ThreadSeconds() - b0) * 1e6);
         for (int f = 0; f < 5; ++f) frame(f);
         auto* w = page->GetComponent<EquipShopWindow>();
         int at = 5;
         for (engine::Toggle* tab : {w->arrowToggle, w->sightToggle}) {
-            const auto s0 = Clock::now();
+            const double s0 = bench::ThreadSeconds();
             tab->SetIsOn(true);
-            const double switched = std::chrono::duration<double, std::micro>(Clock::now() - s0).count();
+            const double switched = (bench::ThreadSeconds() - s0) * 1e6;
             for (int f = 0; f < 5; ++f) frame(at++, f == 0 ? switched : 0);
         }
         entries = static_cast<int>(page->GetComponentsInChildren<engine::Button>(true).size());
     }
     state.counters["build_us"] = buildUs;
-    state.counters["worst_frame_us"] = worstUs;
-    state.counters["worst_frame"] = worstAt;
+    state.counters["worst_frame_us"] = slow.us[0];
+    state.counters["worst_frame"] = slow.frame[0];
+    state.counters["second_worst_frame_us"] = slow.us[1];
+    state.counters["second_worst_frame"] = slow.frame[1];
+    state.SetLabel("worst: " + slow.what[0] + "; second: " + slow.what[1]);
     state.counters["buttons"] = entries;
     engine::Engine::Reset();
     RemoveScratch();
@@ -126,6 +136,7 @@ void BM_EquipPreviewFrame(benchmark::State& state) {
     double stepUs = 0, renderUs = 0;
     for (auto _ : state) {
         stepUs += TimedStep();
+        // Wall time: the renderer draws on worker threads too.
         auto t0 = Clock::now();
         benchmark::DoNotOptimize(renderer.RenderToImage().bytes().data());
         renderUs += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();

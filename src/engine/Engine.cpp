@@ -133,6 +133,8 @@ Engine::ConstructionScope::~ConstructionScope() {
     auto& c = S().constructing;
     if (auto it = std::find(c.rbegin(), c.rend(), root_); it != c.rend()) c.erase(std::next(it).base());
     if (!root_ || !root_->IsAlive() || InsideConstruction(root_)) return;
+    // A tree built switched off (a template's stored pages and entries) wakes when it is switched on.
+    if (!root_->activeInHierarchy()) return;
     std::vector<GameObject*> all;
     CollectSubtree(root_, all);
     for (auto* go : all) {

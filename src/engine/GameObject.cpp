@@ -30,11 +30,17 @@ int detail::AssignComponentTypeSlot(const Component* c) {
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent) {
     std::unique_ptr<GameObject> go(new GameObject());
-    go->SetName(name);
     auto t = std::make_unique<Transform>();
     detail::SetTypeSlot(t.get());
-    t->game_object_ = go.get();
-    go->components_.push_back(std::move(t));
+    return Adopt(std::move(go), name, parent, std::move(t));
+}
+
+GameObject* GameObject::Adopt(std::unique_ptr<GameObject> go, const std::string& name, Transform* parent,
+                              std::unique_ptr<Transform> transform) {
+    go->SetName(name);
+    transform->game_object_ = go.get();
+    go->components_.reserve(2);
+    go->components_.push_back(std::move(transform));
     return Engine::AdoptRoot(std::move(go), parent ? parent->gameObject() : nullptr);
 }
 
@@ -85,10 +91,16 @@ void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && active_self_;
     // Below an object whose state stays, nothing changes either.
     if (now == active_in_hierarchy_) return;
+    // No template is being built anywhere: no object of this walk is inside one. A build started by a step
+    // of the walk ends within that step, so the answer holds for the whole walk.
+    RefreshActive(now, Engine::IsConstructing());
+}
+
+void GameObject::RefreshActive(bool now, bool mayBeConstructing) {
     active_in_hierarchy_ = now;
     // Components added by an Awake or OnEnable here get their own steps from AddComponent.
     const size_t count = components_.size();
-    bool constructing = false, asked = false;
+    bool constructing = false, asked = !mayBeConstructing;
     for (size_t i = 0; i < count && i < components_.size(); ++i) {
         auto* b = detail::AsMonoBehaviour(components_[i].get());
         if (!b || !b->IsAlive() || active_in_hierarchy_ != now) continue;
@@ -106,7 +118,9 @@ void GameObject::RefreshActive(bool parentActive) {
     const size_t end = stack.size();
     for (size_t i = base; i < end; ++i) {
         GameObject* k = stack[i];
-        if (k->parent_ == this) k->RefreshActive(active_in_hierarchy_);
+        if (k->parent_ != this) continue;
+        const bool below = active_in_hierarchy_ && k->active_self_;
+        if (below != k->active_in_hierarchy_) k->RefreshActive(below, mayBeConstructing);
     }
     stack.resize(base);
 }

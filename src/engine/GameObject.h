@@ -121,10 +121,15 @@ private:
     GameObject() = default;
     void DestroyNow() override;
 
+    // Names the object, gives it its transform (made after it) and places it under `parent`.
+    static GameObject* Adopt(std::unique_ptr<GameObject> go, const std::string& name, Transform* parent,
+                             std::unique_ptr<Transform> transform);
     void AttachComponent(std::unique_ptr<Component> component);
     void OnComponentAdded(Component* component);
     // Re-derives activeInHierarchy for this subtree and runs Awake/OnEnable/OnDisable.
     void RefreshActive(bool parentActive);
+    // The walk below an object whose state changes to `now`; whether a template is being built anywhere.
+    void RefreshActive(bool now, bool mayBeConstructing);
 
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
@@ -151,12 +156,10 @@ namespace engine {
 template <class TTransform>
 GameObject* GameObject::CreateWith(const std::string& name, Transform* parent) {
     static_assert(std::is_base_of_v<Transform, TTransform>);
-    auto* go = Create(name, parent);
+    std::unique_ptr<GameObject> go(new GameObject());
     auto t = std::make_unique<TTransform>();
     detail::SetTypeSlot(t.get());
-    t->game_object_ = go;
-    go->components_[0] = std::move(t);
-    return go;
+    return Adopt(std::move(go), name, parent, std::move(t));
 }
 
 template <class T, class... Args>

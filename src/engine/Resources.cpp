@@ -1,6 +1,7 @@
 #include "engine/Resources.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -41,12 +42,16 @@ struct State {
     std::map<std::string, std::shared_ptr<Asset>> disk_cache;
     // Paths the assets folder was found not to hold: asked again, they are not looked for on disk again.
     std::set<std::string> disk_misses;
+    // The names in each folder of Resources/ looked in so far (by the folder's path under it): a new path is
+    // matched against its folder's names, not tried on disk once per text extension. The assets folder is
+    // not written while the game runs; the listings go with the tables.
+    std::map<std::string, std::set<std::string, std::less<>>, std::less<>> folders;
     std::map<std::string, int> load_counts;
     std::vector<std::shared_ptr<ResourceRequest>> pending;
     bool pump_registered = false;
 
     bool tables_read = false;
-    std::string tables_dir;
+    std::string tables_assets;
     // Sprite rows read so far, and where each row not yet read lies in the kept table text.
     std::map<std::string, SpriteEntry> sprites;
     std::string sprite_text;
@@ -61,6 +66,7 @@ State& R() {
             st.pending.clear();
             st.disk_cache.clear();
             st.disk_misses.clear();
+            st.folders.clear();
             st.load_counts.clear();
             st.tables_read = false;
             st.sprites.clear();
@@ -236,14 +242,17 @@ float Number(const TableJson& v, float fallback) {
 }
 
 void ReadTables(State& s) {
-    std::string dir = ResourcesDir();
-    if (s.tables_read && s.tables_dir == dir) return;
+    // Asked on every load: the folder's whole path is only made when it changed.
+    std::string assets = Application::assetsPath();
+    if (s.tables_read && s.tables_assets == assets) return;
+    std::string dir = assets + "/Resources";
+    s.tables_assets = std::move(assets);
     if (s.tables_read) {  // the assets folder changed
         s.disk_cache.clear();
         s.disk_misses.clear();
+        s.folders.clear();
     }
     s.tables_read = true;
-    s.tables_dir = dir;
     s.sprites.clear();
     s.clips.clear();
 
@@ -315,13 +324,27 @@ const SpriteEntry* FindSprite(State& s, const std::string& path) {
     return &s.sprites.emplace(path, MakeSprite(path, value)).first->second;
 }
 
+// The names in the folder `folder` (a path under Resources/, "" for Resources/ itself), listed once.
+const std::set<std::string, std::less<>>& FolderNames(State& s, const std::string& folder) {
+    if (auto it = s.folders.find(folder); it != s.folders.end()) return it->second;
+    std::set<std::string, std::less<>> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(ResourcesDir() + "/" + folder, ec), end; !ec && it != end;
+         it.increment(ec))
+        names.insert(it->path().filename().string());
+    return s.folders.emplace(folder, std::move(names)).first->second;
+}
+
 std::shared_ptr<Asset> LoadFromDisk(State& s, const std::string& path) {
-    std::string base = ResourcesDir() + "/" + path;
+    const size_t slash = path.rfind('/');
+    const std::string name = LastSegment(path);
+    const auto& names = FolderNames(s, slash == std::string::npos ? std::string() : path.substr(0, slash));
     for (const char* ext : kTextExtensions) {
-        std::string file = base + "." + ext;
-        if (!File::Exists(file)) continue;
+        const std::string file = name + "." + ext;
+        if (!names.count(file)) continue;
         std::string content;
-        if (File::ReadAllText(file, content)) return std::make_shared<TextAsset>(LastSegment(path), content);
+        if (File::ReadAllText(ResourcesDir() + "/" + path + "." + ext, content))
+            return std::make_shared<TextAsset>(name, content);
     }
     if (const SpriteEntry* found = FindSprite(s, path)) {
         const SpriteEntry& e = *found;

@@ -1,6 +1,8 @@
 #include "shop/EquipShopPanel.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/Format.h"
 #include "engine/Handle.h"
@@ -269,7 +271,14 @@ void EquipShopPanel::DrawBars(const EquipRow& row) {
     for (size_t i = 0; i < member->bars.size(); ++i) {
         const EquipBar& bar = member->bars[i];
         const double value = row.*bar.value;
-        if (i < nums.size() && nums[i]) nums[i]->SetText(engine::Format("{0:F1}", value));
+        if (i < nums.size() && nums[i]) {
+            // Each showing draws the bars again, mostly of the same item: its numbers are written once.
+            if (barTexts_.size() <= i) barTexts_.resize(i + 1);
+            auto& [shown, text] = barTexts_[i];
+            if (text.empty() || std::bit_cast<uint64_t>(shown) != std::bit_cast<uint64_t>(value))
+                shown = value, text = engine::Format("{0:F1}", value);
+            nums[i]->SetText(text);
+        }
         if (i < bars.size() && bars[i]) {
             bars[i]->SetFillAmount(0.0f);
             engine::DOFillAmount(bars[i], static_cast<float>(value / bar.scale), kBarSeconds)

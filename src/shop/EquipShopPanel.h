@@ -175,4 +175,6 @@ private:
     engine::Handle<engine::Transform> turntable_;
     engine::Handle<engine::Transform> camera_;
     WaitingHold waiting_;
+    // The value each bar's number was last written for, and its text.
+    std::vector<std::pair<double, std::string>> barTexts_;
 };

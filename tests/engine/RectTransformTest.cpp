@@ -179,6 +179,35 @@ TEST_F(RectTransformTest, KeptRectsFollowEveryChangeAboveThemWhateverWasAskedBet
     EXPECT_EQ(leaf->rect().size(), Vector2(-110, -10));
 }
 
+// A rect anchored to a point does not follow its parent's size, but its place and what stretches below it
+// still follow every change: of the parent's size, of its own anchors turned into a stretch, of its size.
+TEST_F(RectTransformTest, RectsBelowAPointAnchoredChildFollowWhatTheyDependOn) {
+    RectTransform* top = MakeParent();
+    RectTransform* corner = UI::CreateObject("corner", top);
+    corner->SetAnchorMin({0, 0});
+    corner->SetAnchorMax({0, 0});
+    corner->SetSizeDelta({100, 50});
+    corner->SetAnchoredPosition({60, 30});
+    RectTransform* fill = UI::CreateObject("fill", corner);
+    fill->StretchToParent();
+    fill->SetOffsetMin({10, 0});
+    EXPECT_EQ(fill->rect().size(), Vector2(90, 50));
+
+    top->SetSizeDelta({800, 400});
+    EXPECT_EQ(corner->rect().size(), Vector2(100, 50));
+    EXPECT_EQ(fill->rect().size(), Vector2(90, 50));
+    ExpectNear3(corner->position(), {-340, -170, 0});
+    ExpectNear3(fill->position(), {-335, -170, 0});
+
+    corner->SetSizeDelta({200, 80});
+    EXPECT_EQ(fill->rect().size(), Vector2(190, 80));
+    corner->SetAnchorMax({0.5f, 0});
+    EXPECT_EQ(corner->rect().size(), Vector2(600, 80));
+    EXPECT_EQ(fill->rect().size(), Vector2(590, 80));
+    top->SetSizeDelta({400, 400});
+    EXPECT_EQ(fill->rect().size(), Vector2(390, 80));
+}
+
 TEST_F(RectTransformTest, LocalPositionWritesMoveTheAnchoredPosition) {
     RectTransform* parent = MakeParent();
     RectTransform* r = UI::CreateObject("child", parent);

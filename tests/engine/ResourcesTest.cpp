@@ -111,6 +111,26 @@ TEST_F(ResourcesTest, DiskAssetsAreCachedWhileHeldAndReadAgainAfterUnload) {
     EXPECT_EQ(Resources::LoadCount("json/b"), 2);
 }
 
+// The assets folder is not written while the game runs: a folder's text files are those it held when a
+// path in it was first looked up, until the engine is reset; a picture of the table in a folder without
+// files, or in one without the path's file, is found all the same.
+TEST_F(ResourcesTest, AFoldersTextFilesAreListedOnceUntilReset) {
+    Put("sprites.json", R"({"cfg/pic": {"w": 8, "h": 8}, "icon/1": {"w": 4, "h": 4}})");
+    Put("cfg/a.json", "A");
+    EXPECT_NE(Resources::Load<TextAsset>("cfg/a"), nullptr);
+    EXPECT_NE(Resources::Load<Sprite>("cfg/pic"), nullptr);
+    EXPECT_NE(Resources::Load<Sprite>("icon/1"), nullptr);
+    Put("cfg/b.txt", "B");
+    EXPECT_EQ(Resources::Load("cfg/b"), nullptr);
+    Put("other/c.xml", "C");
+    EXPECT_NE(Resources::Load<TextAsset>("other/c"), nullptr) << "a folder not looked in yet is listed now";
+
+    Engine::Reset();
+    auto b = Resources::Load<TextAsset>("cfg/b");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->text(), "B");
+}
+
 TEST_F(ResourcesTest, MissingAndRefusedPathsGiveNoneAndEveryMissCounts) {
     EXPECT_EQ(Resources::Load("nothing/here"), nullptr);
     EXPECT_EQ(Resources::Load("nothing/here"), nullptr);

@@ -27,8 +27,9 @@ Rect RectTransform::ParentRect() const {
 
 Rect RectTransform::rect() const {
     if (!rect_stale_) return rect_cache_;
-    Rect p = ParentRect();
-    Vector2 size = Mul(p.size(), anchor_max_ - anchor_min_) + size_delta_;
+    // Anchored to a point, the size is the size delta whatever the parent's rect.
+    Vector2 size = size_delta_;
+    if (Stretches(anchor_min_, anchor_max_)) size += Mul(ParentRect().size(), anchor_max_ - anchor_min_);
     rect_cache_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
     rect_stale_ = false;
     return rect_cache_;
@@ -40,12 +41,15 @@ void RectTransform::InputsChanged() {
 }
 
 void RectTransform::MarkRectsStale() {
-    // A rect is worked out only after its parent's, so below a stale rect every rect is stale already.
+    // A rect is worked out only after its parent's, so below a stale rect every rect that follows it is
+    // stale already. A child anchored to a point does not follow its parent's rect (a carousel's content
+    // resized once per page added would otherwise make every page's subtree stale each time).
     if (rect_stale_) return;
     rect_stale_ = true;
     const int n = childCount();
     for (int i = 0; i < n; ++i)
-        if (auto* c = detail::CastComponent<RectTransform>(GetChild(i))) c->MarkRectsStale();
+        if (auto* c = detail::CastComponent<RectTransform>(GetChild(i)); c && Stretches(c->anchor_min_, c->anchor_max_))
+            c->MarkRectsStale();
 }
 
 void RectTransform::Sync() const {
@@ -60,7 +64,9 @@ void RectTransform::Apply(const Rect& before) {
     Vector2 ref = p.position() + Mul(p.size(), Lerp2(anchor_min_, anchor_max_, pivot_));
     Vector2 local = ref + anchored_;
     Vector3 lp = localPosition();
-    SetLocalPosition({local.x, local.y, lp.z});
+    // Re-placed where it stands (a sibling's or the parent's size changed), the object and its subtree keep
+    // their world poses.
+    if (local.x != lp.x || local.y != lp.y) SetLocalPosition({local.x, local.y, lp.z});
     applied_local_ = {localPosition().x, localPosition().y};
     Rect now = rect();
     last_size_ = now.size();

@@ -46,7 +46,11 @@ void Selectable::SetColors(const ColorBlock& colors) {
 }
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
-    if (!IsInteractable()) return SelectionState::Disabled;
+    return StateOf(IsInteractable());
+}
+
+Selectable::SelectionState Selectable::StateOf(bool interactable) const {
+    if (!interactable) return SelectionState::Disabled;
     if (pointer_down_) return SelectionState::Pressed;
     if (pointer_inside_) return SelectionState::Highlighted;
     return SelectionState::Normal;
@@ -57,11 +61,12 @@ void Selectable::LateUpdate() {
 }
 
 void Selectable::UpdateTransition() {
-    tinted_interactable_ = IsInteractable();
+    const bool interactable = IsInteractable();
+    tinted_interactable_ = interactable;
     Graphic* g = targetGraphic();
     if (!g || transition_ != Transition::ColorTint) return;
     Color c = colors_.normalColor;
-    switch (currentSelectionState()) {
+    switch (StateOf(interactable)) {
         case SelectionState::Normal:
             c = colors_.normalColor;
             break;

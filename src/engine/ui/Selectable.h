@@ -63,6 +63,8 @@ protected:
     void UpdateTransition();
 
 private:
+    // The state for a known touch state (the group walk is asked once per redraw).
+    SelectionState StateOf(bool interactable) const;
     bool interactable_ = true;
     Handle<Graphic> target_graphic_;
     bool target_set_ = false;
