@@ -84,7 +84,9 @@ TEST_F(HomeTest, TheShopKeepsTheSectionASenderChoseAndItsTabTakesTheSectionHomeW
     scrolled = 0;
     const HomePageContent* real = HomePageContent::Of(HomePageEnum::Shop);
     const HomePageContent kept = real ? *real : HomePageContent{};
-    HomePageContent::Register(HomePageEnum::Shop, {.showAgain = [](engine::GameObject*) { ++scrolled; }});
+    HomePageContent scrolls;
+    scrolls.showAgain = [](engine::GameObject*) { ++scrolled; };
+    HomePageContent::Register(HomePageEnum::Shop, scrolls);
 
     HttpNetWork::isLogin = true;
     HomePage::ifShopGotoPos = ShopPageEnum::Cash;
@@ -116,10 +118,12 @@ TEST_F(HomeTest, TheBackKeyGoesToMatchFromAPageAndAsksBeforeExitingFromMatch) {
     rankAsked = 0;
     const HomePageContent* real = HomePageContent::Of(HomePageEnum::Rank);
     const HomePageContent kept = real ? *real : HomePageContent{};
-    HomePageContent::Register(HomePageEnum::Rank, {.onBack = [](engine::GameObject*) {
-                                                       ++rankAsked;
-                                                       return rankHandles;
-                                                   }});
+    HomePageContent asks;
+    asks.onBack = [](engine::GameObject*) {
+        ++rankAsked;
+        return rankHandles;
+    };
+    HomePageContent::Register(HomePageEnum::Rank, asks);
     HttpNetWork::isLogin = true;
     ui()->Show(UIWindowName::Home, true);
     ASSERT_TRUE(RunUntil([&] { return Win<HomeWindow>(UIWindowName::Home) &&
