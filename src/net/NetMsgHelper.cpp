@@ -119,8 +119,8 @@ struct DigitTable {
             v['a' + c] = static_cast<int8_t>(26 + c);
         }
         for (int c = 0; c < 10; ++c) v['0' + c] = static_cast<int8_t>(52 + c);
-        v['+'] = v[static_cast<unsigned char>(NetMsgHelper::kPlus)] = 62;
-        v['/'] = v[static_cast<unsigned char>(NetMsgHelper::kSlash)] = 63;
+        v[static_cast<unsigned char>('+')] = v[static_cast<unsigned char>(NetMsgHelper::kPlus)] = 62;
+        v[static_cast<unsigned char>('/')] = v[static_cast<unsigned char>(NetMsgHelper::kSlash)] = 63;
     }
 };
 

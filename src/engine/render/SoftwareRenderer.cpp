@@ -238,9 +238,6 @@ void DrawSkinned(const SkinnedMeshRenderer& s, const std::unordered_set<const Tr
 
 }  // namespace
 
-SoftwareRenderer::SoftwareRenderer() = default;
-SoftwareRenderer::~SoftwareRenderer() = default;
-
 void SoftwareRenderer::SetOutputSize(int width, int height) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
@@ -555,6 +552,10 @@ struct SoftwareRenderer::ShapeStore {
         }
     }
 };
+
+// Made here, where the kept texts and shapes are complete types.
+SoftwareRenderer::SoftwareRenderer() = default;
+SoftwareRenderer::~SoftwareRenderer() = default;
 
 void SoftwareRenderer::DrawUI(const std::vector<const engine::DrawItem*>& items, size_t first,
                               const render::SceneRaster* scene) {
