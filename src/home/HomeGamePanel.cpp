@@ -223,12 +223,9 @@ void HomeGamePanel::Update() {
     if (New_rewardTime) {
         const char* term = DailySpinController::Ensure()->CanRewardNow() ? "DAILY WHEEL" : "FREE WHEEL";
         const uint64_t terms = engine::LocalizationManager::TermsVersion();
-        // Written again only when the term, the table or the label itself changed.
-        if (term != wheelTerm_ || terms != wheelTerms_ || New_rewardTime->text() != wheelText_) {
+        if (wheelLabel_.Stale(*New_rewardTime, term, terms)) {
             New_rewardTime->SetText(engine::LocalizationManager::GetTranslation(term));
-            wheelTerm_ = term;
-            wheelTerms_ = terms;
-            wheelText_ = New_rewardTime->text();
+            wheelLabel_.Wrote(*New_rewardTime, term, terms);
         }
     }
     DataCache* cache = DataCache::Instance();

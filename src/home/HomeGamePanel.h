@@ -36,6 +36,7 @@
 #include "shell/UIPageView.h"
 #include "shell/UIWindowName.h"
 #include "shell/WaitingWindow.h"
+#include "shell/WrittenLabel.h"
 #include "shell/funmsg.h"
 
 class BaseWindow;
@@ -150,10 +151,8 @@ public:
 private:
     // The Waiting window while one of this object's requests is under way.
     WaitingHold waiting_;
-    // The wheel label's term and the term table's version it was last written at, and what it was given.
-    const char* wheelTerm_ = nullptr;
-    uint64_t wheelTerms_ = 0;
-    std::string wheelText_;
+    // The wheel label's term and the term table's version it was last written from.
+    WrittenLabel<const char*, uint64_t> wheelLabel_;
     void OnInitDot(const MsgData&);
     void OnGetEntryInfoSuccess(const MsgData&);
     void OnGetEntryInfoFail(const MsgData&);

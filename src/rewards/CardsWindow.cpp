@@ -198,22 +198,20 @@ void CardsWindow::ShowFreeChestTime() {
     Spring(freeAnim, ready ? 1.0f : 0.0f);
     // Written whenever what they show changes, so the labels also follow a language change at once.
     const uint64_t terms = LocalizationManager::TermsVersion();
-    if (written_ && freeLabels_.Same(ready, drawn, ready ? 0 : left, terms) &&
-        new_rem_timetext->text() == freeLabels_.remaining && (!drawn || freeTimeTxt->text() == freeLabels_.time))
-        return;
-    if (ready) {
-        new_rem_timetext->SetText(LocalizationManager::GetTranslation("OPEN NOW"));
-        if (drawn) freeTimeTxt->SetText(LocalizationManager::GetTranslation("TAP TO OPEN"));
-    } else {
-        new_rem_timetext->SetText(engine::Format(LocalizationManager::GetTranslation("OPEN IN {0}"),
-                                                 engine::Format("{0:00}:{1:00}:{2:00}", left / 3600, left / 60 % 60,
-                                                                left % 60)));
-        if (drawn)
-            freeTimeTxt->SetText(LocalizationManager::GetTranslation("NEXT") + ": " + GameUtil::ConvertToTimeStr(left));
+    const int shownLeft = ready ? 0 : left;
+    if (remainingLabel_.Stale(*new_rem_timetext, ready, shownLeft, terms)) {
+        new_rem_timetext->SetText(
+            ready ? LocalizationManager::GetTranslation("OPEN NOW")
+                  : engine::Format(LocalizationManager::GetTranslation("OPEN IN {0}"),
+                                   engine::Format("{0:00}:{1:00}:{2:00}", left / 3600, left / 60 % 60, left % 60)));
+        remainingLabel_.Wrote(*new_rem_timetext, ready, shownLeft, terms);
     }
-    written_ = true;
-    freeLabels_ = {ready, drawn, ready ? 0 : left, terms, new_rem_timetext->text(),
-                   drawn ? freeTimeTxt->text() : std::string()};
+    if (drawn && timeLabel_.Stale(*freeTimeTxt, ready, shownLeft, terms)) {
+        freeTimeTxt->SetText(ready ? LocalizationManager::GetTranslation("TAP TO OPEN")
+                                   : LocalizationManager::GetTranslation("NEXT") + ": " +
+                                         GameUtil::ConvertToTimeStr(left));
+        timeLabel_.Wrote(*freeTimeTxt, ready, shownLeft, terms);
+    }
 }
 
 void CardsWindow::Update() {

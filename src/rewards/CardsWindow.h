@@ -17,7 +17,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
@@ -32,6 +31,7 @@
 #include "rewards/SingleSlot.h"
 #include "shell/Subscriptions.h"
 #include "shell/WaitingWindow.h"
+#include "shell/WrittenLabel.h"
 
 class CardsWindow : public engine::MonoBehaviour, public Subscriptions {
 public:
@@ -106,17 +106,6 @@ private:
     static inline engine::Handle<CardsWindow> live_;
     void TickChest(FreeBoxData* chest, engine::Text* label);
     void ShowFreeChestTime();
-    // What the free chest's labels were last written from, and what they were given: the same again (and the
-    // labels untouched since) writes nothing.
-    struct FreeLabels {
-        bool ready = false, drawn = false;
-        int left = -1;
-        uint64_t terms = 0;
-        std::string remaining, time;
-        bool Same(bool r, bool d, int l, uint64_t t) const {
-            return r == ready && d == drawn && l == left && t == terms;
-        }
-    };
-    FreeLabels freeLabels_;
-    bool written_ = false;
+    // What the free chest's two labels were last written from: ready, the seconds shown, the term table's version.
+    WrittenLabel<bool, int, uint64_t> remainingLabel_, timeLabel_;
 };

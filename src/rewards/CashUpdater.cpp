@@ -16,10 +16,9 @@ void CashUpdater::Refresh() {
     if (!cash) return;
     // The same balance on an untouched label: nothing to write (this runs every frame).
     const int64_t value = UserData::GetInstance()->GetCash();
-    if (value == shown_ && cash->text() == shownText_) return;
+    if (!shown_.Stale(*cash, value)) return;
     cash->SetText(engine::Format("{0:N0}", value));
-    shown_ = value;
-    shownText_ = cash->text();
+    shown_.Wrote(*cash, value);
 }
 
 void CashUpdater::Start() {

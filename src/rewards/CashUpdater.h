@@ -3,11 +3,11 @@
 // the balance on "Msg_CashStartChange" (the duration in seconds). While a roll runs the refresh gives way; a
 // change sent with its show-now flag off ("Msg_CashUpdate" false) holds the old number for the roll to come.
 #include <cstdint>
-#include <string>
 
 #include "engine/Component.h"
 #include "engine/ui/Text.h"
 #include "shell/NumberChange.h"
+#include "shell/WrittenLabel.h"
 #include "shell/Subscriptions.h"
 
 class CashUpdater : public engine::MonoBehaviour, public Subscriptions {
@@ -30,7 +30,6 @@ private:
     // flight comes it shows after this long.
     static constexpr float kHoldSeconds = 3.0f;
     float held_ = -1.0f;  // seconds left of the hold; below 0: none
-    // The balance last written and the label's text it made.
-    int64_t shown_ = -1;
-    std::string shownText_;
+    // The balance the label was last written from.
+    WrittenLabel<int64_t> shown_;
 };

@@ -16,10 +16,9 @@ void CoinUpdater::Refresh() {
     if (!coin) return;
     // The same balance on an untouched label: nothing to write (this runs every frame).
     const int64_t value = UserData::GetInstance()->GetCoin();
-    if (value == shown_ && coin->text() == shownText_) return;
+    if (!shown_.Stale(*coin, value)) return;
     coin->SetText(engine::Format("{0:N0}", value));
-    shown_ = value;
-    shownText_ = coin->text();
+    shown_.Wrote(*coin, value);
 }
 
 void CoinUpdater::Start() {

@@ -4,11 +4,11 @@
 // roll runs the refresh gives way to it; a change sent with its show-now flag off ("Msg_CoinUpdate" false)
 // holds the old number for the roll to come.
 #include <cstdint>
-#include <string>
 
 #include "engine/Component.h"
 #include "engine/ui/Text.h"
 #include "shell/NumberChange.h"
+#include "shell/WrittenLabel.h"
 #include "shell/Subscriptions.h"
 
 class CoinUpdater : public engine::MonoBehaviour, public Subscriptions {
@@ -31,7 +31,6 @@ private:
     // flight comes it shows after this long.
     static constexpr float kHoldSeconds = 3.0f;
     float held_ = -1.0f;  // seconds left of the hold; below 0: none
-    // The balance last written and the label's text it made.
-    int64_t shown_ = -1;
-    std::string shownText_;
+    // The balance the label was last written from.
+    WrittenLabel<int64_t> shown_;
 };
