@@ -158,6 +158,16 @@ void UIPageView::AddPage(RectTransform* page) {
     ++realInstancePageNum;
     realInstancePageNum = std::max(realInstancePageNum, static_cast<int>(pages.size()));
     RebuildPositions();
+    if (adding_ > 0)
+        resize_pending_ = true;
+    else
+        ResizeContent();
+}
+
+void UIPageView::EndAddingPages() {
+    if (adding_ > 0) --adding_;
+    if (adding_ > 0 || !resize_pending_) return;
+    resize_pending_ = false;
     ResizeContent();
 }
 

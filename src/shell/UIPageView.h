@@ -37,6 +37,10 @@ public:
     void SetCurrentPage(int index);
     // Places a ready page after the last one and resizes the content.
     void AddPage(engine::RectTransform* page);
+    // Between the two, pages added by AddPage(page) leave the content's size alone; it is resized once at
+    // the end (resizing it re-places every page already there, so page by page it costs the square).
+    void BeginAddingPages() { ++adding_; }
+    void EndAddingPages();
     // Make a page from the template and append it; positions are rebuilt, the page is not placed and the
     // content not resized (the count is ignored).
     void AddPage();
@@ -62,4 +66,6 @@ private:
     engine::RectTransform* MakePage();
 
     float page_width_ = 0.0f;
+    int adding_ = 0;
+    bool resize_pending_ = false;
 };

@@ -162,6 +162,24 @@ EquipShopItemCell* EquipShopPanel::MakeCell(UIPageView* pager, const Category& i
 }
 
 void EquipShopPanel::CreateCells() {
+    MakeOrRefreshCells();
+    const bool owned = OwnedOn();
+    if (ownedPageview) ownedPageview->gameObject()->SetActive(owned);
+    if (allPageview) allPageview->gameObject()->SetActive(!owned);
+    if (firstIn) JumpToEquiped();
+}
+
+void EquipShopPanel::MakeOrRefreshCells() {
+    // Each carousel's content is resized once, after its new entries.
+    struct Adding {
+        UIPageView* view;
+        explicit Adding(UIPageView* v) : view(v) {
+            if (view) view->BeginAddingPages();
+        }
+        ~Adding() {
+            if (view) view->EndAddingPages();
+        }
+    } addingAll(allPageview), addingOwned(ownedPageview);
     if (allCells.empty()) {
         for (size_t i = 0; i < allDatas.size(); ++i)
             if (EquipShopItemCell* c = MakeCell(allPageview, allDatas[i], static_cast<int>(i))) allCells.push_back(c);
@@ -180,10 +198,6 @@ void EquipShopPanel::CreateCells() {
             ownCells.push_back(c);
         }
     }
-    const bool owned = OwnedOn();
-    if (ownedPageview) ownedPageview->gameObject()->SetActive(owned);
-    if (allPageview) allPageview->gameObject()->SetActive(!owned);
-    if (firstIn) JumpToEquiped();
 }
 
 void EquipShopPanel::RefreshAllCells() {

@@ -170,6 +170,8 @@ private:
     void DrawBars(const EquipRow& row);
     void ShowModel();
     EquipShopItemCell* MakeCell(UIPageView* pager, const Category& item, int index);
+    // The entries of both carousels made, or given their items again.
+    void MakeOrRefreshCells();
 
     // The turntable, checked: it may go before the panel when the page is destroyed.
     engine::Handle<engine::Transform> turntable_;
