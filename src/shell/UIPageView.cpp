@@ -150,13 +150,28 @@ void UIPageView::AddPage(RectTransform* page) {
     page->SetParent(root, false);
     float width = page->rect().width;
     page_width_ = width;
+    // The first reserved place, or a new one after the last.
+    const int slot = realInstancePageNum - reserved_;
     page->SetAnchoredPosition(
-        {ViewWidth() / 2.0f + (width + static_cast<float>(spacing)) * static_cast<float>(realInstancePageNum),
-         0});
+        {ViewWidth() / 2.0f + (width + static_cast<float>(spacing)) * static_cast<float>(slot), 0});
     page->gameObject()->SetActive(true);
     pages.push_back(page);
-    ++realInstancePageNum;
+    if (reserved_ > 0)
+        --reserved_;
+    else
+        ++realInstancePageNum;
     realInstancePageNum = std::max(realInstancePageNum, static_cast<int>(pages.size()));
+    RebuildPositions();
+    if (adding_ > 0)
+        resize_pending_ = true;
+    else
+        ResizeContent();
+}
+
+void UIPageView::ReservePages(int count) {
+    if (count <= 0) return;
+    reserved_ += count;
+    realInstancePageNum += count;
     RebuildPositions();
     if (adding_ > 0)
         resize_pending_ = true;

@@ -41,6 +41,10 @@ public:
     // the end (resizing it re-places every page already there, so page by page it costs the square).
     void BeginAddingPages() { ++adding_; }
     void EndAddingPages();
+    // Counts `count` more pages, placed and sized for, that AddPage(page) fills later in order: page turns
+    // and the content's size take them as there already.
+    void ReservePages(int count);
+    int reservedPages() const { return reserved_; }
     // Make a page from the template and append it; positions are rebuilt, the page is not placed and the
     // content not resized (the count is ignored).
     void AddPage();
@@ -67,5 +71,6 @@ private:
 
     float page_width_ = 0.0f;
     int adding_ = 0;
+    int reserved_ = 0;
     bool resize_pending_ = false;
 };

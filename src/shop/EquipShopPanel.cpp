@@ -84,6 +84,7 @@ void EquipShopPanel::Awake() {
         };
     if (member) Listen(member->upgradeMessage, &EquipShopPanel::OnUpgrade);
     Listen(MessageDefine::Msg_EquipOwnStateChange, &EquipShopPanel::OnEquipOwnStateChange);
+    Listen(MessageDefine::Msg_EquipSwitch, &EquipShopPanel::OnEquipSwitchForWaiting);
     ListenLanguage(&EquipShopPanel::OnLocalized);
 }
 
@@ -115,6 +116,7 @@ void EquipShopPanel::OnDestroy() {
 }
 
 void EquipShopPanel::Update() {
+    if (!waitingOwned_.empty()) MakeWaitingOwnCells(kWaitingCellsPerFrame);
     if (member && !member->modelSpins && equipRoot) {
         Vector3 e = equipRoot->localEulerAngles();
         equipRoot->SetLocalEulerAngles({e.x, e.y + kTurnPerFrame, e.z});
@@ -146,7 +148,8 @@ void EquipShopPanel::DealDatas() {
     if (!inited) cateData = equip_rows::CategoryOf(equip_rows::Equipped(member->kind));
 }
 
-EquipShopItemCell* EquipShopPanel::MakeCell(UIPageView* pager, const Category& item, int index) {
+EquipShopItemCell* EquipShopPanel::MakeCell(UIPageView* pager, const Category& item, int index,
+                                            std::optional<int> heardPage) {
     if (!cellTemplate || !pager || !pager->root) return nullptr;
     // Made inactive and activated by the pager once it sits under the content, so that its creation step
     // finds its parents.
@@ -157,6 +160,11 @@ EquipShopItemCell* EquipShopPanel::MakeCell(UIPageView* pager, const Category& i
     if (!cell) return nullptr;
     cell->SetItemData(item);
     cell->SetIndex(index);
+    if (heardPage) {
+        // Made after the panel's first set-up in place of an entry that would have listened since then.
+        cell->curIndex = *heardPage;
+        cell->StartListening();
+    }
     pager->AddPage(dynamic_cast<engine::RectTransform*>(go->transform()));
     return cell;
 }
@@ -180,6 +188,7 @@ void EquipShopPanel::MakeOrRefreshCells() {
             if (view) view->EndAddingPages();
         }
     } addingAll(allPageview), addingOwned(ownedPageview);
+    MakeWaitingOwnCells(waitingOwned_.size());
     if (allCells.empty()) {
         for (size_t i = 0; i < allDatas.size(); ++i)
             if (EquipShopItemCell* c = MakeCell(allPageview, allDatas[i], static_cast<int>(i))) allCells.push_back(c);
@@ -194,10 +203,45 @@ void EquipShopPanel::MakeOrRefreshCells() {
             c->SetIndex(static_cast<int>(j));
             c->gameObject()->SetName("item_" + std::to_string(ownDatas[j].id));
             c->Refresh();
+        } else if (j == 1 && ownCells.size() == 1 && !inited && !OwnedOn() && ownedPageview) {
+            // The first set-up with the owned carousel hidden: the rest are made in the next frames. The
+            // first one is made now, so that the carousel knows its page width.
+            waitingOwned_.assign(ownDatas.begin() + static_cast<std::ptrdiff_t>(j), ownDatas.end());
+            waitingCurIndex_ = -1;
+            ownedPageview->ReservePages(static_cast<int>(waitingOwned_.size()));
+            break;
         } else if (EquipShopItemCell* c = MakeCell(ownedPageview, ownDatas[j], static_cast<int>(j))) {
             ownCells.push_back(c);
         }
     }
+}
+
+void EquipShopPanel::MakeWaitingOwnCells(size_t count) {
+    count = std::min(count, waitingOwned_.size());
+    if (count == 0) return;
+    const bool adding = count > 1 && ownedPageview;
+    if (adding) ownedPageview->BeginAddingPages();
+    size_t made = 0;
+    for (; made < count; ++made) {
+        const Category& item = waitingOwned_[made];
+        EquipShopItemCell* c = MakeCell(ownedPageview, item, static_cast<int>(ownCells.size()), waitingCurIndex_);
+        if (!c) break;
+        ownCells.push_back(c);
+    }
+    waitingOwned_.erase(waitingOwned_.begin(), waitingOwned_.begin() + static_cast<std::ptrdiff_t>(made));
+    // An entry that could not be made gives its place back, as an entry made at once would never have had it.
+    if (made < count) waitingOwned_.clear();
+    if (adding) ownedPageview->EndAddingPages();
+}
+
+void EquipShopPanel::OnEquipSwitchForWaiting(int page) {
+    if (waitingOwned_.empty()) return;
+    // What each waiting entry would do: note the page and, for the entry of that page, clear its red dot.
+    waitingCurIndex_ = page;
+    const int k = page - static_cast<int>(ownCells.size());
+    if (k < 0 || k >= static_cast<int>(waitingOwned_.size())) return;
+    GameData::GetInstance()->EraseDot(waitingOwned_[static_cast<size_t>(k)].id);
+    UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_UpdateEquipDot);
 }
 
 void EquipShopPanel::RefreshAllCells() {
@@ -222,6 +266,7 @@ void EquipShopPanel::JumpToEquiped() {
 }
 
 void EquipShopPanel::OnEquipOwnStateChange(const MsgData&) {
+    MakeWaitingOwnCells(waitingOwned_.size());
     if (OwnedOn()) {
         if (allPageview) allPageview->gameObject()->SetActive(false);
         JumpToEquiped();
