@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Screen.h"
+#include "engine/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenExtensions.h"
 #include "engine/tween/UITweens.h"
@@ -116,7 +117,9 @@ void EquipShopPanel::OnDestroy() {
 }
 
 void EquipShopPanel::Update() {
-    if (!waitingOwned_.empty()) MakeWaitingOwnCells(kWaitingCellsPerFrame);
+    // Not in the frame of the set-up, which made the visible entries.
+    if (!waitingOwned_.empty() && engine::Time::frameCount() != waitingSince_)
+        MakeWaitingOwnCells(kWaitingCellsPerFrame);
     if (member && !member->modelSpins && equipRoot) {
         Vector3 e = equipRoot->localEulerAngles();
         equipRoot->SetLocalEulerAngles({e.x, e.y + kTurnPerFrame, e.z});
@@ -208,6 +211,7 @@ void EquipShopPanel::MakeOrRefreshCells() {
             // first one is made now, so that the carousel knows its page width.
             waitingOwned_.assign(ownDatas.begin() + static_cast<std::ptrdiff_t>(j), ownDatas.end());
             waitingCurIndex_ = -1;
+            waitingSince_ = engine::Time::frameCount();
             ownedPageview->ReservePages(static_cast<int>(waitingOwned_.size()));
             break;
         } else if (EquipShopItemCell* c = MakeCell(ownedPageview, ownDatas[j], static_cast<int>(j))) {

@@ -191,4 +191,5 @@ private:
     // "Msg_EquipSwitch" announced since they were reserved (-1: none).
     std::vector<Category> waitingOwned_;
     int waitingCurIndex_ = -1;
+    int waitingSince_ = -1;  // the frame they were reserved in
 };
