@@ -42,10 +42,10 @@ void UIPageView::Awake() {
     myTransform = rectTransform();
     if (!root) root = content();
     if (!content()) SetContent(root);
-    if (prefab)
-        page_width_ = TemplateWidth(*prefab);
-    else
+    if (!prefab) {
         engine::Debug::LogWarning("UIPageView " + name() + ": no page template; pages are taken as 0 wide");
+        width_known_ = true;
+    }
     if (!root) return;
 
     int children = root->childCount();
@@ -55,7 +55,7 @@ void UIPageView::Awake() {
         auto* page = dynamic_cast<RectTransform*>(root->GetChild(i));
         if (!page) continue;
         page->SetAnchoredPosition(
-            {half + (page_width_ + static_cast<float>(spacing)) * static_cast<float>(i), 0});
+            {half + (pageWidth() + static_cast<float>(spacing)) * static_cast<float>(i), 0});
         pages.push_back(page);
     }
     RebuildPositions();
@@ -75,10 +75,20 @@ void UIPageView::RebuildPositions() {
     for (int i = 0; i < n && n > 1; ++i) pagesPos[i] = static_cast<float>(i) / static_cast<float>(n - 1);
 }
 
+float UIPageView::pageWidth() {
+    // A carousel filled with ready pages (the equipment entries) never needs the template's copy.
+    if (!width_known_) {
+        width_known_ = true;
+        if (prefab) page_width_ = TemplateWidth(*prefab);
+    }
+    return page_width_;
+}
+
 void UIPageView::ResizeContent() {
     if (!root) return;
     int n = std::max(realInstancePageNum, 1);
-    float width = ViewWidth() + (page_width_ + static_cast<float>(spacing)) * static_cast<float>(n - 1);
+    const float step = n > 1 ? pageWidth() + static_cast<float>(spacing) : 0.0f;
+    float width = ViewWidth() + step * static_cast<float>(n - 1);
     root->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, width);
 }
 
@@ -150,6 +160,7 @@ void UIPageView::AddPage(RectTransform* page) {
     page->SetParent(root, false);
     float width = page->rect().width;
     page_width_ = width;
+    width_known_ = true;
     // The first reserved place, or a new one after the last.
     const int slot = realInstancePageNum - reserved_;
     page->SetAnchoredPosition(

@@ -61,7 +61,9 @@ public:
     void OnBeginDrag(engine::PointerEventData& eventData) override;
     void OnEndDrag(engine::PointerEventData& eventData) override;
 
-    float pageWidth() const { return page_width_; }
+    // The width of the pages: of the last page added, else of the template's root (worked out when first
+    // needed, from a copy thrown away at once).
+    float pageWidth();
 
 private:
     float ViewWidth() const;
@@ -70,6 +72,7 @@ private:
     engine::RectTransform* MakePage();
 
     float page_width_ = 0.0f;
+    bool width_known_ = false;
     int adding_ = 0;
     int reserved_ = 0;
     bool resize_pending_ = false;
