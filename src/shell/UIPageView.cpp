@@ -190,6 +190,17 @@ void UIPageView::ReservePages(int count) {
         ResizeContent();
 }
 
+void UIPageView::CancelReservedPages() {
+    if (reserved_ == 0) return;
+    realInstancePageNum -= reserved_;
+    reserved_ = 0;
+    RebuildPositions();
+    if (adding_ > 0)
+        resize_pending_ = true;
+    else
+        ResizeContent();
+}
+
 void UIPageView::EndAddingPages() {
     if (adding_ > 0) --adding_;
     if (adding_ > 0 || !resize_pending_) return;

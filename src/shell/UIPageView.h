@@ -45,6 +45,8 @@ public:
     // and the content's size take them as there already.
     void ReservePages(int count);
     int reservedPages() const { return reserved_; }
+    // The places still reserved are given up (their pages will not come).
+    void CancelReservedPages();
     // Make a page from the template and append it; positions are rebuilt, the page is not placed and the
     // content not resized (the count is ignored).
     void AddPage();

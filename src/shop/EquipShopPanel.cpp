@@ -191,7 +191,8 @@ void EquipShopPanel::MakeOrRefreshCells() {
             if (view) view->EndAddingPages();
         }
     } addingAll(allPageview), addingOwned(ownedPageview);
-    MakeWaitingOwnCells(waitingOwned_.size());
+    // Entries still waiting are made now only if their carousel is to show.
+    if (OwnedOn()) MakeWaitingOwnCells(waitingOwned_.size());
     if (allCells.empty()) {
         for (size_t i = 0; i < allDatas.size(); ++i)
             if (EquipShopItemCell* c = MakeCell(allPageview, allDatas[i], static_cast<int>(i))) allCells.push_back(c);
@@ -206,6 +207,13 @@ void EquipShopPanel::MakeOrRefreshCells() {
             c->SetIndex(static_cast<int>(j));
             c->gameObject()->SetName("item_" + std::to_string(ownDatas[j].id));
             c->Refresh();
+        } else if (const size_t k = j - ownCells.size(); k < waitingOwned_.size()) {
+            // A waiting entry is given its item again; it draws it when it is made and shown.
+            waitingOwned_[k] = ownDatas[j];
+        } else if (!waitingOwned_.empty()) {
+            // Owned since: after the waiting ones, in the same way.
+            waitingOwned_.push_back(ownDatas[j]);
+            ownedPageview->ReservePages(1);
         } else if (j == 1 && ownCells.size() == 1 && !inited && !OwnedOn() && ownedPageview) {
             // The first set-up with the owned carousel hidden: the rest are made in the next frames. The
             // first one is made now, so that the carousel knows its page width.
@@ -223,7 +231,8 @@ void EquipShopPanel::MakeOrRefreshCells() {
 void EquipShopPanel::MakeWaitingOwnCells(size_t count) {
     count = std::min(count, waitingOwned_.size());
     if (count == 0) return;
-    const bool adding = count > 1 && ownedPageview;
+    if (!ownedPageview) return;
+    const bool adding = count > 1;
     if (adding) ownedPageview->BeginAddingPages();
     size_t made = 0;
     for (; made < count; ++made) {
@@ -234,7 +243,10 @@ void EquipShopPanel::MakeWaitingOwnCells(size_t count) {
     }
     waitingOwned_.erase(waitingOwned_.begin(), waitingOwned_.begin() + static_cast<std::ptrdiff_t>(made));
     // An entry that could not be made gives its place back, as an entry made at once would never have had it.
-    if (made < count) waitingOwned_.clear();
+    if (made < count) {
+        waitingOwned_.clear();
+        ownedPageview->CancelReservedPages();
+    }
     if (adding) ownedPageview->EndAddingPages();
 }
 
@@ -270,7 +282,7 @@ void EquipShopPanel::JumpToEquiped() {
 }
 
 void EquipShopPanel::OnEquipOwnStateChange(const MsgData&) {
-    MakeWaitingOwnCells(waitingOwned_.size());
+    if (OwnedOn()) MakeWaitingOwnCells(waitingOwned_.size());
     if (OwnedOn()) {
         if (allPageview) allPageview->gameObject()->SetActive(false);
         JumpToEquiped();

@@ -489,4 +489,30 @@ TEST_F(EquipmentTest, TheOwnedFilterTurnedOnBeforeTheHiddenEntriesAreMadeShowsTh
     EXPECT_EQ(Cell(p, 105, true)->itemName->text(), "Yew Longbow");
 }
 
+// Items owned while entries still wait (a chest opened on another tab) go to their places when the panel shows
+// again, without making the waiting entries at once.
+TEST_F(EquipmentTest, WaitingOwnedEntriesFollowTheOwnedItemsWhenThePanelShowsAgain) {
+    for (int row : {10301, 10501, 10701, 10901, 11101, 11301, 11501, 11701, 11901}) Own(row, 0);
+    EquipShopWindow* w = BuildPage(0);
+    EquipShopPanel* p = Panel(w->bowPanel);
+    for (int f = 0; f < 5 && p->ownCells.empty(); ++f) Frames(1);
+    ASSERT_EQ(p->ownCells.size(), 1u);
+    w->arrowToggle->SetIsOn(true);
+    Frames(1);
+    Own(10201, 0);
+    Own(12101, 0);
+    w->bowToggle->SetIsOn(true);
+    EXPECT_LT(p->ownCells.size(), 12u) << "still made a few a frame";
+    EXPECT_EQ(p->ownedPageview->pagesPos.size(), 12u);
+    Frames(4);
+    ASSERT_EQ(p->ownDatas.size(), 12u);
+    ASSERT_EQ(p->ownCells.size(), 12u);
+    for (size_t j = 0; j < p->ownCells.size(); ++j) {
+        EXPECT_EQ(p->ownCells[j]->ItemData().id, p->ownDatas[j].id);
+        EXPECT_EQ(p->ownCells[j]->Index(), static_cast<int>(j));
+    }
+    EXPECT_EQ(p->ownedPageview->reservedPages(), 0);
+    EXPECT_EQ(p->ownedPageview->pages.size(), 12u);
+}
+
 }  // namespace
