@@ -442,11 +442,31 @@ ShapeFn LookShapes(std::vector<const LookLayer*> layers, float width, float heig
         if (layer->kind == LookLayer::Kind::Stripes || layer->kind == LookLayer::Kind::Shape)
             ready.push_back({layer, layer->kind == LookLayer::Kind::Shape ? Ready(layer->shape, aspect)
                                                                           : ReadyShape{}});
+    bool rowsOnly = true;  // every stripe runs across, so away from the shapes a pixel depends on its row only
+    for (const ReadyLayer& r : ready)
+        if (r.layer->kind == LookLayer::Kind::Stripes && r.layer->vertical) rowsOnly = false;
+    // What the last pixel that only the stripes' insides reached came to: most of a picture is such pixels,
+    // and along a row they all come to the same colour. Each painter makes its own shape, so no two threads
+    // share this.
+    struct Row {
+        bool valid = false;
+        float y = 0, pixel = 0;
+        Color colour;
+    };
     return [ready = std::make_shared<const std::vector<ReadyLayer>>(std::move(ready)), width, height, aspect,
-            tint](float x, float y, float pixel) {
+            tint, rowsOnly, row = Row()](float x, float y, float pixel) mutable {
         const P q{(x - width * 0.5f) * 2.0f / height, (y - height * 0.5f) * 2.0f / height};
-        Layers l(2.0f * pixel / height, tint);
-        const float cull = 2.0f * pixel / height + 1e-4f;
+        const float inside = 2.0f * pixel / height;
+        const float cull = inside + 1e-4f;
+        // Every shape too far to add anything and the pixel at least a pixel inside the stripes' rect (where
+        // their cover is exactly 1): the stripes alone make it, in colours that follow y only.
+        bool plain = rowsOnly && std::fabs(q.x) - aspect <= -inside && std::fabs(q.y) - 1.0f <= -inside;
+        for (size_t i = 0; plain && i < ready->size(); ++i) {
+            const ReadyLayer& r = (*ready)[i];
+            if (r.layer->kind == LookLayer::Kind::Shape && !(r.shape.Outside(q) > cull)) plain = false;
+        }
+        if (plain && row.valid && row.y == y && row.pixel == pixel) return row.colour;
+        Layers l(inside, tint);
         for (const ReadyLayer& r : *ready) {
             const LookLayer* layer = r.layer;
             if (layer->kind == LookLayer::Kind::Stripes) {
@@ -463,7 +483,9 @@ ShapeFn LookShapes(std::vector<const LookLayer*> layers, float width, float heig
                 l.Add(ShapeDistance(r.shape, q), c.r, c.g, c.b, c.a);
             }
         }
-        return l.Result();
+        const Color out = l.Result();
+        if (plain) row = {true, y, pixel, out};
+        return out;
     };
 }
 

@@ -28,12 +28,16 @@ void PixelBuffer::Resize(int width, int height, Color32 fill) {
 }
 
 void PixelBuffer::Fill(Color32 c) {
-    for (size_t i = 0; i < bytes_.size(); i += 4) {
-        bytes_[i] = c.r;
-        bytes_[i + 1] = c.g;
-        bytes_[i + 2] = c.b;
-        bytes_[i + 3] = c.a;
+    // A whole pixel a store (a frame is millions of them).
+    const uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
+    if (c.r == c.g && c.g == c.b && c.b == c.a) {
+        std::memset(bytes_.data(), c.r, bytes_.size());
+        return;
     }
+    uint32_t pixel;
+    std::memcpy(&pixel, bytes, 4);
+    uint8_t* p = bytes_.data();
+    for (size_t i = 0, n = bytes_.size() / 4; i < n; ++i) std::memcpy(p + i * 4, &pixel, 4);
 }
 
 Color32 PixelBuffer::GetPixel(int x, int y) const {
@@ -113,10 +117,18 @@ public:
     }
 
 private:
+    // Bits go out four bytes at a time (a code is at most 18 bits, so the store never overflows).
     void Bits(uint32_t value, int n) {
         acc_ |= static_cast<uint64_t>(value) << count_;
         count_ += n;
-        while (count_ >= 8) Put();
+        if (count_ < 32) return;
+        const uint8_t word[4] = {static_cast<uint8_t>(acc_), static_cast<uint8_t>(acc_ >> 8),
+                                 static_cast<uint8_t>(acc_ >> 16), static_cast<uint8_t>(acc_ >> 24)};
+        const size_t at = out_.size();
+        out_.resize(at + 4);
+        std::memcpy(out_.data() + at, word, 4);
+        acc_ >>= 32;
+        count_ -= 32;
     }
     void Put() {
         out_.push_back(static_cast<uint8_t>(acc_));
