@@ -84,7 +84,18 @@ float Ring(P p, float cx, float cy, float r, float half) {
 class Layers {
 public:
     Layers(float pixel, const Color& tint) : pixel_(pixel), tint_(tint) {}
+    // A layers that paints nothing and only notes the nearest of the distances it is given.
+    static Layers Probe() {
+        Layers l(1.0f, Color::clear());
+        l.probe_ = true;
+        return l;
+    }
+    float nearest() const { return nearest_; }
     void Add(float distance, float r, float g, float b, float a = 1.0f) {
+        if (probe_) {
+            nearest_ = std::min(nearest_, distance);
+            return;
+        }
         float cover = std::clamp(0.5f - distance / pixel_, 0.0f, 1.0f);
         if (cover <= 0) return;
         float sa = a * cover;
@@ -101,6 +112,8 @@ private:
     float pixel_;
     Color tint_;
     Color c_ = Color::clear();
+    bool probe_ = false;
+    float nearest_ = 1e9f;
 };
 
 void Coin(Layers& l, P p) {
@@ -274,50 +287,70 @@ Icon IconNamed(const std::string& name) {
     return Icon::None;
 }
 
+namespace {
+
+void PaintIcon(Icon icon, Layers& l, P p) {
+    switch (icon) {
+        case Icon::Coin:
+            Coin(l, p);
+            break;
+        case Icon::Chest:
+            Chest(l, p);
+            break;
+        case Icon::Flag:
+            Flag(l, p);
+            break;
+        case Icon::Head:
+            Head(l, p);
+            break;
+        case Icon::Star:
+            StarIcon(l, p);
+            break;
+        case Icon::Lock:
+            Lock(l, p);
+            break;
+        case Icon::Cash:
+            Cash(l, p);
+            break;
+        case Icon::Hand:
+            HandIcon(l, p);
+            break;
+        case Icon::Reticle:
+            ReticleIcon(l, p);
+            break;
+        case Icon::Arrow:
+            ArrowIcon(l, p);
+            break;
+        case Icon::None:
+            break;
+        default:
+            l.Add(SymbolDistance(icon, p), 1, 1, 1);
+            break;
+    }
+}
+
+P IconPoint(float x, float y, float side) {
+    return {2.0f * x / side - 1.0f, 2.0f * y / side - 1.0f};
+}
+
+Color IconPixel(Icon icon, float side, const Color& tint, float x, float y, float pixel) {
+    Layers l(2.0f * pixel / side, tint);
+    PaintIcon(icon, l, IconPoint(x, y, side));
+    return l.Result();
+}
+
+// Whether the icon's every distance changes no faster than the point moves, so that far enough from all of
+// its parts a whole block of pixels is known to be empty. The flag's cloth waves and the gear's teeth step
+// round the circle, so those two are always drawn pixel by pixel.
+bool DistancesAreTrue(Icon icon) {
+    return icon != Icon::Flag && icon != Icon::Settings;
+}
+
+}  // namespace
+
 ShapeFn IconShape(Icon icon, float side, const Color& tint) {
     if (icon == Icon::None || side <= 0) return nullptr;
-    return [icon, side, tint](float x, float y, float pixel) {
-        P p{2.0f * x / side - 1.0f, 2.0f * y / side - 1.0f};
-        Layers l(2.0f * pixel / side, tint);
-        switch (icon) {
-            case Icon::Coin:
-                Coin(l, p);
-                break;
-            case Icon::Chest:
-                Chest(l, p);
-                break;
-            case Icon::Flag:
-                Flag(l, p);
-                break;
-            case Icon::Head:
-                Head(l, p);
-                break;
-            case Icon::Star:
-                StarIcon(l, p);
-                break;
-            case Icon::Lock:
-                Lock(l, p);
-                break;
-            case Icon::Cash:
-                Cash(l, p);
-                break;
-            case Icon::Hand:
-                HandIcon(l, p);
-                break;
-            case Icon::Reticle:
-                ReticleIcon(l, p);
-                break;
-            case Icon::Arrow:
-                ArrowIcon(l, p);
-                break;
-            case Icon::None:
-                break;
-            default:
-                l.Add(SymbolDistance(icon, p), 1, 1, 1);
-                break;
-        }
-        return l.Result();
-    };
+    return [icon, side, tint](float x, float y, float pixel) { return IconPixel(icon, side, tint, x, y, pixel); };
 }
 
 namespace {
@@ -496,12 +529,31 @@ const PixelBuffer& IconCache::Get(Icon icon, int side, bool gray) {
     if (it != icons_.end()) return it->second;
     PixelBuffer& img = icons_[key];
     img.Resize(side, side, Color32(0, 0, 0, 0));
-    ShapeFn shape = IconShape(icon, static_cast<float>(side), Color::white());
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            Color c = shape(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 1.0f);
-            if (gray) c = Painter::Gray(c);
-            img.SetPixel(x, y, Color32(c));
+    const float s = static_cast<float>(side);
+    // A pixel adds a part only within half a pixel of it. A block whose centre lies farther from every part
+    // than that, its half diagonal and a good margin (a quarter more for rounding, two pixels) is left
+    // empty, as it would come out: most of an icon's square is room around its shape.
+    constexpr int kBlock = 8;
+    const float unit = 2.0f / s;  // one pixel in the icon's units
+    const float clear = unit * (0.5f + 1.25f * (kBlock * 0.5f * 1.4143f) + 2.0f);
+    const bool blocks = DistancesAreTrue(icon);
+    for (int by = 0; by < side; by += kBlock)
+        for (int bx = 0; bx < side; bx += kBlock) {
+            const int ex = std::min(side, bx + kBlock), ey = std::min(side, by + kBlock);
+            if (blocks) {
+                Layers probe = Layers::Probe();
+                PaintIcon(
+                    icon, probe,
+                    IconPoint(0.5f * static_cast<float>(bx + ex), 0.5f * static_cast<float>(by + ey), s));
+                if (probe.nearest() >= clear) continue;
+            }
+            for (int y = by; y < ey; ++y)
+                for (int x = bx; x < ex; ++x) {
+                    Color c = IconPixel(icon, s, Color::white(), static_cast<float>(x) + 0.5f,
+                                        static_cast<float>(y) + 0.5f, 1.0f);
+                    if (gray) c = Painter::Gray(c);
+                    img.SetPixel(x, y, Color32(c));
+                }
         }
     return img;
 }
