@@ -43,30 +43,79 @@ TEST(IconCacheTest, KeptIconsAreEveryPixelAsTheShapeDrawsIt) {
     }
 }
 
-// A look's shape gives the plain pixels of a row once and reuses them along it; each pixel must still be
-// what a shape made for that pixel alone gives, across the stripes' edges, next to the shapes and on rows
-// visited again after others.
-TEST(LookShapesTest, PixelsVisitedInAnyOrderAreThoseOfAShapeMadeForEachAlone) {
-    const char* draws[] = {
-        // Stripes across with shapes in the middle and at the sides.
-        R"([{"stripes": ["#A8D8E8", "#2F6B3A", "#4E8F45"]},
-            {"polygon": [[-1.4, -0.2], [-1.2, 0.45], [-1.0, -0.2]], "colour": "#1E5A2E"},
-            {"circle": {"at": [0, 0.05], "r": 0.42}, "colour": "#F7F7F2"},
-            {"box": {"at": [0, -0.35], "half": [0.03, 0.3], "round": 0}, "colour": "#6B4A2B"}])",
-        // Stripes down: their colour follows x.
-        R"([{"stripes": ["#D11F26", "#F7F7F7", "#D11F26"], "direction": "vertical"},
-            {"star": {"at": [0, 0], "r": 0.45}, "colour": "#D11F26"}])",
-        // See-through stripes under a frame drawn over the whole rect.
-        R"([{"stripes": ["#74ACDF80", "#F7F7F7", "#74ACDF"]},
-            {"box": {"rect": [0, 0, 1, 1], "width": 0.06}, "colour": "#33334080"}])",
-    };
-    for (const char* draw : draws) {
+namespace {
+
+const char* const kDraws[] = {
+    // Stripes across with shapes in the middle and at the sides.
+    R"([{"stripes": ["#A8D8E8", "#2F6B3A", "#4E8F45"]},
+        {"polygon": [[-1.4, -0.2], [-1.2, 0.45], [-1.0, -0.2]], "colour": "#1E5A2E"},
+        {"circle": {"at": [0, 0.05], "r": 0.42}, "colour": "#F7F7F2"},
+        {"box": {"at": [0, -0.35], "half": [0.03, 0.3], "round": 0}, "colour": "#6B4A2B"}])",
+    // Stripes down: their colour follows x.
+    R"([{"stripes": ["#D11F26", "#F7F7F7", "#D11F26"], "direction": "vertical"},
+        {"star": {"at": [0, 0], "r": 0.45}, "colour": "#D11F26"}])",
+    // See-through stripes under a frame drawn over the whole rect.
+    R"([{"stripes": ["#74ACDF80", "#F7F7F7", "#74ACDF"]},
+        {"box": {"rect": [0, 0, 1, 1], "width": 0.06}, "colour": "#33334080"}])",
+    // Shapes alone: a disc with a hole, a ring clipped to a box, a segment.
+    R"([{"circle": {"at": [0, 0], "r": 0.9}, "colour": "#4CB84C90", "cut": [{"circle": {"at": [0.3, 0], "r": 0.3}}]},
+        {"ring": {"at": [-0.25, 0], "r": 0.75, "width": 0.13}, "colour": "#F26DEF",
+         "clip": {"box": {"at": [0.35, 0], "half": [0.6, 1]}}},
+        {"segment": {"from": [-0.7, -0.7], "to": [0.55, 0.55], "width": 0.07}, "colour": "#6DD4F2"}])",
+};
+
+std::vector<const LookLayer*> LayersOf(const SpriteLook& look) {
+    std::vector<const LookLayer*> layers;
+    for (const LookLayer& l : look.layers) layers.push_back(&l);
+    return layers;
+}
+
+}  // namespace
+
+// Where a look says it is flat, every point within the reach it was asked about has the colour of the
+// centre, to the bit; and it does say so over most of a picture.
+TEST(LookShapesTest, WhereALookIsFlatEveryPointNearHasTheSameColour) {
+    for (const char* draw : kDraws) {
         SCOPED_TRACE(draw);
         std::string error;
         auto look = SpriteLook::Parse(nlohmann::ordered_json::parse(draw), error);
         ASSERT_NE(look, nullptr) << error;
-        std::vector<const LookLayer*> layers;
-        for (const LookLayer& l : look->layers) layers.push_back(&l);
+        const float w = 190, h = 120;
+        const Color tint(1.0f, 0.9f, 0.8f, 0.9f);
+        const ShapeFn colour = LookShapes(LayersOf(*look), w, h, tint);
+        const ShapeFlatFn flat = LookShapesFlat(LayersOf(*look), w, h);
+        ASSERT_TRUE(colour && flat);
+        int flatAt = 0, asked = 0;
+        for (float pixel : {1.0f, 0.5f})
+            for (float reach : {1.5f, 8.5f})
+                for (float y = 3.25f; y < h - 3; y += 2.5f)
+                    for (float x = 3.25f; x < w - 3; x += 2.5f) {
+                        ++asked;
+                        if (!flat(x, y, pixel, reach)) continue;
+                        ++flatAt;
+                        const Color want = colour(x, y, pixel);
+                        for (float dy : {-0.7f, -0.3f, 0.0f, 0.3f, 0.7f})
+                            for (float dx : {-0.7f, -0.3f, 0.0f, 0.3f, 0.7f}) {
+                                const float px = x + dx * reach, py = y + dy * reach;
+                                if (px < 0 || py < 0 || px > w || py > h) continue;
+                                ASSERT_TRUE(SameBits(colour(px, py, pixel), want))
+                                    << "near " << x << ", " << y << " reach " << reach << " pixel " << pixel;
+                            }
+                    }
+        EXPECT_GT(flatAt, asked / 4);
+    }
+}
+
+// A look's shape gives the plain pixels of a row once and reuses them along it; each pixel must still be
+// what a shape made for that pixel alone gives, across the stripes' edges, next to the shapes and on rows
+// visited again after others.
+TEST(LookShapesTest, PixelsVisitedInAnyOrderAreThoseOfAShapeMadeForEachAlone) {
+    for (const char* draw : kDraws) {
+        SCOPED_TRACE(draw);
+        std::string error;
+        auto look = SpriteLook::Parse(nlohmann::ordered_json::parse(draw), error);
+        ASSERT_NE(look, nullptr) << error;
+        const std::vector<const LookLayer*> layers = LayersOf(*look);
         const float w = 97, h = 61;
         const Color tint(0.9f, 0.8f, 1.0f, 0.75f);
         ShapeFn reused = LookShapes(layers, w, h, tint);

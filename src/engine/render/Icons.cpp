@@ -90,10 +90,11 @@ public:
         l.probe_ = true;
         return l;
     }
+    // The nearest to zero of the distances given: how far every part's edge is.
     float nearest() const { return nearest_; }
     void Add(float distance, float r, float g, float b, float a = 1.0f) {
         if (probe_) {
-            nearest_ = std::min(nearest_, distance);
+            nearest_ = std::min(nearest_, std::fabs(distance));
             return;
         }
         float cover = std::clamp(0.5f - distance / pixel_, 0.0f, 1.0f);
@@ -339,8 +340,8 @@ Color IconPixel(Icon icon, float side, const Color& tint, float x, float y, floa
     return l.Result();
 }
 
-// Whether the icon's every distance changes no faster than the point moves, so that far enough from all of
-// its parts a whole block of pixels is known to be empty. The flag's cloth waves and the gear's teeth step
+// Whether the icon's every distance changes no faster than the point moves, so that far enough from every
+// part's edge a whole block of pixels is known to come out the same. The flag's cloth waves and the gear's teeth step
 // round the circle, so those two are always drawn pixel by pixel.
 bool DistancesAreTrue(Icon icon) {
     return icon != Icon::Flag && icon != Icon::Settings;
@@ -466,15 +467,60 @@ struct ReadyLayer {
 
 }  // namespace
 
-ShapeFn LookShapes(std::vector<const LookLayer*> layers, float width, float height, const Color& tint) {
-    if (width <= 0 || height <= 0 || layers.empty()) return nullptr;
-    const float aspect = width / height;
+namespace {
+
+std::vector<ReadyLayer> ReadyLayers(const std::vector<const LookLayer*>& layers, float aspect) {
     std::vector<ReadyLayer> ready;
     ready.reserve(layers.size());
     for (const LookLayer* layer : layers)
         if (layer->kind == LookLayer::Kind::Stripes || layer->kind == LookLayer::Kind::Shape)
             ready.push_back({layer, layer->kind == LookLayer::Kind::Shape ? Ready(layer->shape, aspect)
                                                                           : ReadyShape{}});
+    return ready;
+}
+
+int StripeAt(const LookLayer& layer, float t) {
+    const int n = static_cast<int>(layer.colours.size());
+    return std::clamp(static_cast<int>(t * static_cast<float>(n)), 0, n - 1);
+}
+
+}  // namespace
+
+ShapeFlatFn LookShapesFlat(const std::vector<const LookLayer*>& layers, float width, float height) {
+    if (width <= 0 || height <= 0 || layers.empty()) return nullptr;
+    const float aspect = width / height;
+    return [ready = std::make_shared<const std::vector<ReadyLayer>>(ReadyLayers(layers, aspect)), width, height,
+            aspect](float x, float y, float pixel, float reach) {
+        const P q{(x - width * 0.5f) * 2.0f / height, (y - height * 0.5f) * 2.0f / height};
+        const float inside = 2.0f * pixel / height;
+        // Every distance moves no faster than the point: this far from zero at q, it keeps its sign within
+        // `reach` and stays beyond the half pixel where cover is exactly 0 or 1 (with room for rounding).
+        const float sure = 1.25f * (2.0f * reach / height) + 2.5f * inside;
+        for (const ReadyLayer& r : *ready) {
+            const LookLayer& layer = *r.layer;
+            if (layer.kind == LookLayer::Kind::Stripes) {
+                if (std::fabs(Box(q, 0, 0, aspect, 1.0f)) < sure) return false;
+                // The stripe's index only grows or shrinks along its axis: the same at both ends, the same
+                // in between.
+                const bool same = layer.vertical
+                                      ? StripeAt(layer, (x - reach) / width) == StripeAt(layer, (x + reach) / width)
+                                      : StripeAt(layer, 1.0f - (y - reach) / height) ==
+                                            StripeAt(layer, 1.0f - (y + reach) / height);
+                if (!same) return false;
+            } else {
+                // Its box far enough off, the shape adds nothing anywhere near (its distance is at least that).
+                if (r.shape.Outside(q) >= sure) continue;
+                if (std::fabs(ShapeDistance(r.shape, q)) < sure) return false;
+            }
+        }
+        return true;
+    };
+}
+
+ShapeFn LookShapes(std::vector<const LookLayer*> layers, float width, float height, const Color& tint) {
+    if (width <= 0 || height <= 0 || layers.empty()) return nullptr;
+    const float aspect = width / height;
+    std::vector<ReadyLayer> ready = ReadyLayers(layers, aspect);
     bool rowsOnly = true;  // every stripe runs across, so away from the shapes a pixel depends on its row only
     for (const ReadyLayer& r : ready)
         if (r.layer->kind == LookLayer::Kind::Stripes && r.layer->vertical) rowsOnly = false;
@@ -503,10 +549,8 @@ ShapeFn LookShapes(std::vector<const LookLayer*> layers, float width, float heig
         for (const ReadyLayer& r : *ready) {
             const LookLayer* layer = r.layer;
             if (layer->kind == LookLayer::Kind::Stripes) {
-                const int n = static_cast<int>(layer->colours.size());
                 const float t = layer->vertical ? x / width : 1.0f - y / height;
-                const Color& c = layer->colours[static_cast<size_t>(
-                    std::clamp(static_cast<int>(t * static_cast<float>(n)), 0, n - 1))];
+                const Color& c = layer->colours[static_cast<size_t>(StripeAt(*layer, t))];
                 l.Add(Box(q, 0, 0, aspect, 1.0f), c.r, c.g, c.b, c.a);
             } else {
                 // Far enough outside its box (twice the distance where its coverage ends), a shape adds
@@ -530,9 +574,10 @@ const PixelBuffer& IconCache::Get(Icon icon, int side, bool gray) {
     PixelBuffer& img = icons_[key];
     img.Resize(side, side, Color32(0, 0, 0, 0));
     const float s = static_cast<float>(side);
-    // A pixel adds a part only within half a pixel of it. A block whose centre lies farther from every part
-    // than that, its half diagonal and a good margin (a quarter more for rounding, two pixels) is left
-    // empty, as it would come out: most of an icon's square is room around its shape.
+    // A part covers a pixel partly only within half a pixel of its edge. A block whose centre lies farther
+    // from every part's edge than that, its half diagonal and a good margin (a quarter more for rounding, two
+    // pixels) has each part wholly over or wholly off every pixel: they all come out as its first does.
+    // Most of an icon's square is room around its shape or the flat inside of a part.
     constexpr int kBlock = 8;
     const float unit = 2.0f / s;  // one pixel in the icon's units
     const float clear = unit * (0.5f + 1.25f * (kBlock * 0.5f * 1.4143f) + 2.0f);
@@ -545,7 +590,16 @@ const PixelBuffer& IconCache::Get(Icon icon, int side, bool gray) {
                 PaintIcon(
                     icon, probe,
                     IconPoint(0.5f * static_cast<float>(bx + ex), 0.5f * static_cast<float>(by + ey), s));
-                if (probe.nearest() >= clear) continue;
+                if (probe.nearest() >= clear) {
+                    Color c = IconPixel(icon, s, Color::white(), static_cast<float>(bx) + 0.5f,
+                                        static_cast<float>(by) + 0.5f, 1.0f);
+                    if (gray) c = Painter::Gray(c);
+                    const Color32 same(c);
+                    if (same.a != 0 || same.r != 0 || same.g != 0 || same.b != 0)
+                        for (int y = by; y < ey; ++y)
+                            for (int x = bx; x < ex; ++x) img.SetPixel(x, y, same);
+                    continue;
+                }
             }
             for (int y = by; y < ey; ++y)
                 for (int x = bx; x < ex; ++x) {

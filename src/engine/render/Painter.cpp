@@ -355,7 +355,7 @@ void Painter::KeepShape(const Quad& q, ShapePixels& keep) const {
     keep.ready.reset(new uint8_t[static_cast<size_t>(std::max(1, keep.y1 - keep.y0))]());
 }
 
-void Painter::DrawShape(const Quad& q, const ShapeFn& shape, ShapePixels& keep) {
+void Painter::DrawShape(const Quad& q, const ShapeFn& shape, ShapePixels& keep, const ShapeFlatFn& flat) {
     InverseMap m = MapOf(q);
     if (!m.Valid()) return;
     Box box = Bounds(q);
@@ -367,10 +367,10 @@ void Painter::DrawShape(const Quad& q, const ShapeFn& shape, ShapePixels& keep) 
         uint32_t* kept = keep.rgba.get() + static_cast<size_t>(row - keep.y0) * width;
         uint8_t& ready = keep.ready[static_cast<size_t>(row - keep.y0)];
         if (!ready) {
-            // The whole row, whatever the clip: a later frame may clip it otherwise.
-            for (int col = keep.x0; col < keep.x1; ++col) {
+            const float py = static_cast<float>(row) + 0.5f;
+            auto at = [&](int col) {
                 float s, t;
-                m.Map(static_cast<float>(col) + 0.5f, static_cast<float>(row) + 0.5f, s, t);
+                m.Map(static_cast<float>(col) + 0.5f, py, s, t);
                 uint32_t v = 0;
                 if (!(s < 0 || s > 1 || t < 0 || t > 1)) {
                     const Color c = shape(s * q.size.x, t * q.size.y, pixel);
@@ -379,7 +379,28 @@ void Painter::DrawShape(const Quad& q, const ShapeFn& shape, ShapePixels& keep) 
                         v = static_cast<uint32_t>(Alpha255(c.r)) | static_cast<uint32_t>(Alpha255(c.g)) << 8 |
                             static_cast<uint32_t>(Alpha255(c.b)) << 16 | static_cast<uint32_t>(a) << 24;
                 }
-                kept[col - keep.x0] = v;
+                return v;
+            };
+            // The whole row, whatever the clip: a later frame may clip it otherwise. A run of pixels well
+            // inside the quad that the shape is flat over takes its first pixel's value.
+            constexpr int kRun = 16;
+            constexpr float kIn = 1e-4f;
+            for (int col = keep.x0; col < keep.x1;) {
+                const int end = std::min(col + kRun, keep.x1);
+                if (flat && end - col == kRun) {
+                    float s0, t0, s1, t1;
+                    m.Map(static_cast<float>(col) + 0.5f, py, s0, t0);
+                    m.Map(static_cast<float>(end) - 0.5f, py, s1, t1);
+                    const bool within = std::min({s0, t0, s1, t1}) > kIn && std::max({s0, t0, s1, t1}) < 1 - kIn;
+                    const float x0 = s0 * q.size.x, y0 = t0 * q.size.y, x1 = s1 * q.size.x, y1 = t1 * q.size.y;
+                    const float reach = 0.5f * std::hypot(x1 - x0, y1 - y0) + pixel;
+                    if (within && flat(0.5f * (x0 + x1), 0.5f * (y0 + y1), pixel, reach)) {
+                        std::fill(kept + (col - keep.x0), kept + (end - keep.x0), at(col));
+                        col = end;
+                        continue;
+                    }
+                }
+                for (; col < end; ++col) kept[col - keep.x0] = at(col);
             }
             ready = 1;
         }
