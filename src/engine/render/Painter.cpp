@@ -252,12 +252,13 @@ void Painter::FillRoundedQuad(const Quad& q, float radius, const Color& color, f
     }
 }
 
-void Painter::BlendSpan(uint8_t* p, int count, int r, int g, int b, int a) const {
+void Painter::BlendSpan(uint8_t* p, int count, int r, int g, int b, int a, bool keepAlpha) const {
     if (a <= 0 || count <= 0) return;
     // Two channels a lane: red and blue, green and alpha (alpha stays opaque: source alpha 255).
     const uint32_t src = static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 |
                          static_cast<uint32_t>(b) << 16 | 0xFF000000u;
-    if (a >= 255) {
+    // Kept alpha, an opaque source goes through the blend below, which gives it back exactly.
+    if (a >= 255 && !keepAlpha) {
         int k = 0;
 #ifdef __SSE2__
         const __m128i four = _mm_set1_epi32(static_cast<int>(src));
@@ -278,13 +279,16 @@ void Painter::BlendSpan(uint8_t* p, int count, int r, int g, int b, int a) const
         const __m128i s16 = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src)), zero),
                                             _mm_set1_epi16(static_cast<short>(ua)));
         const __m128i add = _mm_add_epi16(_mm_unpacklo_epi64(s16, s16), half);
+        const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
         for (; i + 4 <= count; i += 4) {
             __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
             __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv), add);
             __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv), add);
             lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
             hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), _mm_packus_epi16(lo, hi));
+            __m128i out = _mm_packus_epi16(lo, hi);
+            if (keepAlpha) out = _mm_or_si128(_mm_and_si128(out, colours), _mm_andnot_si128(colours, d));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), out);
         }
     }
 #endif
@@ -295,7 +299,9 @@ void Painter::BlendSpan(uint8_t* p, int count, int r, int g, int b, int a) const
         uint32_t ga = ((d >> 8) & 0x00FF00FFu) * ia + srcGA + 0x00800080u;
         rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
         ga = ((ga + ((ga >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        const uint32_t was = d;
         d = rb | (ga << 8);
+        if (keepAlpha) d = (d & 0x00FFFFFFu) | (was & 0xFF000000u);
         std::memcpy(p + i * 4, &d, 4);
     }
 }
@@ -405,11 +411,20 @@ void Painter::DrawShape(const Quad& q, const ShapeFn& shape, ShapePixels& keep, 
             ready = 1;
         }
         uint8_t* line = target_.Row(row);
-        for (int col = box.x0; col < box.x1; ++col) {
+        // Runs of one value (most of a shape) are blended together, exactly as pixel by pixel.
+        for (int col = box.x0; col < box.x1;) {
             const uint32_t v = kept[col - keep.x0];
-            if (v >> 24)
-                Blend(line + col * 4, static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-                      static_cast<int>((v >> 16) & 0xFF), static_cast<int>(v >> 24));
+            int end = col + 1;
+            while (end < box.x1 && kept[end - keep.x0] == v) ++end;
+            if (v >> 24) {
+                const int r = static_cast<int>(v & 0xFF), g = static_cast<int>((v >> 8) & 0xFF),
+                          b = static_cast<int>((v >> 16) & 0xFF), a = static_cast<int>(v >> 24);
+                if (end - col >= 4)
+                    BlendSpan(line + col * 4, end - col, r, g, b, a, true);
+                else
+                    for (int i = col; i < end; ++i) Blend(line + i * 4, r, g, b, a);
+            }
+            col = end;
         }
     }
 }

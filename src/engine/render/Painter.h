@@ -113,7 +113,8 @@ private:
     struct RoundedFill;
     Box Bounds(const Quad& q) const;
     void Blend(uint8_t* p, int r, int g, int b, int a) const;
-    void BlendSpan(uint8_t* p, int count, int r, int g, int b, int a) const;
+    // Blend over `count` pixels; with `keepAlpha` the target's alpha stays as it was (as Blend leaves it).
+    void BlendSpan(uint8_t* p, int count, int r, int g, int b, int a, bool keepAlpha = false) const;
 
     PixelBuffer& target_;
     Box clip_;
