@@ -133,3 +133,29 @@ TEST(LookShapesTest, PixelsVisitedInAnyOrderAreThoseOfAShapeMadeForEachAlone) {
             }
     }
 }
+
+// A kept shape is blended run by run; over any target (see-through pixels included) it must leave exactly
+// what blending it pixel by pixel leaves, flat or not.
+TEST(PainterTest, AKeptShapeBlendsAsThePixelByPixelShapeDoes) {
+    std::string error;
+    auto look = SpriteLook::Parse(nlohmann::ordered_json::parse(kDraws[3]), error);
+    ASSERT_NE(look, nullptr) << error;
+    const std::vector<const LookLayer*> layers = LayersOf(*look);
+    for (float alpha : {1.0f, 0.6f}) {
+        SCOPED_TRACE(alpha);
+        PixelBuffer once(90, 70), kept(90, 70);
+        uint32_t seed = 12345;
+        for (size_t i = 0; i < once.bytes().size(); ++i) {
+            seed = seed * 1103515245u + 12345u;
+            once.bytes()[i] = kept.bytes()[i] = static_cast<uint8_t>(seed >> 16);
+        }
+        const Quad q{{5.5f, 66.0f}, {5.5f, 3.0f}, {84.25f, 3.0f}, {84.25f, 66.0f}, {78.75f, 63.0f}};
+        const ShapeFn shape = LookShapes(layers, q.size.x, q.size.y, Color(1, 1, 1, alpha));
+        Painter(once).DrawShape(q, shape);
+        Painter painter(kept);
+        ShapePixels keep;
+        painter.KeepShape(q, keep);
+        painter.DrawShape(q, shape, keep, LookShapesFlat(layers, q.size.x, q.size.y));
+        EXPECT_TRUE(once.bytes() == kept.bytes());
+    }
+}
