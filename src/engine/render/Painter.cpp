@@ -7,6 +7,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ARCHERY_BLEND_AVX2 1
+#endif
 
 #include "engine/Resources.h"
 
@@ -252,6 +256,38 @@ void Painter::FillRoundedQuad(const Quad& q, float radius, const Color& color, f
     }
 }
 
+#ifdef ARCHERY_BLEND_AVX2
+namespace {
+
+bool HasAvx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+// BlendSpan's blend eight pixels at a time where the processor has the wider registers: the same lanes, sums
+// and rounding, twice as many a step. Returns how many pixels it blended (a multiple of eight).
+__attribute__((target("avx2"))) int BlendEights(uint8_t* p, int count, __m128i add128, short ia, bool keepAlpha) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i inv = _mm256_set1_epi16(ia);
+    const __m256i add = _mm256_broadcastsi128_si256(add128);
+    const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i * 4));
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inv), add);
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inv), add);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        __m256i out = _mm256_packus_epi16(lo, hi);
+        if (keepAlpha) out = _mm256_or_si256(_mm256_and_si256(out, colours), _mm256_andnot_si256(colours, d));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i * 4), out);
+    }
+    return i;
+}
+
+}  // namespace
+#endif
+
 void Painter::BlendSpan(uint8_t* p, int count, int r, int g, int b, int a, bool keepAlpha) const {
     if (a <= 0 || count <= 0) return;
     // Two channels a lane: red and blue, green and alpha (alpha stays opaque: source alpha 255).
@@ -280,6 +316,9 @@ void Painter::BlendSpan(uint8_t* p, int count, int r, int g, int b, int a, bool 
                                             _mm_set1_epi16(static_cast<short>(ua)));
         const __m128i add = _mm_add_epi16(_mm_unpacklo_epi64(s16, s16), half);
         const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+#ifdef ARCHERY_BLEND_AVX2
+        if (count >= 8 && HasAvx2()) i = BlendEights(p, count, add, static_cast<short>(ia), keepAlpha);
+#endif
         for (; i + 4 <= count; i += 4) {
             __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
             __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv), add);
