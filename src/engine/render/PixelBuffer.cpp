@@ -209,6 +209,27 @@ uint32_t PixelAt(const uint8_t* row, int x) {
     return v;
 }
 
+// How many pixels from x on are the same as those of `above` (four at a time while they match).
+int SameRun(const uint8_t* row, const uint8_t* above, int x, int w) {
+    int n = 0;
+    while (x + n + 4 <= w &&
+           std::memcmp(row + static_cast<size_t>(x + n) * 4, above + static_cast<size_t>(x + n) * 4, 16) == 0)
+        n += 4;
+    while (x + n < w && PixelAt(row, x + n) == PixelAt(above, x + n)) ++n;
+    return n;
+}
+
+// How many pixels from x (> 0) on repeat the one on their left.
+int RepeatRun(const uint8_t* row, int x, int w) {
+    const uint32_t left = PixelAt(row, x - 1);
+    uint8_t four[16];
+    for (int i = 0; i < 4; ++i) std::memcpy(four + i * 4, &left, 4);
+    int n = 0;
+    while (x + n + 4 <= w && std::memcmp(row + static_cast<size_t>(x + n) * 4, four, 16) == 0) n += 4;
+    while (x + n < w && PixelAt(row, x + n) == left) ++n;
+    return n;
+}
+
 void EncodePng(const PixelBuffer& image, std::vector<uint8_t>& out) {
     const int w = image.width(), h = image.height();
     const size_t stride = static_cast<size_t>(w) * 4;
@@ -242,12 +263,9 @@ void EncodePng(const PixelBuffer& image, std::vector<uint8_t>& out) {
         }
         deflate.Literal(0);
         for (int x = 0; x < w;) {
-            int same = 0;  // pixels repeating the row above from x
-            if (above)
-                while (x + same < w && PixelAt(row, x + same) == PixelAt(above, x + same)) ++same;
-            int run = 0;  // pixels repeating the one on the left from x
-            if (x > 0)
-                while (x + run < w && PixelAt(row, x + run) == PixelAt(row, x - 1)) ++run;
+            const int same = above ? SameRun(row, above, x, w) : 0;  // pixels repeating the row above from x
+            const int run = x > 0 ? RepeatRun(row, x, w) : 0;        // pixels repeating the one on the left
+
             if (same >= run && same > 0) {
                 deflate.Match(static_cast<size_t>(same) * 4, up);
                 x += same;
