@@ -578,37 +578,41 @@ const PixelBuffer& IconCache::Get(Icon icon, int side, bool gray) {
     // from every part's edge than that, its half diagonal and a good margin (a quarter more for rounding, two
     // pixels) has each part wholly over or wholly off every pixel: they all come out as its first does.
     // Most of an icon's square is room around its shape or the flat inside of a part.
-    constexpr int kBlock = 8;
+    // Blocks of 16 pixels a side, split in four where not flat, down to 4 a side, then pixel by pixel.
     const float unit = 2.0f / s;  // one pixel in the icon's units
-    const float clear = unit * (0.5f + 1.25f * (kBlock * 0.5f * 1.4143f) + 2.0f);
     const bool blocks = DistancesAreTrue(icon);
-    for (int by = 0; by < side; by += kBlock)
-        for (int bx = 0; bx < side; bx += kBlock) {
-            const int ex = std::min(side, bx + kBlock), ey = std::min(side, by + kBlock);
-            if (blocks) {
-                Layers probe = Layers::Probe();
-                PaintIcon(
-                    icon, probe,
-                    IconPoint(0.5f * static_cast<float>(bx + ex), 0.5f * static_cast<float>(by + ey), s));
-                if (probe.nearest() >= clear) {
-                    Color c = IconPixel(icon, s, Color::white(), static_cast<float>(bx) + 0.5f,
-                                        static_cast<float>(by) + 0.5f, 1.0f);
-                    if (gray) c = Painter::Gray(c);
-                    const Color32 same(c);
-                    if (same.a != 0 || same.r != 0 || same.g != 0 || same.b != 0)
-                        for (int y = by; y < ey; ++y)
-                            for (int x = bx; x < ex; ++x) img.SetPixel(x, y, same);
-                    continue;
-                }
+    auto pixel = [&](int x, int y) {
+        Color c = IconPixel(icon, s, Color::white(), static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 1.0f);
+        if (gray) c = Painter::Gray(c);
+        return Color32(c);
+    };
+    auto block = [&](auto& self, int bx, int by, int size) -> void {
+        const int ex = std::min(side, bx + size), ey = std::min(side, by + size);
+        if (blocks && size >= 4) {
+            const float clear = unit * (0.5f + 1.25f * (static_cast<float>(size) * 0.5f * 1.4143f) + 2.0f);
+            Layers probe = Layers::Probe();
+            PaintIcon(icon, probe,
+                      IconPoint(0.5f * static_cast<float>(bx + ex), 0.5f * static_cast<float>(by + ey), s));
+            if (probe.nearest() >= clear) {
+                const Color32 same = pixel(bx, by);
+                if (same.a != 0 || same.r != 0 || same.g != 0 || same.b != 0)
+                    for (int y = by; y < ey; ++y)
+                        for (int x = bx; x < ex; ++x) img.SetPixel(x, y, same);
+                return;
             }
-            for (int y = by; y < ey; ++y)
-                for (int x = bx; x < ex; ++x) {
-                    Color c = IconPixel(icon, s, Color::white(), static_cast<float>(x) + 0.5f,
-                                        static_cast<float>(y) + 0.5f, 1.0f);
-                    if (gray) c = Painter::Gray(c);
-                    img.SetPixel(x, y, Color32(c));
-                }
+            if (size > 4) {
+                const int half = size / 2;
+                for (int y = by; y < ey; y += half)
+                    for (int x = bx; x < ex; x += half) self(self, x, y, half);
+                return;
+            }
         }
+        for (int y = by; y < ey; ++y)
+            for (int x = bx; x < ex; ++x) img.SetPixel(x, y, pixel(x, y));
+    };
+    constexpr int kBlock = 16;
+    for (int by = 0; by < side; by += kBlock)
+        for (int bx = 0; bx < side; bx += kBlock) block(block, bx, by, kBlock);
     return img;
 }
 

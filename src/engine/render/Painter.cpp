@@ -428,24 +428,29 @@ void Painter::DrawShape(const Quad& q, const ShapeFn& shape, ShapePixels& keep, 
             };
             // The whole row, whatever the clip: a later frame may clip it otherwise. A run of pixels well
             // inside the quad that the shape is flat over takes its first pixel's value.
-            constexpr int kRun = 16;
+            // Runs of 16, or of 4 where those are not flat.
             constexpr float kIn = 1e-4f;
+            auto flatRun = [&](int col, int end) {
+                if (!flat) return false;
+                float s0, t0, s1, t1;
+                m.Map(static_cast<float>(col) + 0.5f, py, s0, t0);
+                m.Map(static_cast<float>(end) - 0.5f, py, s1, t1);
+                const bool within = std::min({s0, t0, s1, t1}) > kIn && std::max({s0, t0, s1, t1}) < 1 - kIn;
+                const float x0 = s0 * q.size.x, y0 = t0 * q.size.y, x1 = s1 * q.size.x, y1 = t1 * q.size.y;
+                const float reach = 0.5f * std::hypot(x1 - x0, y1 - y0) + pixel;
+                if (!within || !flat(0.5f * (x0 + x1), 0.5f * (y0 + y1), pixel, reach)) return false;
+                std::fill(kept + (col - keep.x0), kept + (end - keep.x0), at(col));
+                return true;
+            };
             for (int col = keep.x0; col < keep.x1;) {
-                const int end = std::min(col + kRun, keep.x1);
-                if (flat && end - col == kRun) {
-                    float s0, t0, s1, t1;
-                    m.Map(static_cast<float>(col) + 0.5f, py, s0, t0);
-                    m.Map(static_cast<float>(end) - 0.5f, py, s1, t1);
-                    const bool within = std::min({s0, t0, s1, t1}) > kIn && std::max({s0, t0, s1, t1}) < 1 - kIn;
-                    const float x0 = s0 * q.size.x, y0 = t0 * q.size.y, x1 = s1 * q.size.x, y1 = t1 * q.size.y;
-                    const float reach = 0.5f * std::hypot(x1 - x0, y1 - y0) + pixel;
-                    if (within && flat(0.5f * (x0 + x1), 0.5f * (y0 + y1), pixel, reach)) {
-                        std::fill(kept + (col - keep.x0), kept + (end - keep.x0), at(col));
-                        col = end;
-                        continue;
+                const int end = std::min(col + 16, keep.x1);
+                if (end - col < 16 || !flatRun(col, end))
+                    for (int part = col; part < end; part += 4) {
+                        const int partEnd = std::min(part + 4, end);
+                        if (partEnd - part < 4 || !flatRun(part, partEnd))
+                            for (int c = part; c < partEnd; ++c) kept[c - keep.x0] = at(c);
                     }
-                }
-                for (; col < end; ++col) kept[col - keep.x0] = at(col);
+                col = end;
             }
             ready = 1;
         }
