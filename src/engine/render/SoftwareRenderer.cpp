@@ -982,6 +982,17 @@ void SoftwareRenderer::DrawLook(Painter& painter, const Quad& q, const std::shar
     const SpriteLook* look = lookPtr.get();
     const Color tint = gray ? Painter::Gray(color) : color;
     if (tint.a <= 0.0f) return;
+    // A band none of whose rows the look reaches has nothing to draw (a label's glyphs may stand out of the
+    // rect by up to its longer side). The top band still goes through every look: it keeps the counts and
+    // marks the kept shapes used.
+    if (!painter.topBand()) {
+        const float top = std::min({q.bl.y, q.tl.y, q.tr.y, q.br.y}),
+                    bottom = std::max({q.bl.y, q.tl.y, q.tr.y, q.br.y});
+        const float grow = std::max(q.size.x, q.size.y);
+        if (!painter.DrawsRows(static_cast<int>(std::floor(top - grow)) - 2,
+                               static_cast<int>(std::ceil(bottom + grow)) + 2))
+            return;
+    }
     const float shorter = std::min(q.size.x, q.size.y);
     const bool flipX = q.br.x < q.bl.x;
     const bool flipY = q.tl.y > q.bl.y;
