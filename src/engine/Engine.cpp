@@ -57,12 +57,15 @@ struct State {
     // Set when a behaviour may have become ready to start (registered, woken or enabled), so that frames
     // without one skip the walk over the behaviours still waiting for their object.
     bool start_check = false;
+    // Behaviours enabled (OnEnable called, OnDisable not yet) that have not started: only these can start, so
+    // a frame with none skips the walk even after a wake.
+    long enabled_unstarted = 0;
     std::vector<std::function<void()>> reset_hooks;
     std::vector<GameObject*> constructing;
     int next_system_id = 1;
 };
 
-constexpr size_t kUpdaterBlockBits = 5;
+constexpr size_t kUpdaterBlockBits = 3;
 constexpr size_t kUpdaterBlock = size_t{1} << kUpdaterBlockBits;
 
 // Asked on every wake, enable and disable: kept inline.
@@ -259,9 +262,11 @@ void Engine::RecountUpdaterBlocks() {
 }
 
 inline void Engine::SetEnabledCalled(MonoBehaviour* b, bool on) {
+    auto& s = S();
     b->enabled_called_ = on;
+    if (!b->started_) s.enabled_unstarted += on ? 1 : -1;
     if (b->update_index_ >= 0)
-        S().updater_block_enabled[static_cast<size_t>(b->update_index_) >> kUpdaterBlockBits] += on ? 1 : -1;
+        s.updater_block_enabled[static_cast<size_t>(b->update_index_) >> kUpdaterBlockBits] += on ? 1 : -1;
 }
 
 void Engine::Wake(MonoBehaviour* b) {
@@ -450,6 +455,7 @@ void Engine::Reset() {
     s.updater_block_enabled.clear();
     s.pending_start.clear();
     s.start_check = false;
+    s.enabled_unstarted = 0;
     for (auto& c : s.routines)
         if (MonoBehaviour* owner = c->owner_.Get()) --owner->routine_entries_;
     s.routines.clear();
@@ -636,6 +642,7 @@ void Engine::Step(float unscaledDelta) {
 
     // Start: components that existed when the frame began and are active. Only a wake or an enable makes
     // a waiting behaviour ready, so the walk runs only after one.
+    if (s.start_check && s.enabled_unstarted <= 0) s.start_check = false;
     if (s.start_check && !s.pending_start.empty()) {
         s.start_check = false;
         std::vector<MonoBehaviour*> starting;
@@ -649,6 +656,7 @@ void Engine::Step(float unscaledDelta) {
         for (auto* b : starting) {
             if (!b->IsAlive() || b->started_) continue;
             b->started_ = true;
+            if (b->enabled_called_) --s.enabled_unstarted;
             Guard("Start", [b] { b->Start(); });
         }
     }

@@ -232,3 +232,41 @@ TEST_F(FrameLoop, UpdatesReachEveryEnabledBehaviourInCreationOrderWhateverIsSwit
         EXPECT_EQ(seen, s.expected) << "row " << row;
     }
 }
+
+TEST_F(FrameLoop, StartComesInTheFirstFrameABehaviourBeginsEnabledAndOnlyOnce) {
+    auto* a = GameObject::Create("a");
+    a->SetActive(false);
+    a->AddComponent<Recorder>()->tag = "a";
+    auto* b = GameObject::Create("b");
+    b->SetActive(false);
+    b->AddComponent<Recorder>()->tag = "b";
+    b->SetActive(true);
+    Frame();
+    const int f = Time::frameCount();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b.Awake", "b.OnEnable", "b.Start@" + std::to_string(f),
+                                                 "b.Update@" + std::to_string(f), "b.LateUpdate"}));
+    b->SetActive(false);
+    // Each row: what is switched before the frame, then what the frame calls besides b's steps.
+    struct Row {
+        std::vector<std::pair<GameObject*, bool>> switches;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Row> rows = {
+        {{{a, true}, {a, false}}, {"a.Awake", "a.OnEnable", "a.OnDisable"}},
+        {{}, {}},
+        {{{b, true}, {b, false}}, {"b.OnEnable", "b.OnDisable"}},
+        {{{a, true}}, {"a.OnEnable", "a.Start@+1", "a.Update@+1", "a.LateUpdate"}},
+        {{{a, false}, {a, true}}, {"a.OnDisable", "a.OnEnable", "a.Update@+1", "a.LateUpdate"}},
+    };
+    for (size_t r = 0; r < rows.size(); ++r) {
+        g_calls.clear();
+        for (auto [go, on] : rows[r].switches) go->SetActive(on);
+        Frame();
+        std::vector<std::string> expected;
+        for (const std::string& c : rows[r].calls) {
+            const auto at = c.find("@+1");
+            expected.push_back(at == std::string::npos ? c : c.substr(0, at + 1) + std::to_string(Time::frameCount()));
+        }
+        EXPECT_EQ(g_calls, expected) << "row " << r;
+    }
+}
