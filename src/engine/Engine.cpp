@@ -240,6 +240,7 @@ void Engine::RegisterBehaviour(MonoBehaviour* b) {
     s.start_check = true;
     b->has_update_ = OverridesUpdate(b);
     b->has_late_update_ = OverridesLateUpdate(b);
+    if (b->enabled_called_ && !b->started_) ++s.enabled_unstarted;
     b->has_on_enable_ = OverridesOnEnable(b);
     b->has_on_disable_ = OverridesOnDisable(b);
     if (b->has_update_ || b->has_late_update_) {
