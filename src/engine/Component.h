@@ -137,6 +137,9 @@ private:
     // The frame loop visits only behaviours whose class has an Update or LateUpdate of its own.
     bool has_update_ = true;
     bool has_late_update_ = true;
+    // Whether the class has an OnEnable or OnDisable of its own: the activation walk calls only those.
+    bool has_on_enable_ = true;
+    bool has_on_disable_ = true;
     int update_index_ = -1;
     // Entries of the engine's routine list owned by this behaviour, stopped or not: a disable with none
     // skips the walk over every routine.

@@ -43,6 +43,9 @@ struct State {
     size_t live_behaviours = 0;
     std::vector<MonoBehaviour*> updaters;  // the behaviours with per-frame steps, in registry order
     size_t live_updaters = 0;
+    // Per run of kUpdaterBlock entries of `updaters`: how many of them are enabled (OnEnable called, OnDisable
+    // not yet). The frame loop skips runs with none: a Home page switched off leaves its runs empty.
+    std::vector<int> updater_block_enabled;
     std::vector<MonoBehaviour*> pending_start;
     std::vector<std::shared_ptr<Coroutine>> routines;
     std::vector<DelayedCall> delayed_calls;
@@ -54,12 +57,19 @@ struct State {
     // Set when a behaviour may have become ready to start (registered, woken or enabled), so that frames
     // without one skip the walk over the behaviours still waiting for their object.
     bool start_check = false;
+    // Behaviours enabled (OnEnable called, OnDisable not yet) that have not started: only these can start, so
+    // a frame with none skips the walk even after a wake.
+    long enabled_unstarted = 0;
     std::vector<std::function<void()>> reset_hooks;
     std::vector<GameObject*> constructing;
     int next_system_id = 1;
 };
 
-State& S() {
+constexpr size_t kUpdaterBlockBits = 3;
+constexpr size_t kUpdaterBlock = size_t{1} << kUpdaterBlockBits;
+
+// Asked on every wake, enable and disable: kept inline.
+[[gnu::always_inline]] inline State& S() {
     static State state;
     return state;
 }
@@ -129,22 +139,45 @@ Engine::ConstructionScope::ConstructionScope(GameObject* root) : root_(root) {
     S().constructing.push_back(root);
 }
 
+namespace {
+// The objects a finished tree wakes, one slice per tree on a shared list: an Awake may finish a tree of its
+// own meanwhile.
+std::vector<GameObject*>& BuiltTreeList() {
+    static std::vector<GameObject*> list;
+    return list;
+}
+
+// The active part of the tree, depth-first; a part switched off wakes when it is switched on.
+void CollectActiveTree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (int i = 0, n = go->childCount(); i < n; ++i)
+        if (GameObject* c = go->child(i); c->activeInHierarchy()) CollectActiveTree(c, out);
+}
+}  // namespace
+
 Engine::ConstructionScope::~ConstructionScope() {
     auto& c = S().constructing;
     if (auto it = std::find(c.rbegin(), c.rend(), root_); it != c.rend()) c.erase(std::next(it).base());
     if (!root_ || !root_->IsAlive() || InsideConstruction(root_)) return;
     // A tree built switched off (a template's stored pages and entries) wakes when it is switched on.
     if (!root_->activeInHierarchy()) return;
-    std::vector<GameObject*> all;
-    CollectSubtree(root_, all);
-    for (auto* go : all) {
+    // One pass over the tree as it stands now. What an Awake moves, adds, switches or destroys meanwhile is
+    // re-checked object by object; what it switches on wakes there.
+    auto& list = BuiltTreeList();
+    const size_t base = list.size();
+    CollectActiveTree(root_, list);
+    const size_t end = list.size();
+    for (size_t i = base; i < end; ++i) {
+        GameObject* go = list[i];
         if (!go->IsAlive() || !go->activeInHierarchy()) continue;
-        std::vector<MonoBehaviour*> behaviours;
-        for (auto& comp : go->components_)
-            if (auto* b = detail::CastComponent<MonoBehaviour>(comp.get())) behaviours.push_back(b);
-        for (auto* b : behaviours)
-            if (b->IsAlive() && go->activeInHierarchy()) Wake(b);
+        // Components added by an Awake here wake from AddComponent.
+        const size_t count = go->components_.size();
+        for (size_t k = 0; k < count && k < go->components_.size(); ++k) {
+            auto* b = detail::AsMonoBehaviour(go->components_[k].get());
+            if (b && b->IsAlive() && go->activeInHierarchy()) Wake(b);
+        }
     }
+    list.resize(base);
 }
 
 bool Engine::InsideConstruction(const GameObject* go) {
@@ -180,10 +213,20 @@ bool OverridesLateUpdate(MonoBehaviour* b) {
     return reinterpret_cast<StepFn>(b->*(&MonoBehaviour::LateUpdate)) !=
            reinterpret_cast<StepFn>(Plain()->*(&MonoBehaviour::LateUpdate));
 }
+bool OverridesOnEnable(MonoBehaviour* b) {
+    return reinterpret_cast<StepFn>(b->*(&MonoBehaviour::OnEnable)) !=
+           reinterpret_cast<StepFn>(Plain()->*(&MonoBehaviour::OnEnable));
+}
+bool OverridesOnDisable(MonoBehaviour* b) {
+    return reinterpret_cast<StepFn>(b->*(&MonoBehaviour::OnDisable)) !=
+           reinterpret_cast<StepFn>(Plain()->*(&MonoBehaviour::OnDisable));
+}
 #pragma GCC diagnostic pop
 #else
 bool OverridesUpdate(MonoBehaviour*) { return true; }
 bool OverridesLateUpdate(MonoBehaviour*) { return true; }
+bool OverridesOnEnable(MonoBehaviour*) { return true; }
+bool OverridesOnDisable(MonoBehaviour*) { return true; }
 #endif
 
 }  // namespace
@@ -197,11 +240,34 @@ void Engine::RegisterBehaviour(MonoBehaviour* b) {
     s.start_check = true;
     b->has_update_ = OverridesUpdate(b);
     b->has_late_update_ = OverridesLateUpdate(b);
+    if (b->enabled_called_ && !b->started_) ++s.enabled_unstarted;
+    b->has_on_enable_ = OverridesOnEnable(b);
+    b->has_on_disable_ = OverridesOnDisable(b);
     if (b->has_update_ || b->has_late_update_) {
         b->update_index_ = static_cast<int>(s.updaters.size());
         s.updaters.push_back(b);
         ++s.live_updaters;
+        if ((s.updaters.size() - 1) >> kUpdaterBlockBits >= s.updater_block_enabled.size())
+            s.updater_block_enabled.push_back(0);
+        if (b->enabled_called_) ++s.updater_block_enabled[static_cast<size_t>(b->update_index_) >> kUpdaterBlockBits];
     }
+}
+
+
+void Engine::RecountUpdaterBlocks() {
+    auto& s = S();
+    s.updater_block_enabled.assign((s.updaters.size() + kUpdaterBlock - 1) >> kUpdaterBlockBits, 0);
+    for (size_t i = 0; i < s.updaters.size(); ++i)
+        if (const MonoBehaviour* b = s.updaters[i]; b && b->enabled_called_)
+            ++s.updater_block_enabled[i >> kUpdaterBlockBits];
+}
+
+inline void Engine::SetEnabledCalled(MonoBehaviour* b, bool on) {
+    auto& s = S();
+    b->enabled_called_ = on;
+    if (!b->started_) s.enabled_unstarted += on ? 1 : -1;
+    if (b->update_index_ >= 0)
+        s.updater_block_enabled[static_cast<size_t>(b->update_index_) >> kUpdaterBlockBits] += on ? 1 : -1;
 }
 
 void Engine::Wake(MonoBehaviour* b) {
@@ -210,7 +276,10 @@ void Engine::Wake(MonoBehaviour* b) {
         b->awoken_ = true;
         Guard("Awake", [b] { b->Awake(); });
     }
-    if (b->IsAlive() && b->enabled() && b->gameObject()->activeInHierarchy()) EnableBehaviour(b);
+    if (b->IsAlive() && b->enabled() && b->gameObject()->activeInHierarchy() && !b->enabled_called_) {
+        SetEnabledCalled(b, true);
+        if (b->has_on_enable_) Guard("OnEnable", [b] { b->OnEnable(); });
+    }
 }
 
 void Engine::EnableBehaviour(MonoBehaviour* b) {
@@ -220,15 +289,15 @@ void Engine::EnableBehaviour(MonoBehaviour* b) {
     }
     S().start_check = true;
     if (b->enabled_called_) return;
-    b->enabled_called_ = true;
-    Guard("OnEnable", [b] { b->OnEnable(); });
+    SetEnabledCalled(b, true);
+    if (b->has_on_enable_) Guard("OnEnable", [b] { b->OnEnable(); });
 }
 
 void Engine::DisableBehaviour(MonoBehaviour* b) {
-    StopAllCoroutines(b);
+    if (b->routine_entries_ != 0) StopAllCoroutines(b);
     if (!b->enabled_called_) return;
-    b->enabled_called_ = false;
-    Guard("OnDisable", [b] { b->OnDisable(); });
+    SetEnabledCalled(b, false);
+    if (b->has_on_disable_) Guard("OnDisable", [b] { b->OnDisable(); });
 }
 
 // ---------------------------------------------------------------- Engine: destroy
@@ -274,8 +343,8 @@ void Engine::DestroyImmediate(Object* obj) {
     auto& s = S();
     auto retire = [&s](MonoBehaviour* b) {
         if (b->enabled_called_) {
-            b->enabled_called_ = false;
-            Guard("OnDisable", [b] { b->OnDisable(); });
+            SetEnabledCalled(b, false);
+            if (b->has_on_disable_) Guard("OnDisable", [b] { b->OnDisable(); });
         }
         if (b->awoken_) Guard("OnDestroy", [b] { b->OnDestroy(); });
         StopAllCoroutines(b);
@@ -365,6 +434,7 @@ void Engine::ProcessDestroys() {
                 live.push_back(b);
             }
         s.updaters.swap(live);
+        RecountUpdaterBlocks();
     }
 }
 
@@ -383,8 +453,10 @@ void Engine::Reset() {
     s.live_behaviours = 0;
     s.updaters.clear();
     s.live_updaters = 0;
+    s.updater_block_enabled.clear();
     s.pending_start.clear();
     s.start_check = false;
+    s.enabled_unstarted = 0;
     for (auto& c : s.routines)
         if (MonoBehaviour* owner = c->owner_.Get()) --owner->routine_entries_;
     s.routines.clear();
@@ -571,6 +643,7 @@ void Engine::Step(float unscaledDelta) {
 
     // Start: components that existed when the frame began and are active. Only a wake or an enable makes
     // a waiting behaviour ready, so the walk runs only after one.
+    if (s.start_check && s.enabled_unstarted <= 0) s.start_check = false;
     if (s.start_check && !s.pending_start.empty()) {
         s.start_check = false;
         std::vector<MonoBehaviour*> starting;
@@ -584,13 +657,21 @@ void Engine::Step(float unscaledDelta) {
         for (auto* b : starting) {
             if (!b->IsAlive() || b->started_) continue;
             b->started_ = true;
+            if (b->enabled_called_) --s.enabled_unstarted;
             Guard("Start", [b] { b->Start(); });
         }
     }
 
-    // The plain flags are read first: most behaviours on the list have only one of the two steps.
+    // The plain flags are read first: most behaviours on the list have only one of the two steps. Runs of
+    // the list without an enabled behaviour are passed over whole (a behaviour whose OnEnable has not run,
+    // or whose OnDisable has, is not active and enabled).
     auto& updaters = s.updaters;
+    auto& blocks = s.updater_block_enabled;
     for (size_t i = 0, n = updaters.size(); i < n && i < updaters.size(); ++i) {
+        if ((i & (kUpdaterBlock - 1)) == 0 && blocks[i >> kUpdaterBlockBits] == 0) {
+            i += kUpdaterBlock - 1;
+            continue;
+        }
         MonoBehaviour* b = updaters[i];
         if (b && b->has_update_ && b->started_ && b->IsAlive() && b->isActiveAndEnabled())
             Guard("Update", [b] { b->Update(); });
@@ -598,6 +679,10 @@ void Engine::Step(float unscaledDelta) {
     RunRoutines(false);
     RunDelayedCalls();
     for (size_t i = 0, n = updaters.size(); i < n && i < updaters.size(); ++i) {
+        if ((i & (kUpdaterBlock - 1)) == 0 && blocks[i >> kUpdaterBlockBits] == 0) {
+            i += kUpdaterBlock - 1;
+            continue;
+        }
         MonoBehaviour* b = updaters[i];
         if (b && b->has_late_update_ && b->started_ && b->IsAlive() && b->isActiveAndEnabled())
             Guard("LateUpdate", [b] { b->LateUpdate(); });

@@ -107,6 +107,9 @@ private:
     static void Wake(MonoBehaviour* b);
     static void EnableBehaviour(MonoBehaviour* b);
     static void DisableBehaviour(MonoBehaviour* b);
+    // Sets whether OnEnable ran (and OnDisable not yet), counted per run of the update list.
+    static void SetEnabledCalled(MonoBehaviour* b, bool on);
+    static void RecountUpdaterBlocks();
 
     static std::shared_ptr<Coroutine> StartCoroutine(MonoBehaviour* owner, Routine routine);
     static void StopCoroutine(MonoBehaviour* owner, const std::shared_ptr<Coroutine>& c);

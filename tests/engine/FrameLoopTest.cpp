@@ -146,3 +146,127 @@ TEST_F(FrameLoop, TemplateConstructionWakesTheWholeTreeAtTheEnd) {
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"a:2"}));
 }
+
+TEST_F(FrameLoop, AFinishedTreeWakesItsActivePartInOrderAndWhatItsAwakesSwitchOnWakesThere) {
+    struct Switcher : Recorder {
+        GameObject* on = nullptr;
+        GameObject* off = nullptr;
+        void Awake() override {
+            Recorder::Awake();
+            on->SetActive(true);
+            off->SetActive(false);
+        }
+    };
+    auto* root = GameObject::Create("root");
+    GameObject *a = nullptr, *c = nullptr;
+    {
+        Engine::ConstructionScope scope(root);
+        root->AddComponent<Recorder>()->tag = "root";
+        a = GameObject::Create("a", root->transform());
+        a->AddComponent<Recorder>()->tag = "a";
+        GameObject::Create("a1", a->transform())->AddComponent<Recorder>()->tag = "a1";
+        a->SetActive(false);
+        auto* b = GameObject::Create("b", root->transform());
+        auto* sw = b->AddComponent<Switcher>();
+        sw->tag = "b";
+        c = GameObject::Create("c", root->transform());
+        c->AddComponent<Recorder>()->tag = "c";
+        GameObject::Create("c1", c->transform())->AddComponent<Recorder>()->tag = "c1";
+        sw->on = a;
+        sw->off = c;
+        EXPECT_TRUE(g_calls.empty());
+    }
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"root.Awake", "root.OnEnable", "b.Awake", "a.Awake", "a.OnEnable",
+                                                 "a1.Awake", "a1.OnEnable", "b.OnEnable"}));
+    g_calls.clear();
+    c->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c1.Awake", "c1.OnEnable"}));
+}
+
+TEST_F(FrameLoop, UpdatesReachEveryEnabledBehaviourInCreationOrderWhateverIsSwitchedOffAroundIt) {
+    struct Counter : MonoBehaviour {
+        int index = 0;
+        std::vector<int>* seen = nullptr;
+        void Update() override { seen->push_back(index); }
+    };
+    std::vector<int> seen;
+    std::vector<GameObject*> objects;
+    std::vector<Counter*> counters;
+    for (int i = 0; i < 150; ++i) {
+        objects.push_back(GameObject::Create("o" + std::to_string(i)));
+        counters.push_back(objects.back()->AddComponent<Counter>());
+        counters.back()->index = i;
+        counters.back()->seen = &seen;
+    }
+    Frame();
+    // Each row: what changes, then the behaviours updated in the next frame.
+    struct Step {
+        std::vector<int> off, on, disabled, enabled, destroyed;
+        std::vector<int> expected;
+    };
+    std::vector<int> all;
+    for (int i = 0; i < 150; ++i) all.push_back(i);
+    std::vector<int> most;
+    for (int i = 0; i < 150; ++i)
+        if (i != 5 && i != 70 && i != 149) most.push_back(i);
+    const std::vector<Step> steps = {
+        {{}, {}, {}, {}, {}, all},
+        {most, {}, {}, {}, {}, {5, 70, 149}},
+        {{}, {40}, {70}, {}, {}, {5, 40, 149}},
+        {{5, 40, 149}, {}, {}, {}, {}, {}},
+        {{}, {0, 31, 32, 63}, {}, {70}, {}, {0, 31, 32, 63, 70}},
+        // Destroying most of the list makes the engine rebuild it; what stays keeps its place and state.
+        {{}, {}, {}, {}, most, {70}},
+        {{}, {5, 149}, {}, {}, {}, {5, 70, 149}},
+    };
+    for (size_t row = 0; row < steps.size(); ++row) {
+        const Step& s = steps[row];
+        for (int i : s.off) objects[i]->SetActive(false);
+        for (int i : s.on) objects[i]->SetActive(true);
+        for (int i : s.disabled) counters[i]->SetEnabled(false);
+        for (int i : s.enabled) counters[i]->SetEnabled(true);
+        for (int i : s.destroyed) Object::Destroy(objects[i]);
+        if (!s.destroyed.empty()) Frame();
+        seen.clear();
+        Frame();
+        EXPECT_EQ(seen, s.expected) << "row " << row;
+    }
+}
+
+TEST_F(FrameLoop, StartComesInTheFirstFrameABehaviourBeginsEnabledAndOnlyOnce) {
+    auto* a = GameObject::Create("a");
+    a->SetActive(false);
+    a->AddComponent<Recorder>()->tag = "a";
+    auto* b = GameObject::Create("b");
+    b->SetActive(false);
+    b->AddComponent<Recorder>()->tag = "b";
+    b->SetActive(true);
+    Frame();
+    const int f = Time::frameCount();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b.Awake", "b.OnEnable", "b.Start@" + std::to_string(f),
+                                                 "b.Update@" + std::to_string(f), "b.LateUpdate"}));
+    b->SetActive(false);
+    // Each row: what is switched before the frame, then what the frame calls besides b's steps.
+    struct Row {
+        std::vector<std::pair<GameObject*, bool>> switches;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Row> rows = {
+        {{{a, true}, {a, false}}, {"a.Awake", "a.OnEnable", "a.OnDisable"}},
+        {{}, {}},
+        {{{b, true}, {b, false}}, {"b.OnEnable", "b.OnDisable"}},
+        {{{a, true}}, {"a.OnEnable", "a.Start@+1", "a.Update@+1", "a.LateUpdate"}},
+        {{{a, false}, {a, true}}, {"a.OnDisable", "a.OnEnable", "a.Update@+1", "a.LateUpdate"}},
+    };
+    for (size_t r = 0; r < rows.size(); ++r) {
+        g_calls.clear();
+        for (auto [go, on] : rows[r].switches) go->SetActive(on);
+        Frame();
+        std::vector<std::string> expected;
+        for (const std::string& c : rows[r].calls) {
+            const auto at = c.find("@+1");
+            expected.push_back(at == std::string::npos ? c : c.substr(0, at + 1) + std::to_string(Time::frameCount()));
+        }
+        EXPECT_EQ(g_calls, expected) << "row " << r;
+    }
+}

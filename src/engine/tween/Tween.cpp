@@ -42,8 +42,10 @@ void UpdateAll() {
     auto& list = R().tweens;
     size_t n = list.size();
     for (size_t i = 0; i < n && i < list.size(); ++i) {
-        std::shared_ptr<Tween> t = list[i];
-        if (!IsRoot(t)) continue;
+        // No count taken: the list keeps the tween until the sweep below, and a step keeps itself alive while
+        // it runs (a reset in a callback may empty the list meanwhile; the tween is not touched after its step).
+        Tween* t = list[i].get();
+        if (!t->IsActive() || t->IsSequenced()) continue;
         if (TweenAccess::TargetsDead(*t)) {
             TweenAccess::KillSilently(*t);
             continue;
