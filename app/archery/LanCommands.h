@@ -9,10 +9,11 @@
 //                                realtimeSinceStartup) by only 1/N of it, so the game plays up to N times
 //                                faster than the wall clock while what the game keeps on real time (the
 //                                shot clock, the room heartbeat, polls of the host) stays on the wall clock;
-//                                a frame that falls behind the wall clock gives the real-time clocks more,
-//                                up to the whole step (the game then runs slower than N, never the real-time
-//                                clocks slower than the wall clock). Time-outs of the until commands and of
-//                                lan play stay wall seconds: they count N times as many frames.
+//                                frames more than a step behind the wall clock give the real-time clocks
+//                                more, up to the whole step, so under load the game slows towards the wall
+//                                clock's pace rather than the real-time clocks falling behind it. Time-outs
+//                                of the until commands and of lan play stay wall seconds: they count N times
+//                                as many frames.
 //   until active PATH [TIMEOUT]  step until the object at PATH is active (default 10 s); a time-out stops
 //                                the script
 //   until file NAME [TIMEOUT]    step until the file NAME of the data folder exists (default 10 s): a sign
