@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 #include <thread>
 
 #include "ScriptRunner.h"
