@@ -3,7 +3,8 @@
 // - opening it: the page built as Home builds it, then its first frames and the first opening of the arrow
 //   and sight tabs, each of which makes its entries; the build time and the two worst frames in thread CPU
 //   time, each with its number and the panel it showed
-//   (the term table is read before, as the game reads it at start-up);
+//   (the term table is read before, as the game reads it at start-up); ARCHERY_BENCH_COUNT_FRAME counts one
+//   of these frames under callgrind, the tab's switch included;
 // - one frame of the bow preview: the engine step (the turntable, the camera loop, the entries' centre
 //   scaling) and the software renderer drawing the screen with the preview camera's texture, at 540 x 960.
 #include <benchmark/benchmark.h>
@@ -94,7 +95,9 @@ void BM_EquipPageOpen(benchmark::State& state) {
     // with the panel showing. A tab's switch counts with the frame that follows it.
     auto frame = [&](int at, double before = 0) {
         static const char* kPanels[] = {"bow panel", "arrow panel", "sight panel"};
-        slow.Add(TimedStep() + before, at, kPanels[at / 5]);
+        const double us = TimedStep() + before;
+        bench::CountFrame(at, false);
+        slow.Add(us, at, kPanels[at / 5]);
     };
     for (auto _ : state) {
         state.PauseTiming();
@@ -103,14 +106,21 @@ void BM_EquipPageOpen(benchmark::State& state) {
         const double b0 = bench::ThreadSeconds();
         Build(page);
         buildUs = std::max(buildUs, (bench::ThreadSeconds() - b0) * 1e6);
-        for (int f = 0; f < 5; ++f) frame(f);
+        for (int f = 0; f < 5; ++f) {
+            bench::CountFrame(f, true);
+            frame(f);
+        }
         auto* w = page->GetComponent<EquipShopWindow>();
         int at = 5;
         for (engine::Toggle* tab : {w->arrowToggle, w->sightToggle}) {
+            bench::CountFrame(at, true);
             const double s0 = bench::ThreadSeconds();
             tab->SetIsOn(true);
             const double switched = (bench::ThreadSeconds() - s0) * 1e6;
-            for (int f = 0; f < 5; ++f) frame(at++, f == 0 ? switched : 0);
+            for (int f = 0; f < 5; ++f) {
+                if (f > 0) bench::CountFrame(at, true);
+                frame(at++, f == 0 ? switched : 0);
+            }
         }
         entries = static_cast<int>(page->GetComponentsInChildren<engine::Button>(true).size());
     }

@@ -237,8 +237,9 @@ bool ReadTable(const std::string& file, TableJson& out) {
     return true;
 }
 
-float Number(const TableJson& v, float fallback) {
-    return v.is_number() ? v.get<float>() : fallback;
+template <class Json>
+float Number(const Json& v, float fallback) {
+    return v.is_number() ? v.template get<float>() : fallback;
 }
 
 void ReadTables(State& s) {
@@ -288,7 +289,8 @@ void ReadTables(State& s) {
     }
 }
 
-SpriteEntry MakeSprite(const std::string& path, const TableJson& v) {
+// A row is read in kept order, the form its look is read in, so its drawing is not copied into another form.
+SpriteEntry MakeSprite(const std::string& path, const JsonValue& v) {
     SpriteEntry e;
     e.texture = path;
     if (!v.is_object()) return e;
@@ -301,7 +303,7 @@ SpriteEntry MakeSprite(const std::string& path, const TableJson& v) {
     if (auto t = v.find("texture"); t != v.end() && t->is_string()) e.texture = t->get<std::string>();
     if (auto d = v.find("draw"); d != v.end()) {
         std::string error;
-        e.look = SpriteLook::Parse(JsonValue(*d), error);
+        e.look = SpriteLook::Parse(*d, error);
         if (!e.look) Debug::LogError("Resources: sprite " + path + ": " + error);
     }
     return e;
@@ -314,10 +316,10 @@ const SpriteEntry* FindSprite(State& s, const std::string& path) {
     if (span == s.sprite_spans.end()) return nullptr;
     const auto [start, length] = span->second;
     s.sprite_spans.erase(span);
-    TableJson value;
+    JsonValue value;
     try {
-        value = TableJson::parse(std::string_view(s.sprite_text).substr(start, length));
-    } catch (const TableJson::exception& e) {
+        value = JsonValue::parse(std::string_view(s.sprite_text).substr(start, length));
+    } catch (const JsonValue::exception& e) {
         Debug::LogError("Resources: sprite " + path + ": unreadable row: " + e.what());
         return nullptr;
     }

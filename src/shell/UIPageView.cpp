@@ -42,10 +42,10 @@ void UIPageView::Awake() {
     myTransform = rectTransform();
     if (!root) root = content();
     if (!content()) SetContent(root);
-    if (prefab)
-        page_width_ = TemplateWidth(*prefab);
-    else
+    if (!prefab) {
         engine::Debug::LogWarning("UIPageView " + name() + ": no page template; pages are taken as 0 wide");
+        width_known_ = true;
+    }
     if (!root) return;
 
     int children = root->childCount();
@@ -55,7 +55,7 @@ void UIPageView::Awake() {
         auto* page = dynamic_cast<RectTransform*>(root->GetChild(i));
         if (!page) continue;
         page->SetAnchoredPosition(
-            {half + (page_width_ + static_cast<float>(spacing)) * static_cast<float>(i), 0});
+            {half + (pageWidth() + static_cast<float>(spacing)) * static_cast<float>(i), 0});
         pages.push_back(page);
     }
     RebuildPositions();
@@ -75,10 +75,20 @@ void UIPageView::RebuildPositions() {
     for (int i = 0; i < n && n > 1; ++i) pagesPos[i] = static_cast<float>(i) / static_cast<float>(n - 1);
 }
 
+float UIPageView::pageWidth() {
+    // A carousel filled with ready pages (the equipment entries) never needs the template's copy.
+    if (!width_known_) {
+        width_known_ = true;
+        if (prefab) page_width_ = TemplateWidth(*prefab);
+    }
+    return page_width_;
+}
+
 void UIPageView::ResizeContent() {
     if (!root) return;
     int n = std::max(realInstancePageNum, 1);
-    float width = ViewWidth() + (page_width_ + static_cast<float>(spacing)) * static_cast<float>(n - 1);
+    const float step = n > 1 ? pageWidth() + static_cast<float>(spacing) : 0.0f;
+    float width = ViewWidth() + step * static_cast<float>(n - 1);
     root->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, width);
 }
 
@@ -150,14 +160,51 @@ void UIPageView::AddPage(RectTransform* page) {
     page->SetParent(root, false);
     float width = page->rect().width;
     page_width_ = width;
+    width_known_ = true;
+    // The first reserved place, or a new one after the last.
+    const int slot = realInstancePageNum - reserved_;
     page->SetAnchoredPosition(
-        {ViewWidth() / 2.0f + (width + static_cast<float>(spacing)) * static_cast<float>(realInstancePageNum),
-         0});
+        {ViewWidth() / 2.0f + (width + static_cast<float>(spacing)) * static_cast<float>(slot), 0});
     page->gameObject()->SetActive(true);
     pages.push_back(page);
-    ++realInstancePageNum;
+    if (reserved_ > 0)
+        --reserved_;
+    else
+        ++realInstancePageNum;
     realInstancePageNum = std::max(realInstancePageNum, static_cast<int>(pages.size()));
     RebuildPositions();
+    if (adding_ > 0)
+        resize_pending_ = true;
+    else
+        ResizeContent();
+}
+
+void UIPageView::ReservePages(int count) {
+    if (count <= 0) return;
+    reserved_ += count;
+    realInstancePageNum += count;
+    RebuildPositions();
+    if (adding_ > 0)
+        resize_pending_ = true;
+    else
+        ResizeContent();
+}
+
+void UIPageView::CancelReservedPages() {
+    if (reserved_ == 0) return;
+    realInstancePageNum -= reserved_;
+    reserved_ = 0;
+    RebuildPositions();
+    if (adding_ > 0)
+        resize_pending_ = true;
+    else
+        ResizeContent();
+}
+
+void UIPageView::EndAddingPages() {
+    if (adding_ > 0) --adding_;
+    if (adding_ > 0 || !resize_pending_) return;
+    resize_pending_ = false;
     ResizeContent();
 }
 

@@ -37,6 +37,16 @@ public:
     void SetCurrentPage(int index);
     // Places a ready page after the last one and resizes the content.
     void AddPage(engine::RectTransform* page);
+    // Between the two, pages added by AddPage(page) leave the content's size alone; it is resized once at
+    // the end (resizing it re-places every page already there, so page by page it costs the square).
+    void BeginAddingPages() { ++adding_; }
+    void EndAddingPages();
+    // Counts `count` more pages, placed and sized for, that AddPage(page) fills later in order: page turns
+    // and the content's size take them as there already.
+    void ReservePages(int count);
+    int reservedPages() const { return reserved_; }
+    // The places still reserved are given up (their pages will not come).
+    void CancelReservedPages();
     // Make a page from the template and append it; positions are rebuilt, the page is not placed and the
     // content not resized (the count is ignored).
     void AddPage();
@@ -53,7 +63,9 @@ public:
     void OnBeginDrag(engine::PointerEventData& eventData) override;
     void OnEndDrag(engine::PointerEventData& eventData) override;
 
-    float pageWidth() const { return page_width_; }
+    // The width of the pages: of the last page added, else of the template's root (worked out when first
+    // needed, from a copy thrown away at once).
+    float pageWidth();
 
 private:
     float ViewWidth() const;
@@ -62,4 +74,8 @@ private:
     engine::RectTransform* MakePage();
 
     float page_width_ = 0.0f;
+    bool width_known_ = false;
+    int adding_ = 0;
+    int reserved_ = 0;
+    bool resize_pending_ = false;
 };

@@ -33,6 +33,12 @@ void EquipShopItemCell::Awake() {
     myParent = Ancestor(1);
     if (engine::RectTransform* pager = Ancestor(3)) halfW = pager->rect().width / 2.0f;
     if (!button) button = GetComponent<engine::Button>();
+    StartListening();
+}
+
+void EquipShopItemCell::StartListening() {
+    if (listening_) return;
+    listening_ = true;
     Listen(MessageDefine::EQUIP_CHANGE, &EquipShopItemCell::OnEquipChange);
     Listen(MessageDefine::Msg_EquipSwitch, &EquipShopItemCell::OnEquipSwitch);
     Listen(MessageDefine::Msg_UpgradeEquip, &EquipShopItemCell::OnEquipUpgrade);

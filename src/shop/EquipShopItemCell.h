@@ -59,6 +59,10 @@ public:
     float myPos = 0.0f;
     bool inited = false;
 
+    // The three message listeners; the entry starts them when it wakes, or its panel earlier for an entry
+    // made while its carousel is hidden (such an entry wakes only when the carousel shows). Once.
+    void StartListening();
+
     void Init();
     void Refresh();
     void OnClickSelf();
@@ -84,4 +88,5 @@ private:
     int index_ = 0;
     int drawnId_ = -1;  // the item whose pictures and name are shown
     bool started_ = false;
+    bool listening_ = false;
 };

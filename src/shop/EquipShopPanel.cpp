@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Screen.h"
+#include "engine/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenExtensions.h"
 #include "engine/tween/UITweens.h"
@@ -84,6 +85,7 @@ void EquipShopPanel::Awake() {
         };
     if (member) Listen(member->upgradeMessage, &EquipShopPanel::OnUpgrade);
     Listen(MessageDefine::Msg_EquipOwnStateChange, &EquipShopPanel::OnEquipOwnStateChange);
+    Listen(MessageDefine::Msg_EquipSwitch, &EquipShopPanel::OnEquipSwitchForWaiting);
     ListenLanguage(&EquipShopPanel::OnLocalized);
 }
 
@@ -115,6 +117,9 @@ void EquipShopPanel::OnDestroy() {
 }
 
 void EquipShopPanel::Update() {
+    // Not in the frame of the set-up, which made the visible entries.
+    if (!waitingOwned_.empty() && engine::Time::frameCount() != waitingSince_)
+        MakeWaitingOwnCells(kWaitingCellsPerFrame);
     if (member && !member->modelSpins && equipRoot) {
         Vector3 e = equipRoot->localEulerAngles();
         equipRoot->SetLocalEulerAngles({e.x, e.y + kTurnPerFrame, e.z});
@@ -146,7 +151,8 @@ void EquipShopPanel::DealDatas() {
     if (!inited) cateData = equip_rows::CategoryOf(equip_rows::Equipped(member->kind));
 }
 
-EquipShopItemCell* EquipShopPanel::MakeCell(UIPageView* pager, const Category& item, int index) {
+EquipShopItemCell* EquipShopPanel::MakeCell(UIPageView* pager, const Category& item, int index,
+                                            std::optional<int> heardPage) {
     if (!cellTemplate || !pager || !pager->root) return nullptr;
     // Made inactive and activated by the pager once it sits under the content, so that its creation step
     // finds its parents.
@@ -157,11 +163,36 @@ EquipShopItemCell* EquipShopPanel::MakeCell(UIPageView* pager, const Category& i
     if (!cell) return nullptr;
     cell->SetItemData(item);
     cell->SetIndex(index);
+    if (heardPage) {
+        // Made after the panel's first set-up in place of an entry that would have listened since then.
+        cell->curIndex = *heardPage;
+        cell->StartListening();
+    }
     pager->AddPage(dynamic_cast<engine::RectTransform*>(go->transform()));
     return cell;
 }
 
 void EquipShopPanel::CreateCells() {
+    MakeOrRefreshCells();
+    const bool owned = OwnedOn();
+    if (ownedPageview) ownedPageview->gameObject()->SetActive(owned);
+    if (allPageview) allPageview->gameObject()->SetActive(!owned);
+    if (firstIn) JumpToEquiped();
+}
+
+void EquipShopPanel::MakeOrRefreshCells() {
+    // Each carousel's content is resized once, after its new entries.
+    struct Adding {
+        UIPageView* view;
+        explicit Adding(UIPageView* v) : view(v) {
+            if (view) view->BeginAddingPages();
+        }
+        ~Adding() {
+            if (view) view->EndAddingPages();
+        }
+    } addingAll(allPageview), addingOwned(ownedPageview);
+    // Entries still waiting are made now only if their carousel is to show.
+    if (OwnedOn()) MakeWaitingOwnCells(waitingOwned_.size());
     if (allCells.empty()) {
         for (size_t i = 0; i < allDatas.size(); ++i)
             if (EquipShopItemCell* c = MakeCell(allPageview, allDatas[i], static_cast<int>(i))) allCells.push_back(c);
@@ -176,14 +207,57 @@ void EquipShopPanel::CreateCells() {
             c->SetIndex(static_cast<int>(j));
             c->gameObject()->SetName("item_" + std::to_string(ownDatas[j].id));
             c->Refresh();
+        } else if (const size_t k = j - ownCells.size(); k < waitingOwned_.size()) {
+            // A waiting entry is given its item again; it draws it when it is made and shown.
+            waitingOwned_[k] = ownDatas[j];
+        } else if (!waitingOwned_.empty()) {
+            // Owned since: after the waiting ones, in the same way.
+            waitingOwned_.push_back(ownDatas[j]);
+            ownedPageview->ReservePages(1);
+        } else if (j == 1 && ownCells.size() == 1 && !inited && !OwnedOn() && ownedPageview) {
+            // The first set-up with the owned carousel hidden: the rest are made in the next frames. The
+            // first one is made now, so that the carousel knows its page width.
+            waitingOwned_.assign(ownDatas.begin() + static_cast<std::ptrdiff_t>(j), ownDatas.end());
+            waitingCurIndex_ = -1;
+            waitingSince_ = engine::Time::frameCount();
+            ownedPageview->ReservePages(static_cast<int>(waitingOwned_.size()));
+            break;
         } else if (EquipShopItemCell* c = MakeCell(ownedPageview, ownDatas[j], static_cast<int>(j))) {
             ownCells.push_back(c);
         }
     }
-    const bool owned = OwnedOn();
-    if (ownedPageview) ownedPageview->gameObject()->SetActive(owned);
-    if (allPageview) allPageview->gameObject()->SetActive(!owned);
-    if (firstIn) JumpToEquiped();
+}
+
+void EquipShopPanel::MakeWaitingOwnCells(size_t count) {
+    count = std::min(count, waitingOwned_.size());
+    if (count == 0) return;
+    if (!ownedPageview) return;
+    const bool adding = count > 1;
+    if (adding) ownedPageview->BeginAddingPages();
+    size_t made = 0;
+    for (; made < count; ++made) {
+        const Category& item = waitingOwned_[made];
+        EquipShopItemCell* c = MakeCell(ownedPageview, item, static_cast<int>(ownCells.size()), waitingCurIndex_);
+        if (!c) break;
+        ownCells.push_back(c);
+    }
+    waitingOwned_.erase(waitingOwned_.begin(), waitingOwned_.begin() + static_cast<std::ptrdiff_t>(made));
+    // An entry that could not be made gives its place back, as an entry made at once would never have had it.
+    if (made < count) {
+        waitingOwned_.clear();
+        ownedPageview->CancelReservedPages();
+    }
+    if (adding) ownedPageview->EndAddingPages();
+}
+
+void EquipShopPanel::OnEquipSwitchForWaiting(int page) {
+    if (waitingOwned_.empty()) return;
+    // What each waiting entry would do: note the page and, for the entry of that page, clear its red dot.
+    waitingCurIndex_ = page;
+    const int k = page - static_cast<int>(ownCells.size());
+    if (k < 0 || k >= static_cast<int>(waitingOwned_.size())) return;
+    GameData::GetInstance()->EraseDot(waitingOwned_[static_cast<size_t>(k)].id);
+    UnsafeMsgCenter::Instance().RunListener(MessageDefine::Msg_UpdateEquipDot);
 }
 
 void EquipShopPanel::RefreshAllCells() {
@@ -208,6 +282,7 @@ void EquipShopPanel::JumpToEquiped() {
 }
 
 void EquipShopPanel::OnEquipOwnStateChange(const MsgData&) {
+    if (OwnedOn()) MakeWaitingOwnCells(waitingOwned_.size());
     if (OwnedOn()) {
         if (allPageview) allPageview->gameObject()->SetActive(false);
         JumpToEquiped();

@@ -89,6 +89,8 @@ public:
     static constexpr float kLoopPause = 3.5f;
     static constexpr float kTurnPerFrame = -1.2f;
     static constexpr float kBarSeconds = 0.3f;
+    // Hidden owned entries made per frame after the first set-up.
+    static constexpr size_t kWaitingCellsPerFrame = 4;
 
     // The store purchase flow installs itself here; unset, Buy goes straight to the store.
     static inline engine::Hook<void(EquipShopPanel* panel, const EquipEpicPurchase& purchase)> StartPurchase;
@@ -169,7 +171,15 @@ private:
     void StopCamera();
     void DrawBars(const EquipRow& row);
     void ShowModel();
-    EquipShopItemCell* MakeCell(UIPageView* pager, const Category& item, int index);
+    // `heardPage`: for an entry made late, the page switch it would have heard last (-1: none).
+    EquipShopItemCell* MakeCell(UIPageView* pager, const Category& item, int index,
+                                std::optional<int> heardPage = std::nullopt);
+    // The entries of both carousels made, or given their items again.
+    void MakeOrRefreshCells();
+    // Owned entries whose carousel is hidden at the panel's first set-up are made a few a frame, their
+    // places reserved in the carousel; until made, the panel answers the page switches for them.
+    void MakeWaitingOwnCells(size_t count);
+    void OnEquipSwitchForWaiting(int page);
 
     // The turntable, checked: it may go before the panel when the page is destroyed.
     engine::Handle<engine::Transform> turntable_;
@@ -177,4 +187,9 @@ private:
     WaitingHold waiting_;
     // The value each bar's number was last written for, and its text.
     std::vector<std::pair<double, std::string>> barTexts_;
+    // The items of the owned entries not made yet, which follow ownCells; the page the last
+    // "Msg_EquipSwitch" announced since they were reserved (-1: none).
+    std::vector<Category> waitingOwned_;
+    int waitingCurIndex_ = -1;
+    int waitingSince_ = -1;  // the frame they were reserved in
 };

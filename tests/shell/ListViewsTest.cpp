@@ -178,6 +178,43 @@ TEST_F(UIPageViewTest, AddPagePlacesReadyPagesAfterTheLastAndWidensTheContent) {
     EXPECT_NEAR(view->horizontalNormalizedPosition(), 1.0f, 1e-3f);
 }
 
+// Pages added in a batch, and places reserved ahead of their pages, end where pages added one by one would.
+TEST_F(UIPageViewTest, ReservedPlacesAndBatchedPagesEndAsPagesAddedOneByOne) {
+    UIPageView* view = MakeView(0, 0, 400);
+    RectTransform* holder = Rect("holder", nullptr, {10, 10});
+    auto ready = [&](int i) {
+        RectTransform* page = Rect("ready" + std::to_string(i), holder, {400, 300});
+        page->SetAnchorMin({0, 0.5f});
+        page->SetAnchorMax({0, 0.5f});
+        return page;
+    };
+    view->BeginAddingPages();
+    view->AddPage(ready(0));
+    view->ReservePages(3);
+    EXPECT_FLOAT_EQ(content->rect().width, kViewWidth) << "resized only when the batch ends";
+    view->EndAddingPages();
+    EXPECT_FLOAT_EQ(content->rect().width, 2500.0f);
+    EXPECT_EQ(view->pagesPos, (std::vector<float>{0, 1 / 3.0f, 2 / 3.0f, 1}));
+    // A reserved place is turned to like a page.
+    view->SetCurrentPage(3);
+    EXPECT_EQ(changes.back(), 3);
+    EXPECT_EQ(view->currentPageIndex, 3);
+
+    for (int i = 1; i < 4; ++i) {
+        RectTransform* page = ready(i);
+        view->AddPage(page);
+        EXPECT_FLOAT_EQ(page->anchoredPosition().x, 500.0f + 500.0f * i) << "page " << i << " takes its place";
+    }
+    EXPECT_EQ(view->reservedPages(), 0);
+    EXPECT_EQ(view->realInstancePageNum, 4);
+    EXPECT_FLOAT_EQ(content->rect().width, 2500.0f);
+    // Past the reserved places, pages go after the last again.
+    RectTransform* fifth = ready(4);
+    view->AddPage(fifth);
+    EXPECT_FLOAT_EQ(fifth->anchoredPosition().x, 2500.0f);
+    EXPECT_FLOAT_EQ(content->rect().width, 3000.0f);
+}
+
 // ---------------------------------------------------------------- MyScrollView
 
 class MyScrollViewTest : public WidgetTest {

@@ -419,4 +419,100 @@ TEST_F(EquipmentTest, AnEntryShownAgainKeepsItsPicturesAndRedrawsWhatItsItemChan
     EXPECT_EQ(cell->img->sprite(), icon);
 }
 
+// The owned carousel, hidden at a panel's first showing, gets its entries over the next frames. Until an entry
+// is made the panel answers the page switches for it, so its place, its page and the red dots end as if it
+// had been made at once.
+TEST_F(EquipmentTest, HiddenOwnedEntriesMadeLaterEndAsIfMadeAtOnce) {
+    for (int row : {10301, 10501, 10701, 10901, 11101}) Own(row, 0);
+    UserData::GetInstance()->dotRecord->bows = {105, 109};
+    EquipShopWindow* w = BuildPage(0);
+    EquipShopPanel* p = Panel(w->bowPanel);
+    for (int f = 0; f < 5 && p->ownCells.empty(); ++f) Frames(1);
+    ASSERT_EQ(p->ownDatas.size(), 6u);
+    ASSERT_LT(p->ownCells.size(), 6u) << "the hidden entries wait";
+    EXPECT_EQ(p->ownedPageview->pagesPos.size(), 6u) << "their places are counted";
+
+    // Page 2 of the all-items carousel is item 103; the owned carousel's entry of page 2 (item 105) hears
+    // the switch too.
+    p->allPageview->SetCurrentPage(2);
+    EXPECT_FALSE(equip_rows::HasDot(105));
+    EXPECT_TRUE(equip_rows::HasDot(109));
+    EXPECT_TRUE(w->bowDot->activeSelf());
+
+    Frames(3);
+    ASSERT_EQ(p->ownCells.size(), 6u);
+    EXPECT_EQ(p->ownedPageview->reservedPages(), 0);
+    for (size_t j = 0; j < p->ownCells.size(); ++j) {
+        EquipShopItemCell* c = p->ownCells[j];
+        EXPECT_EQ(c->ItemData().id, p->ownDatas[j].id);
+        EXPECT_EQ(c->Index(), static_cast<int>(j));
+        EXPECT_EQ(c->curIndex, 2) << "entry " << j << " knows the last page announced";
+        // The same geometry as the all-items carousel, entry for entry.
+        auto at = [](EquipShopItemCell* cell) {
+            return static_cast<engine::RectTransform*>(cell->transform())->anchoredPosition();
+        };
+        EXPECT_EQ(at(c).x, at(p->allCells[j]).x);
+        EXPECT_EQ(at(c).y, at(p->allCells[j]).y);
+    }
+    const float view = p->ownedPageview->rectTransform()->rect().width;
+    EXPECT_FLOAT_EQ(p->ownedPageview->root->rect().width,
+                    view + (p->ownedPageview->pageWidth() + static_cast<float>(p->ownedPageview->spacing)) * 5);
+
+    // Shown, each draws the marks it would have, and listens from then on.
+    w->ownToggle->SetIsOn(true);
+    Frames(2);
+    ASSERT_TRUE(Shows(Cell(p, 109, true)->gameObject()));
+    EXPECT_FALSE(Cell(p, 105, true)->newLabel->activeSelf());
+    EXPECT_TRUE(Cell(p, 109, true)->newLabel->activeSelf());
+    p->ownedPageview->SetCurrentPage(4);
+    Frames(1);
+    EXPECT_FALSE(Cell(p, 109, true)->newLabel->activeSelf());
+    EXPECT_FALSE(equip_rows::HasDot(109));
+    EXPECT_FALSE(w->bowDot->activeSelf());
+}
+
+TEST_F(EquipmentTest, TheOwnedFilterTurnedOnBeforeTheHiddenEntriesAreMadeShowsThemAllAtTheEquippedItem) {
+    Own(10301, 0);
+    Own(10501, 0);
+    UserData::GetInstance()->EquipBow(105);
+    EquipShopWindow* w = BuildPage(0);
+    EquipShopPanel* p = Panel(w->bowPanel);
+    for (int f = 0; f < 5 && p->ownCells.empty(); ++f) Frames(1);
+    ASSERT_LT(p->ownCells.size(), 3u);
+
+    w->ownToggle->SetIsOn(true);
+    ASSERT_EQ(p->ownCells.size(), 3u);
+    EXPECT_EQ(p->ownedPageview->currentPageIndex, 2);
+    EXPECT_EQ(p->cateData.id, 105);
+    Frames(2);
+    for (EquipShopItemCell* c : p->ownCells) EXPECT_TRUE(Shows(c->gameObject())) << c->ItemData().id;
+    EXPECT_EQ(Cell(p, 105, true)->itemName->text(), "Yew Longbow");
+}
+
+// Items owned while entries still wait (a chest opened on another tab) go to their places when the panel shows
+// again, without making the waiting entries at once.
+TEST_F(EquipmentTest, WaitingOwnedEntriesFollowTheOwnedItemsWhenThePanelShowsAgain) {
+    for (int row : {10301, 10501, 10701, 10901, 11101, 11301, 11501, 11701, 11901}) Own(row, 0);
+    EquipShopWindow* w = BuildPage(0);
+    EquipShopPanel* p = Panel(w->bowPanel);
+    for (int f = 0; f < 5 && p->ownCells.empty(); ++f) Frames(1);
+    ASSERT_EQ(p->ownCells.size(), 1u);
+    w->arrowToggle->SetIsOn(true);
+    Frames(1);
+    Own(10201, 0);
+    Own(12101, 0);
+    w->bowToggle->SetIsOn(true);
+    EXPECT_LT(p->ownCells.size(), 12u) << "still made a few a frame";
+    EXPECT_EQ(p->ownedPageview->pagesPos.size(), 12u);
+    Frames(4);
+    ASSERT_EQ(p->ownDatas.size(), 12u);
+    ASSERT_EQ(p->ownCells.size(), 12u);
+    for (size_t j = 0; j < p->ownCells.size(); ++j) {
+        EXPECT_EQ(p->ownCells[j]->ItemData().id, p->ownDatas[j].id);
+        EXPECT_EQ(p->ownCells[j]->Index(), static_cast<int>(j));
+    }
+    EXPECT_EQ(p->ownedPageview->reservedPages(), 0);
+    EXPECT_EQ(p->ownedPageview->pages.size(), 12u);
+}
+
 }  // namespace

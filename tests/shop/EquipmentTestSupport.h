@@ -45,8 +45,9 @@ protected:
         GameData::GetInstance()->OwnItemDic[cate] = OwnItem{rowId, exp, cate};
     }
 
-    // The page, built into a stretched page object of a canvas, past its first frame and the camera's set-up.
-    EquipShopWindow* BuildPage() {
+    // The page, built into a stretched page object of a canvas, past its first frame and the camera's set-up
+    // (or after `frames` frames).
+    EquipShopWindow* BuildPage(int frames = 10) {
         engine::RectTransform* canvas = MakeCanvas();
         engine::RectTransform* page = WindowFactory::AddStretched("pageEquip", canvas);
         const HomePageContent* content = HomePageContent::Of(HomePageEnum::Equip);
@@ -55,7 +56,7 @@ protected:
             engine::Engine::ConstructionScope scope(page->gameObject());
             content->build(page->gameObject());
         }
-        Frames(10);
+        Frames(frames);
         return page->gameObject()->GetComponent<EquipShopWindow>();
     }
 

@@ -84,7 +84,19 @@ float Ring(P p, float cx, float cy, float r, float half) {
 class Layers {
 public:
     Layers(float pixel, const Color& tint) : pixel_(pixel), tint_(tint) {}
+    // A layers that paints nothing and only notes the nearest of the distances it is given.
+    static Layers Probe() {
+        Layers l(1.0f, Color::clear());
+        l.probe_ = true;
+        return l;
+    }
+    // The nearest to zero of the distances given: how far every part's edge is.
+    float nearest() const { return nearest_; }
     void Add(float distance, float r, float g, float b, float a = 1.0f) {
+        if (probe_) {
+            nearest_ = std::min(nearest_, std::fabs(distance));
+            return;
+        }
         float cover = std::clamp(0.5f - distance / pixel_, 0.0f, 1.0f);
         if (cover <= 0) return;
         float sa = a * cover;
@@ -101,6 +113,8 @@ private:
     float pixel_;
     Color tint_;
     Color c_ = Color::clear();
+    bool probe_ = false;
+    float nearest_ = 1e9f;
 };
 
 void Coin(Layers& l, P p) {
@@ -274,50 +288,70 @@ Icon IconNamed(const std::string& name) {
     return Icon::None;
 }
 
+namespace {
+
+void PaintIcon(Icon icon, Layers& l, P p) {
+    switch (icon) {
+        case Icon::Coin:
+            Coin(l, p);
+            break;
+        case Icon::Chest:
+            Chest(l, p);
+            break;
+        case Icon::Flag:
+            Flag(l, p);
+            break;
+        case Icon::Head:
+            Head(l, p);
+            break;
+        case Icon::Star:
+            StarIcon(l, p);
+            break;
+        case Icon::Lock:
+            Lock(l, p);
+            break;
+        case Icon::Cash:
+            Cash(l, p);
+            break;
+        case Icon::Hand:
+            HandIcon(l, p);
+            break;
+        case Icon::Reticle:
+            ReticleIcon(l, p);
+            break;
+        case Icon::Arrow:
+            ArrowIcon(l, p);
+            break;
+        case Icon::None:
+            break;
+        default:
+            l.Add(SymbolDistance(icon, p), 1, 1, 1);
+            break;
+    }
+}
+
+P IconPoint(float x, float y, float side) {
+    return {2.0f * x / side - 1.0f, 2.0f * y / side - 1.0f};
+}
+
+Color IconPixel(Icon icon, float side, const Color& tint, float x, float y, float pixel) {
+    Layers l(2.0f * pixel / side, tint);
+    PaintIcon(icon, l, IconPoint(x, y, side));
+    return l.Result();
+}
+
+// Whether the icon's every distance changes no faster than the point moves, so that far enough from every
+// part's edge a whole block of pixels is known to come out the same. The flag's cloth waves and the gear's teeth step
+// round the circle, so those two are always drawn pixel by pixel.
+bool DistancesAreTrue(Icon icon) {
+    return icon != Icon::Flag && icon != Icon::Settings;
+}
+
+}  // namespace
+
 ShapeFn IconShape(Icon icon, float side, const Color& tint) {
     if (icon == Icon::None || side <= 0) return nullptr;
-    return [icon, side, tint](float x, float y, float pixel) {
-        P p{2.0f * x / side - 1.0f, 2.0f * y / side - 1.0f};
-        Layers l(2.0f * pixel / side, tint);
-        switch (icon) {
-            case Icon::Coin:
-                Coin(l, p);
-                break;
-            case Icon::Chest:
-                Chest(l, p);
-                break;
-            case Icon::Flag:
-                Flag(l, p);
-                break;
-            case Icon::Head:
-                Head(l, p);
-                break;
-            case Icon::Star:
-                StarIcon(l, p);
-                break;
-            case Icon::Lock:
-                Lock(l, p);
-                break;
-            case Icon::Cash:
-                Cash(l, p);
-                break;
-            case Icon::Hand:
-                HandIcon(l, p);
-                break;
-            case Icon::Reticle:
-                ReticleIcon(l, p);
-                break;
-            case Icon::Arrow:
-                ArrowIcon(l, p);
-                break;
-            case Icon::None:
-                break;
-            default:
-                l.Add(SymbolDistance(icon, p), 1, 1, 1);
-                break;
-        }
-        return l.Result();
-    };
+    return [icon, side, tint](float x, float y, float pixel) { return IconPixel(icon, side, tint, x, y, pixel); };
 }
 
 namespace {
@@ -433,27 +467,90 @@ struct ReadyLayer {
 
 }  // namespace
 
-ShapeFn LookShapes(std::vector<const LookLayer*> layers, float width, float height, const Color& tint) {
-    if (width <= 0 || height <= 0 || layers.empty()) return nullptr;
-    const float aspect = width / height;
+namespace {
+
+std::vector<ReadyLayer> ReadyLayers(const std::vector<const LookLayer*>& layers, float aspect) {
     std::vector<ReadyLayer> ready;
     ready.reserve(layers.size());
     for (const LookLayer* layer : layers)
         if (layer->kind == LookLayer::Kind::Stripes || layer->kind == LookLayer::Kind::Shape)
             ready.push_back({layer, layer->kind == LookLayer::Kind::Shape ? Ready(layer->shape, aspect)
                                                                           : ReadyShape{}});
-    return [ready = std::make_shared<const std::vector<ReadyLayer>>(std::move(ready)), width, height, aspect,
-            tint](float x, float y, float pixel) {
+    return ready;
+}
+
+int StripeAt(const LookLayer& layer, float t) {
+    const int n = static_cast<int>(layer.colours.size());
+    return std::clamp(static_cast<int>(t * static_cast<float>(n)), 0, n - 1);
+}
+
+}  // namespace
+
+ShapeFlatFn LookShapesFlat(const std::vector<const LookLayer*>& layers, float width, float height) {
+    if (width <= 0 || height <= 0 || layers.empty()) return nullptr;
+    const float aspect = width / height;
+    return [ready = std::make_shared<const std::vector<ReadyLayer>>(ReadyLayers(layers, aspect)), width, height,
+            aspect](float x, float y, float pixel, float reach) {
         const P q{(x - width * 0.5f) * 2.0f / height, (y - height * 0.5f) * 2.0f / height};
-        Layers l(2.0f * pixel / height, tint);
-        const float cull = 2.0f * pixel / height + 1e-4f;
+        const float inside = 2.0f * pixel / height;
+        // Every distance moves no faster than the point: this far from zero at q, it keeps its sign within
+        // `reach` and stays beyond the half pixel where cover is exactly 0 or 1 (with room for rounding).
+        const float sure = 1.25f * (2.0f * reach / height) + 2.5f * inside;
+        for (const ReadyLayer& r : *ready) {
+            const LookLayer& layer = *r.layer;
+            if (layer.kind == LookLayer::Kind::Stripes) {
+                if (std::fabs(Box(q, 0, 0, aspect, 1.0f)) < sure) return false;
+                // The stripe's index only grows or shrinks along its axis: the same at both ends, the same
+                // in between.
+                const bool same = layer.vertical
+                                      ? StripeAt(layer, (x - reach) / width) == StripeAt(layer, (x + reach) / width)
+                                      : StripeAt(layer, 1.0f - (y - reach) / height) ==
+                                            StripeAt(layer, 1.0f - (y + reach) / height);
+                if (!same) return false;
+            } else {
+                // Its box far enough off, the shape adds nothing anywhere near (its distance is at least that).
+                if (r.shape.Outside(q) >= sure) continue;
+                if (std::fabs(ShapeDistance(r.shape, q)) < sure) return false;
+            }
+        }
+        return true;
+    };
+}
+
+ShapeFn LookShapes(std::vector<const LookLayer*> layers, float width, float height, const Color& tint) {
+    if (width <= 0 || height <= 0 || layers.empty()) return nullptr;
+    const float aspect = width / height;
+    std::vector<ReadyLayer> ready = ReadyLayers(layers, aspect);
+    bool rowsOnly = true;  // every stripe runs across, so away from the shapes a pixel depends on its row only
+    for (const ReadyLayer& r : ready)
+        if (r.layer->kind == LookLayer::Kind::Stripes && r.layer->vertical) rowsOnly = false;
+    // What the last pixel that only the stripes' insides reached came to: most of a picture is such pixels,
+    // and along a row they all come to the same colour. Each painter makes its own shape, so no two threads
+    // share this.
+    struct Row {
+        bool valid = false;
+        float y = 0, pixel = 0;
+        Color colour;
+    };
+    return [ready = std::make_shared<const std::vector<ReadyLayer>>(std::move(ready)), width, height, aspect,
+            tint, rowsOnly, row = Row()](float x, float y, float pixel) mutable {
+        const P q{(x - width * 0.5f) * 2.0f / height, (y - height * 0.5f) * 2.0f / height};
+        const float inside = 2.0f * pixel / height;
+        const float cull = inside + 1e-4f;
+        // Every shape too far to add anything and the pixel at least a pixel inside the stripes' rect (where
+        // their cover is exactly 1): the stripes alone make it, in colours that follow y only.
+        bool plain = rowsOnly && std::fabs(q.x) - aspect <= -inside && std::fabs(q.y) - 1.0f <= -inside;
+        for (size_t i = 0; plain && i < ready->size(); ++i) {
+            const ReadyLayer& r = (*ready)[i];
+            if (r.layer->kind == LookLayer::Kind::Shape && !(r.shape.Outside(q) > cull)) plain = false;
+        }
+        if (plain && row.valid && row.y == y && row.pixel == pixel) return row.colour;
+        Layers l(inside, tint);
         for (const ReadyLayer& r : *ready) {
             const LookLayer* layer = r.layer;
             if (layer->kind == LookLayer::Kind::Stripes) {
-                const int n = static_cast<int>(layer->colours.size());
                 const float t = layer->vertical ? x / width : 1.0f - y / height;
-                const Color& c = layer->colours[static_cast<size_t>(
-                    std::clamp(static_cast<int>(t * static_cast<float>(n)), 0, n - 1))];
+                const Color& c = layer->colours[static_cast<size_t>(StripeAt(*layer, t))];
                 l.Add(Box(q, 0, 0, aspect, 1.0f), c.r, c.g, c.b, c.a);
             } else {
                 // Far enough outside its box (twice the distance where its coverage ends), a shape adds
@@ -463,7 +560,9 @@ ShapeFn LookShapes(std::vector<const LookLayer*> layers, float width, float heig
                 l.Add(ShapeDistance(r.shape, q), c.r, c.g, c.b, c.a);
             }
         }
-        return l.Result();
+        const Color out = l.Result();
+        if (plain) row = {true, y, pixel, out};
+        return out;
     };
 }
 
@@ -474,13 +573,46 @@ const PixelBuffer& IconCache::Get(Icon icon, int side, bool gray) {
     if (it != icons_.end()) return it->second;
     PixelBuffer& img = icons_[key];
     img.Resize(side, side, Color32(0, 0, 0, 0));
-    ShapeFn shape = IconShape(icon, static_cast<float>(side), Color::white());
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            Color c = shape(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 1.0f);
-            if (gray) c = Painter::Gray(c);
-            img.SetPixel(x, y, Color32(c));
+    const float s = static_cast<float>(side);
+    // A part covers a pixel partly only within half a pixel of its edge. A block whose centre lies farther
+    // from every part's edge than that, its half diagonal and a good margin (a quarter more for rounding, two
+    // pixels) has each part wholly over or wholly off every pixel: they all come out as its first does.
+    // Most of an icon's square is room around its shape or the flat inside of a part.
+    // Blocks of 16 pixels a side, split in four where not flat, down to 4 a side, then pixel by pixel.
+    const float unit = 2.0f / s;  // one pixel in the icon's units
+    const bool blocks = DistancesAreTrue(icon);
+    auto pixel = [&](int x, int y) {
+        Color c = IconPixel(icon, s, Color::white(), static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 1.0f);
+        if (gray) c = Painter::Gray(c);
+        return Color32(c);
+    };
+    auto block = [&](auto& self, int bx, int by, int size) -> void {
+        const int ex = std::min(side, bx + size), ey = std::min(side, by + size);
+        if (blocks && size >= 4) {
+            const float clear = unit * (0.5f + 1.25f * (static_cast<float>(size) * 0.5f * 1.4143f) + 2.0f);
+            Layers probe = Layers::Probe();
+            PaintIcon(icon, probe,
+                      IconPoint(0.5f * static_cast<float>(bx + ex), 0.5f * static_cast<float>(by + ey), s));
+            if (probe.nearest() >= clear) {
+                const Color32 same = pixel(bx, by);
+                if (same.a != 0 || same.r != 0 || same.g != 0 || same.b != 0)
+                    for (int y = by; y < ey; ++y)
+                        for (int x = bx; x < ex; ++x) img.SetPixel(x, y, same);
+                return;
+            }
+            if (size > 4) {
+                const int half = size / 2;
+                for (int y = by; y < ey; y += half)
+                    for (int x = bx; x < ex; x += half) self(self, x, y, half);
+                return;
+            }
         }
+        for (int y = by; y < ey; ++y)
+            for (int x = bx; x < ex; ++x) img.SetPixel(x, y, pixel(x, y));
+    };
+    constexpr int kBlock = 16;
+    for (int by = 0; by < side; by += kBlock)
+        for (int bx = 0; bx < side; bx += kBlock) block(block, bx, by, kBlock);
     return img;
 }
 

@@ -52,6 +52,8 @@ ShapeFn IconShape(Icon icon, float side, const Color& tint);
 // The stripes and shapes of a look (SpriteLook.h) over a `width` x `height` rect, composed in order and
 // tinted. Layers of other kinds are skipped.
 ShapeFn LookShapes(std::vector<const LookLayer*> layers, float width, float height, const Color& tint);
+// Where those layers are flat (ShapeFlatFn), whatever the tint.
+ShapeFlatFn LookShapesFlat(const std::vector<const LookLayer*>& layers, float width, float height);
 
 // Icons drawn once per size (coverage in alpha), in their colours or grey, to be tinted when blitted. The
 // band threads share it: Get may be called from any of them, and what it returns stays in place.

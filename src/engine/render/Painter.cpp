@@ -7,6 +7,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ARCHERY_BLEND_AVX2 1
+#endif
 
 #include "engine/Resources.h"
 
@@ -252,12 +256,45 @@ void Painter::FillRoundedQuad(const Quad& q, float radius, const Color& color, f
     }
 }
 
-void Painter::BlendSpan(uint8_t* p, int count, int r, int g, int b, int a) const {
+#ifdef ARCHERY_BLEND_AVX2
+namespace {
+
+bool HasAvx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+// BlendSpan's blend eight pixels at a time where the processor has the wider registers: the same lanes, sums
+// and rounding, twice as many a step. Returns how many pixels it blended (a multiple of eight).
+__attribute__((target("avx2"))) int BlendEights(uint8_t* p, int count, __m128i add128, short ia, bool keepAlpha) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i inv = _mm256_set1_epi16(ia);
+    const __m256i add = _mm256_broadcastsi128_si256(add128);
+    const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i * 4));
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inv), add);
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inv), add);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        __m256i out = _mm256_packus_epi16(lo, hi);
+        if (keepAlpha) out = _mm256_or_si256(_mm256_and_si256(out, colours), _mm256_andnot_si256(colours, d));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i * 4), out);
+    }
+    return i;
+}
+
+}  // namespace
+#endif
+
+void Painter::BlendSpan(uint8_t* p, int count, int r, int g, int b, int a, bool keepAlpha) const {
     if (a <= 0 || count <= 0) return;
     // Two channels a lane: red and blue, green and alpha (alpha stays opaque: source alpha 255).
     const uint32_t src = static_cast<uint32_t>(r) | static_cast<uint32_t>(g) << 8 |
                          static_cast<uint32_t>(b) << 16 | 0xFF000000u;
-    if (a >= 255) {
+    // Kept alpha, an opaque source goes through the blend below, which gives it back exactly.
+    if (a >= 255 && !keepAlpha) {
         int k = 0;
 #ifdef __SSE2__
         const __m128i four = _mm_set1_epi32(static_cast<int>(src));
@@ -278,13 +315,19 @@ void Painter::BlendSpan(uint8_t* p, int count, int r, int g, int b, int a) const
         const __m128i s16 = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src)), zero),
                                             _mm_set1_epi16(static_cast<short>(ua)));
         const __m128i add = _mm_add_epi16(_mm_unpacklo_epi64(s16, s16), half);
+        const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+#ifdef ARCHERY_BLEND_AVX2
+        if (count >= 8 && HasAvx2()) i = BlendEights(p, count, add, static_cast<short>(ia), keepAlpha);
+#endif
         for (; i + 4 <= count; i += 4) {
             __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
             __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv), add);
             __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv), add);
             lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
             hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), _mm_packus_epi16(lo, hi));
+            __m128i out = _mm_packus_epi16(lo, hi);
+            if (keepAlpha) out = _mm_or_si128(_mm_and_si128(out, colours), _mm_andnot_si128(colours, d));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), out);
         }
     }
 #endif
@@ -295,7 +338,9 @@ void Painter::BlendSpan(uint8_t* p, int count, int r, int g, int b, int a) const
         uint32_t ga = ((d >> 8) & 0x00FF00FFu) * ia + srcGA + 0x00800080u;
         rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
         ga = ((ga + ((ga >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+        const uint32_t was = d;
         d = rb | (ga << 8);
+        if (keepAlpha) d = (d & 0x00FFFFFFu) | (was & 0xFF000000u);
         std::memcpy(p + i * 4, &d, 4);
     }
 }
@@ -355,7 +400,7 @@ void Painter::KeepShape(const Quad& q, ShapePixels& keep) const {
     keep.ready.reset(new uint8_t[static_cast<size_t>(std::max(1, keep.y1 - keep.y0))]());
 }
 
-void Painter::DrawShape(const Quad& q, const ShapeFn& shape, ShapePixels& keep) {
+void Painter::DrawShape(const Quad& q, const ShapeFn& shape, ShapePixels& keep, const ShapeFlatFn& flat) {
     InverseMap m = MapOf(q);
     if (!m.Valid()) return;
     Box box = Bounds(q);
@@ -367,10 +412,10 @@ void Painter::DrawShape(const Quad& q, const ShapeFn& shape, ShapePixels& keep) 
         uint32_t* kept = keep.rgba.get() + static_cast<size_t>(row - keep.y0) * width;
         uint8_t& ready = keep.ready[static_cast<size_t>(row - keep.y0)];
         if (!ready) {
-            // The whole row, whatever the clip: a later frame may clip it otherwise.
-            for (int col = keep.x0; col < keep.x1; ++col) {
+            const float py = static_cast<float>(row) + 0.5f;
+            auto at = [&](int col) {
                 float s, t;
-                m.Map(static_cast<float>(col) + 0.5f, static_cast<float>(row) + 0.5f, s, t);
+                m.Map(static_cast<float>(col) + 0.5f, py, s, t);
                 uint32_t v = 0;
                 if (!(s < 0 || s > 1 || t < 0 || t > 1)) {
                     const Color c = shape(s * q.size.x, t * q.size.y, pixel);
@@ -379,16 +424,51 @@ void Painter::DrawShape(const Quad& q, const ShapeFn& shape, ShapePixels& keep) 
                         v = static_cast<uint32_t>(Alpha255(c.r)) | static_cast<uint32_t>(Alpha255(c.g)) << 8 |
                             static_cast<uint32_t>(Alpha255(c.b)) << 16 | static_cast<uint32_t>(a) << 24;
                 }
-                kept[col - keep.x0] = v;
+                return v;
+            };
+            // The whole row, whatever the clip: a later frame may clip it otherwise. A run of pixels well
+            // inside the quad that the shape is flat over takes its first pixel's value.
+            // Runs of 16, or of 4 where those are not flat.
+            constexpr float kIn = 1e-4f;
+            auto flatRun = [&](int col, int end) {
+                if (!flat) return false;
+                float s0, t0, s1, t1;
+                m.Map(static_cast<float>(col) + 0.5f, py, s0, t0);
+                m.Map(static_cast<float>(end) - 0.5f, py, s1, t1);
+                const bool within = std::min({s0, t0, s1, t1}) > kIn && std::max({s0, t0, s1, t1}) < 1 - kIn;
+                const float x0 = s0 * q.size.x, y0 = t0 * q.size.y, x1 = s1 * q.size.x, y1 = t1 * q.size.y;
+                const float reach = 0.5f * std::hypot(x1 - x0, y1 - y0) + pixel;
+                if (!within || !flat(0.5f * (x0 + x1), 0.5f * (y0 + y1), pixel, reach)) return false;
+                std::fill(kept + (col - keep.x0), kept + (end - keep.x0), at(col));
+                return true;
+            };
+            for (int col = keep.x0; col < keep.x1;) {
+                const int end = std::min(col + 16, keep.x1);
+                if (end - col < 16 || !flatRun(col, end))
+                    for (int part = col; part < end; part += 4) {
+                        const int partEnd = std::min(part + 4, end);
+                        if (partEnd - part < 4 || !flatRun(part, partEnd))
+                            for (int c = part; c < partEnd; ++c) kept[c - keep.x0] = at(c);
+                    }
+                col = end;
             }
             ready = 1;
         }
         uint8_t* line = target_.Row(row);
-        for (int col = box.x0; col < box.x1; ++col) {
+        // Runs of one value (most of a shape) are blended together, exactly as pixel by pixel.
+        for (int col = box.x0; col < box.x1;) {
             const uint32_t v = kept[col - keep.x0];
-            if (v >> 24)
-                Blend(line + col * 4, static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-                      static_cast<int>((v >> 16) & 0xFF), static_cast<int>(v >> 24));
+            int end = col + 1;
+            while (end < box.x1 && kept[end - keep.x0] == v) ++end;
+            if (v >> 24) {
+                const int r = static_cast<int>(v & 0xFF), g = static_cast<int>((v >> 8) & 0xFF),
+                          b = static_cast<int>((v >> 16) & 0xFF), a = static_cast<int>(v >> 24);
+                if (end - col >= 4)
+                    BlendSpan(line + col * 4, end - col, r, g, b, a, true);
+                else
+                    for (int i = col; i < end; ++i) Blend(line + i * 4, r, g, b, a);
+            }
+            col = end;
         }
     }
 }

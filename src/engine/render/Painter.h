@@ -25,6 +25,9 @@ struct Quad {
 
 // Colour plus coverage returned by a shape: premultiplied by nothing, alpha = coverage x opacity.
 using ShapeFn = std::function<Color(float localX, float localY, float pixel)>;
+// Whether the shape is sure to give every point within `reach` of (localX, localY) exactly the colour it gives
+// there (every part of it either wholly covers or wholly misses them); false when it cannot tell.
+using ShapeFlatFn = std::function<bool(float localX, float localY, float pixel, float reach)>;
 
 // Relative luminance of an sRGB colour, 0 (black) .. 1 (white).
 float RelativeLuminance(const Color& c);
@@ -79,8 +82,9 @@ public:
     void DrawTexture(const Quad& q, const Texture2D& texture, const Rect& uv, const Color& tint, bool gray);
     // Any shape, evaluated per pixel in local coordinates; `pixel` is the size of one target pixel there.
     void DrawShape(const Quad& q, const ShapeFn& shape);
-    // The same, its pixels kept in `keep` (made ready for this quad and target by KeepShape).
-    void DrawShape(const Quad& q, const ShapeFn& shape, ShapePixels& keep);
+    // The same, its pixels kept in `keep` (made ready for this quad and target by KeepShape). With `flat`, a
+    // run of pixels the shape is flat over is worked out once.
+    void DrawShape(const Quad& q, const ShapeFn& shape, ShapePixels& keep, const ShapeFlatFn& flat = {});
     // Sizes `keep` for the shape over `q` on this painter's target, no row ready.
     void KeepShape(const Quad& q, ShapePixels& keep) const;
     // A flat triangle (vertex colours averaged by the caller).
@@ -109,7 +113,8 @@ private:
     struct RoundedFill;
     Box Bounds(const Quad& q) const;
     void Blend(uint8_t* p, int r, int g, int b, int a) const;
-    void BlendSpan(uint8_t* p, int count, int r, int g, int b, int a) const;
+    // Blend over `count` pixels; with `keepAlpha` the target's alpha stays as it was (as Blend leaves it).
+    void BlendSpan(uint8_t* p, int count, int r, int g, int b, int a, bool keepAlpha = false) const;
 
     PixelBuffer& target_;
     Box clip_;

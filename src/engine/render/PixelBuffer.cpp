@@ -28,12 +28,16 @@ void PixelBuffer::Resize(int width, int height, Color32 fill) {
 }
 
 void PixelBuffer::Fill(Color32 c) {
-    for (size_t i = 0; i < bytes_.size(); i += 4) {
-        bytes_[i] = c.r;
-        bytes_[i + 1] = c.g;
-        bytes_[i + 2] = c.b;
-        bytes_[i + 3] = c.a;
+    // A whole pixel a store (a frame is millions of them).
+    const uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
+    if (c.r == c.g && c.g == c.b && c.b == c.a) {
+        std::memset(bytes_.data(), c.r, bytes_.size());
+        return;
     }
+    uint32_t pixel;
+    std::memcpy(&pixel, bytes, 4);
+    uint8_t* p = bytes_.data();
+    for (size_t i = 0, n = bytes_.size() / 4; i < n; ++i) std::memcpy(p + i * 4, &pixel, 4);
 }
 
 Color32 PixelBuffer::GetPixel(int x, int y) const {
@@ -113,10 +117,18 @@ public:
     }
 
 private:
+    // Bits go out four bytes at a time (a code is at most 18 bits, so the store never overflows).
     void Bits(uint32_t value, int n) {
         acc_ |= static_cast<uint64_t>(value) << count_;
         count_ += n;
-        while (count_ >= 8) Put();
+        if (count_ < 32) return;
+        const uint8_t word[4] = {static_cast<uint8_t>(acc_), static_cast<uint8_t>(acc_ >> 8),
+                                 static_cast<uint8_t>(acc_ >> 16), static_cast<uint8_t>(acc_ >> 24)};
+        const size_t at = out_.size();
+        out_.resize(at + 4);
+        std::memcpy(out_.data() + at, word, 4);
+        acc_ >>= 32;
+        count_ -= 32;
     }
     void Put() {
         out_.push_back(static_cast<uint8_t>(acc_));
@@ -197,6 +209,27 @@ uint32_t PixelAt(const uint8_t* row, int x) {
     return v;
 }
 
+// How many pixels from x on are the same as those of `above` (four at a time while they match).
+int SameRun(const uint8_t* row, const uint8_t* above, int x, int w) {
+    int n = 0;
+    while (x + n + 4 <= w &&
+           std::memcmp(row + static_cast<size_t>(x + n) * 4, above + static_cast<size_t>(x + n) * 4, 16) == 0)
+        n += 4;
+    while (x + n < w && PixelAt(row, x + n) == PixelAt(above, x + n)) ++n;
+    return n;
+}
+
+// How many pixels from x (> 0) on repeat the one on their left.
+int RepeatRun(const uint8_t* row, int x, int w) {
+    const uint32_t left = PixelAt(row, x - 1);
+    uint8_t four[16];
+    for (int i = 0; i < 4; ++i) std::memcpy(four + i * 4, &left, 4);
+    int n = 0;
+    while (x + n + 4 <= w && std::memcmp(row + static_cast<size_t>(x + n) * 4, four, 16) == 0) n += 4;
+    while (x + n < w && PixelAt(row, x + n) == left) ++n;
+    return n;
+}
+
 void EncodePng(const PixelBuffer& image, std::vector<uint8_t>& out) {
     const int w = image.width(), h = image.height();
     const size_t stride = static_cast<size_t>(w) * 4;
@@ -230,12 +263,9 @@ void EncodePng(const PixelBuffer& image, std::vector<uint8_t>& out) {
         }
         deflate.Literal(0);
         for (int x = 0; x < w;) {
-            int same = 0;  // pixels repeating the row above from x
-            if (above)
-                while (x + same < w && PixelAt(row, x + same) == PixelAt(above, x + same)) ++same;
-            int run = 0;  // pixels repeating the one on the left from x
-            if (x > 0)
-                while (x + run < w && PixelAt(row, x + run) == PixelAt(row, x - 1)) ++run;
+            const int same = above ? SameRun(row, above, x, w) : 0;  // pixels repeating the row above from x
+            const int run = x > 0 ? RepeatRun(row, x, w) : 0;        // pixels repeating the one on the left
+
             if (same >= run && same > 0) {
                 deflate.Match(static_cast<size_t>(same) * 4, up);
                 x += same;

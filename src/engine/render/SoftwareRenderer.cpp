@@ -982,6 +982,17 @@ void SoftwareRenderer::DrawLook(Painter& painter, const Quad& q, const std::shar
     const SpriteLook* look = lookPtr.get();
     const Color tint = gray ? Painter::Gray(color) : color;
     if (tint.a <= 0.0f) return;
+    // A band none of whose rows the look reaches has nothing to draw (a label's glyphs may stand out of the
+    // rect by up to its longer side). The top band still goes through every look: it keeps the counts and
+    // marks the kept shapes used.
+    if (!painter.topBand()) {
+        const float top = std::min({q.bl.y, q.tl.y, q.tr.y, q.br.y}),
+                    bottom = std::max({q.bl.y, q.tl.y, q.tr.y, q.br.y});
+        const float grow = std::max(q.size.x, q.size.y);
+        if (!painter.DrawsRows(static_cast<int>(std::floor(top - grow)) - 2,
+                               static_cast<int>(std::ceil(bottom + grow)) + 2))
+            return;
+    }
     const float shorter = std::min(q.size.x, q.size.y);
     const bool flipX = q.br.x < q.bl.x;
     const bool flipY = q.tl.y > q.bl.y;
@@ -1029,17 +1040,25 @@ void SoftwareRenderer::DrawLook(Painter& painter, const Quad& q, const std::shar
                 const float width = std::max(2.0f, shorter * l.width), radius = corners(l.radius);
                 const Color c = paint(l.colour) * tint;
                 const Vector2 size = q.size;
+                // How far from the band's edges, in local units (moving no faster than the point).
+                auto band = [size, width, radius](float x, float y) {
+                    float hx = size.x * 0.5f, hy = size.y * 0.5f;
+                    float dx = std::fabs(x - hx) - (hx - radius), dy = std::fabs(y - hy) - (hy - radius);
+                    float d = std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) +
+                              std::min(std::max(dx, dy), 0.0f) - radius;
+                    return std::fabs(d + width * 0.5f) - width * 0.5f;
+                };
                 painter.DrawShape(
                     q,
-                    [size, width, radius, c](float x, float y, float pixel) {
-                        float hx = size.x * 0.5f, hy = size.y * 0.5f;
-                        float dx = std::fabs(x - hx) - (hx - radius), dy = std::fabs(y - hy) - (hy - radius);
-                        float d = std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) +
-                                  std::min(std::max(dx, dy), 0.0f) - radius;
-                        float cover = Mathf::Clamp01(0.5f - (std::fabs(d + width * 0.5f) - width * 0.5f) / pixel);
+                    [band, c](float x, float y, float pixel) {
+                        float cover = Mathf::Clamp01(0.5f - band(x, y) / pixel);
                         return Color(c.r, c.g, c.b, c.a * cover);
                     },
-                    KeptShape(painter, q, lookPtr, i, tint, gray));
+                    KeptShape(painter, q, lookPtr, i, tint, gray),
+                    // Well inside or outside the band, every pixel near is wholly in or out of it.
+                    [band](float x, float y, float pixel, float reach) {
+                        return std::fabs(band(x, y)) >= 1.25f * reach + 2.5f * pixel;
+                    });
                 break;
             }
             case LookLayer::Kind::Icon:
@@ -1077,12 +1096,13 @@ void SoftwareRenderer::DrawLook(Painter& painter, const Quad& q, const std::shar
                      ++i)
                     group.push_back(&layers[i]);
                 --i;
+                render::ShapeFlatFn flat = render::LookShapesFlat(group, q.size.x, q.size.y);
                 render::ShapeFn shape = render::LookShapes(std::move(group), q.size.x, q.size.y, tint);
                 if (shape && gray)
                     shape = [shape](float x, float y, float pixel) {
                         return Painter::Gray(shape(x, y, pixel));
                     };
-                if (shape) painter.DrawShape(q, shape, KeptShape(painter, q, lookPtr, groupAt, tint, gray));
+                if (shape) painter.DrawShape(q, shape, KeptShape(painter, q, lookPtr, groupAt, tint, gray), flat);
                 break;
             }
         }
