@@ -98,7 +98,7 @@ bool ParseNumber(const std::string& text, float& out) {
 const char* Driver::Usage() {
     return "usage: archery [--headless | --window] [--data-dir DIR] [--assets-dir DIR] [--seconds N] [--dt SECONDS] "
            "[--script FILE [--ui-check off|report|fail]] [--test-hooks] [--trace] [--set key=value]... "
-           "[--render-threads N]";
+           "[--render-threads N] [--game-speed N]";
 }
 
 bool Driver::Parse(int argc, const char* const* argv, DriverOptions& out, std::string& error) {
@@ -151,6 +151,11 @@ bool Driver::Parse(int argc, const char* const* argv, DriverOptions& out, std::s
             if (!ParseNumber(v, n) || n < 1 || n > 16 || n != std::floor(n))
                 return fail("bad --render-threads (1 to 16): " + v);
             out.renderThreads = static_cast<int>(n);
+        } else if (arg == "--game-speed") {
+            if (!value(v)) return false;
+            float n = 0;
+            if (!ParseNumber(v, n) || n < 1 || n > 16) return fail("bad --game-speed (1 to 16): " + v);
+            out.gameSpeed = n;
         } else if (arg == "--set") {
             if (!value(v)) return false;
             auto eq = v.find('=');
@@ -219,6 +224,7 @@ int Driver::Run() {
         }
         ScriptRunner::Options so;
         so.frameStep = step;
+        so.gameSpeed = options_.gameSpeed;
         so.windows = &windows;
         so.name = std::filesystem::path(options_.script).filename().string();
         so.out = &std::cout;

@@ -20,6 +20,7 @@ struct DriverOptions {
     std::vector<std::string> overrides;  // --set key=value, in order
     std::string uiCheck = "off";         // --ui-check off|report|fail (UiCheck.h), with --script
     int renderThreads = 0;               // --render-threads N; 0 = the cores less one
+    float gameSpeed = 1.0f;              // --game-speed N: a paced script's game clock at up to N x the wall
 };
 
 class Driver {

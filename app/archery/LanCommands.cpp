@@ -1,8 +1,10 @@
 #include "LanCommands.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -23,6 +25,19 @@ using Action = ScriptRunner::Action;
 
 namespace {
 
+// When pacing began: the wall clock and the game's unscaled time then (one pacer a process).
+struct PaceStart {
+    std::chrono::steady_clock::time_point wall;
+    float unscaled = 0.0f;
+};
+PaceStart pace;
+
+// Wall seconds by which the real-time clocks trail the wall clock since pacing began (negative: ahead).
+double RealTimeBehind() {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - pace.wall).count();
+    return wall - static_cast<double>(engine::Time::unscaledTime() - pace.unscaled);
+}
+
 // Holds each frame back until the wall clock reaches the game's unscaled time since pacing began; the wait
 // is spent on the sockets of requests in flight.
 class RealTimePacer : public engine::MonoBehaviour {
@@ -31,8 +46,8 @@ public:
     static inline double lastWait = 0.0;
     void Awake() override {
         engine::Object::DontDestroyOnLoad(gameObject());
-        wallStart_ = std::chrono::steady_clock::now();
-        gameStart_ = engine::Time::unscaledTime();
+        pace.wall = std::chrono::steady_clock::now();
+        pace.unscaled = engine::Time::unscaledTime();
     }
     void Update() override {
         const auto began = std::chrono::steady_clock::now();
@@ -40,8 +55,8 @@ public:
             std::chrono::steady_clock::time_point from;
             ~Note() { lastWait = std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count(); }
         } note{began};
-        const auto due = wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                          std::chrono::duration<double>(engine::Time::unscaledTime() - gameStart_));
+        const auto due = pace.wall + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                         std::chrono::duration<double>(engine::Time::unscaledTime() - pace.unscaled));
         for (;;) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
             if (left.count() <= 0) return;
@@ -52,10 +67,6 @@ public:
             }
         }
     }
-
-private:
-    std::chrono::steady_clock::time_point wallStart_;
-    float gameStart_ = 0.0f;
 };
 
 bool ParseSeconds(const std::string& text, float& out) {
@@ -72,7 +83,7 @@ Outcome PlayUntil(ScriptRunner& r, const std::string& window, float timeout) {
     const IWindowQuery* windows = r.windows();
     if (!windows) return Outcome::Stop;
     const engine::Vector2 centre{540.0f, 960.0f};
-    const long long frames = r.FramesFor(timeout);
+    const long long frames = r.TimeoutFrames(timeout);
     // The finger stays down for the draw, the view's move to the sight and a moment of aim.
     const long long hold = r.FramesFor(4.0f);
     long long down = -1;  // frames since the finger went down; -1: up
@@ -118,6 +129,15 @@ Outcome PlayUntil(ScriptRunner& r, const std::string& window, float timeout) {
 
 }  // namespace
 
+float PacedRealStep(float frameStep, float gameSpeed, double behind) {
+    if (!(gameSpeed > 1.0f)) return frameStep;
+    const float fast = frameStep / gameSpeed;
+    // Trailing by less than a frame step is the frame's own work; only more is caught up.
+    const double late = behind - static_cast<double>(frameStep);
+    if (!(late > 0.0)) return fast;
+    return static_cast<float>(std::min(static_cast<double>(frameStep), static_cast<double>(fast) + late));
+}
+
 void AddLanCommands(ScriptRunner& runner) {
     runner.AddCommand("lan play", [](const ScriptLine& line, std::string& error) -> Action {
         float timeout = 0.0f;
@@ -133,9 +153,15 @@ void AddLanCommands(ScriptRunner& runner) {
             error = "usage: realtime";
             return nullptr;
         }
-        return [](ScriptRunner&) {
+        return [](ScriptRunner& r) {
             if (!engine::GameObject::Find("RealTimePacer"))
                 engine::GameObject::Create("RealTimePacer")->AddComponent<RealTimePacer>();
+            if (r.gameSpeed() > 1.0f && !r.realStepSet()) {
+                ScriptRunner* runner = &r;
+                r.SetRealStep([runner] {
+                    return PacedRealStep(runner->frameStep(), runner->gameSpeed(), RealTimeBehind());
+                });
+            }
             return Outcome::Next;
         };
     });
@@ -151,7 +177,7 @@ void AddLanCommands(ScriptRunner& runner) {
         }
         const std::string path = line.args[0];
         return [path, timeout](ScriptRunner& r) {
-            const long long frames = r.FramesFor(timeout);
+            const long long frames = r.TimeoutFrames(timeout);
             std::string why;
             for (long long i = 0;; ++i) {
                 if (ScriptRunner::FindActive(path, why)) return Outcome::Next;
@@ -159,6 +185,33 @@ void AddLanCommands(ScriptRunner& runner) {
                 r.StepFrames(1);
             }
             r.Fail(path + " not active after " + std::to_string(timeout) + " s: " + why);
+            return Outcome::Stop;
+        };
+    });
+    runner.AddCommand("until file", [](const ScriptLine& line, std::string& error) -> Action {
+        float timeout = 10.0f;
+        if (line.args.empty() || line.args.size() > 2 ||
+            (line.args.size() == 2 && !ParseSeconds(line.args[1], timeout))) {
+            error = "usage: until file NAME [TIMEOUT]";
+            return nullptr;
+        }
+        const std::string name = line.args[0];
+        // Only a file of the data folder itself: a plain name.
+        if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name == "." ||
+            name == "..") {
+            error = "not a plain file name: " + name;
+            return nullptr;
+        }
+        return [name, timeout](ScriptRunner& r) {
+            const std::filesystem::path file = std::filesystem::path(engine::Application::persistentDataPath()) / name;
+            const long long frames = r.TimeoutFrames(timeout);
+            for (long long i = 0;; ++i) {
+                std::error_code ec;
+                if (std::filesystem::exists(file, ec)) return Outcome::Next;
+                if (i >= frames || engine::Application::IsQuitRequested()) break;
+                r.StepFrames(1);
+            }
+            r.Fail("no file " + name + " after " + std::to_string(timeout) + " s");
             return Outcome::Stop;
         };
     });

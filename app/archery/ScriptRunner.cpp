@@ -239,7 +239,7 @@ Action UntilWindow(const ScriptLine& line, std::string& error) {
         const IWindowQuery* windows = r.windows();
         if (!windows) return r.Error("there is no window manager");
         if (!windows->IsKnown(name)) return r.Error("no window is named " + name);
-        const long long frames = r.FramesFor(timeout);
+        const long long frames = r.TimeoutFrames(timeout);
         for (long long i = 0;; ++i) {
             if (windows->IsShowing(name)) return Outcome::Next;
             if (i >= frames || engine::Application::IsQuitRequested()) break;
@@ -693,8 +693,12 @@ void ScriptRunner::StepFrames(long long frames) {
             continue;
         }
         Sync();
-        engine::Engine::Step(options_.frameStep);
-        MoveWallClock(options_.frameStep, false);
+        // A paced run with a game speed gives the real-time clocks less than the frame step; the game
+        // clock gets the whole step.
+        const float real = realStep_ ? realStep_() : options_.frameStep;
+        engine::Time::SetGameSpeed(options_.frameStep / real);
+        engine::Engine::Step(real);
+        MoveWallClock(real, false);
     }
 }
 
@@ -741,6 +745,10 @@ bool ScriptRunner::ParseInteger(const std::string& text, long long& out) {
 
 long long ScriptRunner::FramesFor(float seconds) const {
     return std::llround(static_cast<double>(seconds) / options_.frameStep);
+}
+
+long long ScriptRunner::TimeoutFrames(float seconds) const {
+    return FramesFor(realStep_ ? seconds * options_.gameSpeed : seconds);
 }
 
 void ScriptRunner::StepSeconds(float seconds) {

@@ -64,12 +64,15 @@
 // ChestCommands.h:
 //   quickopen BOX_ID QUALITY COST   the offer to open a won chest at once (all chest slots taken)
 //   wonchest POSITION QUALITY    a chest won in the last duel for that slot, and the way back to Home
-// Desktop.h:
-//   realtime                     from here on each frame waits for the wall clock (a peer process runs too)
+// LanCommands.h:
+//   realtime                     from here on each frame waits for the wall clock (a peer process runs too);
+//                                with --game-speed N the game clock runs up to N times the wall clock
 //   until active PATH [TIMEOUT]  step until the object at PATH is active (default 10 s)
+//   until file NAME [TIMEOUT]    step until the file NAME of the data folder exists (default 10 s)
+//   lan play WINDOW TIMEOUT      plays the own arrows of the duel under way until the window shows
+// Desktop.h:
 //   screenshot FILE              the current frame as a PNG
 //   render threads N             how many threads draw the frames from here on (0 = the cores less one)
-//   lan play WINDOW TIMEOUT      plays the own arrows of the duel under way until the window shows
 //
 // PATH of the object commands is an object name or a name path "a/b/c" (c under b under a, anywhere in the
 // scene); it must name exactly one active object. PATH of the server commands is an endpoint path under the
@@ -131,6 +134,9 @@ public:
         std::ostream* out = nullptr;            // dump; null: std::cout
         std::ostream* err = nullptr;            // failures and errors; null: std::cerr
         std::string name = "script";            // prefix of reported lines ("<name>:<line>: ...")
+        // --game-speed: once `realtime` paces the frames, the game clock runs up to this many times the
+        // wall clock (the real-time clocks stay on the wall clock); 1 plays at the wall clock's pace.
+        float gameSpeed = 1.0f;
     };
 
     explicit ScriptRunner(Options options);
@@ -155,6 +161,15 @@ public:
     void StepFrames(long long frames);
     void StepSeconds(float seconds);
     long long FramesFor(float seconds) const;
+    // Frames of a time-out on something the game clock does not drive (a peer process, the network):
+    // FramesFor the seconds times the game speed once frames are paced, so a faster game clock never
+    // makes such a time-out shorter on the wall clock.
+    long long TimeoutFrames(float seconds) const;
+    float gameSpeed() const { return options_.gameSpeed; }
+    // The real-time clocks' share of each following frame, asked before each frame (the realtime pacer
+    // sets it); the game clock always moves by the frame step. Null: the frame step.
+    void SetRealStep(std::function<float()> realStep) { realStep_ = std::move(realStep); }
+    bool realStepSet() const { return static_cast<bool>(realStep_); }
     // Runs before every frame and before the expectations that look outside the game (a scripted server
     // settling its exchanges); also callable by commands.
     void AddSync(std::function<void()> sync);
@@ -205,6 +220,7 @@ private:
     std::vector<Loaded> script_;
     const ScriptLine* current_ = nullptr;
     std::vector<std::function<void()>> syncs_;
+    std::function<float()> realStep_;
     bool paused_ = false;
     bool markedFailed_ = false;
     double wallClockRemainder_ = 0;  // ms not yet moved

@@ -156,7 +156,8 @@ void HomeSearchWindow::Update() {
         }
     }
     if (echoWait_ >= 0.0f) {
-        echoWait_ += dt;
+        // A wait on the network: real time, like the request time-outs.
+        echoWait_ += engine::Time::unscaledDeltaTime();
         if (echoWait_ >= kEchoTimeoutSeconds) EchoTimedOut();
     }
     if (std::optional<std::string> echo = searcher_->TakeEcho()) {

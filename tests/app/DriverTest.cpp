@@ -142,7 +142,8 @@ TEST_F(ArcheryDriver, FrameStepComesFromDtElseTheSettingElseTheDefault) {
 
 TEST_F(ArcheryDriver, BadArgumentsExitWithOneAndAUsageLine) {
     for (const std::string args : {"--seconds", "--seconds abc", "--seconds -1", "--dt 0", "--set novalue",
-                                   "--set =x", "--bogus", "--data-dir"}) {
+                                   "--set =x", "--bogus", "--data-dir", "--game-speed 0.5", "--game-speed 17",
+                                   "--game-speed fast"}) {
         SCOPED_TRACE(args);
         RunResult r = RunArchery("--headless " + args);
         EXPECT_EQ(r.exitCode, 1) << Joined(r);
