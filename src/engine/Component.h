@@ -133,6 +133,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabled_called_ = false;  // OnEnable was called and OnDisable not yet
+    // Taken off the engine's waiting-to-start list ahead of its destruction, with the rest of its tree.
+    bool left_start_list_ = false;
     int registry_index_ = -1;
     // The frame loop visits only behaviours whose class has an Update or LateUpdate of its own.
     bool has_update_ = true;

@@ -360,12 +360,24 @@ void Engine::DestroyImmediate(Object* obj) {
             --s.live_updaters;
         }
         // A started behaviour left the waiting list when it started: only a waiting one is searched for.
-        if (!b->started_) std::erase(s.pending_start, b);
+        if (!b->started_ && !b->left_start_list_) std::erase(s.pending_start, b);
     };
 
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
         std::vector<GameObject*> all;
         CollectSubtree(go, all);
+        // The tree's behaviours still waiting to start leave the waiting list in one pass, before any
+        // OnDisable or OnDestroy runs: searched for one by one, a scene's teardown is quadratic in them.
+        // Nothing but the next frame's start walk reads the list, and a behaviour the callbacks add to the
+        // tree is still taken off by itself.
+        bool marked = false;
+        for (auto* g : all)
+            for (auto& c : g->components_)
+                if (auto* b = detail::CastComponent<MonoBehaviour>(c.get()); b && !b->started_) {
+                    b->left_start_list_ = true;
+                    marked = true;
+                }
+        if (marked) std::erase_if(s.pending_start, [](MonoBehaviour* b) { return b->left_start_list_; });
         // One list for every object of the subtree (a scene's teardown is thousands of them).
         std::vector<MonoBehaviour*> behaviours;
         for (auto* g : all) {

@@ -270,3 +270,36 @@ TEST_F(FrameLoop, StartComesInTheFirstFrameABehaviourBeginsEnabledAndOnlyOnce) {
         EXPECT_EQ(g_calls, expected) << "row " << r;
     }
 }
+
+TEST_F(FrameLoop, ATreeDestroyedBeforeItsBehavioursStartTakesThemAllOffTheStartListAndLeavesTheRestWaiting) {
+    // Behaviours in the tree that never started, one of which adds another to the tree while it is
+    // destroyed (it wakes before its tag is set); the one outside the tree must still start, and nothing
+    // destroyed may be started or left on the list (the sanitizer build sees a freed one read).
+    struct Adder : MonoBehaviour {
+        GameObject* into = nullptr;
+        void OnDestroy() override {
+            g_calls.push_back("adder.OnDestroy");
+            into->AddComponent<Recorder>()->tag = "late";
+        }
+    };
+    auto* root = GameObject::Create("root");
+    auto* first = GameObject::Create("first");
+    auto* last = GameObject::Create("last");
+    first->transform()->SetParent(root->transform());
+    last->transform()->SetParent(root->transform());
+    for (int i = 0; i < 3; ++i) first->AddComponent<Recorder>()->tag = "f" + std::to_string(i);
+    first->AddComponent<Adder>()->into = last;
+    last->AddComponent<Recorder>()->tag = "l";
+    auto* outside = GameObject::Create("outside");
+    outside->AddComponent<Recorder>()->tag = "o";
+    g_calls.clear();
+    Object::DestroyImmediate(root);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"f0.OnDisable", "f0.OnDestroy", "f1.OnDisable", "f1.OnDestroy",
+                                                 "f2.OnDisable", "f2.OnDestroy", "adder.OnDestroy", "r.Awake",
+                                                 "r.OnEnable", "l.OnDisable", "l.OnDestroy", "late.OnDisable",
+                                                 "late.OnDestroy"}));
+    g_calls.clear();
+    Frame();
+    const std::string f = std::to_string(Time::frameCount());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"o.Start@" + f, "o.Update@" + f, "o.LateUpdate"}));
+}
