@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <ostream>
 
+#ifdef __SSE2__
+#include <xmmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -405,12 +409,28 @@ Matrix4x4 Matrix4x4::inverse() const {
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
     Matrix4x4 r;
+#ifdef __SSE2__
+    // The matrices are stored by column, so a column of the product is a's columns weighted by one column of
+    // b: four lanes at once. Each lane sums from zero over k = 0..3, in the same order as the plain form
+    // below, so the product is the same to the bit (a transform multiplies thousands of them a frame).
+    const __m128 a0 = _mm_loadu_ps(a.m), a1 = _mm_loadu_ps(a.m + 4), a2 = _mm_loadu_ps(a.m + 8),
+                 a3 = _mm_loadu_ps(a.m + 12);
+    for (int col = 0; col < 4; ++col) {
+        const float* w = b.m + col * 4;
+        __m128 s = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(a0, _mm_set1_ps(w[0])));
+        s = _mm_add_ps(s, _mm_mul_ps(a1, _mm_set1_ps(w[1])));
+        s = _mm_add_ps(s, _mm_mul_ps(a2, _mm_set1_ps(w[2])));
+        s = _mm_add_ps(s, _mm_mul_ps(a3, _mm_set1_ps(w[3])));
+        _mm_storeu_ps(r.m + col * 4, s);
+    }
+#else
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col) {
             float s = 0.0f;
             for (int k = 0; k < 4; ++k) s += a(row, k) * b(k, col);
             r(row, col) = s;
         }
+#endif
     return r;
 }
 

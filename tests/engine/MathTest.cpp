@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+
 #include "engine/Math.h"
 
 using namespace engine;
@@ -156,6 +161,37 @@ TEST(MathMatrix, TrsMapsPointsAndInverseUndoesIt) {
         for (int col = 0; col < 4; ++col) EXPECT_NEAR(product(row, col), row == col ? 1.0f : 0.0f, 1e-5f);
     EXPECT_EQ(m.transpose()(0, 3), m(3, 0));
     EXPECT_EQ(Matrix4x4::zero().inverse(), Matrix4x4::zero());
+}
+
+TEST(MathMatrix, AProductIsTheRowByColumnSumToTheBitNegativeZerosIncluded) {
+    // The sum starts from zero and adds k = 0..3 in order: a product of -0 terms is +0, and rounding follows
+    // that order. Seeded values over many magnitudes, with zeros of both signs among them.
+    std::mt19937 random(12345);
+    double zeros = 0.1;  // every other trial is half zeros, where the sign of a zero sum shows
+    auto value = [&] {
+        if (std::uniform_real_distribution<double>(0, 1)(random) < zeros)
+            return std::bernoulli_distribution(0.5)(random) ? -0.0f : 0.0f;
+        const float mantissa = std::uniform_real_distribution<float>(-1, 1)(random);
+        return std::ldexp(mantissa, std::uniform_int_distribution<int>(-20, 20)(random));
+    };
+    auto bits = [](float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        return u;
+    };
+    for (int trial = 0; trial < 200; ++trial) {
+        zeros = trial % 2 ? 0.5 : 0.1;
+        Matrix4x4 a, b;
+        for (float& v : a.m) v = value();
+        for (float& v : b.m) v = value();
+        const Matrix4x4 product = a * b;
+        for (int row = 0; row < 4; ++row)
+            for (int col = 0; col < 4; ++col) {
+                float s = 0.0f;
+                for (int k = 0; k < 4; ++k) s += a(row, k) * b(k, col);
+                ASSERT_EQ(bits(product(row, col)), bits(s)) << "trial " << trial << " at " << row << "," << col;
+            }
+    }
 }
 
 TEST(MathMatrix, PerspectiveMapsNearAndFarPlanesToClipDepthBounds) {
