@@ -33,25 +33,42 @@ struct State {
 
 void Visit(const GameObject* go, State state, const Canvas* canvas, std::vector<DrawItem>& out) {
     if (!go->IsAlive() || !go->activeInHierarchy()) return;
-    if (go != canvas->gameObject()) {
-        auto* nested = go->GetComponent<Canvas>();
-        if (nested && nested->enabled() && nested->overrideSorting()) return;
+    // One pass over the object's components finds the first of each kind the walk reads (the hit test
+    // builds this list on every frame the screen moves under a finger, over thousands of objects).
+    Canvas* nested = nullptr;
+    Mask* mask = nullptr;
+    Graphic* graphic = nullptr;
+    RectMask2D* rectMask = nullptr;
+    bool groups = false;
+    for (const auto& owned : go->Components()) {
+        Component* c = owned.get();
+        if (!c->IsAlive()) continue;
+        if (!nested) nested = detail::CastComponent<Canvas>(c);
+        if (!mask) mask = detail::CastComponent<Mask>(c);
+        if (!graphic) graphic = detail::CastComponent<Graphic>(c);
+        if (!rectMask) rectMask = detail::CastComponent<RectMask2D>(c);
+        if (!groups) groups = detail::CastComponent<CanvasGroup>(c) != nullptr;
     }
-    bool ignoreParents = false;
-    for (auto* g : go->GetComponents<CanvasGroup>())
-        if (g->enabled() && g->ignoreParentGroups()) ignoreParents = true;
-    if (ignoreParents) state.group = CanvasGroup::State();
-    for (auto* g : go->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        state.group.alpha *= g->alpha();
-        state.group.interactable = state.group.interactable && g->interactable();
-        state.group.blocksRaycasts = state.group.blocksRaycasts && g->blocksRaycasts();
+    if (go != canvas->gameObject() && nested && nested->enabled() && nested->overrideSorting()) return;
+    if (groups) {
+        bool ignoreParents = false;
+        for (const auto& owned : go->Components())
+            if (auto* g = detail::CastComponent<CanvasGroup>(owned.get()); g && g->IsAlive() && g->enabled() &&
+                                                                          g->ignoreParentGroups())
+                ignoreParents = true;
+        if (ignoreParents) state.group = CanvasGroup::State();
+        for (const auto& owned : go->Components()) {
+            auto* g = detail::CastComponent<CanvasGroup>(owned.get());
+            if (!g || !g->IsAlive() || !g->enabled()) continue;
+            state.group.alpha *= g->alpha();
+            state.group.interactable = state.group.interactable && g->interactable();
+            state.group.blocksRaycasts = state.group.blocksRaycasts && g->blocksRaycasts();
+        }
     }
 
-    auto* rt = dynamic_cast<RectTransform*>(go->transform());
-    auto* mask = go->GetComponent<Mask>();
+    auto* rt = detail::CastComponent<RectTransform>(go->transform());
     bool masking = mask && mask->MaskEnabled();
-    if (auto* graphic = go->GetComponent<Graphic>(); graphic && graphic->enabled() && rt) {
+    if (graphic && graphic->enabled() && rt) {
         DrawItem item;
         item.graphic = graphic;
         item.gameObject = const_cast<GameObject*>(go);
@@ -72,7 +89,7 @@ void Visit(const GameObject* go, State state, const Canvas* canvas, std::vector<
         out.push_back(item);
     }
     bool clips = masking;
-    if (auto* rm = go->GetComponent<RectMask2D>(); rm && rm->enabled()) clips = true;
+    if (rectMask && rectMask->enabled()) clips = true;
     if (clips && rt) {
         Rect r = CornerBounds(rt->GetWorldCorners());
         state.clip = state.hasClip ? Intersect(state.clip, r) : r;
