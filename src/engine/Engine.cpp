@@ -270,16 +270,24 @@ inline void Engine::SetEnabledCalled(MonoBehaviour* b, bool on) {
         s.updater_block_enabled[static_cast<size_t>(b->update_index_) >> kUpdaterBlockBits] += on ? 1 : -1;
 }
 
+inline void Engine::CallOnEnable(MonoBehaviour* b) {
+    SetEnabledCalled(b, true);
+    if (b->has_on_enable_) Guard("OnEnable", [b] { b->OnEnable(); });
+}
+
+inline void Engine::CallOnDisable(MonoBehaviour* b) {
+    SetEnabledCalled(b, false);
+    if (b->has_on_disable_) Guard("OnDisable", [b] { b->OnDisable(); });
+}
+
 void Engine::Wake(MonoBehaviour* b) {
     S().start_check = true;
     if (!b->awoken_) {
         b->awoken_ = true;
         Guard("Awake", [b] { b->Awake(); });
     }
-    if (b->IsAlive() && b->enabled() && b->gameObject()->activeInHierarchy() && !b->enabled_called_) {
-        SetEnabledCalled(b, true);
-        if (b->has_on_enable_) Guard("OnEnable", [b] { b->OnEnable(); });
-    }
+    if (b->IsAlive() && b->enabled() && b->gameObject()->activeInHierarchy() && !b->enabled_called_)
+        CallOnEnable(b);
 }
 
 void Engine::EnableBehaviour(MonoBehaviour* b) {
@@ -288,16 +296,12 @@ void Engine::EnableBehaviour(MonoBehaviour* b) {
         return;
     }
     S().start_check = true;
-    if (b->enabled_called_) return;
-    SetEnabledCalled(b, true);
-    if (b->has_on_enable_) Guard("OnEnable", [b] { b->OnEnable(); });
+    if (!b->enabled_called_) CallOnEnable(b);
 }
 
 void Engine::DisableBehaviour(MonoBehaviour* b) {
     if (b->routine_entries_ != 0) StopAllCoroutines(b);
-    if (!b->enabled_called_) return;
-    SetEnabledCalled(b, false);
-    if (b->has_on_disable_) Guard("OnDisable", [b] { b->OnDisable(); });
+    if (b->enabled_called_) CallOnDisable(b);
 }
 
 // ---------------------------------------------------------------- Engine: destroy
@@ -342,10 +346,7 @@ void Engine::DestroyImmediate(Object* obj) {
 
     auto& s = S();
     auto retire = [&s](MonoBehaviour* b) {
-        if (b->enabled_called_) {
-            SetEnabledCalled(b, false);
-            if (b->has_on_disable_) Guard("OnDisable", [b] { b->OnDisable(); });
-        }
+        if (b->enabled_called_) CallOnDisable(b);
         if (b->awoken_) Guard("OnDestroy", [b] { b->OnDestroy(); });
         StopAllCoroutines(b);
         CancelDelayedCalls(b, nullptr);
@@ -677,28 +678,23 @@ void Engine::Step(float unscaledDelta) {
     // The plain flags are read first: most behaviours on the list have only one of the two steps. Runs of
     // the list without an enabled behaviour are passed over whole (a behaviour whose OnEnable has not run,
     // or whose OnDisable has, is not active and enabled).
-    auto& updaters = s.updaters;
-    auto& blocks = s.updater_block_enabled;
-    for (size_t i = 0, n = updaters.size(); i < n && i < updaters.size(); ++i) {
-        if ((i & (kUpdaterBlock - 1)) == 0 && blocks[i >> kUpdaterBlockBits] == 0) {
-            i += kUpdaterBlock - 1;
-            continue;
+    auto steps = [&s](bool MonoBehaviour::*has, void (MonoBehaviour::*step)(), const char* name) {
+        auto& updaters = s.updaters;
+        auto& blocks = s.updater_block_enabled;
+        for (size_t i = 0, n = updaters.size(); i < n && i < updaters.size(); ++i) {
+            if ((i & (kUpdaterBlock - 1)) == 0 && blocks[i >> kUpdaterBlockBits] == 0) {
+                i += kUpdaterBlock - 1;
+                continue;
+            }
+            MonoBehaviour* b = updaters[i];
+            if (b && b->*has && b->started_ && b->IsAlive() && b->isActiveAndEnabled())
+                Guard(name, [b, step] { (b->*step)(); });
         }
-        MonoBehaviour* b = updaters[i];
-        if (b && b->has_update_ && b->started_ && b->IsAlive() && b->isActiveAndEnabled())
-            Guard("Update", [b] { b->Update(); });
-    }
+    };
+    steps(&MonoBehaviour::has_update_, &MonoBehaviour::Update, "Update");
     RunRoutines(false);
     RunDelayedCalls();
-    for (size_t i = 0, n = updaters.size(); i < n && i < updaters.size(); ++i) {
-        if ((i & (kUpdaterBlock - 1)) == 0 && blocks[i >> kUpdaterBlockBits] == 0) {
-            i += kUpdaterBlock - 1;
-            continue;
-        }
-        MonoBehaviour* b = updaters[i];
-        if (b && b->has_late_update_ && b->started_ && b->IsAlive() && b->isActiveAndEnabled())
-            Guard("LateUpdate", [b] { b->LateUpdate(); });
-    }
+    steps(&MonoBehaviour::has_late_update_, &MonoBehaviour::LateUpdate, "LateUpdate");
     RunSystems(SystemPhase::Tween);
     RunRoutines(true);
     ProcessDestroys();

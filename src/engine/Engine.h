@@ -109,6 +109,9 @@ private:
     static void DisableBehaviour(MonoBehaviour* b);
     // Sets whether OnEnable ran (and OnDisable not yet), counted per run of the update list.
     static void SetEnabledCalled(MonoBehaviour* b, bool on);
+    // Mark the behaviour enabled (disabled) and call its OnEnable (OnDisable), if its class has one.
+    static void CallOnEnable(MonoBehaviour* b);
+    static void CallOnDisable(MonoBehaviour* b);
     static void RecountUpdaterBlocks();
 
     static std::shared_ptr<Coroutine> StartCoroutine(MonoBehaviour* owner, Routine routine);

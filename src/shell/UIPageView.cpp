@@ -173,10 +173,7 @@ void UIPageView::AddPage(RectTransform* page) {
         ++realInstancePageNum;
     realInstancePageNum = std::max(realInstancePageNum, static_cast<int>(pages.size()));
     RebuildPositions();
-    if (adding_ > 0)
-        resize_pending_ = true;
-    else
-        ResizeContent();
+    ResizeContentOrDefer();
 }
 
 void UIPageView::ReservePages(int count) {
@@ -184,10 +181,7 @@ void UIPageView::ReservePages(int count) {
     reserved_ += count;
     realInstancePageNum += count;
     RebuildPositions();
-    if (adding_ > 0)
-        resize_pending_ = true;
-    else
-        ResizeContent();
+    ResizeContentOrDefer();
 }
 
 void UIPageView::CancelReservedPages() {
@@ -195,6 +189,10 @@ void UIPageView::CancelReservedPages() {
     realInstancePageNum -= reserved_;
     reserved_ = 0;
     RebuildPositions();
+    ResizeContentOrDefer();
+}
+
+void UIPageView::ResizeContentOrDefer() {
     if (adding_ > 0)
         resize_pending_ = true;
     else

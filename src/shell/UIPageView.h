@@ -41,6 +41,21 @@ public:
     // the end (resizing it re-places every page already there, so page by page it costs the square).
     void BeginAddingPages() { ++adding_; }
     void EndAddingPages();
+    // Begin/EndAddingPages for a scope (a null pager: nothing).
+    class AddingPages {
+    public:
+        explicit AddingPages(UIPageView* view) : view_(view) {
+            if (view_) view_->BeginAddingPages();
+        }
+        ~AddingPages() {
+            if (view_) view_->EndAddingPages();
+        }
+        AddingPages(const AddingPages&) = delete;
+        AddingPages& operator=(const AddingPages&) = delete;
+
+    private:
+        UIPageView* view_;
+    };
     // Counts `count` more pages, placed and sized for, that AddPage(page) fills later in order: page turns
     // and the content's size take them as there already.
     void ReservePages(int count);
@@ -69,6 +84,8 @@ public:
 
 private:
     float ViewWidth() const;
+    // Resizes the content, or marks it for the end of the pages being added.
+    void ResizeContentOrDefer();
     void RebuildPositions();
     void ResizeContent();
     engine::RectTransform* MakePage();

@@ -182,15 +182,7 @@ void EquipShopPanel::CreateCells() {
 
 void EquipShopPanel::MakeOrRefreshCells() {
     // Each carousel's content is resized once, after its new entries.
-    struct Adding {
-        UIPageView* view;
-        explicit Adding(UIPageView* v) : view(v) {
-            if (view) view->BeginAddingPages();
-        }
-        ~Adding() {
-            if (view) view->EndAddingPages();
-        }
-    } addingAll(allPageview), addingOwned(ownedPageview);
+    UIPageView::AddingPages addingAll(allPageview), addingOwned(ownedPageview);
     // Entries still waiting are made now only if their carousel is to show.
     if (OwnedOn()) MakeWaitingOwnCells(waitingOwned_.size());
     if (allCells.empty()) {
@@ -232,8 +224,7 @@ void EquipShopPanel::MakeWaitingOwnCells(size_t count) {
     count = std::min(count, waitingOwned_.size());
     if (count == 0) return;
     if (!ownedPageview) return;
-    const bool adding = count > 1;
-    if (adding) ownedPageview->BeginAddingPages();
+    UIPageView::AddingPages adding(ownedPageview);
     size_t made = 0;
     for (; made < count; ++made) {
         const Category& item = waitingOwned_[made];
@@ -247,7 +238,6 @@ void EquipShopPanel::MakeWaitingOwnCells(size_t count) {
         waitingOwned_.clear();
         ownedPageview->CancelReservedPages();
     }
-    if (adding) ownedPageview->EndAddingPages();
 }
 
 void EquipShopPanel::OnEquipSwitchForWaiting(int page) {
@@ -282,8 +272,8 @@ void EquipShopPanel::JumpToEquiped() {
 }
 
 void EquipShopPanel::OnEquipOwnStateChange(const MsgData&) {
-    if (OwnedOn()) MakeWaitingOwnCells(waitingOwned_.size());
     if (OwnedOn()) {
+        MakeWaitingOwnCells(waitingOwned_.size());
         if (allPageview) allPageview->gameObject()->SetActive(false);
         JumpToEquiped();
         if (ownedPageview) ownedPageview->gameObject()->SetActive(true);

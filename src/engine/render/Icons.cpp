@@ -495,7 +495,7 @@ ShapeFlatFn LookShapesFlat(const std::vector<const LookLayer*>& layers, float wi
         const float inside = 2.0f * pixel / height;
         // Every distance moves no faster than the point: this far from zero at q, it keeps its sign within
         // `reach` and stays beyond the half pixel where cover is exactly 0 or 1 (with room for rounding).
-        const float sure = 1.25f * (2.0f * reach / height) + 2.5f * inside;
+        const float sure = FlatClearance(2.0f * reach / height, inside);
         for (const ReadyLayer& r : *ready) {
             const LookLayer& layer = *r.layer;
             if (layer.kind == LookLayer::Kind::Stripes) {

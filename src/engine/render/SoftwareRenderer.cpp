@@ -1057,7 +1057,7 @@ void SoftwareRenderer::DrawLook(Painter& painter, const Quad& q, const std::shar
                     KeptShape(painter, q, lookPtr, i, tint, gray),
                     // Well inside or outside the band, every pixel near is wholly in or out of it.
                     [band](float x, float y, float pixel, float reach) {
-                        return std::fabs(band(x, y)) >= 1.25f * reach + 2.5f * pixel;
+                        return std::fabs(band(x, y)) >= render::FlatClearance(reach, pixel);
                     });
                 break;
             }
