@@ -304,6 +304,73 @@ void Engine::DisableBehaviour(MonoBehaviour* b) {
     if (b->enabled_called_) CallOnDisable(b);
 }
 
+// ---------------------------------------------------------------- GameObject: the activation walk
+
+namespace {
+// Objects whose state is still to change, each with the parent it was found under: a step may move
+// children, so each is checked again when its turn comes. Nested walks (a step that switches another object)
+// use the part above their own start.
+struct PendingChild {
+    GameObject* go;
+    const GameObject* parent;
+};
+constinit std::vector<PendingChild> refresh_pending;
+}  // namespace
+
+// Depth first in child order, an object's behaviours before its children, as a recursion would go, but
+// with one loop and a list of the children still to visit; the wakes and disables are inlined here.
+void GameObject::RefreshActive(bool now, bool mayBeConstructing) {
+    auto& pending = refresh_pending;
+    const size_t base = pending.size();
+    GameObject* go = this;
+    while (true) {
+        go->active_in_hierarchy_ = now;
+        // The transform comes first and is not a behaviour. Components added by an Awake or OnEnable here get
+        // their own steps from AddComponent.
+        auto& comps = go->components_;
+        const size_t count = comps.size();
+        bool constructing = false, asked = !mayBeConstructing;
+        for (size_t i = 1; i < count && i < comps.size(); ++i) {
+            auto* b = detail::AsMonoBehaviour(comps[i].get());
+            if (!b || !b->IsAlive() || go->active_in_hierarchy_ != now) continue;
+            if (now) {
+                if (!asked) constructing = Engine::InsideConstruction(go), asked = true;
+                if (!constructing) Engine::Wake(b);
+            } else {
+                Engine::DisableBehaviour(b);
+            }
+        }
+        // Only children whose state changes are visited. One whose state stays cannot need a change later in
+        // this walk: any step that changes it or its parent re-derives it there. The first goes next; the
+        // others wait, the last one deepest, so that they come in child order.
+        const bool on = go->active_in_hierarchy_;
+        GameObject* next = nullptr;
+        auto& kids = go->children_;
+        for (size_t i = kids.size(); i-- > 0;) {
+            GameObject* k = kids[i].get();
+            if ((on && k->active_self_) == k->active_in_hierarchy_) continue;
+            if (next) pending.push_back({next, go});
+            next = k;
+        }
+        if (next) {
+            now = on && next->active_self_;
+            go = next;
+            continue;
+        }
+        while (true) {
+            if (pending.size() == base) return;
+            const PendingChild p = pending.back();
+            pending.pop_back();
+            if (p.go->parent_ != p.parent) continue;
+            const bool below = p.parent->active_in_hierarchy_ && p.go->active_self_;
+            if (below == p.go->active_in_hierarchy_) continue;
+            go = p.go;
+            now = below;
+            break;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- Engine: destroy
 
 void Engine::RequestDestroy(Object* obj, float delay) {

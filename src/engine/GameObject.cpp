@@ -78,13 +78,6 @@ void GameObject::SetActive(bool active) {
     RefreshActive(parent_ ? parent_->active_in_hierarchy_ : true);
 }
 
-namespace {
-// The children each level of RefreshActive walks, one slice per level on a shared stack: a step may move
-// children, so each level walks a copy, without a heap vector per object.
-constinit std::vector<GameObject*> refresh_stack;
-std::vector<GameObject*>& RefreshStack() { return refresh_stack; }
-}  // namespace
-
 void GameObject::RefreshActive(bool parentActive) {
     bool now = parentActive && active_self_;
     // Below an object whose state stays, nothing changes either.
@@ -94,60 +87,7 @@ void GameObject::RefreshActive(bool parentActive) {
     RefreshActive(now, Engine::IsConstructing());
 }
 
-void GameObject::RefreshActive(bool now, bool mayBeConstructing) {
-    GameObject* go = this;
-    // A chain of objects each with one child whose state changes is walked in this loop, without a level of
-    // recursion or a slice of the stack per object.
-    while (true) {
-        go->active_in_hierarchy_ = now;
-        // Components added by an Awake or OnEnable here get their own steps from AddComponent.
-        const size_t count = go->components_.size();
-        bool constructing = false, asked = !mayBeConstructing;
-        for (size_t i = 0; i < count && i < go->components_.size(); ++i) {
-            auto* b = detail::AsMonoBehaviour(go->components_[i].get());
-            if (!b || !b->IsAlive() || go->active_in_hierarchy_ != now) continue;
-            if (now) {
-                if (!asked) constructing = Engine::InsideConstruction(go), asked = true;
-                if (!constructing) Engine::Wake(b);
-            } else {
-                Engine::DisableBehaviour(b);
-            }
-        }
-        // Only children whose state changes are walked. One whose state stays cannot need a change later in
-        // this walk: any step that changes it or its parent re-derives it there.
-        const bool on = go->active_in_hierarchy_;
-        GameObject* first = nullptr;
-        size_t changing = 0;
-        auto& stack = RefreshStack();
-        const size_t base = stack.size();
-        for (auto& c : go->children_) {
-            GameObject* k = c.get();
-            if ((on && k->active_self_) == k->active_in_hierarchy_) continue;
-            if (changing++ == 0) {
-                first = k;
-            } else {
-                if (changing == 2) stack.push_back(first);
-                stack.push_back(k);
-            }
-        }
-        if (changing == 0) return;
-        if (changing == 1) {
-            now = on;
-            go = first;
-            continue;
-        }
-        // A step may move children, so the walk keeps its own list and re-checks each child.
-        const size_t end = stack.size();
-        for (size_t i = base; i < end; ++i) {
-            GameObject* k = stack[i];
-            if (k->parent_ != go) continue;
-            const bool below = go->active_in_hierarchy_ && k->active_self_;
-            if (below != k->active_in_hierarchy_) k->RefreshActive(below, mayBeConstructing);
-        }
-        stack.resize(base);
-        return;
-    }
-}
+// The walk itself, RefreshActive(bool, bool), is in Engine.cpp, beside the behaviour state it updates.
 
 GameObject* GameObject::Find(const std::string& name) {
     std::function<GameObject*(GameObject*)> search = [&](GameObject* go) -> GameObject* {

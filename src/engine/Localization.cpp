@@ -279,14 +279,16 @@ LocalizeEvent::Entry* LocalizeEvent::Find(int id) {
 
 int LocalizeEvent::AddListener(std::function<void()> listener) {
     int id = next_id_++;
-    listeners_.push_back({id, std::move(listener)});
+    listeners_.push_back({id, std::move(listener), next_turn_++});
     return id;
 }
 
 void LocalizeEvent::RemoveListener(int id) {
     Entry* e = Find(id);
     if (!e) return;
+    if (e->suspended) --suspended_;
     e->removed = true;
+    e->suspended = false;
     e->fn = nullptr;
     ++removed_;
     if (removed_ * 2 >= listeners_.size()) {
@@ -295,19 +297,45 @@ void LocalizeEvent::RemoveListener(int id) {
     }
 }
 
+void LocalizeEvent::Suspend(int id) {
+    Entry* e = Find(id);
+    if (!e || e->suspended) return;
+    e->suspended = true;
+    ++suspended_;
+}
+
+bool LocalizeEvent::Resume(int id) {
+    Entry* e = Find(id);
+    if (!e) return false;
+    if (e->suspended) --suspended_;
+    e->suspended = false;
+    e->turn = next_turn_++;
+    resumed_ = true;
+    return true;
+}
+
 void LocalizeEvent::RemoveAllListeners() {
     listeners_.clear();
     removed_ = 0;
+    suspended_ = 0;
+    resumed_ = false;
 }
 
 void LocalizeEvent::Invoke() {
-    std::vector<int> ids;
-    ids.reserve(listeners_.size());
+    struct Call {
+        uint64_t turn;
+        int id;
+    };
+    std::vector<Call> calls;
+    calls.reserve(listeners_.size());
     for (auto& e : listeners_)
-        if (!e.removed) ids.push_back(e.id);
-    for (int id : ids) {
-        Entry* e = Find(id);
-        if (!e) continue;
+        if (!e.removed && !e.suspended) calls.push_back({e.turn, e.id});
+    if (resumed_)
+        std::sort(calls.begin(), calls.end(), [](const Call& a, const Call& b) { return a.turn < b.turn; });
+    for (const Call& c : calls) {
+        // One set aside, or set aside and resumed, since the call began waits for the next Invoke.
+        Entry* e = Find(c.id);
+        if (!e || e->suspended || e->turn != c.turn) continue;
         auto fn = e->fn;  // the listener may remove itself
         Engine::Guard("OnLocalizeEvent", fn);
     }

@@ -22,8 +22,13 @@ class LocalizeEvent {
 public:
     int AddListener(std::function<void()> listener);
     void RemoveListener(int id);
+    // A listener set aside keeps its id and function but is neither called nor counted. Resumed, it takes its
+    // turn after every listener added or resumed before, exactly as if it had been removed and added again
+    // (without making its function again). Resume is false for an id that is not there (removed meanwhile).
+    void Suspend(int id);
+    bool Resume(int id);
     void RemoveAllListeners();
-    size_t ListenerCount() const { return listeners_.size() - removed_; }
+    size_t ListenerCount() const { return listeners_.size() - removed_ - suspended_; }
     // Runs every listener; a throwing listener is logged and the others still run.
     void Invoke();
 
@@ -31,12 +36,19 @@ private:
     struct Entry {
         int id;
         std::function<void()> fn;
+        // The listener's turn: a count that grows with every add and resume.
+        uint64_t turn = 0;
         bool removed = false;
+        bool suspended = false;
     };
     Entry* Find(int id);
     std::vector<Entry> listeners_;  // in id order, removed ones among them until swept
     size_t removed_ = 0;
+    size_t suspended_ = 0;
     int next_id_ = 1;
+    uint64_t next_turn_ = 1;
+    // Set once a listener was resumed: from then the turns, not the ids, give the order of the calls.
+    bool resumed_ = false;
 };
 
 class LocalizationManager {

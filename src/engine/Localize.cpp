@@ -7,7 +7,7 @@ namespace engine {
 
 void Localize::SetTerm(const std::string& term) {
     term_ = term;
-    if (listener_) OnLocalize();
+    if (listening_) OnLocalize();
 }
 
 void Localize::OnLocalize() {
@@ -24,13 +24,22 @@ void Localize::OnLocalize() {
 }
 
 void Localize::OnEnable() {
-    if (!listener_) listener_ = LocalizationManager::OnLocalizeEvent.AddListener([this] { OnLocalize(); });
+    auto& event = LocalizationManager::OnLocalizeEvent;
+    if (!listening_ && (!listener_ || !event.Resume(listener_)))
+        listener_ = event.AddListener([this] { OnLocalize(); });
+    listening_ = true;
     OnLocalize();
 }
 
 void Localize::OnDisable() {
-    LocalizationManager::OnLocalizeEvent.RemoveListener(listener_);
+    LocalizationManager::OnLocalizeEvent.Suspend(listener_);
+    listening_ = false;
+}
+
+void Localize::OnDestroy() {
+    if (listener_) LocalizationManager::OnLocalizeEvent.RemoveListener(listener_);
     listener_ = 0;
+    listening_ = false;
 }
 
 }  // namespace engine

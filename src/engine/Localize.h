@@ -18,10 +18,14 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     std::string term_;
+    // Kept for the component's life: a disable sets it aside and an enable resumes it (a text switched on
+    // and off with every page would otherwise make and drop its listener each time).
     int listener_ = 0;
+    bool listening_ = false;
     // What the last translation wrote, for which term and at which terms version.
     std::string written_, written_term_;
     uint64_t written_version_ = 0;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Log.h"
@@ -181,6 +184,61 @@ TEST_F(FrameLoop, AFinishedTreeWakesItsActivePartInOrderAndWhatItsAwakesSwitchOn
     g_calls.clear();
     c->SetActive(true);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c1.Awake", "c1.OnEnable"}));
+}
+
+// Switching a tree on or off goes depth first in child order, an object's behaviours before its children.
+// What a step does to objects still to come counts when their turn comes: one switched off is passed over,
+// one moved away is done where it went (there and then), one switched on wakes in the step that did it.
+TEST_F(FrameLoop, SwitchingATreeGoesDepthFirstAndFollowsWhatItsStepsDoToTheObjectsStillToCome) {
+    struct Actor : Recorder {
+        std::function<void()> onEnable;
+        void OnEnable() override {
+            Recorder::OnEnable();
+            if (auto act = std::exchange(onEnable, nullptr)) act();
+        }
+    };
+    auto* root = GameObject::Create("root");
+    root->SetActive(false);
+    std::map<std::string, GameObject*> objects{{"root", root}};
+    std::map<std::string, Actor*> actors;
+    const std::pair<const char*, const char*> tree[] = {
+        {"a", "root"}, {"a1", "a"}, {"a2", "a"}, {"b", "root"}, {"c", "root"}, {"c1", "c"},
+        {"d", "root"}, {"e", "root"}, {"e1", "e"}, {"f", "root"}, {"g", "root"}, {"h", "root"},
+    };
+    actors["root"] = root->AddComponent<Actor>();
+    actors["root"]->tag = "root";
+    for (auto [name, parent] : tree) {
+        objects[name] = GameObject::Create(name, objects[parent]->transform());
+        actors[name] = objects[name]->AddComponent<Actor>();
+        actors[name]->tag = name;
+    }
+    objects["g"]->SetActive(false);
+    actors["b"]->onEnable = [&] { objects["c"]->SetActive(false); };
+    actors["d"]->onEnable = [&] { objects["e"]->transform()->SetParent(objects["a"]->transform(), false); };
+    actors["f"]->onEnable = [&] { objects["g"]->SetActive(true); };
+    actors["a1"]->onEnable = [&] { objects["a2"]->SetActive(false); };
+    Frame();
+    g_calls.clear();
+
+    root->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{
+                           "root.Awake", "root.OnEnable", "a.Awake", "a.OnEnable", "a1.Awake", "a1.OnEnable",
+                           "b.Awake", "b.OnEnable", "d.Awake", "d.OnEnable", "e.Awake", "e.OnEnable", "e1.Awake",
+                           "e1.OnEnable", "f.Awake", "f.OnEnable", "g.Awake", "g.OnEnable", "h.Awake",
+                           "h.OnEnable"}));
+    g_calls.clear();
+    root->SetActive(false);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"root.OnDisable", "a.OnDisable", "a1.OnDisable", "e.OnDisable",
+                                                 "e1.OnDisable", "b.OnDisable", "d.OnDisable", "f.OnDisable",
+                                                 "g.OnDisable", "h.OnDisable"}));
+    g_calls.clear();
+    objects["a2"]->SetActive(true);
+    objects["c"]->SetActive(true);
+    root->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"root.OnEnable", "a.OnEnable", "a1.OnEnable", "a2.Awake",
+                                                 "a2.OnEnable", "e.OnEnable", "e1.OnEnable", "b.OnEnable",
+                                                 "c.Awake", "c.OnEnable", "c1.Awake", "c1.OnEnable", "d.OnEnable",
+                                                 "f.OnEnable", "g.OnEnable", "h.OnEnable"}));
 }
 
 TEST_F(FrameLoop, UpdatesReachEveryEnabledBehaviourInCreationOrderWhateverIsSwitchedOffAroundIt) {

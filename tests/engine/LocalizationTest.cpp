@@ -341,6 +341,110 @@ TEST_F(LocalizationTest, LocalizeEventKeepsOrderAndCountThroughManyRemovalsAndAd
     EXPECT_TRUE(fired.empty());
 }
 
+// A listener set aside and resumed is called where one removed and added again would be: checked against a
+// second event driven that way, through a fixed run of adds, removals, set-asides and resumes.
+TEST_F(LocalizationTest, ASetAsideListenerResumedTakesTheTurnOfOneRemovedAndAddedAgain) {
+    engine::LocalizeEvent kept, remade;
+    std::vector<int> keptCalls, remadeCalls;
+    struct Listener {
+        int keptId = 0, remadeId = 0;
+        bool on = false;
+    };
+    std::vector<Listener> listeners(12);
+    auto add = [&](int i) {
+        listeners[i].keptId = kept.AddListener([&keptCalls, i] { keptCalls.push_back(i); });
+        listeners[i].remadeId = remade.AddListener([&remadeCalls, i] { remadeCalls.push_back(i); });
+        listeners[i].on = true;
+    };
+    for (int i = 0; i < 12; ++i) add(i);
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+        const int i = static_cast<int>(next(12));
+        Listener& l = listeners[i];
+        switch (next(4)) {
+            case 0:  // switched off (a text hidden)
+                if (!l.on) break;
+                kept.Suspend(l.keptId);
+                remade.RemoveListener(l.remadeId);
+                l.on = false;
+                break;
+            case 1:  // switched on again
+                if (l.on || !l.keptId) break;
+                ASSERT_TRUE(kept.Resume(l.keptId));
+                l.remadeId = remade.AddListener([&remadeCalls, i] { remadeCalls.push_back(i); });
+                l.on = true;
+                break;
+            case 2:  // gone for good, then made again
+                kept.RemoveListener(l.keptId);
+                remade.RemoveListener(l.remadeId);
+                EXPECT_FALSE(kept.Resume(l.keptId)) << "a removed listener cannot come back";
+                add(i);
+                break;
+            default:
+                keptCalls.clear();
+                remadeCalls.clear();
+                kept.Invoke();
+                remade.Invoke();
+                ASSERT_EQ(keptCalls, remadeCalls) << "step " << step;
+                ASSERT_EQ(kept.ListenerCount(), remade.ListenerCount()) << "step " << step;
+        }
+    }
+    // Set aside and resumed while the event runs: like one removed and added then, it waits for the next run.
+    int first = 0, second = 0, secondId = 0;
+    engine::LocalizeEvent event;
+    event.AddListener([&] {
+        if (++first > 1) return;
+        event.Suspend(secondId);
+        event.Resume(secondId);
+    });
+    secondId = event.AddListener([&] { ++second; });
+    event.Invoke();
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(first, 1);
+    event.Invoke();
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 1) << "the next run reaches it";
+}
+
+// A text switched off and on again translates after the listeners that came before that; one left on keeps
+// its place. A listener added in between reads both texts while the language changes under them.
+TEST_F(LocalizationTest, ALocalizedTextSwitchedOnAgainTranslatesAfterListenersAddedBefore) {
+    Load();
+    auto label = [](const char* name) {
+        auto* go = engine::GameObject::CreateWith<engine::RectTransform>(name);
+        go->AddComponent<engine::Text>();
+        go->AddComponent<engine::Localize>()->SetTerm("OK");
+        return go;
+    };
+    engine::GameObject* toggled = label("toggled");
+    engine::GameObject* steady = label("steady");
+    std::vector<std::string> seen;
+    const int reader = LocalizationManager::OnLocalizeEvent.AddListener([&] {
+        seen = {toggled->GetComponent<engine::Text>()->text(), steady->GetComponent<engine::Text>()->text()};
+    });
+    const size_t count = LocalizationManager::OnLocalizeEvent.ListenerCount();
+    for (int round = 0; round < 3; ++round) {
+        toggled->SetActive(false);
+        EXPECT_EQ(LocalizationManager::OnLocalizeEvent.ListenerCount(), count - 1);
+        toggled->SetActive(true);
+        EXPECT_EQ(LocalizationManager::OnLocalizeEvent.ListenerCount(), count);
+    }
+    LocalizationManager::SetCurrentLanguage("Chinese");
+    EXPECT_EQ(seen, (std::vector<std::string>{"OK", "确定"})) << "the toggled text comes after the reader";
+    EXPECT_EQ(toggled->GetComponent<engine::Text>()->text(), "确定");
+    LocalizationManager::OnLocalizeEvent.RemoveListener(reader);
+    engine::Object::Destroy(toggled);
+    Frame();
+    EXPECT_EQ(LocalizationManager::OnLocalizeEvent.ListenerCount(), count - 2);
+    engine::Object::Destroy(steady);
+    Frame();
+    EXPECT_EQ(LocalizationManager::OnLocalizeEvent.ListenerCount(), count - 3);
+}
+
 // A text shown again is the term's translation as things stand then: after the language, the table or the
 // text itself changed while it was hidden, and after a new term.
 TEST_F(LocalizationTest, ALocalizedTextShownAgainIsRewrittenWhenAnythingItShowsChanged) {
