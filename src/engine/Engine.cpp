@@ -319,7 +319,7 @@ constinit std::vector<PendingChild> refresh_pending;
 
 // Depth first in child order, an object's behaviours before its children, as a recursion would go, but
 // with one loop and a list of the children still to visit; the wakes and disables are inlined here.
-void GameObject::RefreshActive(bool now, bool mayBeConstructing) {
+[[gnu::flatten]] void GameObject::RefreshActive(bool now, bool mayBeConstructing) {
     auto& pending = refresh_pending;
     const size_t base = pending.size();
     GameObject* go = this;

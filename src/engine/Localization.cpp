@@ -269,10 +269,19 @@ void EnsureLoaded() {
 // ---------------------------------------------------------------- LocalizeEvent
 
 // Entries stay in id order (ids only grow), so one is found by a binary search. A removed entry is only
-// marked (every hidden text drops its listener, and an erase moved all the entries behind it); the marked
-// ones are swept out once they are half of the list.
+// marked (an erase moves all the entries behind it); the marked ones are swept out once they are half of the
+// list. Ids are distinct and rising, so an id lies no further from either end of the list than from the
+// ends' ids: the search runs over that stretch alone, one entry long until a sweep leaves gaps.
 LocalizeEvent::Entry* LocalizeEvent::Find(int id) {
-    auto it = std::lower_bound(listeners_.begin(), listeners_.end(), id,
+    if (listeners_.empty()) return nullptr;
+    const int first = listeners_.front().id, last = listeners_.back().id;
+    if (id < first || id > last) return nullptr;
+    const size_t end = listeners_.size() - 1;
+    const size_t hi = std::min(end, static_cast<size_t>(id - first));
+    const size_t lo = end - std::min(end, static_cast<size_t>(last - id));
+    if (lo > hi) return nullptr;
+    auto it = std::lower_bound(listeners_.begin() + static_cast<std::ptrdiff_t>(lo),
+                               listeners_.begin() + static_cast<std::ptrdiff_t>(hi) + 1, id,
                                [](const Entry& e, int wanted) { return e.id < wanted; });
     return it != listeners_.end() && it->id == id && !it->removed ? &*it : nullptr;
 }
