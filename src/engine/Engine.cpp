@@ -745,7 +745,8 @@ void Engine::Step(float unscaledDelta) {
     // The plain flags are read first: most behaviours on the list have only one of the two steps. Runs of
     // the list without an enabled behaviour are passed over whole (a behaviour whose OnEnable has not run,
     // or whose OnDisable has, is not active and enabled).
-    auto steps = [&s](bool MonoBehaviour::*has, void (MonoBehaviour::*step)(), const char* name) {
+    // The flag and the step are template arguments, so that each loop reads its flag at a fixed place.
+    auto steps = [&s]<bool MonoBehaviour::*has, void (MonoBehaviour::*step)()>(const char* name) {
         auto& updaters = s.updaters;
         auto& blocks = s.updater_block_enabled;
         for (size_t i = 0, n = updaters.size(); i < n && i < updaters.size(); ++i) {
@@ -755,13 +756,13 @@ void Engine::Step(float unscaledDelta) {
             }
             MonoBehaviour* b = updaters[i];
             if (b && b->*has && b->started_ && b->IsAlive() && b->isActiveAndEnabled())
-                Guard(name, [b, step] { (b->*step)(); });
+                Guard(name, [b] { (b->*step)(); });
         }
     };
-    steps(&MonoBehaviour::has_update_, &MonoBehaviour::Update, "Update");
+    steps.template operator()<&MonoBehaviour::has_update_, &MonoBehaviour::Update>("Update");
     RunRoutines(false);
     RunDelayedCalls();
-    steps(&MonoBehaviour::has_late_update_, &MonoBehaviour::LateUpdate, "LateUpdate");
+    steps.template operator()<&MonoBehaviour::has_late_update_, &MonoBehaviour::LateUpdate>("LateUpdate");
     RunSystems(SystemPhase::Tween);
     RunRoutines(true);
     ProcessDestroys();
