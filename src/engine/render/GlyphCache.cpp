@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -46,6 +48,9 @@ struct FreeType {
     decltype(&FT_Done_FreeType) Done = nullptr;
     decltype(&FT_New_Face) NewFace = nullptr;
     decltype(&FT_Done_Face) DoneFace = nullptr;
+    decltype(&FT_New_Size) NewSize = nullptr;
+    decltype(&FT_Activate_Size) ActivateSize = nullptr;
+    decltype(&FT_Done_Size) DoneSize = nullptr;
     decltype(&FT_Set_Char_Size) SetCharSize = nullptr;
     decltype(&FT_Set_Charmap) SetCharmap = nullptr;
     decltype(&FT_Get_Char_Index) CharIndex = nullptr;
@@ -75,7 +80,8 @@ const FreeType* LoadFreeType(std::string& why) {
         static FreeType ft;
         bool ok = Bind(lib, "FT_Init_FreeType", ft.Init) && Bind(lib, "FT_Done_FreeType", ft.Done) &&
                   Bind(lib, "FT_New_Face", ft.NewFace) && Bind(lib, "FT_Done_Face", ft.DoneFace) &&
-                  Bind(lib, "FT_Set_Char_Size", ft.SetCharSize) && Bind(lib, "FT_Set_Charmap", ft.SetCharmap) &&
+                  Bind(lib, "FT_New_Size", ft.NewSize) && Bind(lib, "FT_Activate_Size", ft.ActivateSize) &&
+                  Bind(lib, "FT_Done_Size", ft.DoneSize) && Bind(lib, "FT_Set_Char_Size", ft.SetCharSize) && Bind(lib, "FT_Set_Charmap", ft.SetCharmap) &&
                   Bind(lib, "FT_Get_Char_Index", ft.CharIndex) && Bind(lib, "FT_Load_Glyph", ft.LoadGlyph) &&
                   Bind(lib, "FT_Get_Advance", ft.Advance) && Bind(lib, "FT_Outline_Transform", ft.Transform) &&
                   Bind(lib, "FT_Render_Glyph", ft.Render) && Bind(lib, "FT_MulFix", ft.MulFix);
@@ -117,9 +123,11 @@ bool Invisible(char32_t cp) {
 }  // namespace
 
 struct GlyphCache::FontSet {
-    // One face at one pixel size, with the line metrics a glyph is placed by.
+    // One face at one pixel size, with the line metrics a glyph is placed by. The sizes of a face share it
+    // (and what the hinter learnt of it).
     struct Font {
         FT_Face face = nullptr;
+        FT_Size size = nullptr;
         int ascent = 0;  // pixels from the line's top to the baseline
         int height = 0;  // the line's height in pixels
         bool slanted = false;  // the face is italic already
@@ -127,6 +135,8 @@ struct GlyphCache::FontSet {
     const FreeType* ft = nullptr;
     FT_Library library = nullptr;
     std::string paths[4];
+    FT_Face faces[4] = {};
+    bool tried[4] = {};
     std::map<std::pair<int, int>, Font> open;
 };
 
@@ -160,8 +170,8 @@ GlyphCache::GlyphCache(const std::string& fontDir) : fonts_(std::make_unique<Fon
 
 GlyphCache::~GlyphCache() {
     if (!fonts_->library) return;
-    for (auto& [key, font] : fonts_->open)
-        if (font.face) fonts_->ft->DoneFace(font.face);
+    for (FT_Face face : fonts_->faces)
+        if (face) fonts_->ft->DoneFace(face);  // with its sizes
     fonts_->ft->Done(fonts_->library);
 }
 
@@ -171,16 +181,30 @@ void* GlyphCache::Font(int face, int pixelSize) {
     if (it != fonts_->open.end()) return it->second.face ? &it->second : nullptr;
     FontSet::Font& font = fonts_->open[key];
     const FreeType& ft = *fonts_->ft;
-    FT_Face f = nullptr;
-    if (fonts_->paths[face].empty() || ft.NewFace(fonts_->library, fonts_->paths[face].c_str(), 0, &f)) return nullptr;
-    SelectUnicodeMap(ft, f);
-    if (!FT_IS_SCALABLE(f) || ft.SetCharSize(f, 0, static_cast<FT_F26Dot6>(pixelSize) * 64, 0, 0)) {
-        ft.DoneFace(f);
+    if (!fonts_->tried[face]) {
+        fonts_->tried[face] = true;
+        FT_Face f = nullptr;
+        if (!fonts_->paths[face].empty() && !ft.NewFace(fonts_->library, fonts_->paths[face].c_str(), 0, &f)) {
+            if (FT_IS_SCALABLE(f)) {
+                SelectUnicodeMap(ft, f);
+                fonts_->faces[face] = f;
+            } else {
+                ft.DoneFace(f);
+            }
+        }
+    }
+    FT_Face f = fonts_->faces[face];
+    FT_Size size = nullptr;
+    if (!f || ft.NewSize(f, &size)) return nullptr;
+    ft.ActivateSize(size);
+    if (ft.SetCharSize(f, 0, static_cast<FT_F26Dot6>(pixelSize) * 64, 0, 0)) {
+        ft.DoneSize(size);
         return nullptr;
     }
     font.face = f;
+    font.size = size;
     // The line's metrics from the face's scaled ones, each rounded up to whole pixels.
-    const FT_Fixed scale = f->size->metrics.y_scale;
+    const FT_Fixed scale = size->metrics.y_scale;
     font.ascent = Ceil26(ft.MulFix(f->ascender, scale));
     font.height = Ceil26(ft.MulFix(f->ascender - f->descender, scale));
     font.slanted = (f->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
@@ -208,7 +232,7 @@ const GlyphImage* GlyphCache::Get(char32_t cp, int cellHeight, bool bold, bool i
         }
     }
     glyphs_[key] = nullptr;
-    if (!font || ft.LoadGlyph(font->face, index, kLoadFlags)) return nullptr;
+    if (!font || ft.ActivateSize(font->size) || ft.LoadGlyph(font->face, index, kLoadFlags)) return nullptr;
     FT_GlyphSlot slot = font->face->glyph;
     const bool slant = italic && !font->slanted && slot->format == FT_GLYPH_FORMAT_OUTLINE;
 
@@ -237,37 +261,48 @@ const GlyphImage* GlyphCache::Get(char32_t cp, int cellHeight, bool bold, bool i
         ft.Transform(&slot->outline, &shear);
     }
     if (slot->format != FT_GLYPH_FORMAT_BITMAP && ft.Render(slot, FT_RENDER_MODE_NORMAL)) return nullptr;
+    // The coverage, one byte a pixel: a bitmap face's one-bit pixels are fully on or off.
     const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return nullptr;
-    // Where the picture lands in the box, cut to the box.
+    const int bw = static_cast<int>(bitmap.width), bh = static_cast<int>(bitmap.rows);
+    std::vector<uint8_t> expanded;
+    const uint8_t* pixels = bitmap.buffer;
+    ptrdiff_t pitch = bitmap.pitch;
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+        expanded.resize(static_cast<size_t>(bw) * bh);
+        for (int y = 0; y < bh; ++y)
+            for (int x = 0; x < bw; ++x)
+                expanded[static_cast<size_t>(y) * bw + x] =
+                    (bitmap.buffer[y * bitmap.pitch + x / 8] & (0x80 >> (x % 8))) ? 255 : 0;
+        pixels = expanded.data(), pitch = bw;
+    } else if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || pitch < 0) {
+        return nullptr;
+    }
+    // Where the picture lands in the box (px, py), and its part inside the box, in its own pixels.
     const int px = -minX + slot->bitmap_left, py = -minY + font->ascent - slot->bitmap_top;
-    auto alphaAt = [&](int x, int y) -> uint8_t {  // box coordinates
-        int bx = x - px, by = y - py;
-        if (x < 0 || y < 0 || x >= w || y >= h || bx < 0 || by < 0 || bx >= static_cast<int>(bitmap.width) ||
-            by >= static_cast<int>(bitmap.rows))
-            return 0;
-        return bitmap.buffer[static_cast<ptrdiff_t>(by) * bitmap.pitch + bx];
-    };
+    const int cx0 = std::max(0, -px), cy0 = std::max(0, -py);
+    const int cx1 = std::min(bw, w - px), cy1 = std::min(bh, h - py);
     // Trim to the drawn pixels.
-    int x0 = w, y0 = h, x1 = -1, y1 = -1;
-    const int cx0 = std::max(px, 0), cy0 = std::max(py, 0);
-    const int cx1 = std::min(px + static_cast<int>(bitmap.width), w), cy1 = std::min(py + static_cast<int>(bitmap.rows), h);
-    for (int y = cy0; y < cy1; ++y)
-        for (int x = cx0; x < cx1; ++x)
-            if (alphaAt(x, y)) {
-                x0 = std::min(x0, x), x1 = std::max(x1, x);
-                y0 = std::min(y0, y), y1 = std::max(y1, y);
-            }
+    int x0 = cx1, x1 = cx0 - 1, y0 = cy1, y1 = cy0 - 1;
+    for (int y = cy0; y < cy1; ++y) {
+        const uint8_t* row = pixels + y * pitch;
+        int a = cx0;
+        while (a < cx1 && !row[a]) ++a;
+        if (a == cx1) continue;
+        int b = cx1 - 1;
+        while (!row[b]) --b;
+        x0 = std::min(x0, a), x1 = std::max(x1, b);
+        y0 = std::min(y0, y), y1 = y;
+    }
     auto glyph = std::make_unique<GlyphImage>();
     if (x1 >= x0) {
         glyph->width = x1 - x0 + 1;
         glyph->height = y1 - y0 + 1;
         glyph->alpha.resize(static_cast<size_t>(glyph->width) * glyph->height);
         for (int y = 0; y < glyph->height; ++y)
-            for (int x = 0; x < glyph->width; ++x)
-                glyph->alpha[static_cast<size_t>(y) * glyph->width + x] = alphaAt(x0 + x, y0 + y);
-        glyph->left = x0 - w / 2;
-        glyph->top = y0 - h / 2;
+            std::memcpy(glyph->alpha.data() + static_cast<size_t>(y) * glyph->width, pixels + (y0 + y) * pitch + x0,
+                        glyph->width);
+        glyph->left = px + x0 - w / 2;
+        glyph->top = py + y0 - h / 2;
     }
     const GlyphImage* out = glyph.get();
     glyphs_[key] = std::move(glyph);
