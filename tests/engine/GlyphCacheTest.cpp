@@ -40,24 +40,25 @@ TEST(GlyphCacheTest, GlyphsKeepTheirPicturesAndPlaces) {
         bool cjk = false;
     } cases[] = {
         {U'A', 24, false, false, 12, 14, -6, -7, 14320},
-        {U'g', 31, true, false, 13, 21, -6, -5, 44513},         // the bold face, a descender
-        {U'f', 40, false, true, 17, 26, -7, -14, 29307},        // slanted past its pen box
+        {U'g', 31, true, false, 13, 21, -6, -5, 44513},   // the bold face, a descender
+        {U'f', 40, false, true, 17, 26, -7, -14, 29307},  // slanted past its pen box
         {U'W', 17, true, true, 10, 10, -5, -5, 12500},
-        {U'\xE9', 24, false, false, 10, 16, -5, -9, 14221},     // an accent above the capitals
-        {U'\x416', 24, false, true, 15, 14, -8, -7, 21514},     // Cyrillic, slanted
-        {U'j', 13, false, false, 4, 10, -2, -3, 3015},          // a small cell
+        {U'\xE9', 24, false, false, 10, 16, -5, -9, 14221},  // an accent above the capitals
+        {U'\x416', 24, false, true, 15, 14, -8, -7, 21514},  // Cyrillic, slanted
+        {U'j', 13, false, false, 4, 10, -2, -3, 3015},       // a small cell
         {U'\xFC', 64, true, false, 24, 42, -11, -22, 143549},
-        {U'_', 9, false, false, 5, 1, -2, 4, 303},              // below the baseline
-        {U'|', 120, false, true, 31, 100, -10, -41, 214407},    // a large cell
-        {U'\x5D0', 26, false, false, 11, 12, -5, -4, 14524},    // only in the sans face
+        {U'_', 9, false, false, 5, 1, -2, 4, 303},                     // below the baseline
+        {U'|', 120, false, true, 31, 100, -10, -41, 214407},           // a large cell
+        {U'\x5D0', 26, false, false, 11, 12, -5, -4, 14524},           // only in the sans face
         {U'\x4E2D', 30, false, false, 23, 25, -11, -13, 42523, true},  // the CJK face and its own size
         {U'\xD55C', 22, true, true, 19, 18, -9, -9, 26735, true},
         {U'\x3042', 18, false, true, 14, 14, -7, -7, 18041, true},
     };
     for (const Case& c : cases) {
         if (c.cjk && !HasCjkFont()) continue;
-        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(c.cp) << std::dec << " cell "
-                                        << c.cell << (c.bold ? " bold" : "") << (c.italic ? " italic" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << "U+" << std::hex << static_cast<unsigned>(c.cp) << std::dec << " cell " << c.cell
+                     << (c.bold ? " bold" : "") << (c.italic ? " italic" : ""));
         const GlyphImage* g = cache.Get(c.cp, c.cell, c.bold, c.italic);
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->width, c.width);

@@ -38,8 +38,12 @@ constexpr FT_Fixed kItalicShear = 0x366A;
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT;
 
 // 26.6 fixed point to whole pixels.
-int Floor26(FT_Pos v) { return static_cast<int>((v & -64) / 64); }
-int Ceil26(FT_Pos v) { return Floor26(v + 63); }
+int Floor26(FT_Pos v) {
+    return static_cast<int>((v & -64) / 64);
+}
+int Ceil26(FT_Pos v) {
+    return Floor26(v + 63);
+}
 
 // The system's FreeType, loaded on the first text drawn rather than linked: a run that draws no text does
 // not map it and its dependencies.
@@ -70,7 +74,7 @@ bool Bind(void* lib, const char* name, Fn& out) {
 // Null (with the reason in `why`) when the library is missing or incomplete.
 const FreeType* LoadFreeType(std::string& why) {
     static std::string failure;
-    static const FreeType* api = [&]() -> const FreeType* {
+    static const FreeType* api = []() -> const FreeType* {
         void* lib = dlopen("libfreetype.so.6", RTLD_LAZY | RTLD_LOCAL);
         if (!lib) {
             const char* e = dlerror();
@@ -78,13 +82,22 @@ const FreeType* LoadFreeType(std::string& why) {
             return nullptr;
         }
         static FreeType ft;
-        bool ok = Bind(lib, "FT_Init_FreeType", ft.Init) && Bind(lib, "FT_Done_FreeType", ft.Done) &&
-                  Bind(lib, "FT_New_Face", ft.NewFace) && Bind(lib, "FT_Done_Face", ft.DoneFace) &&
-                  Bind(lib, "FT_New_Size", ft.NewSize) && Bind(lib, "FT_Activate_Size", ft.ActivateSize) &&
-                  Bind(lib, "FT_Done_Size", ft.DoneSize) && Bind(lib, "FT_Set_Char_Size", ft.SetCharSize) && Bind(lib, "FT_Set_Charmap", ft.SetCharmap) &&
-                  Bind(lib, "FT_Get_Char_Index", ft.CharIndex) && Bind(lib, "FT_Load_Glyph", ft.LoadGlyph) &&
-                  Bind(lib, "FT_Get_Advance", ft.Advance) && Bind(lib, "FT_Outline_Transform", ft.Transform) &&
-                  Bind(lib, "FT_Render_Glyph", ft.Render) && Bind(lib, "FT_MulFix", ft.MulFix);
+        bool ok = true;
+        ok &= Bind(lib, "FT_Init_FreeType", ft.Init);
+        ok &= Bind(lib, "FT_Done_FreeType", ft.Done);
+        ok &= Bind(lib, "FT_New_Face", ft.NewFace);
+        ok &= Bind(lib, "FT_Done_Face", ft.DoneFace);
+        ok &= Bind(lib, "FT_New_Size", ft.NewSize);
+        ok &= Bind(lib, "FT_Activate_Size", ft.ActivateSize);
+        ok &= Bind(lib, "FT_Done_Size", ft.DoneSize);
+        ok &= Bind(lib, "FT_Set_Char_Size", ft.SetCharSize);
+        ok &= Bind(lib, "FT_Set_Charmap", ft.SetCharmap);
+        ok &= Bind(lib, "FT_Get_Char_Index", ft.CharIndex);
+        ok &= Bind(lib, "FT_Load_Glyph", ft.LoadGlyph);
+        ok &= Bind(lib, "FT_Get_Advance", ft.Advance);
+        ok &= Bind(lib, "FT_Outline_Transform", ft.Transform);
+        ok &= Bind(lib, "FT_Render_Glyph", ft.Render);
+        ok &= Bind(lib, "FT_MulFix", ft.MulFix);
         if (!ok) {
             failure = "the installed FreeType lacks a function the text needs";
             return nullptr;
@@ -128,8 +141,8 @@ struct GlyphCache::FontSet {
     struct Font {
         FT_Face face = nullptr;
         FT_Size size = nullptr;
-        int ascent = 0;  // pixels from the line's top to the baseline
-        int height = 0;  // the line's height in pixels
+        int ascent = 0;        // pixels from the line's top to the baseline
+        int height = 0;        // the line's height in pixels
         bool slanted = false;  // the face is italic already
     };
     const FreeType* ft = nullptr;
@@ -184,7 +197,8 @@ void* GlyphCache::Font(int face, int pixelSize) {
     if (!fonts_->tried[face]) {
         fonts_->tried[face] = true;
         FT_Face f = nullptr;
-        if (!fonts_->paths[face].empty() && !ft.NewFace(fonts_->library, fonts_->paths[face].c_str(), 0, &f)) {
+        if (!fonts_->paths[face].empty() &&
+            !ft.NewFace(fonts_->library, fonts_->paths[face].c_str(), 0, &f)) {
             if (FT_IS_SCALABLE(f)) {
                 SelectUnicodeMap(ft, f);
                 fonts_->faces[face] = f;
@@ -252,7 +266,8 @@ const GlyphImage* GlyphCache::Get(char32_t cp, int cellHeight, bool bold, bool i
     ft.Advance(font->face, index, kLoadFlags, &advance);  // 16.16
     const FT_Pos advance26 = (advance + (1 << 9)) >> 10;
     const int minX = std::min(0, boxLeft), maxX = std::max(boxLeft + boxWidth, Floor26(advance26));
-    const int minY = std::min(0, font->ascent - boxTop), maxY = std::max(font->height, font->ascent - boxTop + boxRows);
+    const int minY = std::min(0, font->ascent - boxTop),
+              maxY = std::max(font->height, font->ascent - boxTop + boxRows);
     const int w = maxX - minX, h = maxY - minY;
     if (w <= 0) return nullptr;
 
@@ -287,7 +302,7 @@ const GlyphImage* GlyphCache::Get(char32_t cp, int cellHeight, bool bold, bool i
         const uint8_t* row = pixels + y * pitch;
         int a = cx0;
         while (a < cx1 && !row[a]) ++a;
-        if (a == cx1) continue;
+        if (a >= cx1) continue;
         int b = cx1 - 1;
         while (!row[b]) --b;
         x0 = std::min(x0, a), x1 = std::max(x1, b);
@@ -299,8 +314,8 @@ const GlyphImage* GlyphCache::Get(char32_t cp, int cellHeight, bool bold, bool i
         glyph->height = y1 - y0 + 1;
         glyph->alpha.resize(static_cast<size_t>(glyph->width) * glyph->height);
         for (int y = 0; y < glyph->height; ++y)
-            std::memcpy(glyph->alpha.data() + static_cast<size_t>(y) * glyph->width, pixels + (y0 + y) * pitch + x0,
-                        glyph->width);
+            std::memcpy(glyph->alpha.data() + static_cast<size_t>(y) * glyph->width,
+                        pixels + (y0 + y) * pitch + x0, glyph->width);
         glyph->left = px + x0 - w / 2;
         glyph->top = py + y0 - h / 2;
     }
