@@ -43,9 +43,10 @@ struct State {
     size_t live_behaviours = 0;
     std::vector<MonoBehaviour*> updaters;  // the behaviours with per-frame steps, in registry order
     size_t live_updaters = 0;
-    // Per run of kUpdaterBlock entries of `updaters`: how many of them are enabled (OnEnable called, OnDisable
-    // not yet). The frame loop skips runs with none: a Home page switched off leaves its runs empty.
-    std::vector<int> updater_block_enabled;
+    // One bit per entry of `updaters`, set while it is enabled (OnEnable called, OnDisable not yet) and has
+    // that step: the frame loops visit only those, in list order (a Home page switched off leaves its bits
+    // clear, wherever its behaviours sit in the list).
+    std::vector<uint64_t> update_bits, late_update_bits;
     std::vector<MonoBehaviour*> pending_start;
     std::vector<std::shared_ptr<Coroutine>> routines;
     std::vector<DelayedCall> delayed_calls;
@@ -65,8 +66,19 @@ struct State {
     int next_system_id = 1;
 };
 
-constexpr size_t kUpdaterBlockBits = 3;
-constexpr size_t kUpdaterBlock = size_t{1} << kUpdaterBlockBits;
+constexpr size_t kUpdaterWordBits = 6;
+
+// Sets or clears the entry's bit in both lists, as its class has the steps.
+inline void MarkUpdater(State& s, size_t index, bool update, bool lateUpdate, bool on) {
+    const size_t word = index >> kUpdaterWordBits;
+    const uint64_t bit = uint64_t{1} << (index & 63);
+    if (word >= s.update_bits.size()) {
+        s.update_bits.resize(word + 1, 0);
+        s.late_update_bits.resize(word + 1, 0);
+    }
+    if (update) s.update_bits[word] = on ? s.update_bits[word] | bit : s.update_bits[word] & ~bit;
+    if (lateUpdate) s.late_update_bits[word] = on ? s.late_update_bits[word] | bit : s.late_update_bits[word] & ~bit;
+}
 
 // Asked on every wake, enable and disable: kept inline.
 [[gnu::always_inline]] inline State& S() {
@@ -247,19 +259,19 @@ void Engine::RegisterBehaviour(MonoBehaviour* b) {
         b->update_index_ = static_cast<int>(s.updaters.size());
         s.updaters.push_back(b);
         ++s.live_updaters;
-        if ((s.updaters.size() - 1) >> kUpdaterBlockBits >= s.updater_block_enabled.size())
-            s.updater_block_enabled.push_back(0);
-        if (b->enabled_called_) ++s.updater_block_enabled[static_cast<size_t>(b->update_index_) >> kUpdaterBlockBits];
+        MarkUpdater(s, static_cast<size_t>(b->update_index_), b->has_update_, b->has_late_update_, b->enabled_called_);
     }
 }
 
 
 void Engine::RecountUpdaterBlocks() {
     auto& s = S();
-    s.updater_block_enabled.assign((s.updaters.size() + kUpdaterBlock - 1) >> kUpdaterBlockBits, 0);
+    const size_t words = (s.updaters.size() + 63) >> kUpdaterWordBits;
+    s.update_bits.assign(words, 0);
+    s.late_update_bits.assign(words, 0);
     for (size_t i = 0; i < s.updaters.size(); ++i)
         if (const MonoBehaviour* b = s.updaters[i]; b && b->enabled_called_)
-            ++s.updater_block_enabled[i >> kUpdaterBlockBits];
+            MarkUpdater(s, i, b->has_update_, b->has_late_update_, true);
 }
 
 inline void Engine::SetEnabledCalled(MonoBehaviour* b, bool on) {
@@ -267,7 +279,7 @@ inline void Engine::SetEnabledCalled(MonoBehaviour* b, bool on) {
     b->enabled_called_ = on;
     if (!b->started_) s.enabled_unstarted += on ? 1 : -1;
     if (b->update_index_ >= 0)
-        s.updater_block_enabled[static_cast<size_t>(b->update_index_) >> kUpdaterBlockBits] += on ? 1 : -1;
+        MarkUpdater(s, static_cast<size_t>(b->update_index_), b->has_update_, b->has_late_update_, on);
 }
 
 inline void Engine::CallOnEnable(MonoBehaviour* b) {
@@ -533,7 +545,8 @@ void Engine::Reset() {
     s.live_behaviours = 0;
     s.updaters.clear();
     s.live_updaters = 0;
-    s.updater_block_enabled.clear();
+    s.update_bits.clear();
+    s.late_update_bits.clear();
     s.pending_start.clear();
     s.start_check = false;
     s.enabled_unstarted = 0;
@@ -742,27 +755,29 @@ void Engine::Step(float unscaledDelta) {
         }
     }
 
-    // The plain flags are read first: most behaviours on the list have only one of the two steps. Runs of
-    // the list without an enabled behaviour are passed over whole (a behaviour whose OnEnable has not run,
-    // or whose OnDisable has, is not active and enabled).
-    // The flag and the step are template arguments, so that each loop reads its flag at a fixed place.
-    auto steps = [&s]<bool MonoBehaviour::*has, void (MonoBehaviour::*step)()>(const char* name) {
+    // Only the entries whose bit is set are visited: a behaviour whose OnEnable has not run, or whose OnDisable
+    // has, is not active and enabled. A word is read again after every call, so that what a step enables or
+    // disables further on counts in this same loop; entries registered during the loop wait for the next frame.
+    auto steps = [&s]<std::vector<uint64_t> State::*bitsOf, void (MonoBehaviour::*step)()>(const char* name) {
         auto& updaters = s.updaters;
-        auto& blocks = s.updater_block_enabled;
-        for (size_t i = 0, n = updaters.size(); i < n && i < updaters.size(); ++i) {
-            if ((i & (kUpdaterBlock - 1)) == 0 && blocks[i >> kUpdaterBlockBits] == 0) {
-                i += kUpdaterBlock - 1;
-                continue;
+        auto& bits = s.*bitsOf;
+        const size_t n = updaters.size();
+        for (size_t w = 0; w < bits.size() && (w << kUpdaterWordBits) < n; ++w) {
+            uint64_t word = bits[w];
+            while (word != 0) {
+                const unsigned k = static_cast<unsigned>(__builtin_ctzll(word));
+                const size_t i = (w << kUpdaterWordBits) + k;
+                if (i >= n || i >= updaters.size()) break;
+                MonoBehaviour* b = updaters[i];
+                if (b && b->started_ && b->IsAlive() && b->isActiveAndEnabled()) Guard(name, [b] { (b->*step)(); });
+                word = k == 63 ? 0 : bits[w] & (~uint64_t{0} << (k + 1));
             }
-            MonoBehaviour* b = updaters[i];
-            if (b && b->*has && b->started_ && b->IsAlive() && b->isActiveAndEnabled())
-                Guard(name, [b] { (b->*step)(); });
         }
     };
-    steps.template operator()<&MonoBehaviour::has_update_, &MonoBehaviour::Update>("Update");
+    steps.template operator()<&State::update_bits, &MonoBehaviour::Update>("Update");
     RunRoutines(false);
     RunDelayedCalls();
-    steps.template operator()<&MonoBehaviour::has_late_update_, &MonoBehaviour::LateUpdate>("LateUpdate");
+    steps.template operator()<&State::late_update_bits, &MonoBehaviour::LateUpdate>("LateUpdate");
     RunSystems(SystemPhase::Tween);
     RunRoutines(true);
     ProcessDestroys();
