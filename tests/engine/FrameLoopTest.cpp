@@ -291,6 +291,46 @@ TEST_F(FrameLoop, UpdatesReachEveryEnabledBehaviourInCreationOrderWhateverIsSwit
     }
 }
 
+// What an Update switches on or off further down the list counts in the same frame, near it or far from it.
+TEST_F(FrameLoop, AnUpdateThatEnablesOrDisablesLaterBehavioursChangesWhoIsUpdatedInTheSameFrame) {
+    struct Counter : MonoBehaviour {
+        int index = 0;
+        std::vector<int>* seen = nullptr;
+        std::function<void()> once;
+        void Update() override {
+            seen->push_back(index);
+            if (auto act = std::exchange(once, nullptr)) act();
+        }
+    };
+    std::vector<int> seen;
+    std::vector<Counter*> counters;
+    for (int i = 0; i < 140; ++i) {
+        counters.push_back(GameObject::Create("o" + std::to_string(i))->AddComponent<Counter>());
+        counters.back()->index = i;
+        counters.back()->seen = &seen;
+    }
+    Frame();
+    for (int i : {20, 130}) counters[i]->SetEnabled(false);
+    counters[10]->once = [&] {
+        counters[12]->SetEnabled(false);
+        counters[100]->gameObject()->SetActive(false);
+        counters[20]->SetEnabled(true);
+        counters[130]->SetEnabled(true);
+        counters[5]->SetEnabled(false);  // already passed: it was updated this frame
+    };
+    counters[63]->once = [&] { counters[64]->SetEnabled(false); };
+    seen.clear();
+    Frame();
+    std::vector<int> expected;
+    for (int i = 0; i < 140; ++i)
+        if (i != 12 && i != 100 && i != 64) expected.push_back(i);
+    EXPECT_EQ(seen, expected);
+    seen.clear();
+    Frame();
+    std::erase(expected, 5);
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_F(FrameLoop, StartComesInTheFirstFrameABehaviourBeginsEnabledAndOnlyOnce) {
     auto* a = GameObject::Create("a");
     a->SetActive(false);
