@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Text;
+
 class Localize : public MonoBehaviour {
 public:
     const std::string& term() const { return term_; }
@@ -26,9 +28,15 @@ private:
     // and off with every page would otherwise make and drop its listener each time).
     int listener_ = 0;
     bool listening_ = false;
-    // What the last translation wrote, for which term and at which terms version.
+    // What the last translation wrote, for which term and at which terms version; whether the term is still
+    // that one.
     std::string written_, written_term_;
     uint64_t written_version_ = 0;
+    bool term_written_ = false;
+    // The Text of this object, kept while the hierarchy version (which moves with every component added or
+    // destroyed) stays.
+    Text* text_ = nullptr;
+    uint64_t text_version_ = 0;
 };
 
 }  // namespace engine

@@ -474,6 +474,29 @@ TEST_F(LocalizationTest, ALocalizedTextShownAgainIsRewrittenWhenAnythingItShowsC
     }
 }
 
+// The text it writes to is the object's Text as it stands: one put in place of the first gets the
+// translation; a term changed and changed back is written again over what someone else wrote meanwhile.
+TEST_F(LocalizationTest, ALocalizedTextWritesToTheTextItsObjectHasNowAndFollowsTermsChangedBack) {
+    Load();
+    auto* go = engine::GameObject::CreateWith<engine::RectTransform>("label");
+    auto* first = go->AddComponent<engine::Text>();
+    auto* loc = go->AddComponent<engine::Localize>();
+    loc->SetTerm("OK");
+    EXPECT_EQ(first->text(), "OK");
+    loc->SetTerm("Cancel");
+    first->SetText("scribble");
+    loc->SetTerm("OK");
+    EXPECT_EQ(first->text(), "OK");
+
+    go->SetActive(false);
+    engine::Object::DestroyImmediate(first);
+    auto* second = go->AddComponent<engine::Text>();
+    go->SetActive(true);
+    EXPECT_EQ(second->text(), "OK");
+    LocalizationManager::SetCurrentLanguage("Chinese");
+    EXPECT_EQ(second->text(), "确定");
+}
+
 TEST_F(LocalizationTest, LocalizeComponentFollowsTheLanguageWhileEnabled) {
     Load();
     auto* go = engine::GameObject::CreateWith<engine::RectTransform>("label");
