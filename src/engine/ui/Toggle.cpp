@@ -1,6 +1,7 @@
 #include "engine/ui/Toggle.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace engine {
 
@@ -59,6 +60,7 @@ void Toggle::OnDisable() {
 
 std::vector<Toggle*> ToggleGroup::Live() const {
     std::vector<Toggle*> out;
+    out.reserve(toggles_.size());
     for (auto& h : toggles_)
         if (Toggle* t = h.Get()) out.push_back(t);
     return out;
@@ -75,8 +77,23 @@ void ToggleGroup::UnregisterToggle(Toggle* toggle) {
     std::erase_if(toggles_, [toggle](const Handle<Toggle>& h) { return h.Raw() == toggle || !h.Get(); });
 }
 
+namespace {
+// The toggles a group switches off, one slice per call on a shared list: switching one off runs its
+// listeners, which may switch toggles of this or another group (a nested call works above this slice).
+constinit std::vector<Toggle*> switching_off;
+}  // namespace
+
 void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool sendCallback) {
-    for (Toggle* t : Live()) {
+    const size_t base = switching_off.size();
+    struct Slice {
+        size_t base;
+        ~Slice() { switching_off.resize(base); }
+    } slice{base};
+    for (auto& h : toggles_)
+        if (Toggle* t = h.Get()) switching_off.push_back(t);
+    const size_t end = switching_off.size();
+    for (size_t i = base; i < end; ++i) {
+        Toggle* t = switching_off[i];
         if (t == toggle) continue;
         if (sendCallback)
             t->SetIsOn(false);
