@@ -264,7 +264,7 @@ void Engine::RegisterBehaviour(MonoBehaviour* b) {
 }
 
 
-void Engine::RecountUpdaterBlocks() {
+void Engine::RemarkUpdaters() {
     auto& s = S();
     const size_t words = (s.updaters.size() + 63) >> kUpdaterWordBits;
     s.update_bits.assign(words, 0);
@@ -526,7 +526,7 @@ void Engine::ProcessDestroys() {
                 live.push_back(b);
             }
         s.updaters.swap(live);
-        RecountUpdaterBlocks();
+        RemarkUpdaters();
     }
 }
 

@@ -107,12 +107,12 @@ private:
     static void Wake(MonoBehaviour* b);
     static void EnableBehaviour(MonoBehaviour* b);
     static void DisableBehaviour(MonoBehaviour* b);
-    // Sets whether OnEnable ran (and OnDisable not yet), counted per run of the update list.
+    // Sets whether OnEnable ran (and OnDisable not yet), with the behaviour's bits in the update lists.
     static void SetEnabledCalled(MonoBehaviour* b, bool on);
     // Mark the behaviour enabled (disabled) and call its OnEnable (OnDisable), if its class has one.
     static void CallOnEnable(MonoBehaviour* b);
     static void CallOnDisable(MonoBehaviour* b);
-    static void RecountUpdaterBlocks();
+    static void RemarkUpdaters();
 
     static std::shared_ptr<Coroutine> StartCoroutine(MonoBehaviour* owner, Routine routine);
     static void StopCoroutine(MonoBehaviour* owner, const std::shared_ptr<Coroutine>& c);
