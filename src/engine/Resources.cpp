@@ -11,6 +11,7 @@
 #include "engine/File.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/ResourcesRow.h"
 #include "engine/SpriteLook.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -316,12 +317,15 @@ const SpriteEntry* FindSprite(State& s, const std::string& path) {
     if (span == s.sprite_spans.end()) return nullptr;
     const auto [start, length] = span->second;
     s.sprite_spans.erase(span);
+    const std::string_view row = std::string_view(s.sprite_text).substr(start, length);
     JsonValue value;
-    try {
-        value = JsonValue::parse(std::string_view(s.sprite_text).substr(start, length));
-    } catch (const JsonValue::exception& e) {
-        Debug::LogError("Resources: sprite " + path + ": unreadable row: " + e.what());
-        return nullptr;
+    if (!ReadPlainRow(row, value)) {
+        try {
+            value = JsonValue::parse(row);
+        } catch (const JsonValue::exception& e) {
+            Debug::LogError("Resources: sprite " + path + ": unreadable row: " + e.what());
+            return nullptr;
+        }
     }
     return &s.sprites.emplace(path, MakeSprite(path, value)).first->second;
 }

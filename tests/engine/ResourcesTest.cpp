@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/File.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/ResourcesRow.h"
 #include "engine/SpriteLook.h"
 #include "engine/Time.h"
 #include "support/EngineFixture.h"
@@ -475,6 +478,108 @@ TEST_F(ResourcesTest, TemplatesCanAskForAnotherRootTransformType) {
     auto* go = Instantiate(Resources::Load("prefab/Wide"));
     ASSERT_NE(go, nullptr);
     EXPECT_NE(dynamic_cast<WideTransform*>(go->transform()), nullptr);
+}
+
+// Same type at every node (an unsigned integer is not a signed one, nor 1 the same as 1.0), same values, and
+// the same member order.
+::testing::AssertionResult SameDocument(const JsonValue& a, const JsonValue& b, const std::string& at = "$") {
+    if (a.type() != b.type())
+        return ::testing::AssertionFailure() << at << ": " << a.type_name() << " against " << b.type_name();
+    if (a.is_object()) {
+        if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": member counts differ";
+        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+            if (i.key() != j.key()) return ::testing::AssertionFailure() << at << ": " << i.key() << " against " << j.key();
+            if (auto r = SameDocument(*i, *j, at + "." + i.key()); !r) return r;
+        }
+        return ::testing::AssertionSuccess();
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": lengths differ";
+        for (size_t k = 0; k < a.size(); ++k)
+            if (auto r = SameDocument(a[k], b[k], at + "[" + std::to_string(k) + "]"); !r) return r;
+        return ::testing::AssertionSuccess();
+    }
+    if (a != b || a.dump() != b.dump()) return ::testing::AssertionFailure() << at << ": " << a.dump() << " against " << b.dump();
+    return ::testing::AssertionSuccess();
+}
+
+TEST(PlainRowTest, TheShippedSpriteTableReadsQuicklyAsTheLibraryReadsIt) {
+    std::string text;
+    ASSERT_TRUE(File::ReadAllText(std::string(ARCHERY_ASSETS_DIR) + "/Resources/sprites.json", text));
+    // The whole table is one plain document of every row: all of it within the quick reader's reach.
+    JsonValue quick;
+    ASSERT_TRUE(ReadPlainRow(text, quick));
+    const JsonValue library = JsonValue::parse(text);
+    ASSERT_GT(library.size(), 100u);
+    EXPECT_TRUE(SameDocument(quick, library));
+}
+
+TEST(PlainRowTest, WhatTheQuickReaderTakesReadsAsTheLibraryReadsItAndTheRestIsLeftToTheLibrary) {
+    struct Case {
+        const char* text;
+        bool quick;  // within the quick reader's reach
+    };
+    const Case cases[] = {
+        {R"({"w": 3, "h": 4.5, "pivot": [0.5, 0.5], "texture": "atlas", "tinted": false, "x": null})", true},
+        {" \n\t{ \"a\" : [ ] , \"b\" : { } , \"c\" : [ [ 1 ] , { } ] }\r\n ", true},
+        {"-0", true},
+        {"-0.0", true},
+        {"0", true},
+        {"1E+2", true},
+        {"0.1e-2", true},
+        {"-12.75e1", true},
+        {"4.9e-324", true},
+        {"18446744073709551615", true},   // the largest unsigned
+        {"18446744073709551616", true},   // one more: a double
+        {"-9223372036854775808", true},   // the smallest signed
+        {"-9223372036854775809", true},   // one less: a double
+        {"0.30000000000000004", true},
+        {"1e400", false},                 // out of a double's range
+        {R"({"a\"b": 1})", false},       // an escape
+        {"\"caf\xC3\xA9\"", false},      // past ASCII
+        {R"({"a": 1, "a": 2})", false},   // a repeated key
+        {"", false},
+        {"{\"a\":}", false},
+        {"[1,]", false},
+        {"[1 2]", false},
+        {"01", false},
+        {"1.", false},
+        {".5", false},
+        {"-", false},
+        {"+1", false},
+        {"tru", false},
+        {"nul", false},
+        {"{\"a\" 1}", false},
+        {"{a: 1}", false},
+        {"\"open", false},
+        {"\"tab\there\"", false},
+        {"{} x", false},
+        {"{\"a\": 1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        JsonValue quick = "untouched";
+        const bool read = ReadPlainRow(c.text, quick);
+        EXPECT_EQ(read, c.quick);
+        JsonValue library;
+        bool libraryRead = true;
+        try {
+            library = JsonValue::parse(std::string_view(c.text));
+        } catch (const JsonValue::exception&) {
+            libraryRead = false;
+        }
+        if (read) {
+            ASSERT_TRUE(libraryRead);
+            EXPECT_TRUE(SameDocument(quick, library));
+        } else {
+            EXPECT_EQ(quick, JsonValue("untouched"));  // a declined text leaves the document as it was
+        }
+    }
+    // Deeper than any row: left to the library, which reads it.
+    const std::string deep = std::string(200, '[') + std::string(200, ']');
+    JsonValue quick;
+    EXPECT_FALSE(ReadPlainRow(deep, quick));
+    EXPECT_NO_THROW(JsonValue::parse(deep));
 }
 
 TEST(Texture2DTest, PixelsAreRgbaFromTheBottomRowAndReadsClampToTheEdge) {
