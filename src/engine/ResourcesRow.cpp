@@ -1,21 +1,38 @@
 #include "engine/ResourcesRow.h"
 
 #include <charconv>
-#include <cstdint>
 #include <utility>
 
 namespace engine {
 
-namespace {
+float PlainValue::AsFloat() const {
+    switch (kind_) {
+        case Kind::Float: return static_cast<float>(d_);
+        case Kind::Signed: return static_cast<float>(i_);
+        case Kind::Unsigned: return static_cast<float>(u_);
+        default: return 0.0f;
+    }
+}
+
+const PlainValue* PlainValue::Member(std::string_view key) const {
+    if (kind_ != Kind::Object) return nullptr;
+    for (const PlainValue& member : *this)
+        if (member.key_ == key) return &member;
+    return nullptr;
+}
 
 class PlainReader {
 public:
-    explicit PlainReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    PlainReader(std::string_view text, std::vector<PlainValue>& pool, std::vector<PlainValue>& stack)
+        : p_(text.data()), end_(text.data() + text.size()), pool_(pool), stack_(stack) {}
 
-    bool Document(JsonValue& out) {
-        if (!Value(out, 0)) return false;
+    bool Document() {
+        PlainValue root;
+        if (!Value(root, 0)) return false;
         Space();
-        return p_ == end_;
+        if (p_ != end_) return false;
+        pool_.push_back(root);
+        return true;
     }
 
 private:
@@ -57,7 +74,7 @@ private:
 
     // The library's grammar and types: a number with neither fraction nor exponent is an unsigned integer
     // (a signed one with a minus), any other a double; an integer too large for its type becomes a double.
-    bool Number(JsonValue& out) {
+    bool Number(PlainValue& out) {
         const char* start = p_;
         const bool minus = *p_ == '-';
         if (minus) ++p_;
@@ -80,135 +97,111 @@ private:
             integer = false;
         }
         if (integer) {
-            if (minus) {
-                int64_t v = 0;
-                if (std::from_chars(start, p_, v).ec == std::errc()) {
-                    out = JsonValue(static_cast<JsonValue::number_integer_t>(v));
-                    return true;
-                }
-            } else {
-                uint64_t v = 0;
-                if (std::from_chars(start, p_, v).ec == std::errc()) {
-                    out = JsonValue(static_cast<JsonValue::number_unsigned_t>(v));
-                    return true;
-                }
+            if (minus && std::from_chars(start, p_, out.i_).ec == std::errc()) {
+                out.kind_ = PlainValue::Kind::Signed;
+                return true;
+            }
+            if (!minus && std::from_chars(start, p_, out.u_).ec == std::errc()) {
+                out.kind_ = PlainValue::Kind::Unsigned;
+                return true;
             }
         }
         // Correctly rounded, as the library's strtod; a value out of range is left to the library.
-        double d = 0;
-        const auto [at, ec] = std::from_chars(start, p_, d);
+        const auto [at, ec] = std::from_chars(start, p_, out.d_);
         if (ec != std::errc() || at != p_) return false;
-        out = JsonValue(static_cast<JsonValue::number_float_t>(d));
+        out.kind_ = PlainValue::Kind::Float;
         return true;
     }
 
-    bool Value(JsonValue& out, int depth) {
+    bool Value(PlainValue& out, int depth) {
         Space();
         if (p_ == end_) return false;
         switch (*p_) {
-            case '{': return Object(out, depth + 1);
-            case '[': return Array(out, depth + 1);
-            case '"': {
-                std::string_view s;
-                if (!String(s)) return false;
-                out = JsonValue(std::string(s));
-                return true;
-            }
+            case '{': return Container(out, depth + 1, true);
+            case '[': return Container(out, depth + 1, false);
+            case '"':
+                out.kind_ = PlainValue::Kind::String;
+                return String(out.text_);
             case 't':
-                if (!Word("true")) return false;
-                out = true;
-                return true;
+                out.kind_ = PlainValue::Kind::Boolean;
+                out.b_ = true;
+                return Word("true");
             case 'f':
-                if (!Word("false")) return false;
-                out = false;
-                return true;
+                out.kind_ = PlainValue::Kind::Boolean;
+                out.b_ = false;
+                return Word("false");
             case 'n':
-                if (!Word("null")) return false;
-                out = nullptr;
-                return true;
+                out.kind_ = PlainValue::Kind::Null;
+                return Word("null");
             default:
                 if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return Number(out);
                 return false;
         }
     }
 
-    bool Object(JsonValue& out, int depth) {
+    // The items are read onto the stack (a nested container's own items go to the pool as it closes),
+    // then moved to the pool together.
+    bool Container(PlainValue& out, int depth, bool object) {
         if (depth > kMaxDepth) return false;
         ++p_;
-        out = JsonValue::object();
-        auto& members = out.get_ref<JsonValue::object_t&>();
-        // A member's key is const, so a growing object copies every key it holds: rows have a few members.
-        members.reserve(8);
+        out.kind_ = object ? PlainValue::Kind::Object : PlainValue::Kind::Array;
+        const char close = object ? '}' : ']';
+        const size_t base = stack_.size();
         Space();
-        if (p_ != end_ && *p_ == '}') {
+        if (p_ != end_ && *p_ == close) {
             ++p_;
             return true;
         }
         for (;;) {
-            Space();
-            if (p_ == end_ || *p_ != '"') return false;
             std::string_view key;
-            if (!String(key)) return false;
-            Space();
-            if (p_ == end_ || *p_ != ':') return false;
-            ++p_;
-            // A repeated key: the library keeps its first place and its last value; left to it.
-            for (const auto& member : members)
-                if (member.first == key) return false;
-            members.emplace_back(std::string(key), nullptr);
-            if (!Value(members.back().second, depth)) return false;
-            Space();
-            if (p_ == end_) return false;
-            if (*p_ == ',') {
+            if (object) {
+                Space();
+                if (p_ == end_ || *p_ != '"' || !String(key)) return false;
+                Space();
+                if (p_ == end_ || *p_ != ':') return false;
                 ++p_;
-                continue;
+                // A repeated key: the library keeps its first place and its last value; left to it.
+                for (size_t i = base; i < stack_.size(); ++i)
+                    if (stack_[i].key_ == key) return false;
             }
-            if (*p_ == '}') {
-                ++p_;
-                return true;
-            }
-            return false;
-        }
-    }
-
-    bool Array(JsonValue& out, int depth) {
-        if (depth > kMaxDepth) return false;
-        ++p_;
-        out = JsonValue::array();
-        auto& items = out.get_ref<JsonValue::array_t&>();
-        items.reserve(4);
-        Space();
-        if (p_ != end_ && *p_ == ']') {
-            ++p_;
-            return true;
-        }
-        for (;;) {
-            items.emplace_back();
-            if (!Value(items.back(), depth)) return false;
+            PlainValue item;
+            if (!Value(item, depth)) return false;
+            item.key_ = key;
+            stack_.push_back(item);
             Space();
             if (p_ == end_) return false;
             if (*p_ == ',') {
                 ++p_;
                 continue;
             }
-            if (*p_ == ']') {
-                ++p_;
-                return true;
-            }
-            return false;
+            if (*p_ != close) return false;
+            ++p_;
+            break;
         }
+        out.first_ = static_cast<uint32_t>(pool_.size());
+        out.count_ = static_cast<uint32_t>(stack_.size() - base);
+        pool_.insert(pool_.end(), stack_.begin() + static_cast<std::ptrdiff_t>(base), stack_.end());
+        stack_.resize(base);
+        return true;
     }
 
     const char* p_;
     const char* end_;
+    std::vector<PlainValue>& pool_;
+    std::vector<PlainValue>& stack_;
 };
 
-}  // namespace
-
-bool ReadPlainRow(std::string_view text, JsonValue& out) {
-    JsonValue value;
-    if (!PlainReader(text).Document(value)) return false;
-    out = std::move(value);
+bool PlainDocument::Read(std::string_view text) {
+    pool_.clear();
+    stack_.clear();
+    if (!PlainReader(text, pool_, stack_).Document()) {
+        pool_.clear();
+        pool_.emplace_back();
+        return false;
+    }
+    // The pool is whole: items are found by address from now on.
+    for (PlainValue& v : pool_)
+        if (v.count_ > 0) v.items_ = pool_.data() + v.first_;
     return true;
 }
 
