@@ -31,6 +31,10 @@ constexpr const char* kBasePath = "/Vantoril/";
 
 using SteadyClock = std::chrono::steady_clock;
 
+std::string Origin(int port) {
+    return "http://127.0.0.1:" + std::to_string(port);
+}
+
 int PortOf(const sockaddr_storage& a) {
     if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
     if (a.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
@@ -219,7 +223,7 @@ FakeGameServer::~FakeGameServer() {
 std::string FakeGameServer::hostUrl() const {
     // The stand-in speaks plain HTTP on loopback, which the client refuses unless a developer allows it.
     engine::Settings::Set("dev_allow_plain_http", "true");
-    return "http://127.0.0.1:" + std::to_string(port_);
+    return Origin(port_);
 }
 
 std::string FakeGameServer::baseUrl() const {
@@ -298,7 +302,8 @@ size_t FakeGameServer::HeldCount() const {
 }
 
 bool FakeGameServer::Settle(int maxWaitMs) {
-    const std::string prefix = hostUrl() + "/";
+    // Not hostUrl(): called between every two frames, it would set the setting (and log it) each time.
+    const std::string prefix = Origin(port_) + "/";
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(maxWaitMs);
     bool settled = true;
     for (;;) {
