@@ -427,29 +427,44 @@ void Painter::DrawShape(const Quad& q, const ShapeFn& shape, ShapePixels& keep, 
                 return v;
             };
             // The whole row, whatever the clip: a later frame may clip it otherwise. A run of pixels well
-            // inside the quad that the shape is flat over takes its first pixel's value.
-            // Runs of 16, or of 4 where those are not flat.
+            // inside the quad that the shape is flat over takes its first pixel's value: runs of 16, or of 4
+            // where those are not flat; a flat run is doubled for as long as it stays flat (a plain panel's
+            // row is then a few tests), and the next run starts at the length the last one reached.
             constexpr float kIn = 1e-4f;
-            auto flatRun = [&](int col, int end) {
+            auto isFlat = [&](int col, int end) {
                 if (!flat) return false;
                 float s0, t0, s1, t1;
                 m.Map(static_cast<float>(col) + 0.5f, py, s0, t0);
                 m.Map(static_cast<float>(end) - 0.5f, py, s1, t1);
                 const bool within = std::min({s0, t0, s1, t1}) > kIn && std::max({s0, t0, s1, t1}) < 1 - kIn;
                 const float x0 = s0 * q.size.x, y0 = t0 * q.size.y, x1 = s1 * q.size.x, y1 = t1 * q.size.y;
-                const float reach = 0.5f * std::hypot(x1 - x0, y1 - y0) + pixel;
-                if (!within || !flat(0.5f * (x0 + x1), 0.5f * (y0 + y1), pixel, reach)) return false;
+                const float reach = 0.5f * std::hypot(x1 - x0, y1 - y0) + 0.1f * pixel;
+                return within && flat(0.5f * (x0 + x1), 0.5f * (y0 + y1), pixel, reach);
+            };
+            auto flatRun = [&](int col, int end) {
+                if (!isFlat(col, end)) return false;
                 std::fill(kept + (col - keep.x0), kept + (end - keep.x0), at(col));
                 return true;
             };
+            int reached = 16;
             for (int col = keep.x0; col < keep.x1;) {
+                int run = std::min(reached, keep.x1 - col);
+                if (run >= 16 && !(run > 16 && isFlat(col, col + run))) run = isFlat(col, col + 16) ? 16 : 0;
+                if (run >= 16) {
+                    while (run < keep.x1 - col && isFlat(col, col + std::min(2 * run, keep.x1 - col)))
+                        run = std::min(2 * run, keep.x1 - col);
+                    std::fill(kept + (col - keep.x0), kept + (col + run - keep.x0), at(col));
+                    reached = run;
+                    col += run;
+                    continue;
+                }
+                reached = 16;
                 const int end = std::min(col + 16, keep.x1);
-                if (end - col < 16 || !flatRun(col, end))
-                    for (int part = col; part < end; part += 4) {
-                        const int partEnd = std::min(part + 4, end);
-                        if (partEnd - part < 4 || !flatRun(part, partEnd))
-                            for (int c = part; c < partEnd; ++c) kept[c - keep.x0] = at(c);
-                    }
+                for (int part = col; part < end; part += 4) {
+                    const int partEnd = std::min(part + 4, end);
+                    if (partEnd - part < 4 || !flatRun(part, partEnd))
+                        for (int c = part; c < partEnd; ++c) kept[c - keep.x0] = at(c);
+                }
                 col = end;
             }
             ready = 1;
