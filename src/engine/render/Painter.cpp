@@ -519,11 +519,18 @@ void Painter::BlitImage(int x, int y, const PixelBuffer& image, const Color& tin
     int x0 = std::max(x, clip_.x0), x1 = std::min(x + w, clip_.x1);
     int y0 = std::max(y, clip_.y0), y1 = std::min(y + h, clip_.y1);
     if (x0 >= x1) return;
+    const bool white = tr == 255 && tg == 255 && tb == 255 && ta == 255;
     for (int row = y0; row < y1; ++row) {
         const int step = flipX ? -4 : 4;
         const uint8_t* p =
             image.Row(flipY ? h - 1 - (row - y) : row - y) + (flipX ? w - 1 - (x0 - x) : x0 - x) * 4;
         uint8_t* line = target_.Row(row);
+        if (white) {
+            // Untinted, (v * 255 + 127) / 255 is v itself.
+            for (int col = x0; col < x1; ++col, p += step)
+                if (p[3] != 0) Blend(line + col * 4, p[0], p[1], p[2], p[3]);
+            continue;
+        }
         for (int col = x0; col < x1; ++col, p += step) {
             if (p[3] == 0) continue;
             Blend(line + col * 4, (p[0] * tr + 127) / 255, (p[1] * tg + 127) / 255, (p[2] * tb + 127) / 255,

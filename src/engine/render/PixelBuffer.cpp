@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -23,8 +24,11 @@ PixelBuffer::PixelBuffer(int width, int height, Color32 fill) {
 void PixelBuffer::Resize(int width, int height, Color32 fill) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
-    bytes_.resize(static_cast<size_t>(width_) * height_ * 4);
-    Fill(fill);
+    const size_t size = static_cast<size_t>(width_) * height_ * 4;
+    // Grown from nothing, the buffer is already all zero: a clear fill need not go over it again.
+    const bool zeroed = bytes_.empty();
+    bytes_.resize(size);
+    if (!(zeroed && fill.r == 0 && fill.g == 0 && fill.b == 0 && fill.a == 0)) Fill(fill);
 }
 
 void PixelBuffer::Fill(Color32 c) {
@@ -95,10 +99,18 @@ public:
     }
     // A match of `length` bytes (any length from 3) at distance `distance` (1 .. 32768).
     void Match(size_t length, int distance) {
-        // A picture's matches are at one or two distances: the last one's code is kept.
+        // A picture's matches are at one or two distances (the pixel on the left, the row above): the last
+        // two codes are kept.
         if (distance != distance_) {
-            distance_ = distance;
-            distanceCode_ = DistanceCode(distance, distanceBits_);
+            if (distance == otherDistance_) {
+                std::swap(distance_, otherDistance_);
+                std::swap(distanceCode_, otherCode_);
+                std::swap(distanceBits_, otherBits_);
+            } else {
+                otherDistance_ = distance_, otherCode_ = distanceCode_, otherBits_ = distanceBits_;
+                distance_ = distance;
+                distanceCode_ = DistanceCode(distance, distanceBits_);
+            }
         }
         static const LengthTable lengths;
         while (length > 0) {
@@ -114,6 +126,7 @@ public:
         Code(0, 7);  // end of block
         while (count_ > 0) Put();
         if (count_ < 0) count_ = 0;
+        Flush();
     }
 
 private:
@@ -124,16 +137,23 @@ private:
         if (count_ < 32) return;
         const uint8_t word[4] = {static_cast<uint8_t>(acc_), static_cast<uint8_t>(acc_ >> 8),
                                  static_cast<uint8_t>(acc_ >> 16), static_cast<uint8_t>(acc_ >> 24)};
-        const size_t at = out_.size();
-        out_.resize(at + 4);
-        std::memcpy(out_.data() + at, word, 4);
+        if (staged_ + 4 > sizeof stage_) Flush();
+        std::memcpy(stage_ + staged_, word, 4);
+        staged_ += 4;
         acc_ >>= 32;
         count_ -= 32;
     }
     void Put() {
-        out_.push_back(static_cast<uint8_t>(acc_));
+        if (staged_ + 1 > sizeof stage_) Flush();
+        stage_[staged_++] = static_cast<uint8_t>(acc_);
         acc_ >>= 8;
         count_ -= 8;
+    }
+    // The bytes go out through a small stage: growing the output four bytes at a time costs more than
+    // making them.
+    void Flush() {
+        out_.insert(out_.end(), stage_, stage_ + staged_);
+        staged_ = 0;
     }
     // Huffman codes go most significant bit first.
     static uint32_t Reversed(uint32_t code, int n) {
@@ -178,10 +198,12 @@ private:
     }
 
     std::vector<uint8_t>& out_;
+    uint8_t stage_[4096];
+    size_t staged_ = 0;
     uint64_t acc_ = 0;
     int count_ = 0;
-    int distance_ = 0, distanceBits_ = 0;
-    uint32_t distanceCode_ = 0;
+    int distance_ = 0, distanceBits_ = 0, otherDistance_ = 0, otherBits_ = 0;
+    uint32_t distanceCode_ = 0, otherCode_ = 0;
 };
 
 void PutBigEndian(std::vector<uint8_t>& out, uint32_t v) {
