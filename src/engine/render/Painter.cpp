@@ -285,6 +285,14 @@ __attribute__((target("avx2"))) int BlendEights(uint8_t* p, int count, __m128i a
     return i;
 }
 
+// An opaque span's stores, eight pixels at a time. Returns how many pixels it wrote (a multiple of eight).
+__attribute__((target("avx2"))) int StoreEights(uint8_t* p, int count, uint32_t pixel) {
+    const __m256i eight = _mm256_set1_epi32(static_cast<int>(pixel));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i * 4), eight);
+    return i;
+}
+
 }  // namespace
 #endif
 
@@ -296,6 +304,9 @@ void Painter::BlendSpan(uint8_t* p, int count, int r, int g, int b, int a, bool 
     // Kept alpha, an opaque source goes through the blend below, which gives it back exactly.
     if (a >= 255 && !keepAlpha) {
         int k = 0;
+#ifdef ARCHERY_BLEND_AVX2
+        if (count >= 8 && HasAvx2()) k = StoreEights(p, count, src);
+#endif
 #ifdef __SSE2__
         const __m128i four = _mm_set1_epi32(static_cast<int>(src));
         for (; k + 4 <= count; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k * 4), four);

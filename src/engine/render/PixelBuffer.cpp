@@ -11,6 +11,10 @@
 
 #include <unistd.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "engine/File.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -38,10 +42,16 @@ void PixelBuffer::Fill(Color32 c) {
         std::memset(bytes_.data(), c.r, bytes_.size());
         return;
     }
-    uint32_t pixel;
-    std::memcpy(&pixel, bytes, 4);
+    // The first pixel, then what is filled already copied after itself, twice as much each time.
     uint8_t* p = bytes_.data();
-    for (size_t i = 0, n = bytes_.size() / 4; i < n; ++i) std::memcpy(p + i * 4, &pixel, 4);
+    const size_t size = bytes_.size();
+    if (size == 0) return;
+    std::memcpy(p, bytes, 4);
+    for (size_t done = 4; done < size;) {
+        const size_t n = std::min(done, size - done);
+        std::memcpy(p + done, p, n);
+        done += n;
+    }
 }
 
 Color32 PixelBuffer::GetPixel(int x, int y) const {
@@ -231,14 +241,42 @@ uint32_t PixelAt(const uint8_t* row, int x) {
     return v;
 }
 
-// How many pixels from x on are the same as those of `above` (four at a time while they match).
-int SameRun(const uint8_t* row, const uint8_t* above, int x, int w) {
+// How many of the pixels from `x` on, up to `w`, `same(i)` holds for, four at a time while it holds for all four:
+// `four(i)` gives a mask of which of the four from i it holds for (bit k for pixel i + k).
+template <class Four, class One>
+int RunOf(int x, int w, const Four& four, const One& same) {
     int n = 0;
-    while (x + n + 4 <= w &&
-           std::memcmp(row + static_cast<size_t>(x + n) * 4, above + static_cast<size_t>(x + n) * 4, 16) == 0)
+    while (x + n + 4 <= w) {
+        const unsigned mask = four(x + n);
+        if (mask != 0xF) return n + __builtin_ctz(~mask);  // the first pixel it does not hold for
         n += 4;
-    while (x + n < w && PixelAt(row, x + n) == PixelAt(above, x + n)) ++n;
+    }
+    while (x + n < w && same(x + n)) ++n;
     return n;
+}
+
+#ifdef __SSE2__
+// Which of the four pixels at a and b are equal (bit k for pixel k).
+inline unsigned SameFour(const uint8_t* a, const uint8_t* b) {
+    const __m128i eq = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(eq)));
+}
+#else
+inline unsigned SameFour(const uint8_t* a, const uint8_t* b) {
+    unsigned mask = 0;
+    for (int k = 0; k < 4; ++k)
+        if (std::memcmp(a + k * 4, b + k * 4, 4) == 0) mask |= 1u << k;
+    return mask;
+}
+#endif
+
+// How many pixels from x on are the same as those of `above`.
+int SameRun(const uint8_t* row, const uint8_t* above, int x, int w) {
+    return RunOf(
+        x, w,
+        [&](int i) { return SameFour(row + static_cast<size_t>(i) * 4, above + static_cast<size_t>(i) * 4); },
+        [&](int i) { return PixelAt(row, i) == PixelAt(above, i); });
 }
 
 // How many pixels from x (> 0) on repeat the one on their left.
@@ -246,10 +284,9 @@ int RepeatRun(const uint8_t* row, int x, int w) {
     const uint32_t left = PixelAt(row, x - 1);
     uint8_t four[16];
     for (int i = 0; i < 4; ++i) std::memcpy(four + i * 4, &left, 4);
-    int n = 0;
-    while (x + n + 4 <= w && std::memcmp(row + static_cast<size_t>(x + n) * 4, four, 16) == 0) n += 4;
-    while (x + n < w && PixelAt(row, x + n) == left) ++n;
-    return n;
+    return RunOf(
+        x, w, [&](int i) { return SameFour(row + static_cast<size_t>(i) * 4, four); },
+        [&](int i) { return PixelAt(row, i) == left; });
 }
 
 void EncodePng(const PixelBuffer& image, std::vector<uint8_t>& out) {
