@@ -26,7 +26,7 @@ TEST(IconCacheTest, KeptIconsAreEveryPixelAsTheShapeDrawsIt) {
     IconCache cache;
     for (int i = static_cast<int>(Icon::Coin); i <= static_cast<int>(Icon::Exit); ++i) {
         const Icon icon = static_cast<Icon>(i);
-        for (int side : {5, 17, 64, 131})
+        for (int side : {5, 17, 64, 90, 131})
             for (bool gray : {false, true}) {
                 SCOPED_TRACE("icon " + std::to_string(i) + " side " + std::to_string(side) + (gray ? " grey" : ""));
                 const PixelBuffer& kept = cache.Get(icon, side, gray);
