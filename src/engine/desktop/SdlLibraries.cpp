@@ -1,10 +1,9 @@
-// The desktop window, its sound and the renderer's glyphs call SDL2 and SDL2_ttf, but a headless run that
-// never opens a window nor draws a text should not pay for loading them (with their dozens of dependencies)
-// at start. The program therefore does not link them: the functions it uses are defined here and load the
-// system's library on the first call. A library that cannot be loaded makes the start-up calls fail the way
-// SDL reports a failure, so the callers fall back as they would without a display.
+// The desktop window and its sound call SDL2, but a headless run that opens neither should not pay for
+// loading it (with its dozens of dependencies). The program therefore does not link it: the functions it uses
+// are defined here and load the system's library on the first call. A library that cannot be loaded makes the
+// start-up calls fail the way SDL reports a failure, so the callers fall back as they would without a
+// display.
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -12,13 +11,11 @@
 
 namespace {
 
-enum class Library { Sdl, Ttf };
+enum class Library { Sdl };
 
-void* Handle(Library which) {
+void* Handle(Library) {
     static void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (which == Library::Sdl) return sdl;
-    static void* ttf = sdl ? dlopen("libSDL2_ttf-2.0.so.0", RTLD_NOW | RTLD_LOCAL) : nullptr;
-    return ttf;
+    return sdl;
 }
 
 template <typename Fn>
@@ -58,21 +55,13 @@ extern "C" int SDLCALL SDL_InitSubSystem(Uint32 flags) {
     return real ? real(flags) : -1;
 }
 
-extern "C" int SDLCALL TTF_Init(void) {
-    static auto* real = Find<decltype(TTF_Init)>(Library::Ttf, "TTF_Init");
-    return real ? real() : -1;
-}
-
 ARCHERY_SDL_CALL(Sdl, void, SDL_QuitSubSystem, (Uint32 flags), (flags))
-ARCHERY_SDL_CALL(Sdl, void, SDL_FreeSurface, (SDL_Surface * surface), (surface))
 ARCHERY_SDL_CALL(Sdl, void, SDL_DestroyTexture, (SDL_Texture * texture), (texture))
 ARCHERY_SDL_CALL(Sdl, SDL_Renderer*, SDL_CreateRenderer, (SDL_Window * window, int index, Uint32 flags),
                  (window, index, flags))
 ARCHERY_SDL_CALL(Sdl, int, SDL_UpdateTexture,
                  (SDL_Texture * texture, const SDL_Rect* rect, const void* pixels, int pitch),
                  (texture, rect, pixels, pitch))
-ARCHERY_SDL_CALL(Sdl, int, SDL_LockSurface, (SDL_Surface * surface), (surface))
-ARCHERY_SDL_CALL(Sdl, void, SDL_UnlockSurface, (SDL_Surface * surface), (surface))
 ARCHERY_SDL_CALL(Sdl, int, SDL_SetRenderDrawColor, (SDL_Renderer * renderer, Uint8 r, Uint8 g, Uint8 b, Uint8 a),
                  (renderer, r, g, b, a))
 ARCHERY_SDL_CALL(Sdl, void, SDL_RenderPresent, (SDL_Renderer * renderer), (renderer))
@@ -101,13 +90,3 @@ ARCHERY_SDL_CALL(Sdl, SDL_Window*, SDL_CreateWindow, (const char* title, int x, 
 ARCHERY_SDL_CALL(Sdl, SDL_Texture*, SDL_CreateTexture,
                  (SDL_Renderer * renderer, Uint32 format, int access, int w, int h),
                  (renderer, format, access, w, h))
-ARCHERY_SDL_CALL(Sdl, SDL_Surface*, SDL_ConvertSurfaceFormat, (SDL_Surface * src, Uint32 format, Uint32 flags),
-                 (src, format, flags))
-ARCHERY_SDL_CALL(Ttf, void, TTF_SetFontStyle, (TTF_Font * font, int style), (font, style))
-ARCHERY_SDL_CALL(Ttf, void, TTF_SetFontHinting, (TTF_Font * font, int hinting), (font, hinting))
-ARCHERY_SDL_CALL(Ttf, SDL_Surface*, TTF_RenderGlyph32_Blended, (TTF_Font * font, Uint32 ch, SDL_Color fg),
-                 (font, ch, fg))
-ARCHERY_SDL_CALL(Ttf, void, TTF_Quit, (void), ())
-ARCHERY_SDL_CALL(Ttf, TTF_Font*, TTF_OpenFont, (const char* file, int size), (file, size))
-ARCHERY_SDL_CALL(Ttf, int, TTF_GlyphIsProvided32, (TTF_Font * font, Uint32 ch), (font, ch))
-ARCHERY_SDL_CALL(Ttf, void, TTF_CloseFont, (TTF_Font * font), (font))

@@ -1,10 +1,11 @@
 #pragma once
-// Glyph pictures from SDL2_ttf for the UI text, cached per font, pixel size and code point. The fonts are
-// the system's DejaVu Sans Mono (its advance matches the UI's fixed glyph metric), DejaVu Sans for glyphs
-// it lacks, and a CJK font where one is installed.
+// Glyph pictures drawn by FreeType for the UI text, cached per font, pixel size and code point. The fonts
+// are the system's DejaVu Sans Mono (its advance matches the UI's fixed glyph metric), DejaVu Sans for
+// glyphs it lacks, and a CJK font where one is installed. FreeType is loaded when the first cache is made.
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -19,12 +20,13 @@ struct GlyphImage {
 
 class GlyphCache {
 public:
-    GlyphCache();
+    // `fontDir` holds the DejaVu faces (the system's folder unless a test points elsewhere).
+    explicit GlyphCache(const std::string& fontDir = "/usr/share/fonts/truetype/dejavu/");
     ~GlyphCache();
     GlyphCache(const GlyphCache&) = delete;
     GlyphCache& operator=(const GlyphCache&) = delete;
 
-    // False when no font file could be opened (texts are then drawn as blocks).
+    // False when FreeType did not start or no font file was found (texts are then drawn as blocks).
     bool available() const { return available_; }
     // The glyph for a cell `cellHeight` pixels high; null for a glyph no font draws. Kept until the cache
     // is destroyed or trimmed. Any thread may call it.
@@ -33,7 +35,7 @@ public:
 
 private:
     struct FontSet;
-    void* Font(int face, int pixelSize, bool italic);
+    void* Font(int face, int pixelSize);  // a FontSet::Font, null when the face cannot be opened
 
     bool available_ = false;
     std::unique_ptr<FontSet> fonts_;
