@@ -271,13 +271,14 @@ __attribute__((target("avx2"))) int BlendEights(uint8_t* p, int count, __m128i a
     const __m256i inv = _mm256_set1_epi16(ia);
     const __m256i add = _mm256_broadcastsi128_si256(add128);
     const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i by257 = _mm256_set1_epi16(257);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i * 4));
         __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inv), add);
         __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inv), add);
-        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
-        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        lo = _mm256_mulhi_epu16(lo, by257);
+        hi = _mm256_mulhi_epu16(hi, by257);
         __m256i out = _mm256_packus_epi16(lo, hi);
         if (keepAlpha) out = _mm256_or_si256(_mm256_and_si256(out, colours), _mm256_andnot_si256(colours, d));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i * 4), out);
@@ -327,6 +328,8 @@ void Painter::BlendSpan(uint8_t* p, int count, int r, int g, int b, int a, bool 
                                             _mm_set1_epi16(static_cast<short>(ua)));
         const __m128i add = _mm_add_epi16(_mm_unpacklo_epi64(s16, s16), half);
         const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+        // ((v + (v >> 8)) >> 8) is (v * 257) >> 16 for every v below 65536: one multiply's high half.
+        const __m128i by257 = _mm_set1_epi16(257);
 #ifdef ARCHERY_BLEND_AVX2
         if (count >= 8 && HasAvx2()) i = BlendEights(p, count, add, static_cast<short>(ia), keepAlpha);
 #endif
@@ -334,8 +337,8 @@ void Painter::BlendSpan(uint8_t* p, int count, int r, int g, int b, int a, bool 
             __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
             __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv), add);
             __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv), add);
-            lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
-            hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+            lo = _mm_mulhi_epu16(lo, by257);
+            hi = _mm_mulhi_epu16(hi, by257);
             __m128i out = _mm_packus_epi16(lo, hi);
             if (keepAlpha) out = _mm_or_si128(_mm_and_si128(out, colours), _mm_andnot_si128(colours, d));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), out);
