@@ -289,6 +289,33 @@ int RepeatRun(const uint8_t* row, int x, int w) {
         [&](int i) { return PixelAt(row, i) == left; });
 }
 
+// The zlib checksum (adler32) of the picture's rows, each row's own share worked out once: appending n bytes
+// whose plain sum is S and whose sum weighted n, n - 1, .. 1 is W takes (a, b) to (a + S, b + n a + W), mod
+// 65521, so a row the same as the last adds the same again.
+class RowChecksum {
+public:
+    // The next row's share: its filter byte and its bytes.
+    void Next(uint8_t filter, const uint8_t* row, size_t size) {
+        uint32_t alone = libdeflate_adler32(1, &filter, 1);
+        alone = libdeflate_adler32(alone, row, size);
+        n_ = (size + 1) % kMod;
+        sum_ = ((alone & 0xFFFF) + kMod - 1) % kMod;           // the first half starts at 1
+        weighted_ = ((alone >> 16) + kMod - n_) % kMod;        // the second adds that 1 at every byte
+    }
+    // Appends the last share given.
+    void Add() {
+        const uint64_t a = value_ & 0xFFFF, b = value_ >> 16;
+        const uint64_t a2 = (a + sum_) % kMod, b2 = (b + n_ * a + weighted_) % kMod;
+        value_ = static_cast<uint32_t>(b2 << 16 | a2);
+    }
+    uint32_t value() const { return value_; }
+
+private:
+    static constexpr uint64_t kMod = 65521;
+    uint32_t value_ = 1;  // of nothing yet
+    uint64_t n_ = 0, sum_ = 0, weighted_ = 0;
+};
+
 void EncodePng(const PixelBuffer& image, std::vector<uint8_t>& out) {
     const int w = image.width(), h = image.height();
     const size_t stride = static_cast<size_t>(w) * 4;
@@ -307,19 +334,22 @@ void EncodePng(const PixelBuffer& image, std::vector<uint8_t>& out) {
     at = OpenChunk(out, "IDAT");
     out.push_back(0x78);  // zlib: deflate, 32 KiB window
     out.push_back(0x01);
-    uint32_t adler = 1;  // of nothing yet
+    RowChecksum adler;
     FixedDeflate deflate(out);
     deflate.Begin();
     const uint8_t none = 0;
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = image.Row(y);
-        const uint8_t* above = y > 0 && rowsMatch ? image.Row(y - 1) : nullptr;
-        adler = libdeflate_adler32(adler, &none, 1);
-        adler = libdeflate_adler32(adler, row, stride);
-        if (above && std::memcmp(row, above, stride) == 0) {
+        const uint8_t* above = y > 0 ? image.Row(y - 1) : nullptr;
+        const bool repeats = above && std::memcmp(row, above, stride) == 0;
+        // A row the same as the one above adds to the checksum what that one added.
+        if (!repeats) adler.Next(none, row, stride);
+        adler.Add();
+        if (repeats && rowsMatch) {
             deflate.Match(stride + 1, up);  // the filter byte and the whole row, as above
             continue;
         }
+        if (!rowsMatch) above = nullptr;
         deflate.Literal(0);
         for (int x = 0; x < w;) {
             const int same = above ? SameRun(row, above, x, w) : 0;  // pixels repeating the row above from x
@@ -338,7 +368,7 @@ void EncodePng(const PixelBuffer& image, std::vector<uint8_t>& out) {
         }
     }
     deflate.End();
-    PutBigEndian(out, adler);
+    PutBigEndian(out, adler.value());
     CloseChunk(out, at);
     CloseChunk(out, OpenChunk(out, "IEND"));
 }
