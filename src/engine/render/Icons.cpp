@@ -106,8 +106,10 @@ public:
     void Add(const Distance& distance, float r, float g, float b, float a = 1.0f) {
         const int part = next_++;
         if (part >= kMostParts) {  // beyond what is kept: never known
-            if (probe_) open_ = true;
-            else Paint(std::clamp(0.5f - distance() / pixel_, 0.0f, 1.0f), r, g, b, a);
+            if (probe_)
+                open_ = true;
+            else
+                Paint(std::clamp(0.5f - distance() / pixel_, 0.0f, 1.0f), r, g, b, a);
             return;
         }
         if (probe_) {
@@ -184,7 +186,8 @@ void Head(Layers& l, P p) {
     l.Add(back, 0.62f, 0.72f, 0.86f);
     l.Add([&] { return std::max(Circle(p, 0, -0.98f, 0.72f), back()); }, 0.22f, 0.38f, 0.66f);
     l.Add([&] { return Circle(p, 0, 0.22f, 0.4f); }, 0.96f, 0.8f, 0.66f);
-    l.Add([&] { return std::max(Circle(p, 0, 0.34f, 0.42f), -Circle(p, 0, 0.12f, 0.36f)); }, 0.35f, 0.22f, 0.12f);
+    l.Add([&] { return std::max(Circle(p, 0, 0.34f, 0.42f), -Circle(p, 0, 0.12f, 0.36f)); }, 0.35f, 0.22f,
+          0.12f);
 }
 
 void StarIcon(Layers& l, P p) {
@@ -193,7 +196,8 @@ void StarIcon(Layers& l, P p) {
 }
 
 void Lock(Layers& l, P p) {
-    l.Add([&] { return std::max(std::fabs(Circle(p, 0, 0.22f, 0.42f)) - 0.1f, -(p.y - 0.1f)); }, 0.62f, 0.64f, 0.68f);
+    l.Add([&] { return std::max(std::fabs(Circle(p, 0, 0.22f, 0.42f)) - 0.1f, -(p.y - 0.1f)); }, 0.62f, 0.64f,
+          0.68f);
     for (float x : {-0.42f, 0.42f}) l.Add([&] { return Box(p, x, 0.12f, 0.1f, 0.12f); }, 0.62f, 0.64f, 0.68f);
     l.Add([&] { return Box(p, 0, -0.38f, 0.7f, 0.52f, 0.12f); }, 0.95f, 0.72f, 0.18f);
     l.Add([&] { return Circle(p, 0, -0.3f, 0.13f); }, 0.3f, 0.2f, 0.05f);
@@ -624,8 +628,8 @@ const PixelBuffer& IconCache::Get(Icon icon, int side, bool gray) {
     const float unit = 2.0f / s;  // one pixel in the icon's units
     const bool blocks = DistancesAreTrue(icon);
     auto pixel = [&](int x, int y, const Parts* known) {
-        Color c = IconPixel(icon, s, Color::white(), static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
-                            1.0f, known);
+        Color c = IconPixel(icon, s, Color::white(), static_cast<float>(x) + 0.5f,
+                            static_cast<float>(y) + 0.5f, 1.0f, known);
         if (gray) c = Painter::Gray(c);
         return Color32(c);
     };
@@ -643,7 +647,8 @@ const PixelBuffer& IconCache::Get(Icon icon, int side, bool gray) {
         const float reach = 0.5f * static_cast<float>(std::max(ex - bx, ey - by) - 1) * 1.4143f;
         const float clear = unit * (0.75f + 1.05f * reach);
         Layers probe = Layers::Probe(parts, clear);
-        PaintIcon(icon, probe, IconPoint(0.5f * static_cast<float>(bx + ex), 0.5f * static_cast<float>(by + ey), s));
+        PaintIcon(icon, probe,
+                  IconPoint(0.5f * static_cast<float>(bx + ex), 0.5f * static_cast<float>(by + ey), s));
         if (!probe.open()) {
             const Color32 same = pixel(bx, by, &parts);
             if (same.a != 0 || same.r != 0 || same.g != 0 || same.b != 0)

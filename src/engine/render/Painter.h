@@ -31,7 +31,9 @@ using ShapeFlatFn = std::function<bool(float localX, float localY, float pixel, 
 // How far from zero a distance that moves no faster than the point must be at a point for every point within
 // `reach` to be wholly in or out: beyond the half pixel where cover is exactly 0 or 1, with a quarter pixel
 // and a little of the reach to spare for rounding (far more than a float's error over a picture).
-inline float FlatClearance(float reach, float pixel) { return 1.02f * reach + 0.75f * pixel; }
+inline float FlatClearance(float reach, float pixel) {
+    return 1.02f * reach + 0.75f * pixel;
+}
 
 // Relative luminance of an sRGB colour, 0 (black) .. 1 (white).
 float RelativeLuminance(const Color& c);

@@ -241,8 +241,8 @@ uint32_t PixelAt(const uint8_t* row, int x) {
     return v;
 }
 
-// How many of the pixels from `x` on, up to `w`, `same(i)` holds for, four at a time while it holds for all four:
-// `four(i)` gives a mask of which of the four from i it holds for (bit k for pixel i + k).
+// How many of the pixels from `x` on, up to `w`, `same(i)` holds for, four at a time while it holds for all
+// four: `four(i)` gives a mask of which of the four from i it holds for (bit k for pixel i + k).
 template <class Four, class One>
 int RunOf(int x, int w, const Four& four, const One& same) {
     int n = 0;
@@ -299,8 +299,8 @@ public:
         uint32_t alone = libdeflate_adler32(1, &filter, 1);
         alone = libdeflate_adler32(alone, row, size);
         n_ = (size + 1) % kMod;
-        sum_ = ((alone & 0xFFFF) + kMod - 1) % kMod;           // the first half starts at 1
-        weighted_ = ((alone >> 16) + kMod - n_) % kMod;        // the second adds that 1 at every byte
+        sum_ = ((alone & 0xFFFF) + kMod - 1) % kMod;     // the first half starts at 1
+        weighted_ = ((alone >> 16) + kMod - n_) % kMod;  // the second adds that 1 at every byte
     }
     // Appends the last share given.
     void Add() {
