@@ -332,7 +332,8 @@ const SpriteEntry* FindSprite(State& s, const std::string& path) {
     const auto [start, length] = span->second;
     s.sprite_spans.erase(span);
     const std::string_view row = std::string_view(s.sprite_text).substr(start, length);
-    if (s.row_reader.Read(row)) return &s.sprites.emplace(path, MakeSprite(path, s.row_reader.root())).first->second;
+    if (s.row_reader.Read(row))
+        return &s.sprites.emplace(path, MakeSprite(path, s.row_reader.root())).first->second;
     JsonValue value;
     try {
         value = JsonValue::parse(row);

@@ -7,10 +7,14 @@ namespace engine {
 
 float PlainValue::AsFloat() const {
     switch (kind_) {
-        case Kind::Float: return static_cast<float>(d_);
-        case Kind::Signed: return static_cast<float>(i_);
-        case Kind::Unsigned: return static_cast<float>(u_);
-        default: return 0.0f;
+        case Kind::Float:
+            return static_cast<float>(d_);
+        case Kind::Signed:
+            return static_cast<float>(i_);
+        case Kind::Unsigned:
+            return static_cast<float>(u_);
+        default:
+            return 0.0f;
     }
 }
 
@@ -117,8 +121,10 @@ private:
         Space();
         if (p_ == end_) return false;
         switch (*p_) {
-            case '{': return Container(out, depth + 1, true);
-            case '[': return Container(out, depth + 1, false);
+            case '{':
+                return Container(out, depth + 1, true);
+            case '[':
+                return Container(out, depth + 1, false);
             case '"':
                 out.kind_ = PlainValue::Kind::String;
                 return String(out.text_);

@@ -30,7 +30,9 @@ public:
     Kind kind() const { return kind_; }
     bool is_null() const { return kind_ == Kind::Null; }
     bool is_boolean() const { return kind_ == Kind::Boolean; }
-    bool is_number() const { return kind_ == Kind::Unsigned || kind_ == Kind::Signed || kind_ == Kind::Float; }
+    bool is_number() const {
+        return kind_ == Kind::Unsigned || kind_ == Kind::Signed || kind_ == Kind::Float;
+    }
     bool is_string() const { return kind_ == Kind::String; }
     bool is_array() const { return kind_ == Kind::Array; }
     bool is_object() const { return kind_ == Kind::Object; }
@@ -48,7 +50,11 @@ public:
 
     // Converted as the library converts its numbers.
     float AsFloat() const;
-    double AsDouble() const { return kind_ == Kind::Float ? d_ : kind_ == Kind::Signed ? static_cast<double>(i_) : static_cast<double>(u_); }
+    double AsDouble() const {
+        return kind_ == Kind::Float    ? d_
+               : kind_ == Kind::Signed ? static_cast<double>(i_)
+                                       : static_cast<double>(u_);
+    }
     uint64_t AsUnsigned() const { return u_; }
     int64_t AsSigned() const { return i_; }
     bool AsBool() const { return b_; }
@@ -83,18 +89,32 @@ private:
 
 // The reads the library's document and the quick reader's name differently, for code written once for both.
 namespace rows {
-inline float AsFloat(const JsonValue& v) { return v.get<float>(); }
-inline float AsFloat(const PlainValue& v) { return v.AsFloat(); }
-inline std::string_view AsText(const JsonValue& v) { return v.get_ref<const std::string&>(); }
-inline std::string_view AsText(const PlainValue& v) { return v.AsText(); }
-inline bool AsBool(const JsonValue& v) { return v.get<bool>(); }
-inline bool AsBool(const PlainValue& v) { return v.AsBool(); }
+inline float AsFloat(const JsonValue& v) {
+    return v.get<float>();
+}
+inline float AsFloat(const PlainValue& v) {
+    return v.AsFloat();
+}
+inline std::string_view AsText(const JsonValue& v) {
+    return v.get_ref<const std::string&>();
+}
+inline std::string_view AsText(const PlainValue& v) {
+    return v.AsText();
+}
+inline bool AsBool(const JsonValue& v) {
+    return v.get<bool>();
+}
+inline bool AsBool(const PlainValue& v) {
+    return v.AsBool();
+}
 inline const JsonValue* Member(const JsonValue& o, const char* key) {
     if (!o.is_object()) return nullptr;
     auto it = o.find(key);
     return it == o.end() ? nullptr : &*it;
 }
-inline const PlainValue* Member(const PlainValue& o, const char* key) { return o.Member(key); }
+inline const PlainValue* Member(const PlainValue& o, const char* key) {
+    return o.Member(key);
+}
 }  // namespace rows
 
 }  // namespace engine

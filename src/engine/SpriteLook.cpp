@@ -181,8 +181,7 @@ struct Reader {
             const JsonValue* it = Member(o, key);
             if (!it) continue;
             l.kind = std::string(key) == "icon" ? LookLayer::Kind::Icon : LookLayer::Kind::Symbol;
-            if (!it->is_string() || AsText(*it).empty())
-                return Fail(std::string(key) + " is not a name");
+            if (!it->is_string() || AsText(*it).empty()) return Fail(std::string(key) + " is not a name");
             l.name = std::string(AsText(*it));
             l.scale = l.kind == LookLayer::Kind::Symbol ? 0.6f : 1.0f;
             if (!OptNumber(o, "scale", l.scale)) return false;

@@ -483,31 +483,46 @@ TEST_F(ResourcesTest, TemplatesCanAskForAnotherRootTransformType) {
 
 // The quick reader's document against the library's: the same type at every node (an unsigned integer is
 // not a signed one, nor 1 the same as 1.0), the same values to the bit, the same member order.
-::testing::AssertionResult SameDocument(const PlainValue& a, const JsonValue& b, const std::string& at = "$") {
+::testing::AssertionResult SameDocument(const PlainValue& a, const JsonValue& b,
+                                        const std::string& at = "$") {
     using K = PlainValue::Kind;
-    auto fail = [&](const std::string& what) { return ::testing::AssertionFailure() << at << ": " << what << " against " << b.dump(); };
+    auto fail = [&](const std::string& what) {
+        return ::testing::AssertionFailure() << at << ": " << what << " against " << b.dump();
+    };
     switch (a.kind()) {
-        case K::Null: return b.is_null() ? ::testing::AssertionSuccess() : fail("null");
-        case K::Boolean: return b.is_boolean() && b.get<bool>() == a.AsBool() ? ::testing::AssertionSuccess() : fail("a boolean");
+        case K::Null:
+            return b.is_null() ? ::testing::AssertionSuccess() : fail("null");
+        case K::Boolean:
+            return b.is_boolean() && b.get<bool>() == a.AsBool() ? ::testing::AssertionSuccess()
+                                                                 : fail("a boolean");
         case K::Unsigned:
-            return b.is_number_unsigned() && b.get<uint64_t>() == a.AsUnsigned() ? ::testing::AssertionSuccess() : fail("an unsigned number");
+            return b.is_number_unsigned() && b.get<uint64_t>() == a.AsUnsigned()
+                       ? ::testing::AssertionSuccess()
+                       : fail("an unsigned number");
         case K::Signed:
-            return b.is_number_integer() && !b.is_number_unsigned() && b.get<int64_t>() == a.AsSigned() ? ::testing::AssertionSuccess()
-                                                                                                      : fail("a signed number");
+            return b.is_number_integer() && !b.is_number_unsigned() && b.get<int64_t>() == a.AsSigned()
+                       ? ::testing::AssertionSuccess()
+                       : fail("a signed number");
         case K::Float: {
             const double d = a.AsDouble();
-            return b.is_number_float() && std::memcmp(&d, &b.get_ref<const double&>(), sizeof d) == 0 ? ::testing::AssertionSuccess()
-                                                                                                        : fail("a double");
+            return b.is_number_float() && std::memcmp(&d, &b.get_ref<const double&>(), sizeof d) == 0
+                       ? ::testing::AssertionSuccess()
+                       : fail("a double");
         }
-        case K::String: return b.is_string() && b.get<std::string>() == a.AsText() ? ::testing::AssertionSuccess() : fail("a string");
+        case K::String:
+            return b.is_string() && b.get<std::string>() == a.AsText() ? ::testing::AssertionSuccess()
+                                                                       : fail("a string");
         case K::Array:
-        case K::Object: break;
+        case K::Object:
+            break;
     }
-    if (a.is_array() != b.is_array() || a.is_object() != b.is_object() || a.size() != b.size()) return fail("a container");
+    if (a.is_array() != b.is_array() || a.is_object() != b.is_object() || a.size() != b.size())
+        return fail("a container");
     size_t k = 0;
     for (auto j = b.begin(); j != b.end(); ++j, ++k) {
         if (a.is_object() && a[k].key() != j.key()) return fail("member " + std::string(a[k].key()));
-        if (auto r = SameDocument(a[k], *j, at + "/" + (a.is_object() ? j.key() : std::to_string(k))); !r) return r;
+        if (auto r = SameDocument(a[k], *j, at + "/" + (a.is_object() ? j.key() : std::to_string(k))); !r)
+            return r;
     }
     return ::testing::AssertionSuccess();
 }
@@ -523,9 +538,10 @@ bool Bits(const std::vector<T>& a, const std::vector<T>& b) {
 }
 
 ::testing::AssertionResult SameShape(const LookShape& a, const LookShape& b) {
-    if (a.kind != b.kind || !Bits(a.at, b.at) || !Bits(a.r, b.r) || !Bits(a.half, b.half) || !Bits(a.round, b.round) ||
-        a.fractions != b.fractions || !Bits(a.rect, b.rect) || !Bits(a.width, b.width) || !Bits(a.points, b.points) ||
-        a.cut.size() != b.cut.size() || a.clip.size() != b.clip.size())
+    if (a.kind != b.kind || !Bits(a.at, b.at) || !Bits(a.r, b.r) || !Bits(a.half, b.half) ||
+        !Bits(a.round, b.round) || a.fractions != b.fractions || !Bits(a.rect, b.rect) ||
+        !Bits(a.width, b.width) || !Bits(a.points, b.points) || a.cut.size() != b.cut.size() ||
+        a.clip.size() != b.clip.size())
         return ::testing::AssertionFailure() << "shapes differ";
     for (size_t i = 0; i < a.cut.size(); ++i)
         if (auto r = SameShape(a.cut[i], b.cut[i]); !r) return r;
@@ -539,9 +555,10 @@ bool Bits(const std::vector<T>& a, const std::vector<T>& b) {
     for (size_t i = 0; i < a.layers.size(); ++i) {
         const LookLayer& x = a.layers[i];
         const LookLayer& y = b.layers[i];
-        if (x.kind != y.kind || !Bits(x.colour, y.colour) || x.contrast != y.contrast || x.tinted != y.tinted ||
-            x.name != y.name || !Bits(x.scale, y.scale) || !Bits(x.radius, y.radius) || !Bits(x.width, y.width) ||
-            !Bits(x.outline, y.outline) || x.vertical != y.vertical || !Bits(x.colours, y.colours))
+        if (x.kind != y.kind || !Bits(x.colour, y.colour) || x.contrast != y.contrast ||
+            x.tinted != y.tinted || x.name != y.name || !Bits(x.scale, y.scale) ||
+            !Bits(x.radius, y.radius) || !Bits(x.width, y.width) || !Bits(x.outline, y.outline) ||
+            x.vertical != y.vertical || !Bits(x.colours, y.colours))
             return ::testing::AssertionFailure() << "layer " << i << " differs";
         if (auto r = SameShape(x.shape, y.shape); !r) return r << " in layer " << i;
     }
@@ -615,15 +632,15 @@ TEST(PlainRowTest, WhatTheQuickReaderTakesReadsAsTheLibraryReadsItAndTheRestIsLe
         {"0.1e-2", true},
         {"-12.75e1", true},
         {"4.9e-324", true},
-        {"18446744073709551615", true},   // the largest unsigned
-        {"18446744073709551616", true},   // one more: a double
-        {"-9223372036854775808", true},   // the smallest signed
-        {"-9223372036854775809", true},   // one less: a double
+        {"18446744073709551615", true},  // the largest unsigned
+        {"18446744073709551616", true},  // one more: a double
+        {"-9223372036854775808", true},  // the smallest signed
+        {"-9223372036854775809", true},  // one less: a double
         {"0.30000000000000004", true},
-        {"1e400", false},                 // out of a double's range
-        {R"({"a\"b": 1})", false},       // an escape
-        {"\"caf\xC3\xA9\"", false},      // past ASCII
-        {R"({"a": 1, "a": 2})", false},   // a repeated key
+        {"1e400", false},                      // out of a double's range
+        {R"({"a\"b": 1})", false},             // an escape
+        {"\"caf\xC3\xA9\"", false},            // past ASCII
+        {R"({"a": 1, "a": 2})", false},        // a repeated key
         {R"({"a": {"b": 1}, "b": 2})", true},  // one key in two objects
         {"", false},
         {"{\"a\":}", false},
