@@ -283,6 +283,8 @@ int Driver::Run() {
     // The process ends here: a request still under way (an address look-up of a server that does not
     // answer) is left, never waited for.
     engine::WebRequest::AbandonInFlight();
+#if !defined(__SANITIZE_ADDRESS__)
+    // The sanitizer build keeps the teardown: its leak check at exit must see the scene taken apart.
     if (script && !window) {
         // A headless script run ends the process without taking the scene apart: that teardown (every
         // object's disable and destroy, then the statics) was a tenth of a short run and leaves nothing
@@ -294,6 +296,7 @@ int Driver::Run() {
         std::fflush(nullptr);
         std::_Exit(status);
     }
+#endif
     // The scene ends before the process's statics do, so routines still waiting on a request end while
     // what they touch is alive.
     engine::Engine::Reset();
