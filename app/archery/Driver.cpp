@@ -28,11 +28,12 @@
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
+#include "engine/File.h"
 #include "engine/Localization.h"
-#include "engine/WebRequest.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Trace.h"
+#include "engine/WebRequest.h"
 #include "engine/render/BandPool.h"
 #include "flow/StartupScene.h"
 #include "shell/TipsDoubleButtonWindow.h"
@@ -282,6 +283,20 @@ int Driver::Run() {
     // The process ends here: a request still under way (an address look-up of a server that does not
     // answer) is left, never waited for.
     engine::WebRequest::AbandonInFlight();
+#if !defined(__SANITIZE_ADDRESS__)
+    // The sanitizer build keeps the teardown: its leak check at exit must see the scene taken apart.
+    if (script && !window) {
+        // A headless script run ends the process without taking the scene apart: that teardown (every
+        // object's disable and destroy, then the statics) was a tenth of a short run and leaves nothing
+        // behind but memory the process is about to return. What does outlast the process lands first:
+        // the queued saves, and the output.
+        engine::File::FlushBackgroundWrites();
+        std::cout.flush();
+        std::cerr.flush();
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+#endif
     // The scene ends before the process's statics do, so routines still waiting on a request end while
     // what they touch is alive.
     engine::Engine::Reset();

@@ -30,7 +30,8 @@ public:
     static bool Parse(int argc, const char* const* argv, DriverOptions& out, std::string& error);
 
     explicit Driver(DriverOptions options) : options_(std::move(options)) {}
-    // The process exit code.
+    // The process exit code. A headless script run does not return: it ends the process itself with that
+    // code once the queued saves and the output are out, leaving the scene standing.
     int Run();
 
 private:

@@ -11,7 +11,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -23,6 +30,10 @@ namespace {
 constexpr const char* kBasePath = "/Vantoril/";
 
 using SteadyClock = std::chrono::steady_clock;
+
+std::string Origin(int port) {
+    return "http://127.0.0.1:" + std::to_string(port);
+}
 
 int PortOf(const sockaddr_storage& a) {
     if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
@@ -70,6 +81,70 @@ bool ConnectionClosed(int localPort, int remotePort) {
     return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
 }
 
+// The library's pool starts all its workers with the server (one a core). Here a worker is started when a
+// connection finds none free, up to the same number: a run sending a request or two at a time starts one
+// or two threads, not a dozen, whose starts and ends (each end releases a stack, which every core that ran
+// the process must hear of) cost more than the whole conversation.
+class WorkersOnDemand : public httplib::TaskQueue {
+public:
+    explicit WorkersOnDemand(size_t limit) : limit_(std::max<size_t>(1, limit)) {}
+
+    void enqueue(std::function<void()> fn) override {
+        std::unique_lock lock(mutex_);
+        jobs_.push_back(std::move(fn));
+        if (idle_ < jobs_.size() && threads_.size() < limit_) {
+            try {
+                threads_.emplace_back([this] { Work(); });
+                return;
+            } catch (const std::system_error&) {
+                if (threads_.empty()) {  // no worker at all: the accept loop answers it itself
+                    std::function<void()> job = std::move(jobs_.back());
+                    jobs_.pop_back();
+                    lock.unlock();
+                    job();
+                    return;
+                }
+            }
+        }
+        lock.unlock();
+        wake_.notify_one();
+    }
+
+    // Queued connections are still served; then every worker ends.
+    void shutdown() override {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+private:
+    void Work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            ++idle_;
+            wake_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
+            --idle_;
+            if (jobs_.empty()) return;
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+        }
+    }
+
+    const size_t limit_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    std::vector<std::thread> threads_;
+    size_t idle_ = 0;  // workers waiting for a job
+    bool stopping_ = false;
+};
+
 }  // namespace
 
 struct FakeGameServer::Held {
@@ -88,6 +163,7 @@ FakeGameServer::FakeGameServer(std::string codecKey)
       server_(std::make_unique<httplib::Server>()),
       default_(Reply::Json(R"({"code":"200","success":"true"})")) {
     server_->set_keep_alive_max_count(1);
+    server_->new_task_queue = [] { return new WorkersOnDemand(CPPHTTPLIB_THREAD_POOL_COUNT); };
     server_->set_tcp_nodelay(true);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         int status = 200;
@@ -147,7 +223,7 @@ FakeGameServer::~FakeGameServer() {
 std::string FakeGameServer::hostUrl() const {
     // The stand-in speaks plain HTTP on loopback, which the client refuses unless a developer allows it.
     engine::Settings::Set("dev_allow_plain_http", "true");
-    return "http://127.0.0.1:" + std::to_string(port_);
+    return Origin(port_);
 }
 
 std::string FakeGameServer::baseUrl() const {
@@ -226,7 +302,8 @@ size_t FakeGameServer::HeldCount() const {
 }
 
 bool FakeGameServer::Settle(int maxWaitMs) {
-    const std::string prefix = hostUrl() + "/";
+    // Not hostUrl(): called between every two frames, it would set the setting (and log it) each time.
+    const std::string prefix = Origin(port_) + "/";
     const auto deadline = SteadyClock::now() + std::chrono::milliseconds(maxWaitMs);
     bool settled = true;
     for (;;) {

@@ -129,7 +129,15 @@ void GameData::overrideDBFile(const std::string& fileName) {
                         " doesn't exist in the StreamingAssets Folder, please copy it there.");
         return;
     }
-    if (File::CreateDirectory(folder)) File::Copy(source, destination, true);
+    if (!File::CreateDirectory(folder)) return;
+    // The shipped database replaces the data folder's copy at every start, before it is opened: the copy
+    // needs no disk sync of its own, and a folder holding the same bytes already (every start but the
+    // first) is not written at all.
+    std::vector<uint8_t> shipped, held;
+    if (File::Exists(destination) && File::ReadAllBytes(source, shipped) &&
+        File::ReadAllBytes(destination, held) && held == shipped)
+        return;
+    File::Copy(source, destination, true, false);
 }
 
 void GameData::CheckDatabaseDigest(const std::string& path) {

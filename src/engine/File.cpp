@@ -587,7 +587,7 @@ bool File::WriteAllBytes(const std::string& path, const std::vector<uint8_t>& by
     return WriteAtomically("WriteAllBytes", path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-bool File::Copy(const std::string& src, const std::string& dst, bool overwrite) {
+bool File::Copy(const std::string& src, const std::string& dst, bool overwrite, bool durable) {
     WaitForQueuedWrites(src);
     WaitForQueuedWrites(dst);
     std::string data, reason;
@@ -600,7 +600,7 @@ bool File::Copy(const std::string& src, const std::string& dst, bool overwrite) 
         Fail("Copy", dst, "destination exists");
         return false;
     }
-    return WriteAtomically("Copy", dst, data.data(), data.size());
+    return WriteAtomically("Copy", dst, data.data(), data.size(), Replace::Drop, durable);
 }
 
 bool File::Delete(const std::string& path) {

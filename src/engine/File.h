@@ -68,8 +68,9 @@ public:
     using WriteRequestHook =
         std::function<void(const std::string& path, const std::function<std::string()>& text)>;
     static void SetWriteRequestHookForTests(WriteRequestHook hook);
-    // Fails when dst exists and overwrite is false.
-    static bool Copy(const std::string& src, const std::string& dst, bool overwrite);
+    // Fails when dst exists and overwrite is false. Not `durable`: neither the copy nor its folder is
+    // synced (still whole or absent to a reader), for a copy that is made again before every use.
+    static bool Copy(const std::string& src, const std::string& dst, bool overwrite, bool durable = true);
     // True when no file is left at path (also when there was none).
     static bool Delete(const std::string& path);
     static bool DirectoryExists(const std::string& path);

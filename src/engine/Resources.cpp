@@ -11,6 +11,7 @@
 #include "engine/File.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/ResourcesRow.h"
 #include "engine/SpriteLook.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -56,6 +57,7 @@ struct State {
     std::map<std::string, SpriteEntry> sprites;
     std::string sprite_text;
     std::map<std::string, std::pair<size_t, size_t>> sprite_spans;
+    PlainDocument row_reader;  // its pool is reused row after row
     std::map<std::string, ClipEntry> clips;
 };
 
@@ -289,36 +291,52 @@ void ReadTables(State& s) {
     }
 }
 
-// A row is read in kept order, the form its look is read in, so its drawing is not copied into another form.
-SpriteEntry MakeSprite(const std::string& path, const JsonValue& v) {
+std::shared_ptr<const SpriteLook> LookOf(const JsonValue& draw, std::string& error) {
+    return SpriteLook::Parse(draw, error);
+}
+std::shared_ptr<const SpriteLook> LookOf(const PlainValue& draw, std::string& error) {
+    return SpriteLook::ParsePlain(draw, error);
+}
+
+// A row as either document holds it (the library's, in kept order, or the quick reader's).
+template <class Value>
+SpriteEntry MakeSprite(const std::string& path, const Value& v) {
+    using rows::AsFloat;
+    using rows::AsText;
+    using rows::Member;
+    auto number = [](const Value* n, float fallback) { return n->is_number() ? AsFloat(*n) : fallback; };
     SpriteEntry e;
     e.texture = path;
     if (!v.is_object()) return e;
-    if (v.contains("w")) e.w = Number(v["w"], 0);
-    if (v.contains("h")) e.h = Number(v["h"], 0);
-    if (auto p = v.find("pivot"); p != v.end() && p->is_array() && p->size() == 2)
-        e.pivot = {Number((*p)[0], 0.5f), Number((*p)[1], 0.5f)};
-    if (auto b = v.find("border"); b != v.end() && b->is_array() && b->size() == 4)
-        e.border = {Number((*b)[0], 0), Number((*b)[1], 0), Number((*b)[2], 0), Number((*b)[3], 0)};
-    if (auto t = v.find("texture"); t != v.end() && t->is_string()) e.texture = t->get<std::string>();
-    if (auto d = v.find("draw"); d != v.end()) {
+    if (const Value* w = Member(v, "w")) e.w = number(w, 0);
+    if (const Value* h = Member(v, "h")) e.h = number(h, 0);
+    if (const Value* p = Member(v, "pivot"); p && p->is_array() && p->size() == 2)
+        e.pivot = {number(&(*p)[0], 0.5f), number(&(*p)[1], 0.5f)};
+    if (const Value* b = Member(v, "border"); b && b->is_array() && b->size() == 4)
+        e.border = {number(&(*b)[0], 0), number(&(*b)[1], 0), number(&(*b)[2], 0), number(&(*b)[3], 0)};
+    if (const Value* t = Member(v, "texture"); t && t->is_string()) e.texture = std::string(AsText(*t));
+    if (const Value* d = Member(v, "draw")) {
         std::string error;
-        e.look = SpriteLook::Parse(*d, error);
+        e.look = LookOf(*d, error);
         if (!e.look) Debug::LogError("Resources: sprite " + path + ": " + error);
     }
     return e;
 }
 
 // The sprite table's row of `path`, parsed the first time it is asked for; null when the table has none.
+// A plain row goes through the quick reader; any other through the library.
 const SpriteEntry* FindSprite(State& s, const std::string& path) {
     if (auto it = s.sprites.find(path); it != s.sprites.end()) return &it->second;
     auto span = s.sprite_spans.find(path);
     if (span == s.sprite_spans.end()) return nullptr;
     const auto [start, length] = span->second;
     s.sprite_spans.erase(span);
+    const std::string_view row = std::string_view(s.sprite_text).substr(start, length);
+    if (s.row_reader.Read(row))
+        return &s.sprites.emplace(path, MakeSprite(path, s.row_reader.root())).first->second;
     JsonValue value;
     try {
-        value = JsonValue::parse(std::string_view(s.sprite_text).substr(start, length));
+        value = JsonValue::parse(row);
     } catch (const JsonValue::exception& e) {
         Debug::LogError("Resources: sprite " + path + ": unreadable row: " + e.what());
         return nullptr;

@@ -48,9 +48,15 @@ bool IsDataFolder(const std::string& folder) {
 }
 
 void TidyOnce(const std::string& folder) {
-    if (!IsDataFolder(folder)) return;
     static std::mutex mutex;
     static auto* tidied = new std::set<std::string>();
+    // Asked on every save: a folder tidied already is not resolved again (two canonical paths, a link
+    // read per part of each).
+    {
+        std::lock_guard lock(mutex);
+        if (tidied->count(folder)) return;
+    }
+    if (!IsDataFolder(folder)) return;
     {
         std::lock_guard lock(mutex);
         if (!tidied->insert(folder).second) return;

@@ -4,12 +4,20 @@
 #include <initializer_list>
 
 #include "engine/Json.h"
+#include "engine/ResourcesRow.h"
 
 namespace engine {
 
 namespace {
 
-// Reading stops at the first fault; `error` says where.
+using rows::AsBool;
+using rows::AsFloat;
+using rows::AsText;
+using rows::Member;
+
+// Reading stops at the first fault; `error` says where. The same reading for the library's document and
+// for the quick reader's, so that a row reads alike whichever read it.
+template <class JsonValue>
 struct Reader {
     std::string& error;
 
@@ -20,14 +28,14 @@ struct Reader {
 
     bool Number(const JsonValue& v, float& out, const char* what) {
         if (!v.is_number()) return Fail(std::string(what) + " is not a number");
-        out = v.get<float>();
+        out = AsFloat(v);
         return true;
     }
 
     bool Point(const JsonValue& v, Vector2& out, const char* what) {
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
             return Fail(std::string(what) + " is not [x, y]");
-        out = {v[0].get<float>(), v[1].get<float>()};
+        out = {AsFloat(v[0]), AsFloat(v[1])};
         return true;
     }
 
@@ -39,7 +47,7 @@ struct Reader {
 
     bool Colour(const JsonValue& v, Color& out) {
         if (v.is_string()) {
-            const std::string s = v.get<std::string>();
+            const std::string s(AsText(v));
             if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
                 float c[4] = {1, 1, 1, 1};
                 for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
@@ -64,12 +72,12 @@ struct Reader {
 
     // Optional members: absent leaves `out` as it is.
     bool OptNumber(const JsonValue& o, const char* key, float& out) {
-        auto it = o.find(key);
-        return it == o.end() || Number(*it, out, key);
+        const JsonValue* it = Member(o, key);
+        return !it || Number(*it, out, key);
     }
     bool OptColour(const JsonValue& o, const char* key, Color& out) {
-        auto it = o.find(key);
-        return it == o.end() || Colour(*it, out);
+        const JsonValue* it = Member(o, key);
+        return !it || Colour(*it, out);
     }
 
     bool Shape(const char* kind, const JsonValue& v, LookShape& s) {
@@ -85,21 +93,22 @@ struct Reader {
             return true;
         }
         if (!v.is_object()) return Fail("the " + k + " is not an object");
-        if (auto it = v.find("at"); it != v.end() && !Point(*it, s.at, "at")) return false;
+        if (const JsonValue* it = Member(v, "at"); it && !Point(*it, s.at, "at")) return false;
         if (!OptNumber(v, "width", s.width)) return false;
         if (k == "circle" || k == "star" || k == "ring") {
             s.kind = k == "circle" ? LookShape::Kind::Circle
                      : k == "star" ? LookShape::Kind::Star
                                    : LookShape::Kind::Ring;
-            if (!v.contains("r")) return Fail("the " + k + " has no r");
-            if (!Number(v["r"], s.r, "r")) return false;
+            const JsonValue* r = Member(v, "r");
+            if (!r) return Fail("the " + k + " has no r");
+            if (!Number(*r, s.r, "r")) return false;
             if (s.kind == LookShape::Kind::Ring && s.width <= 0) return Fail("the ring has no width");
             return true;
         }
         if (k == "box") {
             s.kind = LookShape::Kind::Box;
             if (!OptNumber(v, "round", s.round)) return false;
-            if (auto it = v.find("rect"); it != v.end()) {
+            if (const JsonValue* it = Member(v, "rect")) {
                 const JsonValue& r = *it;
                 if (!r.is_array() || r.size() != 4) return Fail("rect is not [u0, v0, u1, v1]");
                 float u[4];
@@ -109,14 +118,17 @@ struct Reader {
                 s.rect = Rect::MinMaxRect(u[0], u[1], u[2], u[3]);
                 return true;
             }
-            if (!v.contains("half")) return Fail("the box has neither half nor rect");
-            return Point(v["half"], s.half, "half");
+            const JsonValue* half = Member(v, "half");
+            if (!half) return Fail("the box has neither half nor rect");
+            return Point(*half, s.half, "half");
         }
         if (k == "segment") {
             s.kind = LookShape::Kind::Segment;
             Vector2 a, b;
-            if (!v.contains("from") || !v.contains("to")) return Fail("the segment needs from and to");
-            if (!Point(v["from"], a, "from") || !Point(v["to"], b, "to")) return false;
+            const JsonValue* from = Member(v, "from");
+            const JsonValue* to = Member(v, "to");
+            if (!from || !to) return Fail("the segment needs from and to");
+            if (!Point(*from, a, "from") || !Point(*to, b, "to")) return false;
             s.points = {a, b};
             if (s.width <= 0) return Fail("the segment has no width");
             return true;
@@ -126,7 +138,7 @@ struct Reader {
 
     static const char* ShapeKey(const JsonValue& o) {
         for (const char* k : {"circle", "box", "star", "ring", "polygon", "segment"})
-            if (o.contains(k)) return k;
+            if (Member(o, k)) return k;
         return nullptr;
     }
 
@@ -134,8 +146,8 @@ struct Reader {
     bool ShapeLayer(const JsonValue& o, LookShape& s) {
         const char* key = ShapeKey(o);
         if (!key) return Fail("a cut or clip is not a shape");
-        if (!Shape(key, o[key], s)) return false;
-        if (auto it = o.find("cut"); it != o.end()) {
+        if (!Shape(key, *Member(o, key), s)) return false;
+        if (const JsonValue* it = Member(o, "cut")) {
             if (!it->is_array()) return Fail("cut is not a list of shapes");
             for (const JsonValue& c : *it) {
                 LookShape hole;
@@ -143,7 +155,7 @@ struct Reader {
                 s.cut.push_back(std::move(hole));
             }
         }
-        if (auto it = o.find("clip"); it != o.end()) {
+        if (const JsonValue* it = Member(o, "clip")) {
             LookShape inside;
             if (!it->is_object() || !ShapeLayer(*it, inside)) return Fail("clip is not a shape");
             s.clip.push_back(std::move(inside));
@@ -153,45 +165,44 @@ struct Reader {
 
     bool Layer(const JsonValue& o, LookLayer& l) {
         if (!o.is_object()) return Fail("a layer is not an object");
-        if (auto it = o.find("panel"); it != o.end()) {
+        if (const JsonValue* it = Member(o, "panel")) {
             l.kind = LookLayer::Kind::Panel;
             if (!it->is_object() && !it->is_boolean()) return Fail("panel is not an object");
             return !it->is_object() ||
                    (OptNumber(*it, "radius", l.radius) && OptColour(*it, "colour", l.colour));
         }
-        if (auto it = o.find("outline"); it != o.end() && !o.contains("label")) {
+        if (const JsonValue* it = Member(o, "outline"); it && !Member(o, "label")) {
             l.kind = LookLayer::Kind::Outline;
             if (!it->is_object()) return Fail("outline is not an object");
             return OptNumber(*it, "width", l.width) && OptNumber(*it, "radius", l.radius) &&
                    OptColour(*it, "colour", l.colour);
         }
         for (const char* key : {"icon", "symbol"}) {
-            auto it = o.find(key);
-            if (it == o.end()) continue;
+            const JsonValue* it = Member(o, key);
+            if (!it) continue;
             l.kind = std::string(key) == "icon" ? LookLayer::Kind::Icon : LookLayer::Kind::Symbol;
-            if (!it->is_string() || it->get<std::string>().empty())
-                return Fail(std::string(key) + " is not a name");
-            l.name = it->get<std::string>();
+            if (!it->is_string() || AsText(*it).empty()) return Fail(std::string(key) + " is not a name");
+            l.name = std::string(AsText(*it));
             l.scale = l.kind == LookLayer::Kind::Symbol ? 0.6f : 1.0f;
             if (!OptNumber(o, "scale", l.scale)) return false;
-            if (auto t = o.find("tinted"); t != o.end()) {
+            if (const JsonValue* t = Member(o, "tinted")) {
                 if (!t->is_boolean()) return Fail("tinted is not true or false");
-                l.tinted = t->get<bool>();
+                l.tinted = AsBool(*t);
             }
             if (l.kind == LookLayer::Kind::Symbol) {
-                auto c = o.find("colour");
-                l.contrast = c == o.end() || (c->is_string() && c->get<std::string>() == "contrast");
+                const JsonValue* c = Member(o, "colour");
+                l.contrast = !c || (c->is_string() && AsText(*c) == "contrast");
                 if (!l.contrast && !Colour(*c, l.colour)) return false;
             }
             return true;
         }
-        if (auto it = o.find("label"); it != o.end()) {
+        if (const JsonValue* it = Member(o, "label")) {
             l.kind = LookLayer::Kind::Label;
-            if (!it->is_string() || it->get<std::string>().empty()) return Fail("label is not a text");
-            l.name = it->get<std::string>();
+            if (!it->is_string() || AsText(*it).empty()) return Fail("label is not a text");
+            l.name = std::string(AsText(*it));
             return OptColour(o, "fill", l.colour) && OptColour(o, "outline", l.outline);
         }
-        if (auto it = o.find("stripes"); it != o.end()) {
+        if (const JsonValue* it = Member(o, "stripes")) {
             l.kind = LookLayer::Kind::Stripes;
             if (!it->is_array() || it->empty()) return Fail("stripes is not a list of colours");
             for (const JsonValue& c : *it) {
@@ -199,10 +210,10 @@ struct Reader {
                 if (!Colour(c, colour)) return false;
                 l.colours.push_back(colour);
             }
-            if (auto d = o.find("direction"); d != o.end()) {
-                if (!d->is_string() || (*d != "horizontal" && *d != "vertical"))
+            if (const JsonValue* d = Member(o, "direction")) {
+                if (!d->is_string() || (AsText(*d) != "horizontal" && AsText(*d) != "vertical"))
                     return Fail("direction is neither horizontal nor vertical");
-                l.vertical = *d == "vertical";
+                l.vertical = AsText(*d) == "vertical";
             }
             return true;
         }
@@ -214,14 +225,13 @@ struct Reader {
     }
 };
 
-}  // namespace
-
-std::shared_ptr<const SpriteLook> SpriteLook::Parse(const JsonValue& draw, std::string& error) {
+template <class Value>
+std::shared_ptr<const SpriteLook> ParseLook(const Value& draw, std::string& error) {
     error.clear();
-    Reader reader{error};
+    Reader<Value> reader{error};
     auto look = std::make_shared<SpriteLook>();
     if (draw.is_array()) {
-        for (const JsonValue& layer : draw) {
+        for (const Value& layer : draw) {
             LookLayer l;
             if (!reader.Layer(layer, l)) return nullptr;
             look->layers.push_back(std::move(l));
@@ -236,6 +246,16 @@ std::shared_ptr<const SpriteLook> SpriteLook::Parse(const JsonValue& draw, std::
         return nullptr;
     }
     return look;
+}
+
+}  // namespace
+
+std::shared_ptr<const SpriteLook> SpriteLook::Parse(const JsonValue& draw, std::string& error) {
+    return ParseLook(draw, error);
+}
+
+std::shared_ptr<const SpriteLook> SpriteLook::ParsePlain(const PlainValue& draw, std::string& error) {
+    return ParseLook(draw, error);
 }
 
 }  // namespace engine

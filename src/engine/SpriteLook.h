@@ -69,6 +69,8 @@
 
 namespace engine {
 
+class PlainValue;
+
 // A shape in the look's units (see above).
 struct LookShape {
     enum class Kind { Circle, Box, Star, Ring, Polygon, Segment };
@@ -108,6 +110,8 @@ struct SpriteLook {
     // The look of a row's "draw" value (one layer or a list); null, and a reason in `error`, when it cannot
     // be read.
     static std::shared_ptr<const SpriteLook> Parse(const nlohmann::ordered_json& draw, std::string& error);
+    // The same from a row the quick reader read (ResourcesRow.h).
+    static std::shared_ptr<const SpriteLook> ParsePlain(const PlainValue& draw, std::string& error);
 };
 
 }  // namespace engine

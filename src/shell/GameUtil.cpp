@@ -2,7 +2,10 @@
 
 #include "engine/Screen.h"
 
+// MD5_Init and its kin are marked deprecated in favour of EVP, which they beat here (see Md5).
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/evp.h>
+#include <openssl/md5.h>
 
 #include <charconv>
 #include <climits>
@@ -66,11 +69,14 @@ bool ParseGroupedFloat(const std::string& text, float& out) {
     throw std::invalid_argument(message);
 }
 
+// The digest's own functions, not EVP: an EVP digest first fetches its method from the library's
+// providers, which loads them and costs a start of the game ten times what digesting the database does.
 bool Md5(std::span<const uint8_t> bytes, std::vector<uint8_t>& digest) {
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), md, &length, EVP_md5(), nullptr) != 1) return false;
-    digest.assign(md, md + length);
+    MD5_CTX ctx;
+    unsigned char md[MD5_DIGEST_LENGTH];
+    if (MD5_Init(&ctx) != 1 || MD5_Update(&ctx, bytes.data(), bytes.size()) != 1 || MD5_Final(md, &ctx) != 1)
+        return false;
+    digest.assign(md, md + MD5_DIGEST_LENGTH);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <fstream>
 #include <optional>
 #include <set>
 
@@ -268,6 +270,26 @@ TEST_F(GameDataConfigTest, DatabaseDigestIsCheckedAgainstTheSettingOrTheShippedD
         Load();
         EXPECT_EQ(cap.Contains(LogLevel::Error, "does not match the digest"), c.mismatch);
     }
+}
+
+TEST_F(GameDataConfigTest, AStartOverTheSameCopiesWritesNothingAndAChangedCopyIsReplaced) {
+    Load();
+    struct stat first {};
+    ASSERT_EQ(::stat(Path("VT_config.sqlite").c_str(), &first), 0);
+    GameData::ResetForTests();
+    Load();
+    struct stat again {};
+    ASSERT_EQ(::stat(Path("VT_config.sqlite").c_str(), &again), 0);
+    EXPECT_EQ(again.st_ino, first.st_ino);  // not rewritten: a rewrite renames a new file over it
+
+    GameData::ResetForTests();
+    Write("VT_save.sqlite", "changed by someone");
+    LogCapture cap;
+    GameData& d = Load();
+    EXPECT_EQ(cap.Count(LogLevel::Error), 0u);
+    std::ifstream shipped(std::string(ARCHERY_STREAMING_DIR) + "/VT_save.sqlite", std::ios::binary);
+    EXPECT_EQ(Read("VT_save.sqlite"), std::string(std::istreambuf_iterator<char>(shipped), {}));
+    EXPECT_FALSE(d.ItemData.empty());
 }
 
 TEST_F(GameDataConfigTest, MissingOrDamagedShippedDatabaseLeavesEmptyTablesWithoutCrashing) {

@@ -26,7 +26,7 @@ TEST(IconCacheTest, KeptIconsAreEveryPixelAsTheShapeDrawsIt) {
     IconCache cache;
     for (int i = static_cast<int>(Icon::Coin); i <= static_cast<int>(Icon::Exit); ++i) {
         const Icon icon = static_cast<Icon>(i);
-        for (int side : {5, 17, 64, 131})
+        for (int side : {5, 17, 64, 90, 131})
             for (bool gray : {false, true}) {
                 SCOPED_TRACE("icon " + std::to_string(i) + " side " + std::to_string(side) + (gray ? " grey" : ""));
                 const PixelBuffer& kept = cache.Get(icon, side, gray);
@@ -157,5 +157,32 @@ TEST(PainterTest, AKeptShapeBlendsAsThePixelByPixelShapeDoes) {
         painter.KeepShape(q, keep);
         painter.DrawShape(q, shape, keep, LookShapesFlat(layers, q.size.x, q.size.y));
         EXPECT_TRUE(once.bytes() == kept.bytes());
+    }
+}
+
+// A fill's run of pixels is blended many at a time; at every alpha, over any target, each pixel must come out
+// as the rounded blend of that one pixel: colour channels from the fill, the target's alpha as an opaque
+// source over it.
+TEST(PainterTest, AFillsRunBlendsEveryAlphaAsOnePixelDoes) {
+    const int w = 45, h = 3;  // runs of eight, of four, and one left over
+    uint32_t seed = 777;
+    for (int a = 1; a <= 255; ++a) {
+        SCOPED_TRACE(a);
+        PixelBuffer target(w, h);
+        for (uint8_t& b : target.bytes()) {
+            seed = seed * 1103515245u + 12345u;
+            b = static_cast<uint8_t>(seed >> 16);
+        }
+        const PixelBuffer before = target;
+        const int c[3] = {a * 7 % 256, 255 - a, a * 131 % 256};
+        const Color colour(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, a / 255.0f);
+        const Quad q{{0, h}, {0, 0}, {w, 0}, {w, h}, {w, h}};
+        Painter(target).FillRoundedQuad(q, 0, colour, 0);
+        for (size_t i = 0; i < target.bytes().size(); i += 4)
+            for (int k = 0; k < 4; ++k) {
+                const int source = k < 3 ? c[k] : 255, under = before.bytes()[i + k];
+                ASSERT_EQ(target.bytes()[i + k], (source * a + under * (255 - a) + 127) / 255)
+                    << "pixel " << i / 4 << " channel " << k;
+            }
     }
 }

@@ -528,9 +528,17 @@ TEST(PixelBufferPngTest, EveryKindOfPictureReadsBackExactly) {
         {"noise", 53, 31, [](int, int, uint32_t n) { return n; }},
         {"bars and repeated rows", 300, 90,
          [](int x, int y, uint32_t n) { return y % 7 == 3 ? n : (x / 13 % 2 ? 0xFF000000u : 0xFFFFFFFFu); }},
-        {"runs longer than one match", 1500, 4, [](int x, int, uint32_t) { return x < 1400 ? 0xFF10F0A0u : 0u; }},
+        {"runs longer than one match", 1500, 4,
+         [](int x, int, uint32_t) { return x < 1400 ? 0xFF10F0A0u : 0u; }},
+        {"runs ending anywhere, against the row above and the pixel on the left", 97, 24,
+         [](int x, int y, uint32_t) {
+             return x < (y * 37) % 97 ? 0xFF2040F0u + static_cast<uint32_t>(x / 5)
+                                      : 0xFF000000u + static_cast<uint32_t>((x / (1 + y % 6)) % 4);
+         }},
         {"wider than the match window", 8300, 3,
-         [](int x, int y, uint32_t n) { return x % 1000 < 500 ? 0xFF0000FFu + static_cast<uint32_t>(y) : n; }},
+         [](int x, int y, uint32_t n) {
+             return x % 1000 < 500 ? 0xFF0000FFu + static_cast<uint32_t>(y) : n;
+         }},
     };
     uint32_t seed = 12345;
     const std::string path = (std::filesystem::temp_directory_path() / "archery_png_kinds.png").string();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -10,7 +11,10 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/File.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/ResourcesRow.h"
 #include "engine/SpriteLook.h"
 #include "engine/Time.h"
 #include "support/EngineFixture.h"
@@ -475,6 +479,210 @@ TEST_F(ResourcesTest, TemplatesCanAskForAnotherRootTransformType) {
     auto* go = Instantiate(Resources::Load("prefab/Wide"));
     ASSERT_NE(go, nullptr);
     EXPECT_NE(dynamic_cast<WideTransform*>(go->transform()), nullptr);
+}
+
+// The quick reader's document against the library's: the same type at every node (an unsigned integer is
+// not a signed one, nor 1 the same as 1.0), the same values to the bit, the same member order.
+::testing::AssertionResult SameDocument(const PlainValue& a, const JsonValue& b,
+                                        const std::string& at = "$") {
+    using K = PlainValue::Kind;
+    auto fail = [&](const std::string& what) {
+        return ::testing::AssertionFailure() << at << ": " << what << " against " << b.dump();
+    };
+    switch (a.kind()) {
+        case K::Null:
+            return b.is_null() ? ::testing::AssertionSuccess() : fail("null");
+        case K::Boolean:
+            return b.is_boolean() && b.get<bool>() == a.AsBool() ? ::testing::AssertionSuccess()
+                                                                 : fail("a boolean");
+        case K::Unsigned:
+            return b.is_number_unsigned() && b.get<uint64_t>() == a.AsUnsigned()
+                       ? ::testing::AssertionSuccess()
+                       : fail("an unsigned number");
+        case K::Signed:
+            return b.is_number_integer() && !b.is_number_unsigned() && b.get<int64_t>() == a.AsSigned()
+                       ? ::testing::AssertionSuccess()
+                       : fail("a signed number");
+        case K::Float: {
+            const double d = a.AsDouble();
+            return b.is_number_float() && std::memcmp(&d, &b.get_ref<const double&>(), sizeof d) == 0
+                       ? ::testing::AssertionSuccess()
+                       : fail("a double");
+        }
+        case K::String:
+            return b.is_string() && b.get<std::string>() == a.AsText() ? ::testing::AssertionSuccess()
+                                                                       : fail("a string");
+        case K::Array:
+        case K::Object:
+            break;
+    }
+    if (a.is_array() != b.is_array() || a.is_object() != b.is_object() || a.size() != b.size())
+        return fail("a container");
+    size_t k = 0;
+    for (auto j = b.begin(); j != b.end(); ++j, ++k) {
+        if (a.is_object() && a[k].key() != j.key()) return fail("member " + std::string(a[k].key()));
+        if (auto r = SameDocument(a[k], *j, at + "/" + (a.is_object() ? j.key() : std::to_string(k))); !r)
+            return r;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// To the bit (the types' own == allows a small difference).
+template <class T>
+bool Bits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+template <class T>
+bool Bits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+::testing::AssertionResult SameShape(const LookShape& a, const LookShape& b) {
+    if (a.kind != b.kind || !Bits(a.at, b.at) || !Bits(a.r, b.r) || !Bits(a.half, b.half) ||
+        !Bits(a.round, b.round) || a.fractions != b.fractions || !Bits(a.rect, b.rect) ||
+        !Bits(a.width, b.width) || !Bits(a.points, b.points) || a.cut.size() != b.cut.size() ||
+        a.clip.size() != b.clip.size())
+        return ::testing::AssertionFailure() << "shapes differ";
+    for (size_t i = 0; i < a.cut.size(); ++i)
+        if (auto r = SameShape(a.cut[i], b.cut[i]); !r) return r;
+    for (size_t i = 0; i < a.clip.size(); ++i)
+        if (auto r = SameShape(a.clip[i], b.clip[i]); !r) return r;
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SameLook(const SpriteLook& a, const SpriteLook& b) {
+    if (a.layers.size() != b.layers.size()) return ::testing::AssertionFailure() << "layer counts differ";
+    for (size_t i = 0; i < a.layers.size(); ++i) {
+        const LookLayer& x = a.layers[i];
+        const LookLayer& y = b.layers[i];
+        if (x.kind != y.kind || !Bits(x.colour, y.colour) || x.contrast != y.contrast ||
+            x.tinted != y.tinted || x.name != y.name || !Bits(x.scale, y.scale) ||
+            !Bits(x.radius, y.radius) || !Bits(x.width, y.width) || !Bits(x.outline, y.outline) ||
+            x.vertical != y.vertical || !Bits(x.colours, y.colours))
+            return ::testing::AssertionFailure() << "layer " << i << " differs";
+        if (auto r = SameShape(x.shape, y.shape); !r) return r << " in layer " << i;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(PlainRowTest, EveryRowOfTheShippedSpriteTableReadsQuicklyAsTheLibraryReadsIt) {
+    std::string text;
+    ASSERT_TRUE(File::ReadAllText(std::string(ARCHERY_ASSETS_DIR) + "/Resources/sprites.json", text));
+    // The whole table is one plain document of every row: all of it within the quick reader's reach.
+    PlainDocument quick;
+    ASSERT_TRUE(quick.Read(text));
+    const JsonValue library = JsonValue::parse(text);
+    ASSERT_GT(library.size(), 100u);
+    EXPECT_TRUE(SameDocument(quick.root(), library));
+    // And every look comes out the same from either document.
+    size_t looks = 0;
+    for (const PlainValue& row : quick.root()) {
+        SCOPED_TRACE(std::string(row.key()));
+        const PlainValue* draw = row.Member("draw");
+        if (!draw) continue;
+        std::string quickError, libraryError;
+        auto fromQuick = SpriteLook::ParsePlain(*draw, quickError);
+        auto fromLibrary = SpriteLook::Parse(library[std::string(row.key())]["draw"], libraryError);
+        ASSERT_NE(fromLibrary, nullptr) << libraryError;
+        ASSERT_NE(fromQuick, nullptr) << quickError;
+        EXPECT_TRUE(SameLook(*fromQuick, *fromLibrary));
+        ++looks;
+    }
+    EXPECT_GT(looks, 100u);
+}
+
+TEST(PlainRowTest, ALookThatCannotBeReadGivesTheSameReasonFromEitherDocument) {
+    const char* draws[] = {
+        R"({"icon": ""})",
+        R"({"panel": 3})",
+        R"([{"circle": {"at": [0, 0]}, "colour": "#FF0000"}])",
+        R"({"box": {"at": [0, 0]}})",
+        R"({"segment": {"from": [0, 0], "to": [1, 1]}})",
+        R"({"stripes": ["#12345G"]})",
+        R"({"stripes": ["#FFFFFF"], "direction": "diagonal"})",
+        R"({"symbol": "pause", "colour": [1, 0]})",
+        R"({"circle": {"r": 1}, "cut": [{"colour": "#FFFFFF"}]})",
+        R"([])",
+        R"({"tinted": 1, "icon": "coin"})",
+    };
+    for (const char* draw : draws) {
+        SCOPED_TRACE(draw);
+        PlainDocument quick;
+        ASSERT_TRUE(quick.Read(draw));
+        std::string quickError, libraryError;
+        EXPECT_EQ(SpriteLook::ParsePlain(quick.root(), quickError), nullptr);
+        EXPECT_EQ(SpriteLook::Parse(JsonValue::parse(draw), libraryError), nullptr);
+        EXPECT_FALSE(quickError.empty());
+        EXPECT_EQ(quickError, libraryError);
+    }
+}
+
+TEST(PlainRowTest, WhatTheQuickReaderTakesReadsAsTheLibraryReadsItAndTheRestIsLeftToTheLibrary) {
+    struct Case {
+        const char* text;
+        bool quick;  // within the quick reader's reach
+    };
+    const Case cases[] = {
+        {R"({"w": 3, "h": 4.5, "pivot": [0.5, 0.5], "texture": "atlas", "tinted": false, "x": null})", true},
+        {" \n\t{ \"a\" : [ ] , \"b\" : { } , \"c\" : [ [ 1 ] , { \"d\": [true] } ] }\r\n ", true},
+        {"-0", true},
+        {"-0.0", true},
+        {"0", true},
+        {"1E+2", true},
+        {"0.1e-2", true},
+        {"-12.75e1", true},
+        {"4.9e-324", true},
+        {"18446744073709551615", true},  // the largest unsigned
+        {"18446744073709551616", true},  // one more: a double
+        {"-9223372036854775808", true},  // the smallest signed
+        {"-9223372036854775809", true},  // one less: a double
+        {"0.30000000000000004", true},
+        {"1e400", false},                      // out of a double's range
+        {R"({"a\"b": 1})", false},             // an escape
+        {"\"caf\xC3\xA9\"", false},            // past ASCII
+        {R"({"a": 1, "a": 2})", false},        // a repeated key
+        {R"({"a": {"b": 1}, "b": 2})", true},  // one key in two objects
+        {"", false},
+        {"{\"a\":}", false},
+        {"[1,]", false},
+        {"[1 2]", false},
+        {"01", false},
+        {"1.", false},
+        {".5", false},
+        {"-", false},
+        {"+1", false},
+        {"tru", false},
+        {"nul", false},
+        {"{\"a\" 1}", false},
+        {"{a: 1}", false},
+        {"\"open", false},
+        {"\"tab\there\"", false},
+        {"{} x", false},
+        {"{\"a\": 1", false},
+    };
+    PlainDocument quick;  // one reader for all: each read starts afresh
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const bool read = quick.Read(c.text);
+        EXPECT_EQ(read, c.quick);
+        JsonValue library;
+        bool libraryRead = true;
+        try {
+            library = JsonValue::parse(std::string_view(c.text));
+        } catch (const JsonValue::exception&) {
+            libraryRead = false;
+        }
+        if (read) {
+            ASSERT_TRUE(libraryRead);
+            EXPECT_TRUE(SameDocument(quick.root(), library));
+        } else {
+            EXPECT_TRUE(quick.root().is_null());
+        }
+    }
+    // Deeper than any row: left to the library, which reads it.
+    const std::string deep = std::string(200, '[') + std::string(200, ']');
+    EXPECT_FALSE(quick.Read(deep));
+    EXPECT_NO_THROW(JsonValue::parse(deep));
 }
 
 TEST(Texture2DTest, PixelsAreRgbaFromTheBottomRowAndReadsClampToTheEdge) {

@@ -80,24 +80,60 @@ float Ring(P p, float cx, float cy, float r, float half) {
     return std::fabs(Circle(p, cx, cy, r)) - half;
 }
 
-// Paints layers bottom first.
+// What is known of each part of an icon (each Add, in order) over a block of pixels: nothing yet, wholly
+// covering every pixel of it, or wholly missing them.
+enum class Part : uint8_t { Open, In, Out };
+constexpr int kMostParts = 16;
+using Parts = std::array<Part, kMostParts>;
+
+// Paints layers bottom first. Each part's distance is given as a function, so that a part already known over
+// the block costs nothing to work out.
 class Layers {
 public:
-    Layers(float pixel, const Color& tint) : pixel_(pixel), tint_(tint) {}
-    // A layers that paints nothing and only notes the nearest of the distances it is given.
-    static Layers Probe() {
+    Layers(float pixel, const Color& tint, const Parts* known = nullptr)
+        : pixel_(pixel), tint_(tint), known_(known) {}
+    // A layers that paints nothing: it works out the parts still open in `parts` at one point and marks in
+    // or out each whose distance there is at least `clear` from zero.
+    static Layers Probe(Parts& parts, float clear) {
         Layers l(1.0f, Color::clear());
-        l.probe_ = true;
+        l.probe_ = &parts;
+        l.clear_ = clear;
         return l;
     }
-    // The nearest to zero of the distances given: how far every part's edge is.
-    float nearest() const { return nearest_; }
-    void Add(float distance, float r, float g, float b, float a = 1.0f) {
-        if (probe_) {
-            nearest_ = std::min(nearest_, std::fabs(distance));
+    // After a probe: whether some part is still open.
+    bool open() const { return open_; }
+    template <class Distance>
+    void Add(const Distance& distance, float r, float g, float b, float a = 1.0f) {
+        const int part = next_++;
+        if (part >= kMostParts) {  // beyond what is kept: never known
+            if (probe_)
+                open_ = true;
+            else
+                Paint(std::clamp(0.5f - distance() / pixel_, 0.0f, 1.0f), r, g, b, a);
             return;
         }
-        float cover = std::clamp(0.5f - distance / pixel_, 0.0f, 1.0f);
+        if (probe_) {
+            Part& known = (*probe_)[static_cast<size_t>(part)];
+            if (known != Part::Open) return;
+            const float d = distance();
+            if (std::fabs(d) >= clear_)
+                known = d < 0 ? Part::In : Part::Out;
+            else
+                open_ = true;
+            return;
+        }
+        if (known_) {
+            const Part k = (*known_)[static_cast<size_t>(part)];
+            if (k == Part::Out) return;
+            // Wholly inside, its cover is exactly 1, as its distance would give.
+            if (k == Part::In) return Paint(1.0f, r, g, b, a);
+        }
+        Paint(std::clamp(0.5f - distance() / pixel_, 0.0f, 1.0f), r, g, b, a);
+    }
+    Color Result() const { return {c_.r * tint_.r, c_.g * tint_.g, c_.b * tint_.b, c_.a * tint_.a}; }
+
+private:
+    void Paint(float cover, float r, float g, float b, float a) {
         if (cover <= 0) return;
         float sa = a * cover;
         float out = sa + c_.a * (1 - sa);
@@ -107,95 +143,102 @@ public:
         c_.b = (b * sa + c_.b * c_.a * (1 - sa)) / out;
         c_.a = out;
     }
-    Color Result() const { return {c_.r * tint_.r, c_.g * tint_.g, c_.b * tint_.b, c_.a * tint_.a}; }
 
-private:
     float pixel_;
     Color tint_;
     Color c_ = Color::clear();
-    bool probe_ = false;
-    float nearest_ = 1e9f;
+    const Parts* known_ = nullptr;
+    Parts* probe_ = nullptr;
+    float clear_ = 0;
+    int next_ = 0;
+    bool open_ = false;
 };
 
 void Coin(Layers& l, P p) {
-    l.Add(Circle(p, 0, -0.04f, 0.9f), 0.72f, 0.48f, 0.08f);
-    l.Add(Circle(p, 0, 0.02f, 0.88f), 0.98f, 0.78f, 0.18f);
-    l.Add(std::fabs(Circle(p, 0, 0.02f, 0.66f)) - 0.05f, 0.84f, 0.58f, 0.10f);
-    l.Add(Box(p, 0, 0.02f, 0.12f, 0.38f, 0.1f), 0.84f, 0.58f, 0.10f);
-    l.Add(Circle(p, -0.38f, 0.42f, 0.12f), 1.0f, 0.95f, 0.7f, 0.8f);
+    l.Add([&] { return Circle(p, 0, -0.04f, 0.9f); }, 0.72f, 0.48f, 0.08f);
+    l.Add([&] { return Circle(p, 0, 0.02f, 0.88f); }, 0.98f, 0.78f, 0.18f);
+    l.Add([&] { return std::fabs(Circle(p, 0, 0.02f, 0.66f)) - 0.05f; }, 0.84f, 0.58f, 0.10f);
+    l.Add([&] { return Box(p, 0, 0.02f, 0.12f, 0.38f, 0.1f); }, 0.84f, 0.58f, 0.10f);
+    l.Add([&] { return Circle(p, -0.38f, 0.42f, 0.12f); }, 1.0f, 0.95f, 0.7f, 0.8f);
 }
 
 void Chest(Layers& l, P p) {
-    l.Add(Box(p, 0, -0.3f, 0.9f, 0.52f, 0.1f), 0.45f, 0.26f, 0.12f);
-    l.Add(Box(p, 0, 0.36f, 0.9f, 0.32f, 0.25f), 0.62f, 0.38f, 0.17f);
-    l.Add(Box(p, 0, 0.12f, 0.9f, 0.06f), 0.95f, 0.75f, 0.2f);
-    for (float x : {-0.62f, 0.62f}) l.Add(Box(p, x, 0, 0.08f, 0.82f), 0.95f, 0.75f, 0.2f);
-    l.Add(Box(p, 0, 0.05f, 0.16f, 0.2f, 0.05f), 0.98f, 0.82f, 0.3f);
-    l.Add(Circle(p, 0, 0.07f, 0.05f), 0.25f, 0.15f, 0.05f);
+    l.Add([&] { return Box(p, 0, -0.3f, 0.9f, 0.52f, 0.1f); }, 0.45f, 0.26f, 0.12f);
+    l.Add([&] { return Box(p, 0, 0.36f, 0.9f, 0.32f, 0.25f); }, 0.62f, 0.38f, 0.17f);
+    l.Add([&] { return Box(p, 0, 0.12f, 0.9f, 0.06f); }, 0.95f, 0.75f, 0.2f);
+    for (float x : {-0.62f, 0.62f}) l.Add([&] { return Box(p, x, 0, 0.08f, 0.82f); }, 0.95f, 0.75f, 0.2f);
+    l.Add([&] { return Box(p, 0, 0.05f, 0.16f, 0.2f, 0.05f); }, 0.98f, 0.82f, 0.3f);
+    l.Add([&] { return Circle(p, 0, 0.07f, 0.05f); }, 0.25f, 0.15f, 0.05f);
 }
 
 void Flag(Layers& l, P p) {
-    l.Add(Segment(p, {-0.7f, -0.92f}, {-0.7f, 0.88f}, 0.06f), 0.55f, 0.55f, 0.58f);
-    l.Add(Circle(p, -0.7f, 0.88f, 0.1f), 0.95f, 0.8f, 0.25f);
+    l.Add([&] { return Segment(p, {-0.7f, -0.92f}, {-0.7f, 0.88f}, 0.06f); }, 0.55f, 0.55f, 0.58f);
+    l.Add([&] { return Circle(p, -0.7f, 0.88f, 0.1f); }, 0.95f, 0.8f, 0.25f);
     // The cloth waves a little along its length.
     float wave = 0.06f * std::sin((p.x + 0.64f) * 4.0f);
     P q{p.x, p.y - wave};
-    l.Add(Box(q, 0.06f, 0.42f, 0.7f, 0.4f, 0.04f), 0.86f, 0.18f, 0.2f);
-    l.Add(Box(q, 0.06f, 0.42f, 0.7f, 0.1f), 0.98f, 0.92f, 0.9f);
+    l.Add([&] { return Box(q, 0.06f, 0.42f, 0.7f, 0.4f, 0.04f); }, 0.86f, 0.18f, 0.2f);
+    l.Add([&] { return Box(q, 0.06f, 0.42f, 0.7f, 0.1f); }, 0.98f, 0.92f, 0.9f);
 }
 
 void Head(Layers& l, P p) {
-    float back = Circle(p, 0, 0, 0.95f);
+    auto back = [&] { return Circle(p, 0, 0, 0.95f); };
     l.Add(back, 0.62f, 0.72f, 0.86f);
-    l.Add(std::max(Circle(p, 0, -0.98f, 0.72f), back), 0.22f, 0.38f, 0.66f);
-    l.Add(Circle(p, 0, 0.22f, 0.4f), 0.96f, 0.8f, 0.66f);
-    l.Add(std::max(Circle(p, 0, 0.34f, 0.42f), -Circle(p, 0, 0.12f, 0.36f)), 0.35f, 0.22f, 0.12f);
+    l.Add([&] { return std::max(Circle(p, 0, -0.98f, 0.72f), back()); }, 0.22f, 0.38f, 0.66f);
+    l.Add([&] { return Circle(p, 0, 0.22f, 0.4f); }, 0.96f, 0.8f, 0.66f);
+    l.Add([&] { return std::max(Circle(p, 0, 0.34f, 0.42f), -Circle(p, 0, 0.12f, 0.36f)); }, 0.35f, 0.22f,
+          0.12f);
 }
 
 void StarIcon(Layers& l, P p) {
-    l.Add(Star(p, 0.98f), 0.8f, 0.52f, 0.05f);
-    l.Add(Star({p.x, p.y + 0.02f}, 0.84f), 1.0f, 0.84f, 0.2f);
+    l.Add([&] { return Star(p, 0.98f); }, 0.8f, 0.52f, 0.05f);
+    l.Add([&] { return Star({p.x, p.y + 0.02f}, 0.84f); }, 1.0f, 0.84f, 0.2f);
 }
 
 void Lock(Layers& l, P p) {
-    float shackle = std::fabs(Circle(p, 0, 0.22f, 0.42f)) - 0.1f;
-    l.Add(std::max(shackle, -(p.y - 0.1f)), 0.62f, 0.64f, 0.68f);
-    for (float x : {-0.42f, 0.42f}) l.Add(Box(p, x, 0.12f, 0.1f, 0.12f), 0.62f, 0.64f, 0.68f);
-    l.Add(Box(p, 0, -0.38f, 0.7f, 0.52f, 0.12f), 0.95f, 0.72f, 0.18f);
-    l.Add(Circle(p, 0, -0.3f, 0.13f), 0.3f, 0.2f, 0.05f);
-    l.Add(Box(p, 0, -0.5f, 0.06f, 0.16f), 0.3f, 0.2f, 0.05f);
+    l.Add([&] { return std::max(std::fabs(Circle(p, 0, 0.22f, 0.42f)) - 0.1f, -(p.y - 0.1f)); }, 0.62f, 0.64f,
+          0.68f);
+    for (float x : {-0.42f, 0.42f}) l.Add([&] { return Box(p, x, 0.12f, 0.1f, 0.12f); }, 0.62f, 0.64f, 0.68f);
+    l.Add([&] { return Box(p, 0, -0.38f, 0.7f, 0.52f, 0.12f); }, 0.95f, 0.72f, 0.18f);
+    l.Add([&] { return Circle(p, 0, -0.3f, 0.13f); }, 0.3f, 0.2f, 0.05f);
+    l.Add([&] { return Box(p, 0, -0.5f, 0.06f, 0.16f); }, 0.3f, 0.2f, 0.05f);
 }
 
 void Cash(Layers& l, P p) {
-    l.Add(Box(p, 0, 0, 0.92f, 0.56f, 0.12f), 0.16f, 0.5f, 0.25f);
-    l.Add(Box(p, 0, 0, 0.8f, 0.44f, 0.08f), 0.35f, 0.75f, 0.4f);
-    l.Add(Circle(p, 0, 0, 0.26f), 0.16f, 0.5f, 0.25f);
-    l.Add(Circle(p, 0, 0, 0.16f), 0.55f, 0.88f, 0.55f);
+    l.Add([&] { return Box(p, 0, 0, 0.92f, 0.56f, 0.12f); }, 0.16f, 0.5f, 0.25f);
+    l.Add([&] { return Box(p, 0, 0, 0.8f, 0.44f, 0.08f); }, 0.35f, 0.75f, 0.4f);
+    l.Add([&] { return Circle(p, 0, 0, 0.26f); }, 0.16f, 0.5f, 0.25f);
+    l.Add([&] { return Circle(p, 0, 0, 0.16f); }, 0.55f, 0.88f, 0.55f);
 }
 
 void HandIcon(Layers& l, P p) {
     const float skin[3] = {0.98f, 0.84f, 0.7f}, edge[3] = {0.55f, 0.38f, 0.28f};
-    float finger = Segment(p, {-0.12f, 0.0f}, {-0.12f, 0.72f}, 0.17f);
-    float palm = Box(p, 0.08f, -0.42f, 0.42f, 0.42f, 0.2f);
-    float knuckles = Segment(p, {0.08f, -0.08f}, {0.42f, -0.08f}, 0.16f);
-    float all = std::min({finger, palm, knuckles});
-    l.Add(all - 0.07f, edge[0], edge[1], edge[2]);
+    auto all = [&] {
+        float finger = Segment(p, {-0.12f, 0.0f}, {-0.12f, 0.72f}, 0.17f);
+        float palm = Box(p, 0.08f, -0.42f, 0.42f, 0.42f, 0.2f);
+        float knuckles = Segment(p, {0.08f, -0.08f}, {0.42f, -0.08f}, 0.16f);
+        return std::min({finger, palm, knuckles});
+    };
+    l.Add([&] { return all() - 0.07f; }, edge[0], edge[1], edge[2]);
     l.Add(all, skin[0], skin[1], skin[2]);
 }
 
 void ReticleIcon(Layers& l, P p) {
-    float d = Ring(p, 0, 0, 0.62f, 0.06f);
-    for (P a : {P{0, 0.35f}, P{0, -0.35f}, P{0.35f, 0}, P{-0.35f, 0}}) {
-        P b{a.x * 2.7f, a.y * 2.7f};
-        d = std::min(d, Segment(p, a, b, 0.05f));
-    }
-    d = std::min(d, Circle(p, 0, 0, 0.08f));
-    l.Add(d, 1, 1, 1);
+    l.Add(
+        [&] {
+            float d = Ring(p, 0, 0, 0.62f, 0.06f);
+            for (P a : {P{0, 0.35f}, P{0, -0.35f}, P{0.35f, 0}, P{-0.35f, 0}}) {
+                P b{a.x * 2.7f, a.y * 2.7f};
+                d = std::min(d, Segment(p, a, b, 0.05f));
+            }
+            return std::min(d, Circle(p, 0, 0, 0.08f));
+        },
+        1, 1, 1);
 }
 
 void ArrowIcon(Layers& l, P p) {
     const P head[3] = {{0.9f, 0}, {0.2f, 0.62f}, {0.2f, -0.62f}};
-    l.Add(std::min(Polygon(p, head, 3), Box(p, -0.3f, 0, 0.55f, 0.2f)), 1, 1, 1);
+    l.Add([&] { return std::min(Polygon(p, head, 3), Box(p, -0.3f, 0, 0.55f, 0.2f)); }, 1, 1, 1);
 }
 
 // One-colour symbols (white; the caller picks the colour).
@@ -325,7 +368,7 @@ void PaintIcon(Icon icon, Layers& l, P p) {
         case Icon::None:
             break;
         default:
-            l.Add(SymbolDistance(icon, p), 1, 1, 1);
+            l.Add([&] { return SymbolDistance(icon, p); }, 1, 1, 1);
             break;
     }
 }
@@ -334,8 +377,9 @@ P IconPoint(float x, float y, float side) {
     return {2.0f * x / side - 1.0f, 2.0f * y / side - 1.0f};
 }
 
-Color IconPixel(Icon icon, float side, const Color& tint, float x, float y, float pixel) {
-    Layers l(2.0f * pixel / side, tint);
+Color IconPixel(Icon icon, float side, const Color& tint, float x, float y, float pixel,
+                const Parts* known = nullptr) {
+    Layers l(2.0f * pixel / side, tint, known);
     PaintIcon(icon, l, IconPoint(x, y, side));
     return l.Result();
 }
@@ -551,13 +595,13 @@ ShapeFn LookShapes(std::vector<const LookLayer*> layers, float width, float heig
             if (layer->kind == LookLayer::Kind::Stripes) {
                 const float t = layer->vertical ? x / width : 1.0f - y / height;
                 const Color& c = layer->colours[static_cast<size_t>(StripeAt(*layer, t))];
-                l.Add(Box(q, 0, 0, aspect, 1.0f), c.r, c.g, c.b, c.a);
+                l.Add([&] { return Box(q, 0, 0, aspect, 1.0f); }, c.r, c.g, c.b, c.a);
             } else {
                 // Far enough outside its box (twice the distance where its coverage ends), a shape adds
                 // nothing: its distance is not worked out there.
                 if (r.shape.Outside(q) > cull) continue;
                 const Color& c = layer->colour;
-                l.Add(ShapeDistance(r.shape, q), c.r, c.g, c.b, c.a);
+                l.Add([&] { return ShapeDistance(r.shape, q); }, c.r, c.g, c.b, c.a);
             }
         }
         const Color out = l.Result();
@@ -574,45 +618,53 @@ const PixelBuffer& IconCache::Get(Icon icon, int side, bool gray) {
     PixelBuffer& img = icons_[key];
     img.Resize(side, side, Color32(0, 0, 0, 0));
     const float s = static_cast<float>(side);
-    // A part covers a pixel partly only within half a pixel of its edge. A block whose centre lies farther
-    // from every part's edge than that, its half diagonal and a good margin (a quarter more for rounding, two
-    // pixels) has each part wholly over or wholly off every pixel: they all come out as its first does.
-    // Most of an icon's square is room around its shape or the flat inside of a part.
-    // Blocks of 16 pixels a side, split in four where not flat, down to 4 a side, then pixel by pixel.
+    // A part covers a pixel partly only within half a pixel of its edge. Where a part's distance at a block's
+    // centre is farther from zero than that plus the half diagonal to the block's farthest pixel centre (with
+    // a little room for rounding), the part wholly covers or wholly misses every pixel of the block, and its
+    // distance need not be worked out inside it. Blocks of 16 pixels a side are split in four down to single
+    // pixels, each level working out only the parts still open; a block with none open is one colour, made
+    // from the known parts alone. Most of an icon's square is room around its shape or the flat inside of a
+    // part, and along an edge only the part whose edge it is stays open.
     const float unit = 2.0f / s;  // one pixel in the icon's units
     const bool blocks = DistancesAreTrue(icon);
-    auto pixel = [&](int x, int y) {
-        Color c = IconPixel(icon, s, Color::white(), static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 1.0f);
+    auto pixel = [&](int x, int y, const Parts* known) {
+        Color c = IconPixel(icon, s, Color::white(), static_cast<float>(x) + 0.5f,
+                            static_cast<float>(y) + 0.5f, 1.0f, known);
         if (gray) c = Painter::Gray(c);
         return Color32(c);
     };
-    auto block = [&](auto& self, int bx, int by, int size) -> void {
+    auto block = [&](auto& self, int bx, int by, int size, Parts parts) -> void {
         const int ex = std::min(side, bx + size), ey = std::min(side, by + size);
-        if (blocks && size >= 4) {
-            const float clear = unit * (0.5f + 1.25f * (static_cast<float>(size) * 0.5f * 1.4143f) + 2.0f);
-            Layers probe = Layers::Probe();
-            PaintIcon(icon, probe,
-                      IconPoint(0.5f * static_cast<float>(bx + ex), 0.5f * static_cast<float>(by + ey), s));
-            if (probe.nearest() >= clear) {
-                const Color32 same = pixel(bx, by);
-                if (same.a != 0 || same.r != 0 || same.g != 0 || same.b != 0)
-                    for (int y = by; y < ey; ++y)
-                        for (int x = bx; x < ex; ++x) img.SetPixel(x, y, same);
-                return;
-            }
-            if (size > 4) {
-                const int half = size / 2;
-                for (int y = by; y < ey; y += half)
-                    for (int x = bx; x < ex; x += half) self(self, x, y, half);
-                return;
-            }
+        if (!blocks) {
+            for (int y = by; y < ey; ++y)
+                for (int x = bx; x < ex; ++x) img.SetPixel(x, y, pixel(x, y, nullptr));
+            return;
         }
-        for (int y = by; y < ey; ++y)
-            for (int x = bx; x < ex; ++x) img.SetPixel(x, y, pixel(x, y));
+        if (ex - bx == 1 && ey - by == 1) {
+            img.SetPixel(bx, by, pixel(bx, by, &parts));
+            return;
+        }
+        const float reach = 0.5f * static_cast<float>(std::max(ex - bx, ey - by) - 1) * 1.4143f;
+        const float clear = unit * (0.75f + 1.05f * reach);
+        Layers probe = Layers::Probe(parts, clear);
+        PaintIcon(icon, probe,
+                  IconPoint(0.5f * static_cast<float>(bx + ex), 0.5f * static_cast<float>(by + ey), s));
+        if (!probe.open()) {
+            const Color32 same = pixel(bx, by, &parts);
+            if (same.a != 0 || same.r != 0 || same.g != 0 || same.b != 0)
+                for (int y = by; y < ey; ++y)
+                    for (int x = bx; x < ex; ++x) img.SetPixel(x, y, same);
+            return;
+        }
+        const int half = std::max(1, size / 2);
+        for (int y = by; y < ey; y += half)
+            for (int x = bx; x < ex; x += half) self(self, x, y, half, parts);
     };
     constexpr int kBlock = 16;
+    Parts none;
+    none.fill(Part::Open);
     for (int by = 0; by < side; by += kBlock)
-        for (int bx = 0; bx < side; bx += kBlock) block(block, bx, by, kBlock);
+        for (int bx = 0; bx < side; bx += kBlock) block(block, bx, by, kBlock, none);
     return img;
 }
 

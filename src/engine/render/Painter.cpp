@@ -271,17 +271,26 @@ __attribute__((target("avx2"))) int BlendEights(uint8_t* p, int count, __m128i a
     const __m256i inv = _mm256_set1_epi16(ia);
     const __m256i add = _mm256_broadcastsi128_si256(add128);
     const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i by257 = _mm256_set1_epi16(257);
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i * 4));
         __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), inv), add);
         __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), inv), add);
-        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
-        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        lo = _mm256_mulhi_epu16(lo, by257);
+        hi = _mm256_mulhi_epu16(hi, by257);
         __m256i out = _mm256_packus_epi16(lo, hi);
         if (keepAlpha) out = _mm256_or_si256(_mm256_and_si256(out, colours), _mm256_andnot_si256(colours, d));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i * 4), out);
     }
+    return i;
+}
+
+// An opaque span's stores, eight pixels at a time. Returns how many pixels it wrote (a multiple of eight).
+__attribute__((target("avx2"))) int StoreEights(uint8_t* p, int count, uint32_t pixel) {
+    const __m256i eight = _mm256_set1_epi32(static_cast<int>(pixel));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i * 4), eight);
     return i;
 }
 
@@ -296,6 +305,9 @@ void Painter::BlendSpan(uint8_t* p, int count, int r, int g, int b, int a, bool 
     // Kept alpha, an opaque source goes through the blend below, which gives it back exactly.
     if (a >= 255 && !keepAlpha) {
         int k = 0;
+#ifdef ARCHERY_BLEND_AVX2
+        if (count >= 8 && HasAvx2()) k = StoreEights(p, count, src);
+#endif
 #ifdef __SSE2__
         const __m128i four = _mm_set1_epi32(static_cast<int>(src));
         for (; k + 4 <= count; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + k * 4), four);
@@ -316,6 +328,8 @@ void Painter::BlendSpan(uint8_t* p, int count, int r, int g, int b, int a, bool 
                                             _mm_set1_epi16(static_cast<short>(ua)));
         const __m128i add = _mm_add_epi16(_mm_unpacklo_epi64(s16, s16), half);
         const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+        // ((v + (v >> 8)) >> 8) is (v * 257) >> 16 for every v below 65536: one multiply's high half.
+        const __m128i by257 = _mm_set1_epi16(257);
 #ifdef ARCHERY_BLEND_AVX2
         if (count >= 8 && HasAvx2()) i = BlendEights(p, count, add, static_cast<short>(ia), keepAlpha);
 #endif
@@ -323,8 +337,8 @@ void Painter::BlendSpan(uint8_t* p, int count, int r, int g, int b, int a, bool 
             __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
             __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv), add);
             __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv), add);
-            lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
-            hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+            lo = _mm_mulhi_epu16(lo, by257);
+            hi = _mm_mulhi_epu16(hi, by257);
             __m128i out = _mm_packus_epi16(lo, hi);
             if (keepAlpha) out = _mm_or_si128(_mm_and_si128(out, colours), _mm_andnot_si128(colours, d));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), out);
@@ -427,29 +441,44 @@ void Painter::DrawShape(const Quad& q, const ShapeFn& shape, ShapePixels& keep, 
                 return v;
             };
             // The whole row, whatever the clip: a later frame may clip it otherwise. A run of pixels well
-            // inside the quad that the shape is flat over takes its first pixel's value.
-            // Runs of 16, or of 4 where those are not flat.
+            // inside the quad that the shape is flat over takes its first pixel's value: runs of 16, or of 4
+            // where those are not flat; a flat run is doubled for as long as it stays flat (a plain panel's
+            // row is then a few tests), and the next run starts at the length the last one reached.
             constexpr float kIn = 1e-4f;
-            auto flatRun = [&](int col, int end) {
+            auto isFlat = [&](int col, int end) {
                 if (!flat) return false;
                 float s0, t0, s1, t1;
                 m.Map(static_cast<float>(col) + 0.5f, py, s0, t0);
                 m.Map(static_cast<float>(end) - 0.5f, py, s1, t1);
                 const bool within = std::min({s0, t0, s1, t1}) > kIn && std::max({s0, t0, s1, t1}) < 1 - kIn;
                 const float x0 = s0 * q.size.x, y0 = t0 * q.size.y, x1 = s1 * q.size.x, y1 = t1 * q.size.y;
-                const float reach = 0.5f * std::hypot(x1 - x0, y1 - y0) + pixel;
-                if (!within || !flat(0.5f * (x0 + x1), 0.5f * (y0 + y1), pixel, reach)) return false;
+                const float reach = 0.5f * std::hypot(x1 - x0, y1 - y0) + 0.1f * pixel;
+                return within && flat(0.5f * (x0 + x1), 0.5f * (y0 + y1), pixel, reach);
+            };
+            auto flatRun = [&](int col, int end) {
+                if (!isFlat(col, end)) return false;
                 std::fill(kept + (col - keep.x0), kept + (end - keep.x0), at(col));
                 return true;
             };
+            int reached = 16;
             for (int col = keep.x0; col < keep.x1;) {
+                int run = std::min(reached, keep.x1 - col);
+                if (run >= 16 && !(run > 16 && isFlat(col, col + run))) run = isFlat(col, col + 16) ? 16 : 0;
+                if (run >= 16) {
+                    while (run < keep.x1 - col && isFlat(col, col + std::min(2 * run, keep.x1 - col)))
+                        run = std::min(2 * run, keep.x1 - col);
+                    std::fill(kept + (col - keep.x0), kept + (col + run - keep.x0), at(col));
+                    reached = run;
+                    col += run;
+                    continue;
+                }
+                reached = 16;
                 const int end = std::min(col + 16, keep.x1);
-                if (end - col < 16 || !flatRun(col, end))
-                    for (int part = col; part < end; part += 4) {
-                        const int partEnd = std::min(part + 4, end);
-                        if (partEnd - part < 4 || !flatRun(part, partEnd))
-                            for (int c = part; c < partEnd; ++c) kept[c - keep.x0] = at(c);
-                    }
+                for (int part = col; part < end; part += 4) {
+                    const int partEnd = std::min(part + 4, end);
+                    if (partEnd - part < 4 || !flatRun(part, partEnd))
+                        for (int c = part; c < partEnd; ++c) kept[c - keep.x0] = at(c);
+                }
                 col = end;
             }
             ready = 1;
@@ -504,11 +533,18 @@ void Painter::BlitImage(int x, int y, const PixelBuffer& image, const Color& tin
     int x0 = std::max(x, clip_.x0), x1 = std::min(x + w, clip_.x1);
     int y0 = std::max(y, clip_.y0), y1 = std::min(y + h, clip_.y1);
     if (x0 >= x1) return;
+    const bool white = tr == 255 && tg == 255 && tb == 255 && ta == 255;
     for (int row = y0; row < y1; ++row) {
         const int step = flipX ? -4 : 4;
         const uint8_t* p =
             image.Row(flipY ? h - 1 - (row - y) : row - y) + (flipX ? w - 1 - (x0 - x) : x0 - x) * 4;
         uint8_t* line = target_.Row(row);
+        if (white) {
+            // Untinted, (v * 255 + 127) / 255 is v itself.
+            for (int col = x0; col < x1; ++col, p += step)
+                if (p[3] != 0) Blend(line + col * 4, p[0], p[1], p[2], p[3]);
+            continue;
+        }
         for (int col = x0; col < x1; ++col, p += step) {
             if (p[3] == 0) continue;
             Blend(line + col * 4, (p[0] * tr + 127) / 255, (p[1] * tg + 127) / 255, (p[2] * tb + 127) / 255,

@@ -29,8 +29,11 @@ using ShapeFn = std::function<Color(float localX, float localY, float pixel)>;
 // there (every part of it either wholly covers or wholly misses them); false when it cannot tell.
 using ShapeFlatFn = std::function<bool(float localX, float localY, float pixel, float reach)>;
 // How far from zero a distance that moves no faster than the point must be at a point for every point within
-// `reach` to be wholly in or out (beyond the half pixel where cover is exactly 0 or 1, with room for rounding).
-inline float FlatClearance(float reach, float pixel) { return 1.25f * reach + 2.5f * pixel; }
+// `reach` to be wholly in or out: beyond the half pixel where cover is exactly 0 or 1, with a quarter pixel
+// and a little of the reach to spare for rounding (far more than a float's error over a picture).
+inline float FlatClearance(float reach, float pixel) {
+    return 1.02f * reach + 0.75f * pixel;
+}
 
 // Relative luminance of an sRGB colour, 0 (black) .. 1 (white).
 float RelativeLuminance(const Color& c);

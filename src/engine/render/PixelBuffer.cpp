@@ -7,8 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/File.h"
 #include "engine/Log.h"
@@ -23,8 +28,11 @@ PixelBuffer::PixelBuffer(int width, int height, Color32 fill) {
 void PixelBuffer::Resize(int width, int height, Color32 fill) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
-    bytes_.resize(static_cast<size_t>(width_) * height_ * 4);
-    Fill(fill);
+    const size_t size = static_cast<size_t>(width_) * height_ * 4;
+    // Grown from nothing, the buffer is already all zero: a clear fill need not go over it again.
+    const bool zeroed = bytes_.empty();
+    bytes_.resize(size);
+    if (!(zeroed && fill.r == 0 && fill.g == 0 && fill.b == 0 && fill.a == 0)) Fill(fill);
 }
 
 void PixelBuffer::Fill(Color32 c) {
@@ -34,10 +42,16 @@ void PixelBuffer::Fill(Color32 c) {
         std::memset(bytes_.data(), c.r, bytes_.size());
         return;
     }
-    uint32_t pixel;
-    std::memcpy(&pixel, bytes, 4);
+    // The first pixel, then what is filled already copied after itself, twice as much each time.
     uint8_t* p = bytes_.data();
-    for (size_t i = 0, n = bytes_.size() / 4; i < n; ++i) std::memcpy(p + i * 4, &pixel, 4);
+    const size_t size = bytes_.size();
+    if (size == 0) return;
+    std::memcpy(p, bytes, 4);
+    for (size_t done = 4; done < size;) {
+        const size_t n = std::min(done, size - done);
+        std::memcpy(p + done, p, n);
+        done += n;
+    }
 }
 
 Color32 PixelBuffer::GetPixel(int x, int y) const {
@@ -95,10 +109,18 @@ public:
     }
     // A match of `length` bytes (any length from 3) at distance `distance` (1 .. 32768).
     void Match(size_t length, int distance) {
-        // A picture's matches are at one or two distances: the last one's code is kept.
+        // A picture's matches are at one or two distances (the pixel on the left, the row above): the last
+        // two codes are kept.
         if (distance != distance_) {
-            distance_ = distance;
-            distanceCode_ = DistanceCode(distance, distanceBits_);
+            if (distance == otherDistance_) {
+                std::swap(distance_, otherDistance_);
+                std::swap(distanceCode_, otherCode_);
+                std::swap(distanceBits_, otherBits_);
+            } else {
+                otherDistance_ = distance_, otherCode_ = distanceCode_, otherBits_ = distanceBits_;
+                distance_ = distance;
+                distanceCode_ = DistanceCode(distance, distanceBits_);
+            }
         }
         static const LengthTable lengths;
         while (length > 0) {
@@ -114,6 +136,7 @@ public:
         Code(0, 7);  // end of block
         while (count_ > 0) Put();
         if (count_ < 0) count_ = 0;
+        Flush();
     }
 
 private:
@@ -124,16 +147,23 @@ private:
         if (count_ < 32) return;
         const uint8_t word[4] = {static_cast<uint8_t>(acc_), static_cast<uint8_t>(acc_ >> 8),
                                  static_cast<uint8_t>(acc_ >> 16), static_cast<uint8_t>(acc_ >> 24)};
-        const size_t at = out_.size();
-        out_.resize(at + 4);
-        std::memcpy(out_.data() + at, word, 4);
+        if (staged_ + 4 > sizeof stage_) Flush();
+        std::memcpy(stage_ + staged_, word, 4);
+        staged_ += 4;
         acc_ >>= 32;
         count_ -= 32;
     }
     void Put() {
-        out_.push_back(static_cast<uint8_t>(acc_));
+        if (staged_ + 1 > sizeof stage_) Flush();
+        stage_[staged_++] = static_cast<uint8_t>(acc_);
         acc_ >>= 8;
         count_ -= 8;
+    }
+    // The bytes go out through a small stage: growing the output four bytes at a time costs more than
+    // making them.
+    void Flush() {
+        out_.insert(out_.end(), stage_, stage_ + staged_);
+        staged_ = 0;
     }
     // Huffman codes go most significant bit first.
     static uint32_t Reversed(uint32_t code, int n) {
@@ -178,10 +208,12 @@ private:
     }
 
     std::vector<uint8_t>& out_;
+    uint8_t stage_[4096];
+    size_t staged_ = 0;
     uint64_t acc_ = 0;
     int count_ = 0;
-    int distance_ = 0, distanceBits_ = 0;
-    uint32_t distanceCode_ = 0;
+    int distance_ = 0, distanceBits_ = 0, otherDistance_ = 0, otherBits_ = 0;
+    uint32_t distanceCode_ = 0, otherCode_ = 0;
 };
 
 void PutBigEndian(std::vector<uint8_t>& out, uint32_t v) {
@@ -209,14 +241,42 @@ uint32_t PixelAt(const uint8_t* row, int x) {
     return v;
 }
 
-// How many pixels from x on are the same as those of `above` (four at a time while they match).
-int SameRun(const uint8_t* row, const uint8_t* above, int x, int w) {
+// How many of the pixels from `x` on, up to `w`, `same(i)` holds for, four at a time while it holds for all
+// four: `four(i)` gives a mask of which of the four from i it holds for (bit k for pixel i + k).
+template <class Four, class One>
+int RunOf(int x, int w, const Four& four, const One& same) {
     int n = 0;
-    while (x + n + 4 <= w &&
-           std::memcmp(row + static_cast<size_t>(x + n) * 4, above + static_cast<size_t>(x + n) * 4, 16) == 0)
+    while (x + n + 4 <= w) {
+        const unsigned mask = four(x + n);
+        if (mask != 0xF) return n + __builtin_ctz(~mask);  // the first pixel it does not hold for
         n += 4;
-    while (x + n < w && PixelAt(row, x + n) == PixelAt(above, x + n)) ++n;
+    }
+    while (x + n < w && same(x + n)) ++n;
     return n;
+}
+
+#ifdef __SSE2__
+// Which of the four pixels at a and b are equal (bit k for pixel k).
+inline unsigned SameFour(const uint8_t* a, const uint8_t* b) {
+    const __m128i eq = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+    return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(eq)));
+}
+#else
+inline unsigned SameFour(const uint8_t* a, const uint8_t* b) {
+    unsigned mask = 0;
+    for (int k = 0; k < 4; ++k)
+        if (std::memcmp(a + k * 4, b + k * 4, 4) == 0) mask |= 1u << k;
+    return mask;
+}
+#endif
+
+// How many pixels from x on are the same as those of `above`.
+int SameRun(const uint8_t* row, const uint8_t* above, int x, int w) {
+    return RunOf(
+        x, w,
+        [&](int i) { return SameFour(row + static_cast<size_t>(i) * 4, above + static_cast<size_t>(i) * 4); },
+        [&](int i) { return PixelAt(row, i) == PixelAt(above, i); });
 }
 
 // How many pixels from x (> 0) on repeat the one on their left.
@@ -224,11 +284,37 @@ int RepeatRun(const uint8_t* row, int x, int w) {
     const uint32_t left = PixelAt(row, x - 1);
     uint8_t four[16];
     for (int i = 0; i < 4; ++i) std::memcpy(four + i * 4, &left, 4);
-    int n = 0;
-    while (x + n + 4 <= w && std::memcmp(row + static_cast<size_t>(x + n) * 4, four, 16) == 0) n += 4;
-    while (x + n < w && PixelAt(row, x + n) == left) ++n;
-    return n;
+    return RunOf(
+        x, w, [&](int i) { return SameFour(row + static_cast<size_t>(i) * 4, four); },
+        [&](int i) { return PixelAt(row, i) == left; });
 }
+
+// The zlib checksum (adler32) of the picture's rows, each row's own share worked out once: appending n bytes
+// whose plain sum is S and whose sum weighted n, n - 1, .. 1 is W takes (a, b) to (a + S, b + n a + W), mod
+// 65521, so a row the same as the last adds the same again.
+class RowChecksum {
+public:
+    // The next row's share: its filter byte and its bytes.
+    void Next(uint8_t filter, const uint8_t* row, size_t size) {
+        uint32_t alone = libdeflate_adler32(1, &filter, 1);
+        alone = libdeflate_adler32(alone, row, size);
+        n_ = (size + 1) % kMod;
+        sum_ = ((alone & 0xFFFF) + kMod - 1) % kMod;     // the first half starts at 1
+        weighted_ = ((alone >> 16) + kMod - n_) % kMod;  // the second adds that 1 at every byte
+    }
+    // Appends the last share given.
+    void Add() {
+        const uint64_t a = value_ & 0xFFFF, b = value_ >> 16;
+        const uint64_t a2 = (a + sum_) % kMod, b2 = (b + n_ * a + weighted_) % kMod;
+        value_ = static_cast<uint32_t>(b2 << 16 | a2);
+    }
+    uint32_t value() const { return value_; }
+
+private:
+    static constexpr uint64_t kMod = 65521;
+    uint32_t value_ = 1;  // of nothing yet
+    uint64_t n_ = 0, sum_ = 0, weighted_ = 0;
+};
 
 void EncodePng(const PixelBuffer& image, std::vector<uint8_t>& out) {
     const int w = image.width(), h = image.height();
@@ -248,19 +334,22 @@ void EncodePng(const PixelBuffer& image, std::vector<uint8_t>& out) {
     at = OpenChunk(out, "IDAT");
     out.push_back(0x78);  // zlib: deflate, 32 KiB window
     out.push_back(0x01);
-    uint32_t adler = 1;  // of nothing yet
+    RowChecksum adler;
     FixedDeflate deflate(out);
     deflate.Begin();
     const uint8_t none = 0;
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = image.Row(y);
-        const uint8_t* above = y > 0 && rowsMatch ? image.Row(y - 1) : nullptr;
-        adler = libdeflate_adler32(adler, &none, 1);
-        adler = libdeflate_adler32(adler, row, stride);
-        if (above && std::memcmp(row, above, stride) == 0) {
+        const uint8_t* above = y > 0 ? image.Row(y - 1) : nullptr;
+        const bool repeats = above && std::memcmp(row, above, stride) == 0;
+        // A row the same as the one above adds to the checksum what that one added.
+        if (!repeats) adler.Next(none, row, stride);
+        adler.Add();
+        if (repeats && rowsMatch) {
             deflate.Match(stride + 1, up);  // the filter byte and the whole row, as above
             continue;
         }
+        if (!rowsMatch) above = nullptr;
         deflate.Literal(0);
         for (int x = 0; x < w;) {
             const int same = above ? SameRun(row, above, x, w) : 0;  // pixels repeating the row above from x
@@ -279,7 +368,7 @@ void EncodePng(const PixelBuffer& image, std::vector<uint8_t>& out) {
         }
     }
     deflate.End();
-    PutBigEndian(out, adler);
+    PutBigEndian(out, adler.value());
     CloseChunk(out, at);
     CloseChunk(out, OpenChunk(out, "IEND"));
 }
