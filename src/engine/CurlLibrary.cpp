@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "engine/LoadedLibrary.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -14,9 +15,9 @@ std::atomic<bool> gLoaded{false};
 
 template <typename Fn>
 bool Bind(void* lib, const char* name, Fn& out) {
-    out = reinterpret_cast<Fn>(dlsym(lib, name));
-    if (!out) Debug::LogError(std::string("The transfer library misses ") + name);
-    return out != nullptr;
+    if (BindFunction(lib, name, out)) return true;
+    Debug::LogError(std::string("The transfer library misses ") + name);
+    return false;
 }
 
 const CurlLibrary* Load() {

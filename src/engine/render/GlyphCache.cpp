@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/LoadedLibrary.h"
 #include "engine/Log.h"
 
 namespace engine::render {
@@ -65,12 +66,6 @@ struct FreeType {
     decltype(&FT_MulFix) MulFix = nullptr;
 };
 
-template <typename Fn>
-bool Bind(void* lib, const char* name, Fn& out) {
-    out = reinterpret_cast<Fn>(dlsym(lib, name));
-    return out != nullptr;
-}
-
 // Null (with the reason in `why`) when the library is missing or incomplete.
 const FreeType* LoadFreeType(std::string& why) {
     static std::string failure;
@@ -83,21 +78,21 @@ const FreeType* LoadFreeType(std::string& why) {
         }
         static FreeType ft;
         bool ok = true;
-        ok &= Bind(lib, "FT_Init_FreeType", ft.Init);
-        ok &= Bind(lib, "FT_Done_FreeType", ft.Done);
-        ok &= Bind(lib, "FT_New_Face", ft.NewFace);
-        ok &= Bind(lib, "FT_Done_Face", ft.DoneFace);
-        ok &= Bind(lib, "FT_New_Size", ft.NewSize);
-        ok &= Bind(lib, "FT_Activate_Size", ft.ActivateSize);
-        ok &= Bind(lib, "FT_Done_Size", ft.DoneSize);
-        ok &= Bind(lib, "FT_Set_Char_Size", ft.SetCharSize);
-        ok &= Bind(lib, "FT_Set_Charmap", ft.SetCharmap);
-        ok &= Bind(lib, "FT_Get_Char_Index", ft.CharIndex);
-        ok &= Bind(lib, "FT_Load_Glyph", ft.LoadGlyph);
-        ok &= Bind(lib, "FT_Get_Advance", ft.Advance);
-        ok &= Bind(lib, "FT_Outline_Transform", ft.Transform);
-        ok &= Bind(lib, "FT_Render_Glyph", ft.Render);
-        ok &= Bind(lib, "FT_MulFix", ft.MulFix);
+        ok &= BindFunction(lib, "FT_Init_FreeType", ft.Init);
+        ok &= BindFunction(lib, "FT_Done_FreeType", ft.Done);
+        ok &= BindFunction(lib, "FT_New_Face", ft.NewFace);
+        ok &= BindFunction(lib, "FT_Done_Face", ft.DoneFace);
+        ok &= BindFunction(lib, "FT_New_Size", ft.NewSize);
+        ok &= BindFunction(lib, "FT_Activate_Size", ft.ActivateSize);
+        ok &= BindFunction(lib, "FT_Done_Size", ft.DoneSize);
+        ok &= BindFunction(lib, "FT_Set_Char_Size", ft.SetCharSize);
+        ok &= BindFunction(lib, "FT_Set_Charmap", ft.SetCharmap);
+        ok &= BindFunction(lib, "FT_Get_Char_Index", ft.CharIndex);
+        ok &= BindFunction(lib, "FT_Load_Glyph", ft.LoadGlyph);
+        ok &= BindFunction(lib, "FT_Get_Advance", ft.Advance);
+        ok &= BindFunction(lib, "FT_Outline_Transform", ft.Transform);
+        ok &= BindFunction(lib, "FT_Render_Glyph", ft.Render);
+        ok &= BindFunction(lib, "FT_MulFix", ft.MulFix);
         if (!ok) {
             failure = "the installed FreeType lacks a function the text needs";
             return nullptr;
