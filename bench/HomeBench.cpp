@@ -26,6 +26,7 @@
 #include "engine/tween/Tween.h"
 #include "home/HomeWindow.h"
 #include "net/HttpNetWork.h"
+#include "platform/InterstitialController.h"
 #include "shell/HomePageEnum.h"
 #include "shell/MessageDefine.h"
 #include "shell/SoundManager.h"
@@ -38,6 +39,8 @@ constexpr float kStep = 1.0f / 60.0f;
 void FreshLobby() {
     bench::FreshGame("home_bench");
     HttpNetWork::isLogin = true;
+    // What a login's answer reads: the page switch counts into the interstitial record.
+    InterstitialController::ReadRecord();
     engine::File::FlushBackgroundWrites();
 }
 

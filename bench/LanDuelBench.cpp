@@ -69,6 +69,9 @@ void BM_LanDuelOnLoopback(benchmark::State& state) {
             std::ofstream(work / who / "prefs.json")
                 << R"({"firstinstall": {"int": 0}, "CompleteGuide": {"int": 1}, "nation": {"string": "DE"}})";
         }
+        // The demo's host waits, with its room full, until a third phone was refused; no third phone plays
+        // here, so that wait is over from the start.
+        std::ofstream(work / "host" / "third_done");
         auto run = [&](const char* who) {
             return std::string(ARCHERY_EXE) + " --data-dir " + (work / who).string() + " --script " + source +
                    "/tests/lan/demo/" + who + ".txt" + common + " > " + (work / who).string() + ".log 2>&1";
