@@ -217,28 +217,16 @@ MonoBehaviour* Plain() {
     static MonoBehaviour* plain = new PlainBehaviour();
     return plain;
 }
-bool OverridesUpdate(MonoBehaviour* b) {
-    return reinterpret_cast<StepFn>(b->*(&MonoBehaviour::Update)) !=
-           reinterpret_cast<StepFn>(Plain()->*(&MonoBehaviour::Update));
-}
-bool OverridesLateUpdate(MonoBehaviour* b) {
-    return reinterpret_cast<StepFn>(b->*(&MonoBehaviour::LateUpdate)) !=
-           reinterpret_cast<StepFn>(Plain()->*(&MonoBehaviour::LateUpdate));
-}
-bool OverridesOnEnable(MonoBehaviour* b) {
-    return reinterpret_cast<StepFn>(b->*(&MonoBehaviour::OnEnable)) !=
-           reinterpret_cast<StepFn>(Plain()->*(&MonoBehaviour::OnEnable));
-}
-bool OverridesOnDisable(MonoBehaviour* b) {
-    return reinterpret_cast<StepFn>(b->*(&MonoBehaviour::OnDisable)) !=
-           reinterpret_cast<StepFn>(Plain()->*(&MonoBehaviour::OnDisable));
+template <void (MonoBehaviour::*Step)()>
+bool Overrides(MonoBehaviour* b) {
+    return reinterpret_cast<StepFn>(b->*Step) != reinterpret_cast<StepFn>(Plain()->*Step);
 }
 #pragma GCC diagnostic pop
 #else
-bool OverridesUpdate(MonoBehaviour*) { return true; }
-bool OverridesLateUpdate(MonoBehaviour*) { return true; }
-bool OverridesOnEnable(MonoBehaviour*) { return true; }
-bool OverridesOnDisable(MonoBehaviour*) { return true; }
+template <void (MonoBehaviour::*Step)()>
+bool Overrides(MonoBehaviour*) {
+    return true;
+}
 #endif
 
 }  // namespace
@@ -250,11 +238,11 @@ void Engine::RegisterBehaviour(MonoBehaviour* b) {
     s.pending_start.push_back(b);
     ++s.live_behaviours;
     s.start_check = true;
-    b->has_update_ = OverridesUpdate(b);
-    b->has_late_update_ = OverridesLateUpdate(b);
+    b->has_update_ = Overrides<&MonoBehaviour::Update>(b);
+    b->has_late_update_ = Overrides<&MonoBehaviour::LateUpdate>(b);
     if (b->enabled_called_ && !b->started_) ++s.enabled_unstarted;
-    b->has_on_enable_ = OverridesOnEnable(b);
-    b->has_on_disable_ = OverridesOnDisable(b);
+    b->has_on_enable_ = Overrides<&MonoBehaviour::OnEnable>(b);
+    b->has_on_disable_ = Overrides<&MonoBehaviour::OnDisable>(b);
     if (b->has_update_ || b->has_late_update_) {
         b->update_index_ = static_cast<int>(s.updaters.size());
         s.updaters.push_back(b);
