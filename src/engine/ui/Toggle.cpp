@@ -58,11 +58,15 @@ void Toggle::OnDisable() {
 
 // ---------------------------------------------------------------- ToggleGroup
 
+void ToggleGroup::AppendLive(std::vector<Toggle*>& out) const {
+    for (auto& h : toggles_)
+        if (Toggle* t = h.Get()) out.push_back(t);
+}
+
 std::vector<Toggle*> ToggleGroup::Live() const {
     std::vector<Toggle*> out;
     out.reserve(toggles_.size());
-    for (auto& h : toggles_)
-        if (Toggle* t = h.Get()) out.push_back(t);
+    AppendLive(out);
     return out;
 }
 
@@ -89,8 +93,7 @@ void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool sendCallback) {
         size_t base;
         ~Slice() { switching_off.resize(base); }
     } slice{base};
-    for (auto& h : toggles_)
-        if (Toggle* t = h.Get()) switching_off.push_back(t);
+    AppendLive(switching_off);
     const size_t end = switching_off.size();
     for (size_t i = base; i < end; ++i) {
         Toggle* t = switching_off[i];

@@ -62,6 +62,8 @@ public:
 
 private:
     std::vector<Toggle*> Live() const;
+    // The live toggles, added at the end of `out`.
+    void AppendLive(std::vector<Toggle*>& out) const;
 
     bool allow_switch_off_ = false;
     std::vector<Handle<Toggle>> toggles_;
